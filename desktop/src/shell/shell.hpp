@@ -1,0 +1,102 @@
+#pragma once
+// The window shell: one interface for "window + web view + bridge". The rest of
+// the program talks to this header only; each platform backend lives in a file
+// of its own (GTK/WebKitGTK here, WebView2 on Windows).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "command_result.hpp"
+
+namespace lom {
+struct AppContext;
+}
+
+namespace lom::shell {
+
+// Answers a bridge call exactly once. May be called from any thread: the shell
+// hands the answer to the page on the main thread.
+using Reply = std::function<void(CommandResult)>;
+
+// Sends one message to a channel object that the page passed as an argument
+// (progress of long calls). May be called from any thread.
+using ChannelSend = std::function<void(const nlohmann::json& channel, const nlohmann::json& message)>;
+
+// Managed state values registered on the builder, one per type.
+class ManagedStates {
+ public:
+  template <class T>
+  void put(std::shared_ptr<T> value) {
+    values_[std::type_index(typeid(T))] = std::move(value);
+  }
+  template <class T>
+  std::shared_ptr<T> get() const {
+    auto it = values_.find(std::type_index(typeid(T)));
+    if (it == values_.end()) return nullptr;
+    return std::static_pointer_cast<T>(it->second);
+  }
+
+ private:
+  std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
+};
+
+// One call of a native command of the program (not of a service).
+struct NativeCall {
+  std::string command;
+  // The arguments as the page sent them: a JSON value, or a raw byte payload.
+  std::variant<nlohmann::json, std::vector<std::uint8_t>> payload;
+  const ManagedStates* managed = nullptr;
+  Reply reply;
+};
+
+// The native command handler: answers true when it knew the command (and has
+// then already replied), false otherwise (the shell then answers "Command {} not found").
+using CommandHandler = std::function<bool(NativeCall&)>;
+
+// One call of a service command, "plugin:{service}|{command}".
+struct ServiceCall {
+  std::string command;  // the command name within the service, e.g. "check"
+  nlohmann::json args;
+  Reply reply;
+  ChannelSend send;
+};
+
+// A service (plugin) of the shell: app, event, path, opener, notification, process, updater.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual std::string name() const = 0;
+  // Answers true when the service knows the command (and will reply), false otherwise.
+  virtual bool handle(ServiceCall& call) = 0;
+};
+
+class App;
+using SetupStep = std::function<void(App&)>;
+
+// The running application: what the setup step and the services may reach.
+class App {
+ public:
+  virtual ~App() = default;
+  virtual const AppContext& context() const = 0;
+  struct WindowOptions {
+    std::string label;
+    std::string url;
+    std::string title;
+    int width = 800, height = 600;
+    int min_width = 0, min_height = 0;
+  };
+  // Builds and shows a web-view window; answers an error text on failure.
+  virtual std::optional<std::string> open_window(const WindowOptions& options) = 0;
+  // Ends the event loop and the process with this code.
+  virtual void exit(int code) = 0;
+};
+
+}  // namespace lom::shell

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the program and the tests need.
+# Safe to run again: apt skips what is already there.
+set -euo pipefail
+
+packages=(
+  # native build
+  build-essential cmake ninja-build pkg-config
+  libboost-dev nlohmann-json3-dev libbrotli-dev libsodium-dev
+  libcurl4-openssl-dev libzip-dev zlib1g-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-dev
+  libsdl2-dev libmpg123-dev libp11-kit-dev
+  libgtest-dev libgmock-dev
+  # tests: token module, signatures, display, browser, D-Bus mocks
+  softhsm2 opensc openssl minisign
+  xvfb xauth dbus dbus-x11 python3-dbusmock
+  chromium
+  binutils-mingw-w64-x86-64
+  # benchmarks
+  nginx-light
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
