@@ -3,6 +3,7 @@
 // the program talks to this header only; each platform backend lives in a file
 // of its own (GTK/WebKitGTK here, WebView2 on Windows).
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 
 namespace lom {
 struct AppContext;
+struct LocalServerBinding;
 }
 
 namespace lom::shell {
@@ -61,12 +64,15 @@ struct NativeCall {
 // then already replied), false otherwise (the shell then answers "Command {} not found").
 using CommandHandler = std::function<bool(NativeCall&)>;
 
+class App;
+
 // One call of a service command, "plugin:{service}|{command}".
 struct ServiceCall {
   std::string command;  // the command name within the service, e.g. "check"
   nlohmann::json args;
   Reply reply;
   ChannelSend send;
+  App* app = nullptr;  // the running application (exit, restart, events)
 };
 
 // A service (plugin) of the shell: app, event, path, opener, notification, process, updater.
@@ -76,9 +82,14 @@ class Service {
   virtual std::string name() const = 0;
   // Answers true when the service knows the command (and will reply), false otherwise.
   virtual bool handle(ServiceCall& call) = 0;
+  // A script the shell injects into every page of the main window, after the
+  // bridge scripts (the URL opener's link interception); empty for none.
+  virtual std::string_view init_script() const { return {}; }
 };
 
-class App;
+// A service that can only be made once the context exists (the updater).
+using ServiceFactory = std::function<std::unique_ptr<Service>(const AppContext&)>;
+
 using SetupStep = std::function<void(App&)>;
 
 // The running application: what the setup step and the services may reach.
@@ -97,6 +108,58 @@ class App {
   virtual std::optional<std::string> open_window(const WindowOptions& options) = 0;
   // Ends the event loop and the process with this code.
   virtual void exit(int code) = 0;
+  // Ends the event loop and starts the program again in place of this process.
+  virtual void restart() = 0;
+  // Sends an event to the listeners of the window's pages ("plugin:event|listen").
+  virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
+  // The local server of this process: pages at its origin (and at the granted
+  // loopback origins) get their grants only while `binding->bound` holds.
+  virtual void serve_local_origin(std::uint16_t port, std::shared_ptr<const LocalServerBinding> binding) = 0;
+};
+
+class Application;
+
+// The application builder: the program registers its services, one managed
+// state per type, the native command handler and the setup step, then builds
+// the application from the context and runs its event loop.
+class Builder {
+ public:
+  // A builder with the shell's defaults (the core services: app, event, path).
+  static Builder with_defaults();
+
+  Builder(Builder&&) noexcept;
+  Builder& operator=(Builder&&) noexcept;
+  ~Builder();
+
+  Builder& service(std::unique_ptr<Service> service);
+  Builder& service(ServiceFactory factory);
+  template <class T>
+  Builder& manage(std::shared_ptr<T> value) {
+    managed().put(std::move(value));
+    return *this;
+  }
+  Builder& command_handler(CommandHandler handler);
+  // Runs once on the main thread when the event loop has started, before any window.
+  Builder& setup(SetupStep step);
+
+  // Builds the application, taking the context; answers the error text on failure.
+  std::expected<std::unique_ptr<Application>, std::string> build(AppContext context) &&;
+
+  struct Parts;
+
+ private:
+  Builder();
+  ManagedStates& managed();
+  std::unique_ptr<Parts> parts_;
+};
+
+// A built application: owns the context; `run` keeps the calling (main) thread
+// until the last window closes or the program exits.
+class Application {
+ public:
+  virtual ~Application() = default;
+  // Runs the event loop; answers the exit code, or the error text when it cannot run.
+  virtual std::expected<int, std::string> run() = 0;
 };
 
 }  // namespace lom::shell
