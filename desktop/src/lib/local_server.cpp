@@ -1,0 +1,157 @@
+#include "local_server.hpp"
+
+#include <utility>  // Boost 1.74 asio needs std::exchange declared first under C++23
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string_view>
+
+#include "assets/path_resolution.hpp"
+
+namespace lom {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+constexpr std::string_view kStaticPrefix = "/_next/static/";
+// An idle keep-alive connection is closed after this; it costs the server nothing meanwhile.
+constexpr auto kIdleTimeout = std::chrono::seconds(120);
+
+using Response = http::response<http::vector_body<std::uint8_t>>;
+
+Response answer(const AssetTable& assets, std::string_view raw_url, unsigned version, bool keep_alive) {
+  Response res;
+  res.version(version);
+  res.keep_alive(keep_alive);
+  if (auto asset = resolve_asset(assets, raw_url)) {
+    res.result(http::status::ok);
+    res.set(http::field::content_type, asset->mime_type);
+    res.set(http::field::cache_control,
+            raw_url.starts_with(kStaticPrefix) ? "public, max-age=31536000, immutable" : "no-cache");
+    res.body() = std::move(asset->bytes);
+  } else {
+    res.result(http::status::not_found);
+    res.set(http::field::content_type, "text/plain; charset=UTF-8");
+    static constexpr std::string_view kNotFound = "Not found";
+    res.body().assign(kNotFound.begin(), kNotFound.end());
+  }
+  res.prepare_payload();
+  return res;
+}
+
+// One connection: reads requests as they come, answers each on the server's
+// only thread, so requests are answered strictly one after another while a slow
+// or silent client never holds up the others.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(tcp::socket socket, const AssetTable& assets) : stream_(std::move(socket)), assets_(assets) {}
+
+  void start() { read(); }
+
+ private:
+  void read() {
+    parser_.emplace();
+    parser_->body_limit(64 * 1024 * 1024);
+    stream_.expires_after(kIdleTimeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
+  }
+
+  void on_read(beast::error_code ec) {
+    if (ec) return close();
+    auto& req = parser_->get();
+    const std::string_view target(req.target().data(), req.target().size());
+    response_ = std::make_unique<Response>(answer(assets_, target, req.version(), req.keep_alive()));
+    if (req.method() == http::verb::head) {
+      // The same answer; HTTP only forbids sending the body along.
+      const auto length = response_->body().size();
+      response_->body().clear();
+      response_->content_length(length);
+    }
+    http::async_write(stream_, *response_,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_write(ec); });
+  }
+
+  void on_write(beast::error_code ec) {
+    // A client that went away is dropped; the server goes on.
+    if (ec || !response_->keep_alive()) return close();
+    read();
+  }
+
+  void close() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.socket().close(ignored);
+  }
+
+  beast::tcp_stream stream_;
+  const AssetTable& assets_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::unique_ptr<Response> response_;
+};
+
+class Acceptor {
+ public:
+  Acceptor(asio::io_context& io, tcp::acceptor acceptor, const AssetTable& assets,
+           std::shared_ptr<LocalServerBinding> binding)
+      : io_(io), acceptor_(std::move(acceptor)), assets_(assets), binding_(std::move(binding)) {}
+
+  void accept() {
+    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
+      if (ec) {
+        // Transient failures (a client reset before the accept, descriptors
+        // running out) are not the end of the server.
+        if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) return stop();
+        return accept();
+      }
+      std::make_shared<Connection>(std::move(socket), assets_)->start();
+      accept();
+    });
+  }
+
+ private:
+  void stop() {
+    binding_->bound = false;
+    binding_->ended = true;
+    io_.stop();
+  }
+
+  asio::io_context& io_;
+  tcp::acceptor acceptor_;
+  const AssetTable& assets_;
+  std::shared_ptr<LocalServerBinding> binding_;
+};
+
+}  // namespace
+
+void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_ptr<LocalServerBinding> binding) {
+  if (!binding) binding = std::make_shared<LocalServerBinding>();
+  asio::io_context io(1);
+  beast::error_code ec;
+  const auto address = asio::ip::make_address("127.0.0.1", ec);
+  tcp::acceptor acceptor(io);
+  const tcp::endpoint endpoint(address, port);
+  if (!ec) acceptor.open(endpoint.protocol(), ec);
+  if (!ec) acceptor.bind(endpoint, ec);
+  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    binding->ended = true;
+    return;  // Silently: another process may hold the port.
+  }
+  binding->bound = true;
+  Acceptor server(io, std::move(acceptor), assets, binding);
+  server.accept();
+  io.run();
+  binding->bound = false;
+  binding->ended = true;
+}
+
+}  // namespace lom
