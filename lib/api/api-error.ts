@@ -1,0 +1,75 @@
+/** The error of every call the service answers with an error status, and of an offline read with no copy. */
+export class ApiError extends Error {
+  /** The HTTP status; 0 when the client is offline. */
+  readonly status: number;
+  /** The body's `code`, else "error". */
+  readonly code: string;
+  /** The body's `detail`, else the status text, else "HTTP " + status. */
+  readonly detail: string;
+  /** Left for forms to fill; the client never does. */
+  fieldErrors?: Record<string, string>;
+
+  constructor(status: number, code?: string | null, detail?: string | null) {
+    const finalCode = code || "error";
+    const finalDetail = detail || `HTTP ${status}`;
+    super(finalDetail || finalCode || `HTTP ${status}`);
+    this.name = "ApiError";
+    this.status = status;
+    this.code = finalCode;
+    this.detail = finalDetail;
+  }
+}
+
+export function isApiError(error: unknown): error is ApiError {
+  return error instanceof ApiError;
+}
+
+/** Turns a `detail` of any shape into text (validation errors arrive as lists). */
+export function detailText(detail: unknown): string | null {
+  if (detail === null || detail === undefined || detail === "") return null;
+  if (typeof detail === "string") return detail;
+  if (Array.isArray(detail)) {
+    const parts = detail
+      .map((item) =>
+        item && typeof item === "object" && typeof (item as { msg?: unknown }).msg === "string"
+          ? (item as { msg: string }).msg
+          : typeof item === "string"
+            ? item
+            : JSON.stringify(item),
+      )
+      .filter(Boolean);
+    return parts.length ? parts.join("; ") : null;
+  }
+  return JSON.stringify(detail);
+}
+
+async function readJsonBody(response: Response): Promise<Record<string, unknown>> {
+  try {
+    const text = await response.text();
+    const parsed: unknown = text ? JSON.parse(text) : {};
+    return parsed && typeof parsed === "object" && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : {};
+  } catch {
+    return {};
+  }
+}
+
+/** The error built from an error answer: status, the body's code and detail, else the status text. */
+export async function apiErrorFromResponse(response: Response): Promise<ApiError> {
+  const body = await readJsonBody(response);
+  const code = typeof body.code === "string" ? body.code : null;
+  return new ApiError(response.status, code, detailText(body.detail) ?? (response.statusText || null));
+}
+
+/** The error of a file or text download: the body's detail, else "HTTP " + status. */
+export async function downloadErrorFromResponse(response: Response): Promise<ApiError> {
+  const body = await readJsonBody(response);
+  const code = typeof body.code === "string" ? body.code : null;
+  return new ApiError(response.status, code, detailText(body.detail) ?? `HTTP ${response.status}`);
+}
+
+export const OFFLINE_READ_DETAIL =
+  "Ești offline și această pagină nu e salvată local încă. Conectează-te o dată ca s-o ai disponibilă și offline.";
+
+export function offlineReadError(): ApiError {
+  return new ApiError(0, "offline", OFFLINE_READ_DETAIL);
+}

@@ -1,0 +1,86 @@
+import { isApiOriginUrl, resolveApiUrl } from "./api-base";
+import { ApiError, downloadErrorFromResponse } from "./api-error";
+import { apiAuthHooks } from "./auth-hooks";
+import { refreshAccessToken } from "./request";
+
+interface SessionFetchInit {
+  method?: string;
+  body?: BodyInit;
+  headers?: Record<string, string>;
+}
+
+/**
+ * Fetches a file or text with the session's bearer token and cookies, but only
+ * from the API's own origin: a file URL on another host gets neither.
+ */
+async function fetchWithSession(pathOrUrl: string, init: SessionFetchInit = {}): Promise<Response> {
+  const url = resolveApiUrl(pathOrUrl);
+  const trusted = isApiOriginUrl(url);
+  const send = () => {
+    const headers = new Headers(init.headers);
+    const token = trusted ? apiAuthHooks().getAccessToken() : null;
+    if (token) headers.set("Authorization", `Bearer ${token}`);
+    return fetch(url, {
+      method: init.method ?? "GET",
+      body: init.body,
+      headers,
+      credentials: trusted ? "include" : "omit",
+    });
+  };
+  const response = await send();
+  if (response.status === 401 && trusted && apiAuthHooks().getAccessToken()) {
+    if (await refreshAccessToken()) return send();
+  }
+  return response;
+}
+
+/** The body as a blob. */
+export async function getBlob(pathOrUrl: string): Promise<Blob> {
+  const response = await fetchWithSession(pathOrUrl);
+  if (!response.ok) throw new ApiError(response.status, null, `HTTP ${response.status}`);
+  return response.blob();
+}
+
+/** A GET answered as text (HTML previews). */
+export async function fetchAuthenticatedText(pathOrUrl: string): Promise<string> {
+  const response = await fetchWithSession(pathOrUrl);
+  if (!response.ok) throw await downloadErrorFromResponse(response);
+  return response.text();
+}
+
+export interface DownloadOptions {
+  method?: string;
+  body?: unknown;
+  /** With `filename`, the file is saved instead of opened. */
+  download?: boolean;
+  filename?: string;
+}
+
+export const OBJECT_URL_LIFETIME_MS = 60_000;
+
+/** Fetches a file and saves it (download + filename) or opens it in a new tab. */
+export async function downloadAuthenticatedFile(pathOrUrl: string, options: DownloadOptions = {}): Promise<void> {
+  const method = (options.method ?? "GET").toUpperCase();
+  const init: SessionFetchInit = { method };
+  if (method !== "GET" && options.body !== undefined) {
+    init.body = JSON.stringify(options.body);
+    init.headers = { "Content-Type": "application/json" };
+  }
+  const response = await fetchWithSession(pathOrUrl, init);
+  if (response.status === 401) throw new ApiError(401, null, "Sesiune expirată. Re-autentifică-te.");
+  if (!response.ok) throw await downloadErrorFromResponse(response);
+  const blob = await response.blob();
+  const objectUrl = URL.createObjectURL(blob);
+  if (options.download && options.filename) {
+    const link = document.createElement("a");
+    link.href = objectUrl;
+    link.download = options.filename;
+    link.rel = "noopener";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  } else {
+    window.open(objectUrl, "_blank", "noopener,noreferrer");
+  }
+  setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
+}

@@ -1,0 +1,225 @@
+import { currentSessionKey, type SessionKey } from "@/lib/auth/store";
+import type { RefreshAnswer } from "@/lib/auth/types";
+import { isDesktopShell } from "@/lib/desktop/bridge";
+import { readCachedGet, writeCachedGet } from "@/lib/offline/cached-get";
+import { enqueueOutbox, newOutboxId, provisionalAnswer, type OutboxMethod } from "@/lib/offline/outbox";
+import { browserReportsOffline, isOfflineModeActive } from "@/lib/offline/prefs";
+import { mayQueueOffline } from "@/lib/offline/queueable";
+import { getApiBase } from "./api-base";
+import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
+import { apiAuthHooks } from "./auth-hooks";
+import { getNativeRefreshToken, setNativeRefreshToken } from "./native-refresh-token";
+
+export interface ApiRequestOptions {
+  method?: string;
+  body?: unknown;
+  headers?: HeadersInit;
+  signal?: AbortSignal;
+  skipAuth?: boolean;
+  credentials?: RequestCredentials;
+  /** Set by the outbox replay: no queueing, no cached reads. */
+  __replay?: boolean;
+}
+
+const WRITE_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
+const REFRESH_PATH = "/auth/refresh";
+
+function isFormData(body: unknown): body is FormData {
+  return typeof FormData !== "undefined" && body instanceof FormData;
+}
+
+function pathOnly(path: string): string {
+  const cut = path.search(/[?#]/);
+  return cut === -1 ? path : path.slice(0, cut);
+}
+
+export function isAbortError(error: unknown, signal?: AbortSignal): boolean {
+  if (signal?.aborted) return true;
+  return Boolean(error && typeof error === "object" && (error as { name?: unknown }).name === "AbortError");
+}
+
+function abortError(signal: AbortSignal): unknown {
+  if (signal.reason !== undefined) return signal.reason;
+  return new DOMException("The operation was aborted.", "AbortError");
+}
+
+function throwIfAborted(signal?: AbortSignal): void {
+  if (signal?.aborted) throw abortError(signal);
+}
+
+function buildHeaders(options: ApiRequestOptions, hasJsonBody: boolean): Headers {
+  const headers = new Headers();
+  headers.set("Accept", "application/json");
+  if (isDesktopShell()) headers.set("X-Client-Type", "desktop");
+  if (options.headers) new Headers(options.headers).forEach((value, name) => headers.set(name, value));
+  if (hasJsonBody) headers.set("Content-Type", "application/json");
+  if (!options.skipAuth) {
+    const token = apiAuthHooks().getAccessToken();
+    if (token) headers.set("Authorization", `Bearer ${token}`);
+  }
+  return headers;
+}
+
+async function readAnswer(response: Response): Promise<unknown> {
+  if (response.status === 204) return undefined;
+  const text = await response.text();
+  const type = response.headers.get("content-type") ?? "";
+  if (type.includes("application/json")) return text ? JSON.parse(text) : undefined;
+  return text;
+}
+
+/** The session key of the moment a call starts: offline copies and queued writes belong to it. */
+interface OfflineRoute {
+  key: SessionKey;
+  write: boolean;
+  read: boolean;
+}
+
+function offlineRoute(path: string, method: string, options: ApiRequestOptions): OfflineRoute | null {
+  if (options.__replay || options.skipAuth || !isOfflineModeActive()) return null;
+  const key = currentSessionKey();
+  if (!key) return null;
+  const write =
+    WRITE_METHODS.has(method) && !isFormData(options.body) && mayQueueOffline(path, options.body);
+  const read = method === "GET";
+  return write || read ? { key, write, read } : null;
+}
+
+async function answerOffline(
+  route: OfflineRoute,
+  path: string,
+  method: string,
+  options: ApiRequestOptions,
+): Promise<unknown> {
+  throwIfAborted(options.signal);
+  if (route.write) {
+    const id = newOutboxId();
+    const entry = await enqueueOutbox({
+      id,
+      tempId: id,
+      method: method as OutboxMethod,
+      path,
+      body: options.body,
+      createdAt: Date.now(),
+      userId: route.key.userId,
+      companyId: route.key.companyId,
+    });
+    return provisionalAnswer(entry);
+  }
+  const copy = await readCachedGet(path, route.key);
+  throwIfAborted(options.signal);
+  if (!copy) throw offlineReadError();
+  return copy.data;
+}
+
+/**
+ * The one request function of the signed-in client. Answers the parsed body
+ * (JSON or text), or nothing for 204.
+ */
+export async function apiRequest<T = unknown>(
+  path: string,
+  options: ApiRequestOptions = {},
+  isRepeat = false,
+): Promise<T> {
+  const method = (options.method ?? "GET").toUpperCase();
+  throwIfAborted(options.signal);
+  const route = offlineRoute(path, method, options);
+  if (route && browserReportsOffline()) return (await answerOffline(route, path, method, options)) as T;
+
+  const body = options.body;
+  const hasBody = body !== undefined && body !== null;
+  const formData = isFormData(body);
+  const headers = buildHeaders(options, hasBody && !formData);
+
+  let response: Response;
+  try {
+    response = await fetch(getApiBase() + path, {
+      method,
+      headers,
+      body: hasBody ? (formData ? body : JSON.stringify(body)) : undefined,
+      credentials: options.credentials ?? "include",
+      signal: options.signal,
+    });
+  } catch (error) {
+    if (isAbortError(error, options.signal)) throw error;
+    if (route) return (await answerOffline(route, path, method, options)) as T;
+    throw error;
+  }
+
+  if (response.status === 401 && !options.skipAuth && !isRepeat && pathOnly(path) !== REFRESH_PATH) {
+    const hooks = apiAuthHooks();
+    if (!hooks.getAccessToken()) throw await apiErrorFromResponse(response);
+    const renewal = await renewOnce();
+    if (renewal.ok) return apiRequest<T>(path, options, true);
+    if (renewal.unreachable) {
+      // The service could not be reached: the session stays as it is.
+      if (route && !isAbortError(renewal.error, options.signal)) {
+        return (await answerOffline(route, path, method, options)) as T;
+      }
+      throw renewal.error;
+    }
+    hooks.onLogout();
+    throw await apiErrorFromResponse(response);
+  }
+
+  if (!response.ok) throw await apiErrorFromResponse(response);
+
+  const answer = await readAnswer(response);
+  if (route?.read && response.status !== 204 && (response.headers.get("content-type") ?? "").includes("application/json")) {
+    await writeCachedGet(path, answer, route.key);
+  }
+  return answer as T;
+}
+
+let renewal: Promise<RefreshAnswer> | null = null;
+
+/**
+ * Renews the access token; every caller during a renewal shares the same one.
+ * An error answer of the service drops the stored desktop refresh token; a
+ * network failure keeps it, so the session can be renewed once the service is back.
+ */
+export function refreshSession(): Promise<RefreshAnswer> {
+  if (renewal) return renewal;
+  const pending = (async () => {
+    try {
+      const answer = await apiRequest<RefreshAnswer>(REFRESH_PATH, {
+        method: "POST",
+        skipAuth: true,
+        body: isDesktopShell() ? { refresh_token: getNativeRefreshToken() } : {},
+      });
+      apiAuthHooks().setAccessToken(answer?.access_token ?? null);
+      if (isDesktopShell() && answer?.refresh_token) setNativeRefreshToken(answer.refresh_token);
+      return answer;
+    } catch (error) {
+      if (error instanceof ApiError) setNativeRefreshToken(null);
+      throw error;
+    }
+  })();
+  renewal = pending;
+  const clear = () => {
+    if (renewal === pending) renewal = null;
+  };
+  pending.then(clear, clear);
+  return pending;
+}
+
+/** Answers whether the shared renewal succeeded. */
+export async function refreshAccessToken(): Promise<boolean> {
+  try {
+    await refreshSession();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+type RenewalOutcome = { ok: true } | { ok: false; unreachable: boolean; error: unknown };
+
+export async function renewOnce(): Promise<RenewalOutcome> {
+  try {
+    await refreshSession();
+    return { ok: true };
+  } catch (error) {
+    return { ok: false, unreachable: !(error instanceof ApiError), error };
+  }
+}

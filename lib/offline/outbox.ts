@@ -1,0 +1,84 @@
+import { currentSessionKey } from "@/lib/auth/store";
+import { OUTBOX_FAILED_STORE, OUTBOX_STORE, openOfflineDb } from "./db";
+import type { FailedOutboxEntry, OutboxEntry } from "./outbox-entry";
+
+export type { FailedOutboxEntry, OutboxEntry, OutboxMethod } from "./outbox-entry";
+export { newOutboxId, provisionalAnswer } from "./outbox-entry";
+
+type Listener = () => void;
+const listeners = new Set<Listener>();
+
+function notify(): void {
+  for (const listener of [...listeners]) {
+    try {
+      listener();
+    } catch {
+      // One broken listener must not stop the others.
+    }
+  }
+}
+
+export function onOutboxChange(listener: Listener): () => void {
+  listeners.add(listener);
+  return () => {
+    listeners.delete(listener);
+  };
+}
+
+export type NewOutboxEntry = Omit<OutboxEntry, "seq" | "userId" | "companyId"> &
+  Partial<Pick<OutboxEntry, "userId" | "companyId">>;
+
+/** Adds a write to the outbox; the session key fills user and company unless given. */
+export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry> {
+  const key = currentSessionKey();
+  const userId = entry.userId ?? key?.userId;
+  const companyId = entry.companyId ?? key?.companyId;
+  if (userId === undefined || companyId === undefined) {
+    throw new Error("Nicio sesiune pentru coada offline.");
+  }
+  const stored: OutboxEntry = { ...entry, userId, companyId };
+  delete stored.seq;
+  const db = await openOfflineDb();
+  const seq = await db.add(OUTBOX_STORE, stored);
+  notify();
+  return { ...stored, seq: Number(seq) };
+}
+
+export async function listOutboxFor(key: { userId: string; companyId: string }): Promise<OutboxEntry[]> {
+  const db = await openOfflineDb();
+  const all = await db.getAll(OUTBOX_STORE);
+  return all.filter((entry) => entry.userId === key.userId && entry.companyId === key.companyId);
+}
+
+export async function removeOutboxEntry(seq: number): Promise<void> {
+  const db = await openOfflineDb();
+  await db.delete(OUTBOX_STORE, seq);
+  notify();
+}
+
+export async function moveOutboxToFailed(entry: OutboxEntry, reason: string): Promise<void> {
+  const db = await openOfflineDb();
+  const { seq, ...rest } = entry;
+  const failed: FailedOutboxEntry = { ...rest, failedReason: reason, failedAt: Date.now() };
+  const tx = db.transaction([OUTBOX_FAILED_STORE, OUTBOX_STORE], "readwrite");
+  await tx.objectStore(OUTBOX_FAILED_STORE).add(failed);
+  if (seq !== undefined) await tx.objectStore(OUTBOX_STORE).delete(seq);
+  await tx.done;
+  notify();
+}
+
+/** Entries of every user together (the badge shows them all). */
+export async function countOutbox(): Promise<number> {
+  const db = await openOfflineDb();
+  return db.count(OUTBOX_STORE);
+}
+
+export async function countFailedOutbox(): Promise<number> {
+  const db = await openOfflineDb();
+  return db.count(OUTBOX_FAILED_STORE);
+}
+
+/** Lets the clearing operations tell the badge the outbox changed. */
+export function notifyOutboxChanged(): void {
+  notify();
+}

@@ -1,0 +1,32 @@
+// Writes that carry secrets are never kept in the outbox: the browser database
+// is not a place for passwords, tokens or keys.
+
+const SECRET_WORDS = new Set(["password", "passwords", "secret", "secrets", "token", "tokens", "key", "keys"]);
+
+function words(fieldName: string): string[] {
+  return fieldName
+    .replace(/([a-z0-9])([A-Z])/g, "$1 $2")
+    .toLowerCase()
+    .split(/[^a-z0-9]+/)
+    .filter(Boolean);
+}
+
+/** True when a field named like "password", "new_password", "clientSecret" or "api_key" appears anywhere in the body. */
+export function carriesSecrets(body: unknown, depth = 0): boolean {
+  if (body === null || typeof body !== "object" || depth > 8) return false;
+  if (Array.isArray(body)) return body.some((item) => carriesSecrets(item, depth + 1));
+  for (const [field, value] of Object.entries(body as Record<string, unknown>)) {
+    if (words(field).some((word) => SECRET_WORDS.has(word))) return true;
+    if (carriesSecrets(value, depth + 1)) return true;
+  }
+  return false;
+}
+
+/** Sign-in, tokens and account security calls all live under /auth. */
+export function isAuthPath(path: string): boolean {
+  return path === "/auth" || path.startsWith("/auth/") || path.startsWith("/auth?");
+}
+
+export function mayQueueOffline(path: string, body: unknown): boolean {
+  return !isAuthPath(path) && !carriesSecrets(body);
+}
