@@ -1,0 +1,43 @@
+import { requireAuth, requireCompany } from "../accounts/store";
+import type { CompanyRecord } from "../accounts/model";
+import { HttpError, bodyOf, json, type Reply, type StandinRequest } from "../http";
+import type { Router } from "../router";
+
+const TEXT_FIELDS = [
+  "name",
+  "cui",
+  "registration_number",
+  "county",
+  "city",
+  "address",
+  "postal_code",
+  "website",
+  "phone",
+  "email",
+  "legal_representative",
+  "capital_social",
+] as const;
+
+function current(req: StandinRequest): Reply {
+  return json(requireCompany(requireAuth(req)));
+}
+
+function update(req: StandinRequest): Reply {
+  const company: CompanyRecord = requireCompany(requireAuth(req));
+  const b = bodyOf(req);
+  for (const key of TEXT_FIELDS) {
+    const value = b[key];
+    if (value === undefined) continue;
+    if (value !== null && typeof value !== "string" && typeof value !== "number") {
+      throw new HttpError(400, `Câmpul ${key} este invalid.`, "validation_error");
+    }
+    company[key] = value === null ? "" : String(value).trim();
+  }
+  if (typeof b.is_vat_payer === "boolean") company.is_vat_payer = b.is_vat_payer;
+  if (company.name.length < 2) throw new HttpError(400, "Denumirea firmei este obligatorie", "validation_error");
+  return json(company);
+}
+
+export function registerCompanyRoutes(router: Router): void {
+  router.get("/companies/current", current).patch("/companies/current", update);
+}

@@ -1,0 +1,105 @@
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
+import { applyCors } from "./cors";
+import { HttpError, parseCookies, type Reply } from "./http";
+import { buildRouter } from "./routes";
+import { StandinState } from "./state";
+
+const API_PREFIX = "/api";
+const MAX_BODY = 10 * 1024 * 1024;
+
+function readBody(req: IncomingMessage): Promise<Buffer> {
+  return new Promise((resolve, reject) => {
+    const chunks: Buffer[] = [];
+    let size = 0;
+    req.on("data", (chunk: Buffer) => {
+      size += chunk.length;
+      if (size > MAX_BODY) {
+        reject(new HttpError(413, "Cererea este prea mare.", "payload_too_large"));
+        req.destroy();
+        return;
+      }
+      chunks.push(chunk);
+    });
+    req.on("end", () => resolve(Buffer.concat(chunks)));
+    req.on("error", reject);
+  });
+}
+
+function parseJson(raw: Buffer, contentType: string | undefined): unknown {
+  if (raw.length === 0 || !contentType?.includes("application/json")) return {};
+  try {
+    return JSON.parse(raw.toString("utf8"));
+  } catch {
+    throw new HttpError(400, "Corpul cererii nu este JSON valid.", "invalid_json");
+  }
+}
+
+function write(res: ServerResponse, reply: Reply): void {
+  for (const [name, value] of Object.entries(reply.headers ?? {})) res.setHeader(name, value);
+  res.statusCode = reply.status;
+  if (reply.status === 204 || reply.body === undefined) {
+    res.end();
+    return;
+  }
+  if (typeof reply.body === "string") {
+    if (!res.hasHeader("Content-Type")) res.setHeader("Content-Type", "text/plain; charset=utf-8");
+    res.end(reply.body);
+    return;
+  }
+  if (Buffer.isBuffer(reply.body)) {
+    res.end(reply.body);
+    return;
+  }
+  res.setHeader("Content-Type", "application/json; charset=utf-8");
+  res.end(JSON.stringify(reply.body));
+}
+
+export type Standin = { server: Server; state: StandinState };
+
+export function createStandin(state = new StandinState()): Standin {
+  const router = buildRouter();
+
+  async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
+    if (applyCors(req, res)) return;
+    const url = new URL(req.url ?? "/", "http://standin.local");
+    if (url.pathname !== API_PREFIX && !url.pathname.startsWith(API_PREFIX + "/")) {
+      throw new HttpError(404, "Not found", "not_found");
+    }
+    const path = url.pathname.slice(API_PREFIX.length) || "/";
+    const method = req.method ?? "GET";
+    const match = router.match(method, path);
+    if (match === null) throw new HttpError(404, "Not found", "not_found");
+    if (match === "method") throw new HttpError(405, "Method not allowed", "method_not_allowed");
+    const rawBody = await readBody(req);
+    const reply = await match.handler({
+      method,
+      path,
+      query: url.searchParams,
+      headers: req.headers,
+      params: match.params,
+      rawBody,
+      body: parseJson(rawBody, req.headers["content-type"]),
+      cookies: parseCookies(req.headers.cookie),
+      ip: req.socket.remoteAddress ?? "",
+      state,
+    });
+    write(res, reply);
+  }
+
+  const server = createServer((req, res) => {
+    handle(req, res).catch((err: unknown) => {
+      if (res.headersSent) {
+        res.destroy();
+        return;
+      }
+      if (err instanceof HttpError) {
+        write(res, { status: err.status, body: { detail: err.detail, code: err.code } });
+      } else {
+        // Only the error's kind: request bodies (passwords) never reach the output.
+        console.error("stand-in handler failed:", err instanceof Error ? err.name : typeof err);
+        write(res, { status: 500, body: { detail: "Eroare internă a serviciului.", code: "internal_error" } });
+      }
+    });
+  });
+  return { server, state };
+}
