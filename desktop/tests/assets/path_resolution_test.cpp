@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/path_resolution.hpp"
+#include "test_site.hpp"
+
+using lom::TEST_SITE_ASSETS;
+
+namespace {
+
+struct Resolution {
+  std::vector<std::string> lookups;
+  std::optional<lom::ResolvedAsset> asset;
+};
+
+Resolution resolve(std::string_view url) {
+  Resolution r;
+  r.asset = lom::resolve_asset(TEST_SITE_ASSETS, url, [&](std::string_view key) { r.lookups.emplace_back(key); });
+  return r;
+}
+
+std::string body(std::string_view page) { return "<!DOCTYPE html><html><body>" + std::string(page) + "</body></html>"; }
+
+}  // namespace
+
+TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
+  struct Case {
+    const char* url;
+    std::vector<std::string> lookups;
+    std::optional<std::string> served;
+  };
+  const Case cases[] = {
+      {"/start", {"/start"}, body("start")},
+      {"/contracte/42/", {"/contracte/42/", "/contracte/42/index.html", "/contracte/_/index.html"}, body("contract")},
+      {"/contracte/42/index.txt?_rsc=1", {"/contracte/42/index.txt", "/contracte/_/index.txt"}, "contract payload"},
+      {"/contracte/42/edit/",
+       {"/contracte/42/edit/", "/contracte/42/edit/index.html", "/contracte/42/_/index.html",
+        "/contracte/_/edit/index.html"},
+       body("contract edit")},
+      {"/sign-cert-portal/abc/xyz/",
+       {"/sign-cert-portal/abc/xyz/", "/sign-cert-portal/abc/xyz/index.html", "/sign-cert-portal/abc/_/index.html",
+        "/sign-cert-portal/_/xyz/index.html", "/_/abc/xyz/index.html", "/sign-cert-portal/abc/_/index.html",
+        "/sign-cert-portal/_/_/index.html"},
+       body("portal signing")},
+      {"/transport/curse/17/index.txt", {"/transport/curse/17/index.txt", "/transport/curse/_/index.txt"}, "trip payload"},
+      {"/nu-exista/", {"/nu-exista/", "/nu-exista/index.html", "/_/index.html", "/_/index.html"}, std::nullopt},
+      {"/", {}, body("root page")},
+      {"/contracte/42", {"/contracte/42", "/contracte/42/index.html", "/contracte/_/index.html"}, body("contract")},
+      {"/_next/static/chunks/x.js",
+       {"/_next/static/chunks/x.js", "/_next/static/_/x.js", "/_next/_/chunks/x.js", "/_/static/chunks/x.js",
+        "/_next/static/_/x.js", "/_next/_/_/x.js", "/_/_/_/x.js"},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto r = resolve(c.url);
+    EXPECT_EQ(r.lookups, c.lookups) << c.url;
+    ASSERT_EQ(r.asset.has_value(), c.served.has_value()) << c.url;
+    if (c.served) {
+      EXPECT_EQ(text_of(*r.asset), *c.served) << c.url;
+    }
+  }
+}
+
+TEST(RequestPaths, DecodingAndOddPaths) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"/st%2561rt", body("start")},        // decoded twice on the way
+      {"/a%2Fb", std::nullopt},             // an encoded slash separates segments
+      {"//", body("root page")},
+      {"/bulgaria/ro/", std::nullopt},      // a language the export lacks
+      {"/bulgaria/en/", body("vignette")},
+      {"/ajutor/x-y/", std::nullopt},       // a help article the export lacks
+      {"/start/%zz", std::nullopt},
+      {"/start/same-length.txt", std::string(50, 'x')},
+      {"/start?x=1#frag", body("start")},
+      {"/contracte/%34%32/", body("contract")},
+  };
+  for (const auto& [url, served] : cases) {
+    const auto r = resolve(url);
+    ASSERT_EQ(r.asset.has_value(), served.has_value()) << url;
+    if (served) {
+      EXPECT_EQ(text_of(*r.asset), *served) << url;
+    }
+  }
+}
+
+TEST(RequestPaths, EncodedSlashSplitsSegmentsBeforeThePlaceholderWalk) {
+  const auto r = resolve("/a%2Fb");
+  const std::vector<std::string> expected = {"/a/b", "/a/b/index.html", "/a/_/index.html", "/_/b/index.html",
+                                             "/a/_/index.html", "/_/_/index.html"};
+  EXPECT_EQ(r.lookups, expected);
+}

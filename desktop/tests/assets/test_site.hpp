@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "assets/embedded_asset.hpp"
+
+namespace lom {
+// The small exported site under fixture_site/, compiled like the real one.
+extern const AssetTable TEST_SITE_ASSETS;
+}  // namespace lom
+
+inline std::string text_of(const lom::ResolvedAsset& asset) {
+  return std::string(asset.bytes.begin(), asset.bytes.end());
+}
