@@ -1,0 +1,149 @@
+// The shell's platform services as the pages use them. Outside the desktop program each
+// of these does nothing or answers none (installUpdate fails with its message).
+import { createChannel, invokeService, isDesktopShell } from "./bridge";
+
+export async function openExternalUrl(url: string): Promise<void> {
+  try {
+    await invokeService("opener", "open_url", { url });
+  } catch {
+    window.open(url, "_blank", "noopener,noreferrer");
+  }
+}
+
+function closestLink(target: EventTarget | null): HTMLAnchorElement | null {
+  const element = target instanceof Element ? target : target instanceof Node ? target.parentElement : null;
+  const link = element?.closest("a");
+  return link instanceof HTMLAnchorElement ? link : null;
+}
+
+/**
+ * Sends plain clicks on links to other sites to the system browser. Answers the function
+ * that removes the listener; outside the desktop program nothing is installed.
+ */
+export function installExternalLinkInterceptor(): () => void {
+  if (!isDesktopShell() || typeof document === "undefined") return () => undefined;
+  const onClick = (event: MouseEvent) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.ctrlKey) return;
+    const link = closestLink(event.target);
+    const href = link?.getAttribute("href");
+    if (!link || !href || !/^https?:\/\//i.test(href)) return;
+    let origin: string;
+    try {
+      origin = new URL(href).origin;
+    } catch {
+      return;
+    }
+    if (origin === window.location.origin) return;
+    event.preventDefault();
+    void openExternalUrl(href);
+  };
+  document.addEventListener("click", onClick, true);
+  return () => document.removeEventListener("click", onClick, true);
+}
+
+export async function getAppVersion(): Promise<string | undefined> {
+  if (!isDesktopShell()) return undefined;
+  try {
+    const version = await invokeService<unknown>("app", "version");
+    return typeof version === "string" ? version : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+export interface AvailableUpdate {
+  version: string;
+  currentVersion: string;
+  notes?: string;
+  date?: string;
+}
+
+export type UpdateProgress =
+  | { phase: "downloading"; downloaded: number; total: number | undefined }
+  | { phase: "installing" }
+  | { phase: "done" };
+
+/** What the updater's check answers: a resource handle and the release metadata. */
+interface UpdateMetadata {
+  rid?: number;
+  version?: string;
+  currentVersion?: string;
+  current_version?: string;
+  body?: string | null;
+  notes?: string | null;
+  date?: string | null;
+}
+
+/** Progress messages of the updater's download_and_install channel. */
+interface DownloadEvent {
+  event: "Started" | "Progress" | "Finished";
+  data?: { contentLength?: number | null; chunkLength?: number };
+}
+
+let updateHandle: UpdateMetadata | undefined;
+
+export async function checkForUpdate(): Promise<AvailableUpdate | undefined> {
+  if (!isDesktopShell()) return undefined;
+  const answer = await invokeService<UpdateMetadata | null>("updater", "check");
+  if (!answer || typeof answer.version !== "string") {
+    updateHandle = undefined;
+    return undefined;
+  }
+  updateHandle = answer;
+  const update: AvailableUpdate = {
+    version: answer.version,
+    currentVersion: answer.currentVersion ?? answer.current_version ?? "",
+  };
+  const notes = answer.notes ?? answer.body;
+  if (typeof notes === "string" && notes !== "") update.notes = notes;
+  if (typeof answer.date === "string" && answer.date !== "") update.date = answer.date;
+  return update;
+}
+
+export async function installUpdate(progress?: (p: UpdateProgress) => void): Promise<void> {
+  if (!isDesktopShell()) throw new Error("Actualizarea e disponibilă doar în aplicația desktop.");
+  if (!updateHandle) await checkForUpdate();
+  const handle = updateHandle;
+  if (!handle) throw new Error("Nu există nicio actualizare disponibilă.");
+  let downloaded = 0;
+  let total: number | undefined;
+  let installing = false;
+  const channel = createChannel<DownloadEvent>((message) => {
+    if (message.event === "Started") {
+      total = typeof message.data?.contentLength === "number" ? message.data.contentLength : undefined;
+      progress?.({ phase: "downloading", downloaded, total });
+    } else if (message.event === "Progress") {
+      downloaded += message.data?.chunkLength ?? 0;
+      progress?.({ phase: "downloading", downloaded, total });
+    } else if (message.event === "Finished" && !installing) {
+      installing = true;
+      progress?.({ phase: "installing" });
+    }
+  });
+  try {
+    await invokeService("updater", "download_and_install", { rid: handle.rid, onEvent: channel });
+    if (!installing) progress?.({ phase: "installing" });
+    progress?.({ phase: "done" });
+  } finally {
+    updateHandle = undefined;
+  }
+}
+
+export async function relaunchApp(): Promise<void> {
+  if (!isDesktopShell()) return;
+  await invokeService("process", "restart");
+}
+
+export async function showNativeNotification(title: string, body: string): Promise<void> {
+  if (!isDesktopShell()) return;
+  try {
+    let granted = (await invokeService<boolean | null>("notification", "is_permission_granted")) === true;
+    if (!granted) {
+      granted = (await invokeService<string>("notification", "request_permission")) === "granted";
+    }
+    if (!granted) return;
+    await invokeService("notification", "notify", { options: { title, body } });
+  } catch {
+    // A notification is a courtesy; its failure changes nothing else.
+  }
+}
