@@ -1,0 +1,126 @@
+#include "https_fetcher.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+
+namespace lom::updater {
+namespace {
+
+struct EasyDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+struct UrlParts {
+  std::string scheme, host;
+};
+
+std::optional<UrlParts> split_url(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  UrlParts parts;
+  for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host}}) {
+    char* value = nullptr;
+    if (curl_url_get(handle.get(), part, &value, 0) != CURLUE_OK) return std::nullopt;
+    *out = value;
+    curl_free(value);
+  }
+  return parts;
+}
+
+struct Transfer {
+  CURL* curl;
+  const FetchProgress* progress;
+  std::vector<std::uint8_t> body;
+  bool started = false;
+
+  void start() {
+    if (started) return;
+    started = true;
+    if (!progress->on_start) return;
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    progress->on_start(length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length)) : std::nullopt);
+  }
+};
+
+std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  std::size_t length = size * count;
+  transfer->start();
+  transfer->body.insert(transfer->body.end(), data, data + length);
+  if (transfer->progress->on_chunk && length > 0) transfer->progress->on_chunk(length);
+  return length;
+}
+
+}  // namespace
+
+bool uses_https(std::string_view url) {
+  auto colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme == "https";
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::string& url, const FetchOptions& options,
+                                                                  const FetchProgress& progress) {
+  static std::once_flag curl_ready;
+  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+  if (!uses_https(url)) return std::unexpected("refusing to fetch `" + url + "`: only https is allowed");
+  auto parts = split_url(url);
+  if (!parts) return std::unexpected("`" + url + "` is not a valid URL");
+
+  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+  if (!curl) return std::unexpected("the HTTP client could not be started");
+  CURL* c = curl.get();
+  char error[CURL_ERROR_SIZE] = {};
+  Transfer transfer{c, &progress, {}};
+
+  // Proxies are chosen here (upper-case names first), so curl's own reading of the
+  // environment is switched off: an empty proxy is a direct connection.
+  auto proxy = proxy_for(parts->scheme, parts->host, options.environment);
+  std::string accept_header = "Accept: " + options.accept;
+  curl_slist* headers = curl_slist_append(nullptr, accept_header.c_str());
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(headers, curl_slist_free_all);
+
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (options.ca_file) curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file->c_str());
+  curl_easy_setopt(c, CURLOPT_PROXY, proxy ? proxy->c_str() : "");
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "");
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "LOM-updater");
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_data);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+
+  CURLcode result = curl_easy_perform(c);
+  if (result == CURLE_HTTP_RETURNED_ERROR) {
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    return std::unexpected("the server answered HTTP status " + std::to_string(status) + " for `" + url + "`");
+  }
+  if (result != CURLE_OK) {
+    std::string detail = error[0] ? error : curl_easy_strerror(result);
+    return std::unexpected("could not fetch `" + url + "`: " + detail);
+  }
+  transfer.start();  // an empty body still announces its start
+  return std::move(transfer.body);
+}
+
+}  // namespace lom::updater

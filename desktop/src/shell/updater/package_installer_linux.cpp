@@ -1,0 +1,28 @@
+// Linux: the package is a ZIP archive of the program's folder.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "package_installer.hpp"
+
+namespace lom::updater {
+
+InstallTarget running_install_target() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return InstallTarget{exe.parent_path(), exe.filename().string()};
+}
+
+std::expected<void, std::string> install_package(std::span<const std::uint8_t> package, const PlatformTarget&,
+                                                 const InstallTarget& target) {
+  static constexpr std::array<std::uint8_t, 4> kZipMagic{'P', 'K', 3, 4};
+  if (package.size() < kZipMagic.size() || !std::equal(kZipMagic.begin(), kZipMagic.end(), package.begin())) {
+    return std::unexpected("the update package is not a ZIP archive of the program");
+  }
+  if (target.program_dir.empty()) return std::unexpected("the program's own folder cannot be found");
+  return install_program_archive(package, target);
+}
+
+}  // namespace lom::updater

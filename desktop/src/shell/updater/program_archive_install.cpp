@@ -1,0 +1,99 @@
+// Linux install of an archive of the program (not built for Windows).
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "package_installer.hpp"
+#include "zip_archive.hpp"
+
+namespace lom::updater {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder beside the program's folder, removed unless kept.
+class SiblingFolder {
+ public:
+  static std::expected<SiblingFolder, std::string> make(const fs::path& beside, const std::string& tag) {
+    std::string pattern = (beside.parent_path() / ("." + beside.filename().string() + "." + tag + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+      return std::unexpected("cannot create a folder beside `" + beside.string() + "`: " + std::strerror(errno));
+    }
+    return SiblingFolder(pattern);
+  }
+  SiblingFolder(SiblingFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  SiblingFolder& operator=(SiblingFolder&&) = delete;
+  ~SiblingFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  explicit SiblingFolder(fs::path path) : path_(std::move(path)) {}
+  fs::path path_;
+};
+
+std::string errno_text() { return std::strerror(errno); }
+
+}  // namespace
+
+std::expected<void, std::string> install_program_archive(std::span<const std::uint8_t> bytes,
+                                                         const InstallTarget& target) {
+  std::error_code ec;
+  fs::path program_dir = fs::canonical(target.program_dir, ec);
+  if (ec || !fs::is_directory(program_dir)) {
+    return std::unexpected("the program folder `" + target.program_dir.string() + "` cannot be found");
+  }
+  if (program_dir == program_dir.root_path()) return std::unexpected("refusing to replace the root folder");
+
+  auto archive = ZipArchive::open(bytes);
+  if (!archive) return std::unexpected(archive.error());
+  // A package that is not this program must not replace the program's folder.
+  bool has_program = false;
+  for (const auto& entry : archive->entries()) {
+    if (!entry.directory && !entry.symlink && entry.relative == fs::path(target.program_file_name)) has_program = true;
+  }
+  if (!has_program) {
+    return std::unexpected("the update package does not hold the program `" + target.program_file_name +
+                           "` at its top");
+  }
+
+  auto staging = SiblingFolder::make(program_dir, "update");
+  if (!staging) return std::unexpected(staging.error());
+  if (auto unpacked = archive->extract_all(staging->path()); !unpacked) {
+    return std::unexpected("the update could not be unpacked, nothing was changed: " + unpacked.error());
+  }
+  struct stat old_mode {};
+  if (::stat(program_dir.c_str(), &old_mode) == 0) ::chmod(staging->path().c_str(), old_mode.st_mode & 07777);
+
+  // Swap both folders in one step; the old files end up in the staging folder, which
+  // then goes away with it.
+  if (::renameat2(AT_FDCWD, staging->path().c_str(), AT_FDCWD, program_dir.c_str(), RENAME_EXCHANGE) == 0) {
+    return {};
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    return std::unexpected("the update could not be put in place, nothing was changed: " + errno_text());
+  }
+  // A file system without the exchange: move the old folder aside, then the new one in.
+  auto aside = SiblingFolder::make(program_dir, "old");
+  if (!aside) return std::unexpected(aside.error());
+  // (rename() may replace the empty folder that was just made for it.)
+  if (::rename(program_dir.c_str(), aside->path().c_str()) != 0) {
+    return std::unexpected("the update could not be put in place, nothing was changed: " + errno_text());
+  }
+  if (::rename(staging->path().c_str(), program_dir.c_str()) != 0) {
+    std::string why = errno_text();
+    ::rename(aside->path().c_str(), program_dir.c_str());
+    return std::unexpected("the update could not be put in place, nothing was changed: " + why);
+  }
+  return {};
+}
+
+}  // namespace lom::updater
