@@ -21,17 +21,26 @@ export function isLocalDevelopmentHost(host: string): boolean {
   return host === "localhost" || host === "127.0.0.1" || isPrivateIpv4(host);
 }
 
+export interface PageLocation {
+  protocol: string;
+  hostname: string;
+}
+
 /**
  * The API base: inside the desktop program always the service's (its page host is
  * "localhost" too); in a browser on a local or private host that host on port 8000;
  * elsewhere the service's.
  */
-export function computeApiBase(): string {
-  if (isDesktopShell()) return `${serviceOrigin()}/api`;
-  if (typeof window !== "undefined" && window.location && isLocalDevelopmentHost(window.location.hostname)) {
-    return `${window.location.protocol}//${window.location.hostname}:8000/api`;
+export function apiBaseFor(desktop: boolean, page: PageLocation | null, origin = serviceOrigin()): string {
+  if (!desktop && page && isLocalDevelopmentHost(page.hostname)) {
+    return `${page.protocol}//${page.hostname}:8000/api`;
   }
-  return `${serviceOrigin()}/api`;
+  return `${origin}/api`;
+}
+
+export function computeApiBase(): string {
+  const page = typeof window !== "undefined" && window.location ? window.location : null;
+  return apiBaseFor(isDesktopShell(), page);
 }
 
 let apiBase: string | null = null;

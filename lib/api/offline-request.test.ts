@@ -1,0 +1,211 @@
+import { http, HttpResponse, delay } from "msw";
+import { beforeEach, describe, expect, it } from "vitest";
+import { useAuthStore } from "@/lib/auth/store";
+import { cachedGetKey, readCachedGet, writeCachedGet } from "@/lib/offline/cached-get";
+import { GET_CACHE_STORE, openOfflineDb } from "@/lib/offline/db";
+import { countOutbox, listOutboxFor } from "@/lib/offline/outbox";
+import { ApiError, apiClient, OFFLINE_READ_DETAIL } from "./client";
+import {
+  alice,
+  bob,
+  DESKTOP_API,
+  enterDesktop,
+  resetWorld,
+  setBrowserOnline,
+  setOfflineMode,
+  signIn,
+  startTestService,
+} from "./testing";
+
+const server = startTestService();
+const key = { userId: "7", companyId: "1" };
+
+beforeEach(async () => {
+  await resetWorld();
+  enterDesktop();
+  signIn();
+  setOfflineMode(true);
+});
+
+describe("offline reads", () => {
+  it("keeps a copy of every JSON read and answers it when the browser is offline", async () => {
+    server.use(http.get(`${DESKTOP_API}/clienti`, () => HttpResponse.json({ items: [{ id: 1 }], count: 1 })));
+    await apiClient.get("/clienti?limit=25&offset=0");
+    setBrowserOnline(false);
+    await expect(apiClient.get("/clienti?limit=25&offset=0")).resolves.toEqual({ items: [{ id: 1 }], count: 1 });
+  });
+
+  it("answers from the copy when the network fails even though the browser reports itself online", async () => {
+    await writeCachedGet("/facturi/5", { id: 5 }, key);
+    server.use(http.get(`${DESKTOP_API}/facturi/5`, () => HttpResponse.error()));
+    await expect(apiClient.get("/facturi/5")).resolves.toEqual({ id: 5 });
+  });
+
+  it("fails with the offline error when no copy is saved", async () => {
+    setBrowserOnline(false);
+    const error = await apiClient.get("/rapoarte").catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ status: 0, code: "offline", detail: OFFLINE_READ_DETAIL });
+  });
+
+  it("neither writes nor reads copies when store on device is off", async () => {
+    setOfflineMode(false);
+    server.use(http.get(`${DESKTOP_API}/clienti`, () => HttpResponse.json([1])));
+    await apiClient.get("/clienti");
+    setOfflineMode(true);
+    expect(await readCachedGet("/clienti", key)).toBeNull();
+    setOfflineMode(false);
+    await writeCachedGet("/clienti", [2], key);
+    setBrowserOnline(false);
+    server.use(http.get(`${DESKTOP_API}/clienti`, () => HttpResponse.error()));
+    await expect(apiClient.get("/clienti")).rejects.toBeInstanceOf(TypeError);
+  });
+
+  it("never answers an aborted read from the copy", async () => {
+    await writeCachedGet("/clienti", [1], key);
+    server.use(
+      http.get(`${DESKTOP_API}/clienti`, async () => {
+        await delay(50);
+        return HttpResponse.json([2]);
+      }),
+    );
+    const controller = new AbortController();
+    const pending = apiClient.get("/clienti", { signal: controller.signal });
+    controller.abort();
+    const error = await pending.catch((e: unknown) => e);
+    expect((error as Error).name).toBe("AbortError");
+  });
+
+  it("files the answer under the company of the moment the read started", async () => {
+    server.use(
+      http.get(`${DESKTOP_API}/facturi`, async () => {
+        await delay(30);
+        return HttpResponse.json({ company: "A" });
+      }),
+    );
+    const pending = apiClient.get("/facturi");
+    await delay(5);
+    useAuthStore.getState().setSelectedCompany(2);
+    await pending;
+    expect(await readCachedGet("/facturi", { userId: "7", companyId: "2" })).toBeNull();
+    expect(await readCachedGet("/facturi", key)).toEqual({ data: { company: "A" } });
+  });
+
+  it("never answers one user's copy to another user of the same company", async () => {
+    await writeCachedGet("/salarii", { secret: "alice" }, key);
+    signIn(bob, 1);
+    setBrowserOnline(false);
+    await expect(apiClient.get("/salarii")).rejects.toMatchObject({ code: "offline" });
+    signIn(alice, 1);
+    await expect(apiClient.get("/salarii")).resolves.toEqual({ secret: "alice" });
+  });
+});
+
+describe("the cached-read walk", () => {
+  async function store(path: string, data: unknown) {
+    await writeCachedGet(path, data, key);
+  }
+
+  it("prefers a copy whose query holds limit=2000", async () => {
+    await store("/clienti?limit=10", "ten");
+    await store("/clienti?limit=2000&offset=0", "all");
+    await store("/clienti?q=x", "search");
+    expect(await readCachedGet("/clienti?limit=25&offset=0", key)).toEqual({ data: "all" });
+  });
+
+  it("otherwise answers the first copy of the path in key order, with or without a query", async () => {
+    await store("/clienti?page=2", "page2");
+    await store("/clienti", "bare");
+    expect(await readCachedGet("/clienti?limit=25", key)).toEqual({ data: "bare" });
+  });
+
+  it("never uses a copy of a path that only shares a prefix", async () => {
+    await store("/clienti-x", "other");
+    await store("/clienti-x?limit=2000", "other-all");
+    await store("/clienti/5", "one");
+    expect(await readCachedGet("/clienti?limit=25", key)).toBeNull();
+  });
+
+  it("never reads another company's copy", async () => {
+    await writeCachedGet("/clienti?limit=2000", "B", { userId: "7", companyId: "2" });
+    expect(await readCachedGet("/clienti", key)).toBeNull();
+  });
+
+  it("skips an entry without data", async () => {
+    const db = await openOfflineDb();
+    await db.put(GET_CACHE_STORE, { at: 1, userId: "7" } as never, cachedGetKey("1", "/clienti"));
+    await store("/clienti?limit=5", "five");
+    expect(await readCachedGet("/clienti", key)).toEqual({ data: "five" });
+  });
+});
+
+describe("offline writes", () => {
+  it("queues a write made offline and answers the provisional record", async () => {
+    setBrowserOnline(false);
+    const answer = (await apiClient.post("/clienti", { name: "Acme" })) as Record<string, unknown>;
+    expect(answer).toMatchObject({ name: "Acme", __offlineQueued: true });
+    expect(answer.id).toBe(`temp_${answer.__tempId}`);
+    const [entry] = await listOutboxFor(key);
+    expect(entry).toMatchObject({ method: "POST", path: "/clienti", body: { name: "Acme" }, userId: "7", companyId: "1" });
+    expect(entry.id).toBe(answer.__tempId);
+    expect(entry.tempId).toBe(entry.id);
+  });
+
+  it("answers nothing for a queued DELETE", async () => {
+    setBrowserOnline(false);
+    await expect(apiClient.delete("/clienti/5")).resolves.toBeUndefined();
+    expect(await countOutbox()).toBe(1);
+  });
+
+  it("queues a write whose sending fails with a network error", async () => {
+    server.use(http.patch(`${DESKTOP_API}/clienti/5`, () => HttpResponse.error()));
+    await expect(apiClient.patch("/clienti/5", { id: 5, name: "B" })).resolves.toMatchObject({ id: 5, __offlineQueued: true });
+    expect(await countOutbox()).toBe(1);
+  });
+
+  it.each([
+    ["form data", () => apiClient.post("/uploads", new FormData())],
+    ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true })],
+    ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 })],
+    ["a body with a password", () => apiClient.post("/utilizatori", { email: "a@b.ro", password: "x" })],
+    ["a body with a nested secret", () => apiClient.put("/integrations/stripe", { config: { client_secret: "s" } })],
+    ["a body with an API key", () => apiClient.patch("/integrations/smtp", { apiKey: "k" })],
+    ["a body with a token", () => apiClient.post("/integrations/anaf", { access_token: "t" })],
+  ])("never queues %s: it fails as a network error", async (_label, call) => {
+    setBrowserOnline(false);
+    server.use(http.all(`${DESKTOP_API}/*`, () => HttpResponse.error()));
+    const error = await call().catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(TypeError);
+    expect(await countOutbox()).toBe(0);
+  });
+
+  it("never queues an aborted write", async () => {
+    server.use(
+      http.post(`${DESKTOP_API}/clienti`, async () => {
+        await delay(50);
+        return HttpResponse.json({});
+      }),
+    );
+    const controller = new AbortController();
+    const pending = apiClient.post("/clienti", { name: "x" }, { signal: controller.signal });
+    controller.abort();
+    expect(((await pending.catch((e: unknown) => e)) as Error).name).toBe("AbortError");
+    setBrowserOnline(false);
+    const already = new AbortController();
+    already.abort();
+    expect(((await apiClient.post("/clienti", {}, { signal: already.signal }).catch((e: unknown) => e)) as Error).name).toBe(
+      "AbortError",
+    );
+    expect(await countOutbox()).toBe(0);
+  });
+
+  it("sends writes normally outside the desktop program even with the preference on", async () => {
+    await resetWorld();
+    signIn();
+    setOfflineMode(true);
+    setBrowserOnline(false);
+    server.use(http.post("http://localhost:8000/api/clienti", () => HttpResponse.error()));
+    await expect(apiClient.post("/clienti", { name: "x" })).rejects.toBeInstanceOf(TypeError);
+    expect(await countOutbox()).toBe(0);
+  });
+});

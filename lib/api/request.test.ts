@@ -1,0 +1,299 @@
+import { http, HttpResponse, delay } from "msw";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useAuthStore } from "@/lib/auth/store";
+import { SESSION_SNAPSHOT_KEY } from "@/lib/auth/snapshot";
+import { apiBaseFor } from "./api-base";
+import { apiErrorFromResponse } from "./api-error";
+import { configureApiAuth } from "./auth-hooks";
+import { ApiError, apiClient, getApiBase, NATIVE_REFRESH_KEY } from "./client";
+import {
+  BROWSER_API,
+  DESKTOP_API,
+  enterDesktop,
+  resetWorld,
+  signIn,
+  startTestService,
+} from "./testing";
+
+const server = startTestService();
+
+beforeEach(async () => {
+  await resetWorld();
+});
+
+function captureRequests(url: string, answer: () => Response = () => HttpResponse.json({ ok: true })) {
+  const seen: Request[] = [];
+  server.use(
+    http.all(url, ({ request }) => {
+      seen.push(request.clone());
+      return answer();
+    }),
+  );
+  return seen;
+}
+
+describe("API base", () => {
+  it.each([
+    ["the desktop program on localhost", true, "http:", "localhost", "https://erp.test/api"],
+    ["a browser on localhost", false, "http:", "localhost", "http://localhost:8000/api"],
+    ["a browser on 127.0.0.1", false, "http:", "127.0.0.1", "http://127.0.0.1:8000/api"],
+    ["a browser on 10.1.2.3", false, "http:", "10.1.2.3", "http://10.1.2.3:8000/api"],
+    ["a browser on 172.16.0.9", false, "https:", "172.16.0.9", "https://172.16.0.9:8000/api"],
+    ["a browser on 172.31.255.1", false, "http:", "172.31.255.1", "http://172.31.255.1:8000/api"],
+    ["a browser on 192.168.1.20", false, "http:", "192.168.1.20", "http://192.168.1.20:8000/api"],
+    ["a browser on 172.32.0.1 (public)", false, "http:", "172.32.0.1", "https://erp.test/api"],
+    ["a browser on 192.169.0.1 (public)", false, "http:", "192.169.0.1", "https://erp.test/api"],
+    ["a browser on the public site", false, "https:", "app.lom.ro", "https://erp.test/api"],
+  ])("%s", (_label, desktop, protocol, hostname, expected) => {
+    expect(apiBaseFor(desktop, { protocol, hostname }, "https://erp.test")).toBe(expected);
+  });
+
+  it("uses the service inside the desktop program even though the page is on localhost", () => {
+    expect(getApiBase()).toBe(BROWSER_API);
+    enterDesktop();
+    expect(getApiBase()).toBe(DESKTOP_API);
+  });
+});
+
+describe("request headers", () => {
+  it("sends JSON headers, the desktop client type, the bearer token and cookies", async () => {
+    enterDesktop();
+    signIn();
+    const fetchSpy = vi.spyOn(globalThis, "fetch");
+    const seen = captureRequests(`${DESKTOP_API}/clienti`);
+    await apiClient.post("/clienti", { name: "Acme" }, { headers: { "X-Extra": "1" } });
+    const headers = seen[0].headers;
+    expect(headers.get("accept")).toBe("application/json");
+    expect(headers.get("x-client-type")).toBe("desktop");
+    expect(headers.get("content-type")).toBe("application/json");
+    expect(headers.get("authorization")).toBe("Bearer tok-1");
+    expect(headers.get("x-extra")).toBe("1");
+    expect(await seen[0].json()).toEqual({ name: "Acme" });
+    expect(fetchSpy.mock.calls[0][1]?.credentials).toBe("include");
+  });
+
+  it("leaves out the desktop client type in a browser and the content type without a body", async () => {
+    signIn();
+    const seen = captureRequests(`${BROWSER_API}/clienti`);
+    await apiClient.get("/clienti");
+    expect(seen[0].headers.get("x-client-type")).toBeNull();
+    expect(seen[0].headers.get("content-type")).toBeNull();
+    expect(seen[0].headers.get("authorization")).toBe("Bearer tok-1");
+  });
+
+  it("lets the caller change credentials", async () => {
+    const fetchSpy = vi.spyOn(globalThis, "fetch");
+    captureRequests(`${BROWSER_API}/x`);
+    await apiClient.get("/x", { credentials: "omit" });
+    expect(fetchSpy.mock.calls[0][1]?.credentials).toBe("omit");
+  });
+
+  it("never puts the session's token on a skipAuth call, but keeps the caller's own", async () => {
+    signIn();
+    const seen = captureRequests(`${BROWSER_API}/auth/push/unregister`);
+    await apiClient.post("/auth/push/unregister", { token: "p" }, { skipAuth: true });
+    await apiClient.post("/auth/push/unregister", { token: "p" }, { skipAuth: true, headers: { Authorization: "Bearer mine" } });
+    expect(seen[0].headers.get("authorization")).toBeNull();
+    expect(seen[1].headers.get("authorization")).toBe("Bearer mine");
+  });
+
+  it("sends form data with the browser's multipart type, not a JSON one", async () => {
+    signIn();
+    const seen = captureRequests(`${BROWSER_API}/uploads`);
+    const form = new FormData();
+    form.append("category", "logo");
+    await apiClient.post("/uploads", form);
+    expect(seen[0].headers.get("content-type")).toMatch(/^multipart\/form-data; boundary=/);
+    expect((await seen[0].formData()).get("category")).toBe("logo");
+  });
+});
+
+describe("answers", () => {
+  it("answers JSON, text, and nothing for 204", async () => {
+    server.use(
+      http.get(`${BROWSER_API}/json`, () => HttpResponse.json({ a: 1 })),
+      http.get(`${BROWSER_API}/text`, () => HttpResponse.text("<p>hi</p>")),
+      http.delete(`${BROWSER_API}/gone`, () => new HttpResponse(null, { status: 204 })),
+    );
+    await expect(apiClient.get("/json")).resolves.toEqual({ a: 1 });
+    await expect(apiClient.get("/text")).resolves.toBe("<p>hi</p>");
+    await expect(apiClient.delete("/gone")).resolves.toBeUndefined();
+  });
+
+  it.each([
+    ["detail and code from the body", () => HttpResponse.json({ detail: "CUI invalid", code: "cui_invalid" }, { status: 422 }), 422, "cui_invalid", "CUI invalid"],
+    ["the status text without a JSON detail", () => new HttpResponse("oops", { status: 409, statusText: "Conflict" }), 409, "error", "Conflict"],
+    ["validation lists as their messages", () => HttpResponse.json({ detail: [{ msg: "câmp obligatoriu" }, { msg: "prea lung" }] }, { status: 422 }), 422, "error", "câmp obligatoriu; prea lung"],
+  ])("builds ApiError with %s", async (_label, answer, status, code, detail) => {
+    server.use(http.get(`${BROWSER_API}/bad`, answer));
+    const error = await apiClient.get("/bad").catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ status, code, detail, message: detail, name: "ApiError" });
+  });
+
+  it("falls back to HTTP + status when the answer has neither JSON nor a status text", async () => {
+    const error = await apiErrorFromResponse(new Response("<html>", { status: 502 }));
+    expect(error).toMatchObject({ status: 502, code: "error", detail: "HTTP 502", message: "HTTP 502" });
+    expect(new ApiError(500)).toMatchObject({ code: "error", detail: "HTTP 500", message: "HTTP 500" });
+  });
+
+  it("lets a network failure outside offline mode reach the caller as it is", async () => {
+    server.use(http.get(`${BROWSER_API}/down`, () => HttpResponse.error()));
+    const error = await apiClient.get("/down").catch((e: unknown) => e);
+    expect(error).not.toBeInstanceOf(ApiError);
+    expect(error).toBeInstanceOf(TypeError);
+  });
+});
+
+describe("token renewal", () => {
+  it("renews once for three calls that get 401 together, and repeats each call once", async () => {
+    enterDesktop();
+    signIn(undefined, undefined, "old");
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    let refreshes = 0;
+    const refreshBodies: unknown[] = [];
+    const calls: Record<string, string[]> = {};
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, async ({ request }) => {
+        refreshes += 1;
+        refreshBodies.push(await request.json());
+        await delay(20);
+        return HttpResponse.json({ access_token: "new", refresh_token: "r-2" });
+      }),
+      http.get(`${DESKTOP_API}/items/:n`, ({ request, params }) => {
+        const auth = request.headers.get("authorization") ?? "";
+        (calls[String(params.n)] ??= []).push(auth);
+        return auth === "Bearer new" ? HttpResponse.json({ n: params.n }) : HttpResponse.json({}, { status: 401 });
+      }),
+    );
+    const answers = await Promise.all(["1", "2", "3"].map((n) => apiClient.get(`/items/${n}`)));
+    expect(answers).toEqual([{ n: "1" }, { n: "2" }, { n: "3" }]);
+    expect(refreshes).toBe(1);
+    expect(refreshBodies).toEqual([{ refresh_token: "r-1" }]);
+    expect(calls).toEqual({
+      "1": ["Bearer old", "Bearer new"],
+      "2": ["Bearer old", "Bearer new"],
+      "3": ["Bearer old", "Bearer new"],
+    });
+    expect(useAuthStore.getState().accessToken).toBe("new");
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-2");
+  });
+
+  it("sends an empty refresh body in a browser, relying on the cookie", async () => {
+    signIn(undefined, undefined, "old");
+    const bodies: unknown[] = [];
+    server.use(
+      http.post(`${BROWSER_API}/auth/refresh`, async ({ request }) => {
+        bodies.push(await request.json());
+        return HttpResponse.json({ access_token: "new" });
+      }),
+      http.get(`${BROWSER_API}/x`, ({ request }) =>
+        request.headers.get("authorization") === "Bearer new" ? HttpResponse.json(1) : HttpResponse.json({}, { status: 401 }),
+      ),
+    );
+    await expect(apiClient.get("/x")).resolves.toBe(1);
+    expect(bodies).toEqual([{}]);
+  });
+
+  it("fails a 401 at once when no token is held (session from the snapshot), without renewal or sign-out", async () => {
+    signIn(undefined, undefined, null);
+    const onLogout = vi.fn();
+    configureApiAuth({ getAccessToken: () => null, onLogout });
+    let refreshes = 0;
+    server.use(
+      http.post(`${BROWSER_API}/auth/refresh`, () => {
+        refreshes += 1;
+        return HttpResponse.json({ access_token: "x" });
+      }),
+      http.get(`${BROWSER_API}/x`, () => HttpResponse.json({ detail: "Neautentificat" }, { status: 401 })),
+    );
+    await expect(apiClient.get("/x")).rejects.toMatchObject({ status: 401, detail: "Neautentificat" });
+    expect(refreshes).toBe(0);
+    expect(onLogout).not.toHaveBeenCalled();
+  });
+
+  it("never renews for a skipAuth call or for /auth/refresh itself", async () => {
+    signIn();
+    let refreshes = 0;
+    server.use(
+      http.post(`${BROWSER_API}/auth/refresh`, () => {
+        refreshes += 1;
+        return HttpResponse.json({}, { status: 401 });
+      }),
+      http.post(`${BROWSER_API}/auth/login`, () => HttpResponse.json({ detail: "Parolă greșită" }, { status: 401 })),
+    );
+    await expect(apiClient.post("/auth/login", {}, { skipAuth: true })).rejects.toMatchObject({ status: 401 });
+    await expect(apiClient.post("/auth/refresh", {})).rejects.toMatchObject({ status: 401 });
+    expect(refreshes).toBe(1);
+  });
+
+  it("fails a repeated call that gets 401 again without a second renewal", async () => {
+    signIn();
+    let refreshes = 0;
+    let hits = 0;
+    server.use(
+      http.post(`${BROWSER_API}/auth/refresh`, () => {
+        refreshes += 1;
+        return HttpResponse.json({ access_token: "new" });
+      }),
+      http.get(`${BROWSER_API}/x`, () => {
+        hits += 1;
+        return HttpResponse.json({ detail: "revocat" }, { status: 401 });
+      }),
+    );
+    await expect(apiClient.get("/x")).rejects.toMatchObject({ status: 401, detail: "revocat" });
+    expect(refreshes).toBe(1);
+    expect(hits).toBe(2);
+  });
+
+  it("ends the session when the service refuses the renewal", async () => {
+    enterDesktop();
+    signIn();
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    localStorage.setItem(SESSION_SNAPSHOT_KEY, JSON.stringify({ user: { id: 7 }, companies: [], selectedCompanyId: 1 }));
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, () => HttpResponse.json({ detail: "expirat" }, { status: 401 })),
+      http.get(`${DESKTOP_API}/x`, () => HttpResponse.json({ detail: "Token expirat" }, { status: 401 })),
+    );
+    await expect(apiClient.get("/x")).rejects.toMatchObject({ status: 401, detail: "Token expirat" });
+    expect(useAuthStore.getState()).toMatchObject({ user: null, accessToken: null, isHydrated: true });
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBeNull();
+    expect(localStorage.getItem(SESSION_SNAPSHOT_KEY)).toBeNull();
+  });
+
+  it("keeps the session, the refresh token and the snapshot when the renewal cannot reach the service", async () => {
+    enterDesktop();
+    signIn();
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    localStorage.setItem(SESSION_SNAPSHOT_KEY, JSON.stringify({ user: { id: 7 }, companies: [], selectedCompanyId: 1 }));
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, () => HttpResponse.error()),
+      http.get(`${DESKTOP_API}/x`, () => HttpResponse.json({}, { status: 401 })),
+    );
+    const error = await apiClient.get("/x").catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(TypeError);
+    expect(useAuthStore.getState().user).not.toBeNull();
+    expect(useAuthStore.getState().accessToken).toBe("tok-1");
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
+    expect(localStorage.getItem(SESSION_SNAPSHOT_KEY)).not.toBeNull();
+  });
+
+  it("starts a new renewal for a later 401 once the first one has finished", async () => {
+    signIn();
+    let refreshes = 0;
+    server.use(
+      http.post(`${BROWSER_API}/auth/refresh`, () => {
+        refreshes += 1;
+        return HttpResponse.json({ access_token: `t${refreshes}` });
+      }),
+      http.get(`${BROWSER_API}/x`, ({ request }) =>
+        request.headers.get("authorization") === `Bearer t${refreshes}` && refreshes > 0
+          ? HttpResponse.json(refreshes)
+          : HttpResponse.json({}, { status: 401 }),
+      ),
+    );
+    await expect(apiClient.get("/x")).resolves.toBe(1);
+    useAuthStore.getState().setAccessToken("stale");
+    await expect(apiClient.get("/x")).resolves.toBe(2);
+  });
+});

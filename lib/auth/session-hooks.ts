@@ -1,0 +1,18 @@
+import { configureApiAuth } from "@/lib/api/auth-hooks";
+import { clearSessionSnapshot } from "./snapshot";
+import { useAuthStore } from "./store";
+
+/** Ends the session locally: the saved snapshot first, then the store. */
+export function endLocalSession(): void {
+  clearSessionSnapshot();
+  useAuthStore.getState().clearAuth();
+}
+
+/** Plugs the session store into the HTTP client. */
+export function installSessionAuthHooks(): void {
+  configureApiAuth({
+    getAccessToken: () => useAuthStore.getState().accessToken,
+    setAccessToken: (token) => useAuthStore.getState().setAccessToken(token),
+    onLogout: endLocalSession,
+  });
+}
