@@ -18,7 +18,7 @@ packages=(
   sox lame  # scripts/make-alarm-sound.sh, which made the committed alarm sound
   binutils-mingw-w64-x86-64
   # benchmarks
-  nginx-light
+  nginx-light wrk
 )
 
 missing=()

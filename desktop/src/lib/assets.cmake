@@ -12,7 +12,7 @@ target_link_libraries(lom_assets PUBLIC PkgConfig::BROTLI)
 # The exported web client of this build.
 lom_add_asset_table(TARGET lom_embedded_assets SOURCE_DIR ${LOM_FRONTEND_DIR} SYMBOL EMBEDDED_ASSETS)
 
-add_library(lom_local_server STATIC ${CMAKE_CURRENT_LIST_DIR}/local_server.cpp)
+add_library(lom_local_server STATIC ${CMAKE_CURRENT_LIST_DIR}/local_server.cpp ${CMAKE_CURRENT_LIST_DIR}/answer_cache.cpp)
 target_include_directories(lom_local_server PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(lom_local_server PUBLIC lom_assets Boost::boost Threads::Threads)
 

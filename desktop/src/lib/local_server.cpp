@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "answer_cache.hpp"
 #include "assets/path_resolution.hpp"
 
 namespace lom {
@@ -24,23 +25,39 @@ constexpr std::string_view kStaticPrefix = "/_next/static/";
 // An idle keep-alive connection is closed after this; it costs the server nothing meanwhile.
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
 
-using Response = http::response<http::vector_body<std::uint8_t>>;
+// Decompressed files of recent requests; a page load touches a few megabytes.
+constexpr std::size_t kCacheBytes = 8 * 1024 * 1024;
 
-Response answer(const AssetTable& assets, std::string_view raw_url, unsigned version, bool keep_alive) {
+using Response = http::response<http::span_body<const std::uint8_t>>;
+
+// The answer to a raw URL, as the file to send (null: not found). The bytes stay
+// alive for as long as the response that points at them.
+std::shared_ptr<const ServedFile> resolve_cached(const AssetTable& assets, AnswerCache& cache,
+                                                 std::string_view raw_url) {
+  if (auto cached = cache.get(raw_url)) return *cached;
+  std::shared_ptr<const ServedFile> file;
+  if (auto asset = resolve_asset(assets, raw_url)) {
+    file = std::make_shared<ServedFile>(ServedFile{std::move(asset->mime_type), std::move(asset->bytes)});
+  }
+  cache.put(raw_url, file);
+  return file;
+}
+
+Response answer(const ServedFile* file, std::string_view raw_url, unsigned version, bool keep_alive) {
+  static constexpr std::string_view kNotFound = "Not found";
   Response res;
   res.version(version);
   res.keep_alive(keep_alive);
-  if (auto asset = resolve_asset(assets, raw_url)) {
+  if (file) {
     res.result(http::status::ok);
-    res.set(http::field::content_type, asset->mime_type);
+    res.set(http::field::content_type, file->mime_type);
     res.set(http::field::cache_control,
             raw_url.starts_with(kStaticPrefix) ? "public, max-age=31536000, immutable" : "no-cache");
-    res.body() = std::move(asset->bytes);
+    res.body() = {file->bytes.data(), file->bytes.size()};
   } else {
     res.result(http::status::not_found);
     res.set(http::field::content_type, "text/plain; charset=UTF-8");
-    static constexpr std::string_view kNotFound = "Not found";
-    res.body().assign(kNotFound.begin(), kNotFound.end());
+    res.body() = {reinterpret_cast<const std::uint8_t*>(kNotFound.data()), kNotFound.size()};
   }
   res.prepare_payload();
   return res;
@@ -51,7 +68,8 @@ Response answer(const AssetTable& assets, std::string_view raw_url, unsigned ver
 // or silent client never holds up the others.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, const AssetTable& assets) : stream_(std::move(socket)), assets_(assets) {}
+  Connection(tcp::socket socket, const AssetTable& assets, AnswerCache& cache)
+      : stream_(std::move(socket)), assets_(assets), cache_(cache) {}
 
   void start() { read(); }
 
@@ -68,11 +86,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (ec) return close();
     auto& req = parser_->get();
     const std::string_view target(req.target().data(), req.target().size());
-    response_ = std::make_unique<Response>(answer(assets_, target, req.version(), req.keep_alive()));
+    file_ = resolve_cached(assets_, cache_, target);
+    response_ = std::make_unique<Response>(answer(file_.get(), target, req.version(), req.keep_alive()));
     if (req.method() == http::verb::head) {
       // The same answer; HTTP only forbids sending the body along.
       const auto length = response_->body().size();
-      response_->body().clear();
+      response_->body() = {};
       response_->content_length(length);
     }
     http::async_write(stream_, *response_,
@@ -93,7 +112,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   const AssetTable& assets_;
+  AnswerCache& cache_;
   beast::flat_buffer buffer_;
+  std::shared_ptr<const ServedFile> file_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::unique_ptr<Response> response_;
 };
@@ -112,7 +133,7 @@ class Acceptor {
         if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) return stop();
         return accept();
       }
-      std::make_shared<Connection>(std::move(socket), assets_)->start();
+      std::make_shared<Connection>(std::move(socket), assets_, cache_)->start();
       accept();
     });
   }
@@ -128,6 +149,7 @@ class Acceptor {
   tcp::acceptor acceptor_;
   const AssetTable& assets_;
   std::shared_ptr<LocalServerBinding> binding_;
+  AnswerCache cache_{kCacheBytes};
 };
 
 }  // namespace

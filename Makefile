@@ -1,0 +1,53 @@
+# make run: build everything and start the program against the stand-in ERP service.
+# make test: build everything and run every test.
+SHELL := /bin/bash
+.DEFAULT_GOAL := run
+
+BUILD_DIR := build/desktop
+STANDIN_PORT := 8000
+# The client built here talks to the stand-in service; a release build sets the real origin.
+SERVICE_ORIGIN ?= http://127.0.0.1:$(STANDIN_PORT)
+JOBS ?= $(shell nproc)
+
+WEB_SOURCES := $(shell find app components lib public -type f 2>/dev/null) \
+	package.json next.config.mjs tsconfig.json postcss.config.mjs
+
+.PHONY: deps web native test test-web test-e2e test-native run bench
+
+build/.deps-stamp: scripts/install-deps.sh package.json package-lock.json
+	bash scripts/install-deps.sh
+	npm ci --no-audit --no-fund
+	mkdir -p build && touch $@
+
+deps: build/.deps-stamp
+
+out/.export-stamp: build/.deps-stamp $(WEB_SOURCES)
+	NEXT_PUBLIC_SERVICE_ORIGIN=$(SERVICE_ORIGIN) NEXT_TELEMETRY_DISABLED=1 npx next build
+	touch $@
+
+web: out/.export-stamp
+
+native: web
+	cmake -S desktop -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test-web: deps
+	npx vitest run
+
+test-e2e: native
+	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts
+
+test-native: native
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# ctest runs last so that its summary closes the run.
+test: native
+	$(MAKE) --no-print-directory test-web
+	$(MAKE) --no-print-directory test-e2e
+	$(MAKE) --no-print-directory test-native
+
+run: native
+	bash scripts/run-desktop.sh $(BUILD_DIR) $(STANDIN_PORT)
+
+bench: native
+	bash bench/run-all.sh $(BUILD_DIR)
