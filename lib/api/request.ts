@@ -19,6 +19,8 @@ export interface ApiRequestOptions {
   credentials?: RequestCredentials;
   /** Set by the outbox replay: no queueing, no cached reads. */
   __replay?: boolean;
+  /** False for writes that mean nothing later (presence pings): they fail instead of waiting in the outbox. */
+  queueOffline?: boolean;
 }
 
 const WRITE_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
@@ -80,7 +82,10 @@ function offlineRoute(path: string, method: string, options: ApiRequestOptions):
   const key = currentSessionKey();
   if (!key) return null;
   const write =
-    WRITE_METHODS.has(method) && !isFormData(options.body) && mayQueueOffline(path, options.body);
+    WRITE_METHODS.has(method) &&
+    options.queueOffline !== false &&
+    !isFormData(options.body) &&
+    mayQueueOffline(path, options.body);
   const read = method === "GET";
   return write || read ? { key, write, read } : null;
 }

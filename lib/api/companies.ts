@@ -1,0 +1,24 @@
+import { apiClient } from "./client";
+
+/** The selected company's identity as the account page edits it. */
+export interface CurrentCompany {
+  id?: number | string;
+  name: string;
+  is_vat_payer?: boolean;
+  cui?: string | null;
+  registration_number?: string | null;
+  county?: string | null;
+  city?: string | null;
+  address?: string | null;
+  postal_code?: string | null;
+  website?: string | null;
+  phone?: string | null;
+  email?: string | null;
+  legal_representative?: string | null;
+  capital_social?: string | null;
+}
+
+export const companiesApi = {
+  current: () => apiClient.get<CurrentCompany>("/companies/current"),
+  updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body),
+};

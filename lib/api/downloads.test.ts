@@ -1,0 +1,147 @@
+import { http, HttpResponse } from "msw";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useAuthStore } from "@/lib/auth/store";
+import { ApiError, downloadAuthenticatedFile, fetchAuthenticatedText, getBlob } from "./client";
+import { DESKTOP_API, enterDesktop, resetWorld, signIn, startTestService } from "./testing";
+
+const server = startTestService();
+
+beforeEach(async () => {
+  await resetWorld();
+  enterDesktop();
+  signIn();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe("authenticated files and texts", () => {
+  it("sends only the bearer token and cookies, no JSON headers", async () => {
+    const fetchSpy = vi.spyOn(globalThis, "fetch");
+    let headers: Headers | null = null;
+    server.use(
+      http.get(`${DESKTOP_API}/facturi/5/pdf`, ({ request }) => {
+        headers = request.headers;
+        return new HttpResponse("PDF", { headers: { "Content-Type": "application/pdf" } });
+      }),
+    );
+    const blob = await getBlob("/facturi/5/pdf");
+    expect(blob.size).toBe(3);
+    expect(headers!.get("authorization")).toBe("Bearer tok-1");
+    expect(headers!.get("accept")).toBeNull();
+    expect(headers!.get("x-client-type")).toBeNull();
+    expect(fetchSpy.mock.calls[0][1]?.credentials).toBe("include");
+  });
+
+  it("uses an absolute URL of the API's origin as it stands, with the token", async () => {
+    let auth: string | null = null;
+    server.use(
+      http.get("https://erp.test/media/logo.png", ({ request }) => {
+        auth = request.headers.get("authorization");
+        return new HttpResponse("img");
+      }),
+    );
+    await getBlob("https://erp.test/media/logo.png");
+    expect(auth).toBe("Bearer tok-1");
+  });
+
+  it("never sends the token or cookies to another host", async () => {
+    const fetchSpy = vi.spyOn(globalThis, "fetch");
+    let auth: string | null = "unset";
+    let refreshes = 0;
+    server.use(
+      http.get("https://files.elsewhere.example/backup/a.pdf", ({ request }) => {
+        auth = request.headers.get("authorization");
+        return new HttpResponse("no", { status: 401 });
+      }),
+      http.post(`${DESKTOP_API}/auth/refresh`, () => {
+        refreshes += 1;
+        return HttpResponse.json({ access_token: "x" });
+      }),
+    );
+    await expect(getBlob("https://files.elsewhere.example/backup/a.pdf")).rejects.toMatchObject({ status: 401 });
+    expect(auth).toBeNull();
+    expect(fetchSpy.mock.calls[0][1]?.credentials).toBe("omit");
+    expect(refreshes).toBe(0);
+  });
+
+  it("renews once on 401 and repeats the download", async () => {
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, () => HttpResponse.json({ access_token: "new" })),
+      http.get(`${DESKTOP_API}/preview`, ({ request }) =>
+        request.headers.get("authorization") === "Bearer new"
+          ? HttpResponse.text("<h1>ok</h1>")
+          : new HttpResponse(null, { status: 401 }),
+      ),
+    );
+    await expect(fetchAuthenticatedText("/preview")).resolves.toBe("<h1>ok</h1>");
+  });
+
+  it("does not sign out when the renewal of a download fails", async () => {
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, () => HttpResponse.json({}, { status: 401 })),
+      http.get(`${DESKTOP_API}/f`, () => new HttpResponse(null, { status: 401 })),
+    );
+    await expect(downloadAuthenticatedFile("/f")).rejects.toMatchObject({
+      status: 401,
+      detail: "Sesiune expirată. Re-autentifică-te.",
+    });
+    expect(useAuthStore.getState().user).not.toBeNull();
+  });
+
+  it.each([
+    ["getBlob", () => getBlob("/x"), "HTTP 404"],
+    ["fetchAuthenticatedText", () => fetchAuthenticatedText("/x"), "Nu există"],
+    ["downloadAuthenticatedFile", () => downloadAuthenticatedFile("/x"), "Nu există"],
+  ])("reports errors of %s", async (_label, call, detail) => {
+    server.use(http.get(`${DESKTOP_API}/x`, () => HttpResponse.json({ detail: "Nu există" }, { status: 404 })));
+    const error = await call().catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ status: 404, detail });
+  });
+
+  it("falls back to HTTP + status for a text download without a JSON detail", async () => {
+    server.use(http.get(`${DESKTOP_API}/x`, () => new HttpResponse("boom", { status: 500 })));
+    await expect(fetchAuthenticatedText("/x")).rejects.toMatchObject({ status: 500, detail: "HTTP 500" });
+  });
+
+  it("saves a file under its name, sending the method and JSON body, and frees it a minute later", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout"] });
+    const createUrl = vi.fn(() => "blob:file-1");
+    const revokeUrl = vi.fn();
+    Object.assign(URL, { createObjectURL: createUrl, revokeObjectURL: revokeUrl });
+    const clicks: HTMLAnchorElement[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      clicks.push(this);
+    });
+    let seen: { method: string; type: string | null; body: unknown } | null = null;
+    server.use(
+      http.post(`${DESKTOP_API}/rapoarte/export`, async ({ request }) => {
+        seen = { method: request.method, type: request.headers.get("content-type"), body: await request.json() };
+        return new HttpResponse("csv");
+      }),
+    );
+    await downloadAuthenticatedFile("/rapoarte/export", {
+      method: "POST",
+      body: { an: 2026 },
+      download: true,
+      filename: "raport.csv",
+    });
+    expect(seen).toEqual({ method: "POST", type: "application/json", body: { an: 2026 } });
+    expect(clicks).toHaveLength(1);
+    expect(clicks[0].download).toBe("raport.csv");
+    expect(clicks[0].href).toBe("blob:file-1");
+    vi.advanceTimersByTime(59_999);
+    expect(revokeUrl).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(revokeUrl).toHaveBeenCalledWith("blob:file-1");
+  });
+
+  it("opens a file in a new tab when it is not saved", async () => {
+    Object.assign(URL, { createObjectURL: () => "blob:file-2", revokeObjectURL: () => undefined });
+    const open = vi.spyOn(window, "open").mockImplementation(() => null);
+    server.use(http.get(`${DESKTOP_API}/facturi/1/pdf`, () => new HttpResponse("pdf")));
+    await downloadAuthenticatedFile("/facturi/1/pdf");
+    expect(open).toHaveBeenCalledWith("blob:file-2", "_blank", "noopener,noreferrer");
+  });
+});

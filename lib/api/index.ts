@@ -1,0 +1,15 @@
+// The API module: the HTTP client, the helpers every resource object uses, and
+// the resource objects. Later families add their objects beside these and are
+// re-exported here.
+export * from "./client";
+export * from "./types";
+export { buildQueryString, pathSegment, apiPath, apiLink, type QueryValue } from "./url";
+export * from "./auth";
+export * from "./challenge";
+export * from "./company-lookup";
+export * from "./search";
+export * from "./assistant";
+export * from "./notifications";
+export * from "./presence";
+export * from "./companies";
+export * from "./uploads";
