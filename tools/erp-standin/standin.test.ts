@@ -142,8 +142,8 @@ describe("stand-in session", () => {
   it("stops renewing a revoked device until it is restored", async () => {
     const login = (await call("/auth/login", { body: owner, desktop: true })).json;
     const devices = (await call("/auth/sessions", { token: login.access_token })).json;
-    expect(devices.items).toEqual([expect.objectContaining({ is_current: true, revoked: false })]);
-    const id = devices.items[0].id;
+    expect(devices).toEqual([expect.objectContaining({ is_current: true, revoked: false })]);
+    const id = devices[0].id;
     await call(`/auth/sessions/${id}/revoke`, { body: {}, token: login.access_token });
     expect((await call("/auth/refresh", { body: { refresh_token: login.refresh_token }, desktop: true })).status).toBe(401);
     await call(`/auth/sessions/${id}/restore`, { body: {}, token: login.access_token });

@@ -125,8 +125,7 @@ function ownSession(auth: Authenticated, id: string): SessionRecord {
 
 function listSessions(req: StandinRequest): Reply {
   const auth = requireAuth(req);
-  const items = auth.db.sessions.filter((s) => s.user_id === auth.user.id).map((s) => device(s, auth.session));
-  return json({ items, count: items.length });
+  return json(auth.db.sessions.filter((s) => s.user_id === auth.user.id).map((s) => device(s, auth.session)));
 }
 
 function setRevoked(revoked: boolean) {

@@ -1,0 +1,45 @@
+"use client";
+
+import { useForm } from "react-hook-form";
+import { FieldError, inputClass, primaryButtonClass } from "../fields";
+import { zodResolver } from "../zod-resolver";
+import { codeSchema, type CodeValues } from "./login-schemas";
+
+/** The six-digit code of the two-factor step. Answers false when the code was refused, to empty the field. */
+export function CodeStep({ onSubmit, onBack }: { onSubmit: (code: string) => Promise<boolean>; onBack: () => void }) {
+  const form = useForm<CodeValues>({ resolver: zodResolver(codeSchema), defaultValues: { code: "" } });
+  const submit = form.handleSubmit(async ({ code }) => {
+    const accepted = await onSubmit(code);
+    if (!accepted) form.reset({ code: "" });
+  });
+  return (
+    <form onSubmit={submit} noValidate className="space-y-4">
+      <div>
+        <h2 className="text-lg font-semibold text-slate-900">Verificare în doi pași</h2>
+        <p className="mt-1 text-sm text-slate-600">Introdu codul de 6 cifre din aplicația de autentificare.</p>
+      </div>
+      <div>
+        <label htmlFor="two-factor-code" className="sr-only">
+          Cod
+        </label>
+        <input
+          id="two-factor-code"
+          inputMode="numeric"
+          autoComplete="one-time-code"
+          maxLength={6}
+          autoFocus
+          className={`${inputClass} text-center text-lg tracking-[0.5em]`}
+          aria-invalid={form.formState.errors.code ? true : undefined}
+          {...form.register("code")}
+        />
+        <FieldError message={form.formState.errors.code?.message} />
+      </div>
+      <button type="submit" disabled={form.formState.isSubmitting} className={primaryButtonClass}>
+        Confirmă
+      </button>
+      <button type="button" onClick={onBack} className="w-full text-center text-sm text-slate-600 hover:text-slate-900">
+        Înapoi la autentificare
+      </button>
+    </form>
+  );
+}
