@@ -77,6 +77,9 @@ class DbusKeepAwakeFacility final : public KeepAwakeFacility {
     Object<GDBusConnection> system(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &raw));
     Error error(raw);
     if (!system) return std::unexpected(describe(error.get()));
+    // GIO's shared connections end the process when the bus goes away; a bus
+    // daemon restarting must not take the program with it.
+    g_dbus_connection_set_exit_on_close(system.get(), FALSE);
 
     std::string what;
     if (options.system_required) what = "sleep";
@@ -109,6 +112,7 @@ class DbusKeepAwakeFacility final : public KeepAwakeFacility {
     if (!options.display_required || !session_bus_known()) return {nullptr, std::nullopt};
     Object<GDBusConnection> session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     if (!session) return {nullptr, std::nullopt};
+    g_dbus_connection_set_exit_on_close(session.get(), FALSE);
     Variant answer(g_dbus_connection_call_sync(
         session.get(), "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
         "Inhibit", g_variant_new("(ss)", options.application_name.c_str(), options.reason.c_str()),
