@@ -1,0 +1,443 @@
+// The window shell on GTK 3 + WebKitGTK: the event loop, the main window with
+// its web view, the bridge (user scripts at document start in the top frame,
+// one script message handler with replies) and the delivery of events and
+// channel messages to the page.
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "../bridge_internals_script.hpp"
+#include "../bridge_router.hpp"
+#include "../builder_parts.hpp"
+#include "../local_origin_guard.hpp"
+#include "../services/event_service.hpp"
+#include "app_context.hpp"
+#include "url_pattern.hpp"
+
+namespace lom::shell {
+namespace {
+
+// Runs a function on the main thread (at once when called there inside the loop).
+void run_on_main(std::function<void()> work) {
+  auto* task = new std::function<void()>(std::move(work));
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+std::string origin_of(std::string_view url) {
+  auto parsed = parse_url(url);
+  if (!parsed || !parsed->has_authority) return {};
+  std::string origin = parsed->scheme + "://" + parsed->host;
+  if (parsed->port) origin += ":" + std::to_string(*parsed->port);
+  return origin;
+}
+
+std::string dump_for_script(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The channel id from the form a page passes it in ({"__LOM_CHANNEL__": id}).
+std::optional<std::uint64_t> channel_id(const nlohmann::json& channel) {
+  if (channel.is_object()) {
+    auto it = channel.find("__LOM_CHANNEL__");
+    if (it == channel.end()) it = channel.find("id");
+    if (it != channel.end() && it->is_number_unsigned()) return it->get<std::uint64_t>();
+  }
+  if (channel.is_number_unsigned()) return channel.get<std::uint64_t>();
+  return std::nullopt;
+}
+
+// The web view's storage (local storage, IndexedDB, cookies) in the program's
+// per-user data folder, so that it survives a restart.
+struct StorageFolders {
+  std::string data, cache;
+};
+StorageFolders storage_folders(const std::string& identifier) {
+  return {(std::filesystem::path(g_get_user_data_dir()) / identifier).string(),
+          (std::filesystem::path(g_get_user_cache_dir()) / identifier).string()};
+}
+
+// Starts this program again in place of this process. Every descriptor but the
+// standard three is closed by exec, so the new program can take the port.
+std::optional<std::string> restart_in_place() {
+  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  for (std::size_t start = 0; start < all.size();) {
+    auto end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    args.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::error_code error;
+  for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = std::atoi(entry.path().filename().c_str());
+    if (fd > 2) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  execv("/proc/self/exe", argv.data());
+  return std::string("restart failed: ") + std::strerror(errno);
+}
+
+class GtkWebkitApplication;
+
+struct Window {
+  std::string label;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  std::string committed_uri;  // the URL of the document the top frame shows
+};
+
+class GtkWebkitApplication final : public Application, public App {
+ public:
+  GtkWebkitApplication(AppContext context, Builder::Parts parts)
+      : context_(std::move(context)),
+        parts_(std::move(parts)),
+        key_(make_bridge_key()) {}
+
+  ~GtkWebkitApplication() override {
+    if (jsc_context_) g_object_unref(jsc_context_);
+  }
+
+  std::optional<std::string> init() {
+    auto services = make_services(parts_, context_);
+    if (!services) return services.error();
+    services_ = std::move(*services);
+    auto events = std::make_unique<EventService>(
+        [this](std::uint64_t handler, const nlohmann::json& message) { run_callback(handler, message); });
+    events_ = events.get();
+    services_.insert(services_.begin(), std::move(events));
+    router_ = std::make_unique<BridgeRouter>(context_, services_, parts_.managed, parts_.handler, guard_);
+    return std::nullopt;
+  }
+
+  // --- Application ---------------------------------------------------------
+
+  std::expected<int, std::string> run() override {
+    if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("failed to open the display");
+    jsc_context_ = jsc_context_new();
+    // The setup step runs once the loop has started, before any window exists.
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer data) -> gboolean {
+          auto* self = static_cast<GtkWebkitApplication*>(data);
+          if (self->parts_.setup) self->parts_.setup(*self);
+          if (self->windows_.empty() && !self->quitting_) gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+    gtk_main();
+    close_windows();
+    if (restart_) {
+      if (auto failed = restart_in_place()) return std::unexpected(*failed);
+    }
+    return exit_code_;
+  }
+
+  // --- App -----------------------------------------------------------------
+
+  const AppContext& context() const override { return context_; }
+
+  std::optional<std::string> open_window(const WindowOptions& options) override {
+    for (auto& existing : windows_) {
+      if (existing->label == options.label) return "a window with the label `" + options.label + "` already exists";
+    }
+    auto window = std::make_unique<Window>();
+    window->label = options.label;
+
+    auto folders = storage_folders(context_.config.identifier);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(), nullptr);
+    WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(data);
+    webkit_cookie_manager_set_persistent_storage(
+        cookies, (std::filesystem::path(folders.data) / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    add_bridge_scripts(content);
+    g_signal_connect(content, "script-message-with-reply-received::lomShell", G_CALLBACK(on_message), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
+
+    window->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                                "user-content-manager", content, nullptr));
+    g_object_unref(web_context);
+    g_object_unref(content);
+    g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(window->view, "notify::uri", G_CALLBACK(on_uri_changed), this);
+
+    window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* gtk_window = GTK_WINDOW(window->window);
+    gtk_window_set_title(gtk_window, options.title.c_str());
+    gtk_window_set_default_size(gtk_window, options.width, options.height);
+    if (options.min_width > 0 || options.min_height > 0) {
+      GdkGeometry geometry{};
+      geometry.min_width = options.min_width;
+      geometry.min_height = options.min_height;
+      gtk_window_set_geometry_hints(gtk_window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    }
+    set_icon(gtk_window);
+    gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
+    g_signal_connect(window->window, "focus-in-event", G_CALLBACK(on_focus_in), this);
+    g_signal_connect(window->window, "focus-out-event", G_CALLBACK(on_focus_out), this);
+    g_signal_connect(window->window, "destroy", G_CALLBACK(on_destroy), this);
+
+    webkit_web_view_load_uri(window->view, options.url.c_str());
+    gtk_widget_show_all(window->window);
+    gtk_window_present(gtk_window);
+    windows_.push_back(std::move(window));
+    return std::nullopt;
+  }
+
+  void exit(int code) override {
+    run_on_main([this, code] {
+      exit_code_ = code;
+      quit();
+    });
+  }
+
+  void restart() override {
+    run_on_main([this] {
+      restart_ = true;
+      quit();
+    });
+  }
+
+  void emit(const std::string& event, const nlohmann::json& payload) override {
+    run_on_main([this, event, payload] { events_->emit(event, payload); });
+  }
+
+  void serve_local_origin(std::uint16_t port, std::shared_ptr<const LocalServerBinding> binding) override {
+    guard_.serve(port, std::move(binding));
+    local_port_ = port;
+  }
+
+ private:
+  // Origins whose pages hold the bridge key: the grants' remote origins and
+  // this process's own server.
+  std::vector<std::string> key_origins() const {
+    std::vector<std::string> origins;
+    for (auto& capability : context_.authority.capabilities) {
+      for (auto& pattern : capability.remote_urls) {
+        auto origin = origin_of(pattern);
+        if (!origin.empty()) origins.push_back(origin);
+      }
+    }
+    if (local_port_) {
+      origins.push_back("http://localhost:" + std::to_string(*local_port_));
+      origins.push_back("http://127.0.0.1:" + std::to_string(*local_port_));
+    }
+    return origins;
+  }
+
+  void add_bridge_scripts(WebKitUserContentManager* content) {
+    auto add = [content](const std::string& source) {
+      WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(content, script);
+      webkit_user_script_unref(script);
+    };
+    add(bridge_internals_script(key_, key_origins()));
+    for (auto script : context_.bridge_scripts) add(std::string(script));
+    for (auto& service : services_) {
+      if (auto script = service->init_script(); !script.empty()) add(std::string(script));
+    }
+  }
+
+  void set_icon(GtkWindow* window) {
+    const auto& icon = context_.default_icon;
+    if (icon.width == 0 || icon.height == 0 || icon.rgba.size() < std::size_t(icon.width) * icon.height * 4) return;
+    GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(icon.width),
+                                                  int(icon.height), int(icon.width) * 4);
+    g_bytes_unref(bytes);
+    gtk_window_set_icon(window, pixbuf);
+    g_object_unref(pixbuf);
+  }
+
+  Window* window_of_view(WebKitWebView* view) {
+    for (auto& window : windows_) {
+      if (window->view == view) return window.get();
+    }
+    return nullptr;
+  }
+  Window* window_of_widget(GtkWidget* widget) {
+    for (auto& window : windows_) {
+      if (window->window == widget) return window.get();
+    }
+    return nullptr;
+  }
+  Window* window_of_content(WebKitUserContentManager* content) {
+    for (auto& window : windows_) {
+      if (window->view && webkit_web_view_get_user_content_manager(window->view) == content) return window.get();
+    }
+    return nullptr;
+  }
+
+  void quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    gtk_main_quit();
+  }
+
+  void close_windows() {
+    auto windows = std::move(windows_);
+    for (auto& window : windows) {
+      if (window->window) gtk_widget_destroy(window->window);
+    }
+    // Let the web processes see their views go before the process ends.
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  }
+
+  void run_callback(std::uint64_t handler, const nlohmann::json& message) {
+    std::string script = "window.__LOM_SHELL_INTERNALS__ && window.__LOM_SHELL_INTERNALS__.runCallback(" +
+                         std::to_string(handler) + ", " + dump_for_script(message) + ");";
+    for (auto& window : windows_) {
+      if (window->view) {
+        webkit_web_view_evaluate_javascript(window->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr);
+      }
+    }
+  }
+
+  ChannelSend channel_sender() {
+    return [this](const nlohmann::json& channel, const nlohmann::json& message) {
+      auto id = channel_id(channel);
+      if (!id) return;
+      run_on_main([this, id = *id, message] { run_callback(id, message); });
+    };
+  }
+
+  void handle_message(Window& window, const std::string& text, WebKitScriptMessageReply* reply) {
+    webkit_script_message_reply_ref(reply);
+    JSCContext* jsc = jsc_context_;
+    auto send_reply = [reply, jsc](const CommandResult& result) {
+      nlohmann::ordered_json answer;
+      if (result) {
+        answer["ok"] = true;
+        answer["value"] = *result;
+      } else {
+        answer["ok"] = false;
+        answer["error"] = result.error();
+      }
+      std::string body = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      JSCValue* value = jsc_value_new_string(jsc, body.c_str());
+      webkit_script_message_reply_return_value(reply, value);
+      g_object_unref(value);
+      webkit_script_message_reply_unref(reply);
+    };
+    Reply on_main = [send_reply](CommandResult result) {
+      run_on_main([send_reply, result = std::move(result)] { send_reply(result); });
+    };
+    auto message = parse_bridge_message(text);
+    if (!message) {
+      on_main(command_error("invalid bridge message"));
+      return;
+    }
+    // Only the script injected into the top frame of a granted page holds the key.
+    CallSite site{window.label, window.committed_uri, message->key == key_ && !key_.empty()};
+    router_->route(std::move(*message), site, std::move(on_main), channel_sender(), this);
+  }
+
+  // --- signal handlers -----------------------------------------------------
+
+  static gboolean on_message(WebKitUserContentManager* content, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    Window* window = self->window_of_content(content);
+    if (!window) return FALSE;
+    std::string text;
+    if (jsc_value_is_string(value)) {
+      char* raw = jsc_value_to_string(value);
+      text = raw ? raw : "";
+      g_free(raw);
+    }
+    self->handle_message(*window, text, reply);
+    return TRUE;
+  }
+
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    if (Window* window = self->window_of_view(view)) {
+      const char* uri = webkit_web_view_get_uri(view);
+      window->committed_uri = uri ? uri : "";
+      self->events_->forget_listeners();
+    }
+  }
+
+  // A change of address inside the same document (history.pushState, a
+  // fragment) keeps the origin; anything else waits for the commit.
+  static void on_uri_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    Window* window = self->window_of_view(view);
+    const char* uri = webkit_web_view_get_uri(view);
+    if (!window || !uri) return;
+    if (!window->committed_uri.empty() && origin_of(uri) == origin_of(window->committed_uri) &&
+        !origin_of(uri).empty()) {
+      window->committed_uri = uri;
+    }
+  }
+
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkWebkitApplication*>(data)->events_->emit(kFocusChangedEvent, true);
+    return FALSE;
+  }
+  static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkWebkitApplication*>(data)->events_->emit(kFocusChangedEvent, false);
+    return FALSE;
+  }
+
+  static void on_destroy(GtkWidget* widget, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    if (Window* window = self->window_of_widget(widget)) {
+      window->window = nullptr;
+      window->view = nullptr;
+    }
+    std::erase_if(self->windows_, [](const std::unique_ptr<Window>& w) { return w->window == nullptr; });
+    // The program ends when its last window closes.
+    if (self->windows_.empty()) self->quit();
+  }
+
+  AppContext context_;
+  Builder::Parts parts_;
+  std::vector<std::unique_ptr<Service>> services_;
+  EventService* events_ = nullptr;
+  LocalOriginGuard guard_;
+  std::optional<std::uint16_t> local_port_;
+  std::unique_ptr<BridgeRouter> router_;
+  std::vector<std::unique_ptr<Window>> windows_;
+  std::string key_;
+  JSCContext* jsc_context_ = nullptr;
+  int exit_code_ = 0;
+  bool restart_ = false;
+  bool quitting_ = false;
+};
+
+}  // namespace
+
+std::expected<std::unique_ptr<Application>, std::string> make_platform_application(AppContext context,
+                                                                                   Builder::Parts parts) {
+  auto app = std::make_unique<GtkWebkitApplication>(std::move(context), std::move(parts));
+  if (auto failed = app->init()) return std::unexpected(*failed);
+  return app;
+}
+
+}  // namespace lom::shell

@@ -1,0 +1,47 @@
+#pragma once
+// The "event" service: pages listen to shell events (the main window's focus
+// changes) and emit their own; the shell delivers an event to each listener's
+// callback in the page.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "../shell.hpp"
+
+namespace lom::shell {
+
+// The event the shell raises when the main window gains (true) or loses (false) focus.
+inline constexpr const char* kFocusChangedEvent = "lom://focus-changed";
+
+class EventService final : public Service {
+ public:
+  // Runs a page callback (by its id) with a message; called on the main thread.
+  using Deliver = std::function<void(std::uint64_t handler, const nlohmann::json& message)>;
+
+  explicit EventService(Deliver deliver) : deliver_(std::move(deliver)) {}
+
+  std::string name() const override { return "event"; }
+  bool handle(ServiceCall& call) override;
+
+  // Sends the event to every listener of it.
+  void emit(const std::string& event, const nlohmann::json& payload);
+  // A new page: the old page's callbacks are gone.
+  void forget_listeners();
+
+ private:
+  struct Listener {
+    std::string event;
+    std::uint64_t handler;
+  };
+  Deliver deliver_;
+  std::mutex mutex_;
+  std::map<std::uint64_t, Listener> listeners_;  // by event id
+  std::uint64_t next_id_ = 1;
+};
+
+}  // namespace lom::shell
