@@ -1,3 +1,5 @@
-export default function StartPage() {
-  return <main>Se încarcă</main>;
+import { StartPage } from "@/components/layout/start-page";
+
+export default function Start() {
+  return <StartPage />;
 }

@@ -1,0 +1,7 @@
+"use client";
+
+import { AppErrorView, type ErrorViewProps } from "@/components/layout/error-view";
+
+export default function SignedInError(props: ErrorViewProps) {
+  return <AppErrorView {...props} />;
+}

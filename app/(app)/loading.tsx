@@ -1,0 +1,5 @@
+import { LoadingSpinner } from "@/components/layout/spinner";
+
+export default function Loading() {
+  return <LoadingSpinner />;
+}

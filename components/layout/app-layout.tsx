@@ -1,0 +1,45 @@
+"use client";
+
+import { Suspense, type ReactNode } from "react";
+import { useAuthStore } from "@/lib/auth/store";
+import { HelpDrawer } from "@/components/help/help-drawer";
+import { BottomNav } from "@/components/menu/bottom-nav";
+import { CommandPalette } from "@/components/menu/command-palette";
+import { SideMenu } from "@/components/menu/side-menu";
+import { TopBar } from "@/components/menu/top-bar";
+import { AuthGuard } from "./auth-guard";
+import { LoadingSpinner } from "./spinner";
+import { UnsavedChangesGuard } from "./unsaved-changes-guard";
+
+export interface AppLayoutProps {
+  children: ReactNode;
+}
+
+/** Everything around a signed-in page: guard, bars, menus, palette, help and the unsaved-changes guard. */
+export function AppLayout({ children }: AppLayoutProps) {
+  const isHydrated = useAuthStore((s) => s.isHydrated);
+  const hasUser = useAuthStore((s) => s.user !== null);
+  // Pages wait for the session, so their first calls already carry it.
+  const ready = isHydrated && hasUser;
+
+  return (
+    <div className="flex min-h-dvh flex-col bg-slate-50">
+      <AuthGuard />
+      <TopBar />
+      <div className="mx-auto flex w-full max-w-[1440px] flex-1">
+        <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 border-r border-slate-200 bg-white md:block">
+          <SideMenu />
+        </aside>
+        <main className="min-w-0 flex-1 px-4 pb-24 pt-6 md:px-8 md:pb-8">
+          <div className="mx-auto w-full max-w-[72rem]">
+            {ready ? <Suspense fallback={<LoadingSpinner />}>{children}</Suspense> : <LoadingSpinner />}
+          </div>
+        </main>
+      </div>
+      <BottomNav />
+      <CommandPalette />
+      <HelpDrawer />
+      <UnsavedChangesGuard />
+    </div>
+  );
+}

@@ -1,0 +1,34 @@
+"use client";
+
+import { useQuery } from "@tanstack/react-query";
+import { apiClient } from "@/lib/api/client";
+import { useAuthStore } from "@/lib/auth/store";
+import type { MenuModule } from "./types";
+
+interface ModuleStatus {
+  enabled?: boolean;
+}
+
+const FRESH_MS = 300_000;
+
+function useModuleStatus(module: MenuModule, companyId: unknown): boolean {
+  const query = useQuery({
+    queryKey: [`${module}-module-status`, companyId],
+    queryFn: () => apiClient.get<ModuleStatus>(`/${module}/modul`),
+    enabled: companyId !== null && companyId !== undefined,
+    staleTime: FRESH_MS,
+    retry: false,
+  });
+  return query.data?.enabled === true;
+}
+
+/** The company's switchable modules that are on; an unknown state counts as off. */
+export function useEnabledModules(): MenuModule[] {
+  const companyId = useAuthStore((s) => s.selectedCompanyId);
+  const transport = useModuleStatus("transport", companyId);
+  const agri = useModuleStatus("agricultura", companyId);
+  const enabled: MenuModule[] = [];
+  if (transport) enabled.push("transport");
+  if (agri) enabled.push("agricultura");
+  return enabled;
+}
