@@ -1,0 +1,54 @@
+import { apiRequest } from "@/lib/api/request";
+import { ApiError } from "@/lib/api/api-error";
+import { currentSessionKey } from "@/lib/auth/store";
+import { listOutboxFor, moveOutboxToFailed, removeOutboxEntry } from "./outbox";
+import { browserReportsOffline, isOfflineModeActive } from "./prefs";
+
+export interface ReplayOutcome {
+  synced: number;
+  failed: number;
+}
+
+let running = false;
+let afterSuccess: (() => void) | null = null;
+
+/** What to run after a replay that synced something (the latest mounted query cache's invalidation). */
+export function setReplayAfterSuccess(action: (() => void) | null): void {
+  afterSuccess = action;
+}
+
+/**
+ * Sends the current user's and company's queued writes, one after another in
+ * arrival order. 401/403 and 5xx or network failures stop (the entry stays);
+ * any other 4xx moves the entry aside and goes on.
+ */
+export async function replayOutbox(): Promise<ReplayOutcome> {
+  if (running || !isOfflineModeActive() || browserReportsOffline()) return { synced: 0, failed: 0 };
+  const key = currentSessionKey();
+  if (!key) return { synced: 0, failed: 0 };
+  running = true;
+  let synced = 0;
+  let failed = 0;
+  try {
+    const entries = await listOutboxFor(key);
+    for (const entry of entries) {
+      try {
+        await apiRequest(entry.path, { method: entry.method, body: entry.body, __replay: true });
+      } catch (error) {
+        if (error instanceof ApiError && error.status >= 400 && error.status <= 499) {
+          if (error.status === 401 || error.status === 403) break;
+          await moveOutboxToFailed(entry, `${error.status}: ${error.detail}`);
+          failed += 1;
+          continue;
+        }
+        break;
+      }
+      if (entry.seq !== undefined) await removeOutboxEntry(entry.seq);
+      synced += 1;
+    }
+  } finally {
+    running = false;
+  }
+  if (synced > 0) afterSuccess?.();
+  return { synced, failed };
+}

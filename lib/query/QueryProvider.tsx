@@ -1,0 +1,80 @@
+"use client";
+
+import { QueryClientProvider } from "@tanstack/react-query";
+import { createAsyncStoragePersister } from "@tanstack/query-async-storage-persister";
+import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
+import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { OfflineBadge } from "@/components/offline/OfflineBadge";
+import { isDesktopShell } from "@/lib/desktop/bridge";
+import { useStoreOnDevice } from "@/lib/offline/prefs";
+import {
+  idbQueryStorage,
+  PERSIST_THROTTLE_MS,
+  PERSISTED_CACHE_BUSTER,
+  PERSISTED_CACHE_MAX_AGE_MS,
+  persistedQueryCacheKey,
+} from "@/lib/offline/query-storage";
+import { setReplayAfterSuccess } from "@/lib/offline/replay";
+import { createAppQueryClient } from "./query-client";
+import { startOutboxReplay } from "./replay-on-reconnect";
+import { installRevalidation } from "./revalidation";
+
+export const ANON = "anon";
+
+export interface QueryProviderProps {
+  userId: string;
+  companyId: string;
+  children?: ReactNode;
+  /** Global pieces that need the cache, mounted beside the page (toaster, update card, presence ping…). */
+  globals?: ReactNode;
+}
+
+/** The query cache of one signed-in company; persisted in the browser database in offline mode. */
+export function QueryProvider({ userId, companyId, children, globals }: QueryProviderProps) {
+  const [client] = useState(createAppQueryClient);
+  const storeOnDevice = useStoreOnDevice();
+  const persist = storeOnDevice && isDesktopShell() && userId !== ANON && companyId !== ANON;
+
+  useEffect(() => {
+    const invalidateAll = () => void client.invalidateQueries();
+    setReplayAfterSuccess(invalidateAll);
+    startOutboxReplay();
+    const removeRevalidation = installRevalidation(client);
+    return () => {
+      removeRevalidation();
+      client.clear();
+    };
+  }, [client]);
+
+  const persister = useMemo(
+    () =>
+      persist
+        ? createAsyncStoragePersister({
+            storage: idbQueryStorage,
+            key: persistedQueryCacheKey(userId, companyId),
+            throttleTime: PERSIST_THROTTLE_MS,
+          })
+        : null,
+    [persist, userId, companyId],
+  );
+
+  const content = (
+    <>
+      {children}
+      <OfflineBadge />
+      {globals}
+    </>
+  );
+
+  if (persister) {
+    return (
+      <PersistQueryClientProvider
+        client={client}
+        persistOptions={{ persister, maxAge: PERSISTED_CACHE_MAX_AGE_MS, buster: PERSISTED_CACHE_BUSTER }}
+      >
+        {content}
+      </PersistQueryClientProvider>
+    );
+  }
+  return <QueryClientProvider client={client}>{content}</QueryClientProvider>;
+}

@@ -1,0 +1,43 @@
+import { MutationCache, QueryClient } from "@tanstack/react-query";
+import { ApiError } from "@/lib/api/api-error";
+
+export const QUERY_STALE_TIME_MS = 60_000;
+export const QUERY_GC_TIME_MS = 300_000;
+
+/** One retry, except for a 4xx answer of the service, which would fail again. */
+export function shouldRetryQuery(failureCount: number, error: unknown): boolean {
+  if (error instanceof ApiError && error.status >= 400 && error.status <= 499) return false;
+  return failureCount < 1;
+}
+
+/**
+ * The query cache of one company. Queries run whatever the browser says about
+ * the network, so the HTTP client's offline answers reach them; every
+ * successful write invalidates the whole cache.
+ */
+export function createAppQueryClient(): QueryClient {
+  let client: QueryClient | null = null;
+  const mutationCache = new MutationCache({
+    onSuccess: () => {
+      void client?.invalidateQueries();
+    },
+  });
+  client = new QueryClient({
+    mutationCache,
+    defaultOptions: {
+      queries: {
+        networkMode: "always",
+        staleTime: QUERY_STALE_TIME_MS,
+        gcTime: QUERY_GC_TIME_MS,
+        refetchOnWindowFocus: true,
+        refetchOnReconnect: true,
+        retry: shouldRetryQuery,
+      },
+      mutations: {
+        networkMode: "always",
+        retry: false,
+      },
+    },
+  });
+  return client;
+}
