@@ -6,7 +6,9 @@ set(LOM_UPDATER_PUBKEY_FILE "${CMAKE_CURRENT_LIST_DIR}/updater.pub"
     CACHE FILEPATH "Minisign public key that signs the update packages")
 
 set(LOM_CONTEXT_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(LOM_DESKTOP_DIR ${PROJECT_SOURCE_DIR})
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH desktop_dir)
+# Shared with the context tests, which live in another folder scope.
+set(LOM_DESKTOP_DIR ${desktop_dir} CACHE INTERNAL "")
 
 find_package(ZLIB REQUIRED)
 
@@ -28,7 +30,7 @@ file(GLOB LOM_CONTEXT_CAPABILITIES CONFIGURE_DEPENDS ${LOM_CONTEXT_DIR}/capabili
 list(SORT LOM_CONTEXT_CAPABILITIES)
 
 # The shell's six bridge scripts, in the order the pages get them.
-set(LOM_BRIDGE_SCRIPT_DIR ${PROJECT_SOURCE_DIR}/src/shell/bridge)
+set(LOM_BRIDGE_SCRIPT_DIR ${LOM_DESKTOP_DIR}/src/shell/bridge)
 set(LOM_BRIDGE_SCRIPTS)
 foreach(name global_api log notification opener process updater)
   set(script ${LOM_BRIDGE_SCRIPT_DIR}/${name}.js)
@@ -43,7 +45,7 @@ set(LOM_CONTEXT_ICONS
   ${LOM_DESKTOP_DIR}/icons/128x128@2x.png ${LOM_DESKTOP_DIR}/icons/icon.icns
   ${LOM_DESKTOP_DIR}/icons/icon.ico)
 
-set(LOM_CONTEXT_GENERATED_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated)
+set(LOM_CONTEXT_GENERATED_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated CACHE INTERNAL "")
 set(gen_args)
 foreach(file IN LISTS LOM_CONTEXT_MANIFESTS)
   list(APPEND gen_args --manifest ${file})
@@ -77,7 +79,7 @@ add_library(lom_context_acl STATIC
   ${LOM_CONTEXT_DIR}/command_check.cpp
   ${LOM_CONTEXT_DIR}/semantic_version.cpp
   ${LOM_CONTEXT_DIR}/url_pattern.cpp)
-target_include_directories(lom_context_acl PUBLIC ${LOM_CONTEXT_DIR} ${PROJECT_SOURCE_DIR}/src/lib)
+target_include_directories(lom_context_acl PUBLIC ${LOM_CONTEXT_DIR} ${LOM_DESKTOP_DIR}/src/lib)
 target_link_libraries(lom_context_acl PUBLIC nlohmann_json::nlohmann_json)
 
 # The context of this build. The asset table is handed in by the start-up, so
@@ -90,11 +92,11 @@ target_link_libraries(lom_context PUBLIC lom_context_acl)
 
 # The Windows identity of the executable: version block, icon group, manifest.
 # The program links lom_windows_resources on Windows builds only.
-set(LOM_WINDOWS_RESOURCE_SCRIPT ${PROJECT_SOURCE_DIR}/windows/lom.rc)
+set(LOM_WINDOWS_RESOURCE_SCRIPT ${LOM_DESKTOP_DIR}/windows/lom.rc CACHE INTERNAL "")
 if(WIN32)
   enable_language(RC)
   add_library(lom_windows_resources OBJECT ${LOM_WINDOWS_RESOURCE_SCRIPT})
   add_dependencies(lom_windows_resources lom_context_identity)
   target_include_directories(lom_windows_resources PRIVATE
-    ${LOM_CONTEXT_GENERATED_DIR} ${PROJECT_SOURCE_DIR}/windows ${LOM_DESKTOP_DIR})
+    ${LOM_CONTEXT_GENERATED_DIR} ${LOM_DESKTOP_DIR}/windows ${LOM_DESKTOP_DIR})
 endif()

@@ -1,0 +1,85 @@
+// The context generator stops the build with a clear message on bad inputs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "context_fixture.hpp"
+
+namespace lom {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_text_file;
+
+class ContextGenerator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lom-context-gen-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    config_ = nlohmann::ordered_json::parse(read_text_file(desktop() + "/context/config.json"));
+    write(dir_ / "updater.pub", read_text_file(LOM_TEST_PUBKEY_FILE));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  static std::string desktop() { return LOM_DESKTOP_DIR; }
+  static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+  // Runs the generator over the edited configuration; answers its exit status.
+  int run(bool with_endpoint = true) {
+    write(dir_ / "config.json", config_.dump(2));
+    std::string command = std::string("'") + LOM_CONTEXT_GEN + "' --config '" + (dir_ / "config.json").string() +
+                          "' --base-dir '" + desktop() + "' --pubkey-file '" + (dir_ / "updater.pub").string() + "'";
+    if (with_endpoint) command += " --set LOM_UPDATE_ENDPOINT=https://updates.example/desktop/latest.json";
+    for (const auto& entry : fs::directory_iterator(desktop() + "/context/permissions")) {
+      command += " --manifest '" + entry.path().string() + "'";
+    }
+    command += " --capability '" + desktop() + "/context/capabilities/main-window.json'";
+    command += " --out-source '" + (dir_ / "out.cpp").string() + "' --out-identity '" + (dir_ / "id.h").string() +
+               "' 2>'" + (dir_ / "stderr").string() + "'";
+    return std::system(command.c_str());
+  }
+  std::string errors() const { return read_text_file((dir_ / "stderr").string()); }
+
+  fs::path dir_;
+  nlohmann::ordered_json config_;
+};
+
+TEST_F(ContextGenerator, WritesTheEndpointOfTheBuildSetting) {
+  ASSERT_EQ(run(), 0) << errors();
+  EXPECT_NE(read_text_file((dir_ / "out.cpp").string()).find("https://updates.example/desktop/latest.json"),
+            std::string::npos);
+  EXPECT_NE(read_text_file((dir_ / "id.h").string()).find("#define LOM_VERSION_NUMBERS 1,3,3,0"), std::string::npos);
+}
+
+TEST_F(ContextGenerator, RefusesAMisspelledKey) {
+  config_["prodct_name"] = "LOM";
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(errors().find("unknown key \"prodct_name\""), std::string::npos) << errors();
+}
+
+TEST_F(ContextGenerator, RefusesAMissingBuildSetting) {
+  EXPECT_NE(run(false), 0);
+  EXPECT_NE(errors().find("LOM_UPDATE_ENDPOINT"), std::string::npos) << errors();
+}
+
+TEST_F(ContextGenerator, RefusesAKeyFileThatIsNoMinisignPublicKey) {
+  write(dir_ / "updater.pub", "untrusted comment: minisign encrypted secret key\nRWRTY0Iy\n");
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(errors().find("updater.pub"), std::string::npos) << errors();
+}
+
+TEST_F(ContextGenerator, RefusesAVersionTheWindowsVersionBlockCannotHold) {
+  config_["version"] = "1.3.70000";
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(errors().find("1.3.70000"), std::string::npos) << errors();
+}
+
+}  // namespace
+}  // namespace lom
