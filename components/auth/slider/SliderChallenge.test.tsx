@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { BROWSER_API, resetWorld, startTestService } from "@/lib/api/testing";
@@ -55,7 +55,7 @@ describe("slider challenge", () => {
     expect(screen.getByText("Verificare de securitate")).toBeInTheDocument();
     expect(await screen.findByText("Glisează pentru a potrivi piesa →")).toBeInTheDocument();
 
-    await act(() => dragTo(22 + 128));
+    await dragTo(22 + 128);
     await waitFor(() => expect(verified).toHaveLength(1));
     expect(verified[0].challenge_id).toBe("c1");
     expect(verified[0].x).toBeCloseTo(126);
@@ -73,7 +73,7 @@ describe("slider challenge", () => {
     const { created } = serve(false);
     const onSolved = vi.fn();
     render(<SliderChallenge onSolved={onSolved} />);
-    await act(() => dragTo(200));
+    await dragTo(200);
     expect(await screen.findByText("Aproape! Mai încearcă o dată.")).toBeInTheDocument();
     await waitFor(() => expect(created).toEqual(["c1", "c2"]), { timeout: 3000 });
     expect(onSolved).not.toHaveBeenCalled();
