@@ -43,7 +43,7 @@ std::expected<std::uint32_t, std::string> rid_arg(const shell::ServiceCall& call
     return std::unexpected("command " + call.command + " missing required key " + key);
   }
   const auto& value = call.args[key];
-  if (!value.is_number_unsigned() || value.get<std::uint64_t>() > UINT32_MAX) {
+  if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > UINT32_MAX) {
     return std::unexpected("invalid args `" + std::string(key) + "` for command `" + call.command +
                            "`: expected a resource id");
   }

@@ -1,0 +1,22 @@
+#pragma once
+// ZIP packages made by the tests with libzip.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lom::updater::test {
+
+struct ZipItem {
+  std::string name;
+  std::string content;
+  unsigned mode = 0644;  // unix permission bits
+  bool symlink = false;  // content is then the link's target
+};
+
+// Entries are stored uncompressed, so a test can find and damage their bytes.
+std::vector<std::uint8_t> make_zip(const std::vector<ZipItem>& items);
+
+// Flips one byte of the stored content that begins with marker (its checksum then fails).
+void damage_content(std::vector<std::uint8_t>& zip, const std::string& marker);
+
+}  // namespace lom::updater::test

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "update_manifest.hpp"
+
+namespace lom::updater {
+namespace {
+
+const char* kManifest = R"({
+  "version": "1.3.4",
+  "notes": "Remedieri",
+  "pub_date": "2026-12-01T10:00:00Z",
+  "platforms": {
+    "windows-x86_64": {"url": "https://example.test/LOM_1.3.4_x64-setup.exe", "signature": "c2ln"},
+    "windows-x86_64-msi": {"url": "https://example.test/LOM_1.3.4_x64.msi", "signature": "bXNp"},
+    "linux-x86_64": {"url": "https://example.test/lom.zip"}
+  }
+})";
+
+TEST(UpdateManifest, ReadsVersionNotesDateAndPlatforms) {
+  auto manifest = parse_update_manifest(kManifest);
+  ASSERT_TRUE(manifest) << manifest.error();
+  EXPECT_EQ(manifest->version_text, "1.3.4");
+  EXPECT_EQ(manifest->notes, "Remedieri");
+  EXPECT_EQ(manifest->pub_date, "2026-12-01T10:00:00Z");
+  EXPECT_EQ(manifest->platforms.size(), 2u);
+  EXPECT_EQ(manifest->raw["notes"], "Remedieri");
+}
+
+TEST(UpdateManifest, PicksTheInstallerKindBeforeThePlainPlatform) {
+  auto manifest = parse_update_manifest(kManifest);
+  ASSERT_TRUE(manifest);
+  auto msi = select_platform(*manifest, {"windows-x86_64", "msi"});
+  ASSERT_TRUE(msi);
+  EXPECT_EQ(msi->url, "https://example.test/LOM_1.3.4_x64.msi");
+  auto nsis = select_platform(*manifest, {"windows-x86_64", "nsis"});
+  ASSERT_TRUE(nsis);
+  EXPECT_EQ(nsis->url, "https://example.test/LOM_1.3.4_x64-setup.exe");
+  auto plain = select_platform(*manifest, {"windows-x86_64", std::nullopt});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->signature, "c2ln");
+}
+
+TEST(UpdateManifest, AMissingPlatformNamesTheKeysLookedFor) {
+  auto manifest = parse_update_manifest(R"({"version":"1.3.4","platforms":{"darwin-aarch64":{"url":"u","signature":"s"}}})");
+  ASSERT_TRUE(manifest);
+  EXPECT_EQ(select_platform(*manifest, {"windows-x86_64", std::nullopt}).error(),
+            "the platform `windows-x86_64` was not found in the response `platforms` object");
+  EXPECT_EQ(select_platform(*manifest, {"windows-x86_64", "nsis"}).error(),
+            "None of the fallback platforms `[\"windows-x86_64-nsis\", \"windows-x86_64\"]` were found in the "
+            "response `platforms` object");
+}
+
+TEST(UpdateManifest, AnEntryWithoutSignatureFailsOnlyWhenItIsPicked) {
+  auto manifest = parse_update_manifest(kManifest);
+  ASSERT_TRUE(manifest);
+  auto linux_entry = select_platform(*manifest, {"linux-x86_64", std::nullopt});
+  ASSERT_FALSE(linux_entry);
+  EXPECT_NE(linux_entry.error().find("`linux-x86_64` needs a `url` and a `signature`"), std::string::npos);
+}
+
+TEST(UpdateManifest, BadManifestsGiveAClearError) {
+  for (const char* body : {"", "not json", "[]", R"({"platforms":{}})", R"({"version":3,"platforms":{}})",
+                           R"({"version":"1.3","platforms":{}})", R"({"version":"1.3.4"})",
+                           R"({"version":"1.3.4","notes":5,"platforms":{}})"}) {
+    auto manifest = parse_update_manifest(body);
+    ASSERT_FALSE(manifest) << body;
+    EXPECT_TRUE(manifest.error().starts_with("Could not fetch a valid release JSON from the remote")) << manifest.error();
+  }
+}
+
+}  // namespace
+}  // namespace lom::updater
