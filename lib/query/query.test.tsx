@@ -22,7 +22,7 @@ function countingEndpoint(path: string, answer: (n: number, request: Request) =>
   server.use(
     http.get(`${BROWSER_API}${path}`, ({ request }) => {
       counter.n += 1;
-      return HttpResponse.json(answer(counter.n, request));
+      return HttpResponse.json(answer(counter.n, request) as Record<string, unknown>);
     }),
   );
   return counter;
