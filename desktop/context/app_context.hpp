@@ -5,13 +5,12 @@
 // desktop/context/; nothing here reads a file at run time.
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "assets/embedded_asset.hpp"
 #include "url_pattern.hpp"
@@ -30,7 +29,7 @@ struct AppConfig {
   std::string dev_url;        // "http://localhost:3000/"
   std::string frontend_dist;  // "../out"
   std::vector<std::string> icons;
-  bool global_api_object = true;  // the global bridge object is placed on `window`
+  bool global_api_object = true;                       // the global bridge object is placed on `window`
   std::optional<std::string> content_security_policy;  // none: pages get no policy
   UpdaterConfig updater;
 };
@@ -70,9 +69,9 @@ struct PermissionScope {
 };
 
 struct Permission {
-  std::string identifier;              // "allow-open-url"
-  std::vector<std::string> allow;      // commands it grants
-  std::vector<std::string> deny;       // commands it refuses
+  std::string identifier;          // "allow-open-url"
+  std::vector<std::string> allow;  // commands it grants
+  std::vector<std::string> deny;   // commands it refuses
   PermissionScope scope;
 };
 
@@ -91,11 +90,11 @@ struct PermissionManifest {
 };
 
 struct Capability {
-  std::string identifier;                 // "MainWindowCapability"
-  std::vector<std::string> windows;       // window-label patterns
-  bool local = true;                      // the shell's own local scheme
-  std::vector<std::string> remote_urls;   // remote URL patterns, in grant order
-  std::vector<std::string> permissions;   // "manifest:permission-or-set"
+  std::string identifier;                    // "MainWindowCapability"
+  std::vector<std::string> windows;          // window-label patterns
+  bool local = true;                         // the shell's own local scheme
+  std::vector<std::string> remote_urls;      // remote URL patterns, in grant order
+  std::vector<std::string> permissions;      // "manifest:permission-or-set"
   std::vector<std::string> native_commands;  // the program's own commands, bare names
 };
 
@@ -127,8 +126,7 @@ struct RuntimeAuthority {
 // context (local first, then the remote patterns in order), scope-only
 // permissions feed the service's global scope. Throws std::runtime_error on
 // an unknown permission, a set cycle or a malformed pattern.
-RuntimeAuthority resolve_authority(std::vector<PermissionManifest> manifests,
-                                   std::vector<Capability> capabilities);
+RuntimeAuthority resolve_authority(std::vector<PermissionManifest> manifests, std::vector<Capability> capabilities);
 
 // --- the context -----------------------------------------------------------
 
@@ -168,8 +166,8 @@ class CallOrigin {
 // nullopt when the call may go ahead, else "Command {key} not allowed by ACL".
 std::optional<std::string> check_command(const RuntimeAuthority& authority, std::string_view key,
                                          std::string_view window_label, const CallOrigin& origin);
-std::optional<std::string> check_command(const AppContext& context, std::string_view key,
-                                         std::string_view window_label, const CallOrigin& origin);
+std::optional<std::string> check_command(const AppContext& context, std::string_view key, std::string_view window_label,
+                                         const CallOrigin& origin);
 
 // Whether the URL opener may hand this URL to the system (its global scope).
 bool opener_url_allowed(const RuntimeAuthority& authority, std::string_view url);

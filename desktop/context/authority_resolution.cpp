@@ -123,8 +123,7 @@ std::string PermissionManifest::service() const {
   return name;
 }
 
-RuntimeAuthority resolve_authority(std::vector<PermissionManifest> manifests,
-                                   std::vector<Capability> capabilities) {
+RuntimeAuthority resolve_authority(std::vector<PermissionManifest> manifests, std::vector<Capability> capabilities) {
   std::ranges::sort(manifests, {}, &PermissionManifest::name);
   RuntimeAuthority authority;
   authority.manifests = std::move(manifests);

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "app_context.hpp"
-#include "text_of.hpp"
 #include "generated_context.hpp"
+#include "text_of.hpp"
 
 namespace lom {
 namespace {

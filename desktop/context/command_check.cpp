@@ -25,9 +25,8 @@ bool any_grant_matches(const CommandGrants& map, std::string_view key, std::stri
                        const CallOrigin& origin, const std::optional<ParsedUrl>& page) {
   auto it = map.find(key);
   if (it == map.end()) return false;
-  return std::ranges::any_of(it->second, [&](const ResolvedGrant& grant) {
-    return grant_matches(grant, window_label, origin, page);
-  });
+  return std::ranges::any_of(
+      it->second, [&](const ResolvedGrant& grant) { return grant_matches(grant, window_label, origin, page); });
 }
 
 }  // namespace
@@ -42,8 +41,8 @@ std::optional<std::string> check_command(const RuntimeAuthority& authority, std:
   return text_of("Command ", key, " not allowed by ACL");
 }
 
-std::optional<std::string> check_command(const AppContext& context, std::string_view key,
-                                         std::string_view window_label, const CallOrigin& origin) {
+std::optional<std::string> check_command(const AppContext& context, std::string_view key, std::string_view window_label,
+                                         const CallOrigin& origin) {
   return check_command(context.authority, key, window_label, origin);
 }
 

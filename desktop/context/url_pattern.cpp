@@ -20,24 +20,35 @@ bool is_scheme_char(char c, bool first) {
   return alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-// Schemes whose URLs always carry a host, treat '\' like '/' and drop their default port.
+// The default port of a scheme that has one: a URL written with it names no port.
 std::optional<std::uint16_t> special_default_port(std::string_view scheme) {
   if (scheme == "http" || scheme == "ws") return 80;
   if (scheme == "https" || scheme == "wss") return 443;
   if (scheme == "ftp") return 21;
-  if (scheme == "file") return std::nullopt;
   return std::nullopt;
 }
 
 bool is_special(std::string_view scheme) {
-  return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
-         scheme == "ftp" || scheme == "file";
+  return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" || scheme == "ftp" ||
+         scheme == "file";
 }
 
 bool is_forbidden_host_char(char c) {
   switch (c) {
-    case ' ': case '#': case '%': case '/': case ':': case '<': case '>': case '?':
-    case '@': case '[': case '\\': case ']': case '^': case '|':
+    case ' ':
+    case '#':
+    case '%':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
@@ -102,8 +113,7 @@ std::optional<ParsedUrl> parse_url(std::string_view text) {
       port = authority.substr(port_colon + 1);
     }
     if (host.empty() && url.scheme != "file") return std::nullopt;
-    if (!host.empty() && host.front() != '[' &&
-        std::ranges::any_of(host, is_forbidden_host_char)) {
+    if (!host.empty() && host.front() != '[' && std::ranges::any_of(host, is_forbidden_host_char)) {
       return std::nullopt;
     }
     url.host = lowered(host);

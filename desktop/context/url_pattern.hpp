@@ -10,12 +10,12 @@
 namespace lom {
 
 struct ParsedUrl {
-  std::string scheme;                 // lower case, without ':'
-  bool has_authority = false;         // "scheme://..." rather than "scheme:..."
-  std::string host;                   // lower case; empty without authority
-  std::optional<std::uint16_t> port;  // none when absent or the scheme's default
-  std::string path;                   // as written ("" when absent)
-  std::optional<std::string> query;   // without '?'
+  std::string scheme;                   // lower case, without ':'
+  bool has_authority = false;           // "scheme://..." rather than "scheme:..."
+  std::string host;                     // lower case; empty without authority
+  std::optional<std::uint16_t> port;    // none when absent or the scheme's default
+  std::string path;                     // as written ("" when absent)
+  std::optional<std::string> query;     // without '?'
   std::optional<std::string> fragment;  // without '#'
 };
 

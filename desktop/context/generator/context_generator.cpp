@@ -11,13 +11,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cpp_literals.hpp"
 #include "minisign_public_key.hpp"
@@ -153,9 +152,8 @@ std::string strings_initializer(const std::vector<std::string>& values) {
 std::string view(const std::string& text) { return "std::string_view(" + cpp_string_literal(text) + ")"; }
 
 bool valid_command_name(const std::string& name) {
-  return !name.empty() && std::ranges::all_of(name, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-  });
+  return !name.empty() &&
+         std::ranges::all_of(name, [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 // Writes everything of the configuration file: configuration(), package_source(),
@@ -239,8 +237,8 @@ Identity emit_configuration(const Options& options, std::string& out) {
   out += "  return config;\n}\n\n";
 
   out += "PackageSource package_source() {\n  return PackageSource{" + view(package_name) + ", " +
-         view(package_version) + ", " + view(authors) + ", " + view(identity.description) + ", " +
-         view(internal_name) + "};\n}\n\n";
+         view(package_version) + ", " + view(authors) + ", " + view(identity.description) + ", " + view(internal_name) +
+         "};\n}\n\n";
 
   out += text_of("WindowIcon default_icon() {\n  return WindowIcon{", icon->width, "u, ", icon->height,
                  "u, std::span<const std::uint8_t>(kDefaultIconPixels)};\n}\n\n");
@@ -266,13 +264,13 @@ void emit_manifests(const Options& options, std::string& out) {
     std::string permissions;
     std::set<std::string> identifiers;
     auto add_permission = [&](const std::string& identifier, const std::vector<std::string>& allow,
-                              const std::vector<std::string>& deny, const Json* scope_allow,
-                              const Json* scope_deny) {
+                              const std::vector<std::string>& deny, const Json* scope_allow, const Json* scope_deny) {
       if (!identifiers.insert(identifier).second) fail(text_of(file, ": permission ", identifier, " defined twice"));
       auto scope_entries = [](const Json* entries) {
         std::string text = "{";
         if (entries) {
-          for (std::size_t i = 0; i < entries->size(); ++i) text += (i ? ", " : "") + cpp_json_expression((*entries)[i]);
+          for (std::size_t i = 0; i < entries->size(); ++i)
+            text += (i ? ", " : "") + cpp_json_expression((*entries)[i]);
         }
         return text + "}";
       };
@@ -293,7 +291,8 @@ void emit_manifests(const Options& options, std::string& out) {
         Fields permission(list[i], text_of(file, ".permissions[", i, "]"));
         std::string identifier = permission.text("identifier");
         permission.text("description");
-        std::vector<std::string> allow = permission.has("commands") ? permission.texts("commands") : std::vector<std::string>{};
+        std::vector<std::string> allow =
+            permission.has("commands") ? permission.texts("commands") : std::vector<std::string>{};
         for (const std::string& command : allow) {
           if (!seen.contains(command)) fail(text_of(file, ": ", identifier, " names unknown command ", command));
         }
@@ -323,13 +322,14 @@ void emit_manifests(const Options& options, std::string& out) {
         Fields set(list[i], text_of(file, ".sets[", i, "]"));
         std::string identifier = set.text("identifier");
         if (!identifiers.insert(identifier).second) fail(text_of(file, ": ", identifier, " defined twice"));
-        sets += "      PermissionSet{" + cpp_string_literal(identifier) + ", " + strings_initializer(set.texts("permissions")) +
-                "},\n";
+        sets += "      PermissionSet{" + cpp_string_literal(identifier) + ", " +
+                strings_initializer(set.texts("permissions")) + "},\n";
       }
     }
 
     std::string text = "  manifests.push_back(PermissionManifest{\n    " + cpp_string_literal(name) + ",\n    " +
-                       strings_initializer(commands) + ",\n    {\n" + permissions + "    },\n    {\n" + sets + "    }});\n";
+                       strings_initializer(commands) + ",\n    {\n" + permissions + "    },\n    {\n" + sets +
+                       "    }});\n";
     if (!by_name.emplace(name, std::move(text)).second) fail(text_of(file, ": manifest ", name, " defined twice"));
   }
 
@@ -354,14 +354,14 @@ void emit_capabilities(const Options& options, std::string& out) {
       urls = remote.texts("urls");
     }
     std::vector<std::string> permissions = capability.texts("permissions");
-    std::vector<std::string> native = capability.has("native_commands") ? capability.texts("native_commands")
-                                                                        : std::vector<std::string>{};
+    std::vector<std::string> native =
+        capability.has("native_commands") ? capability.texts("native_commands") : std::vector<std::string>{};
     for (const std::string& command : native) {
       if (!valid_command_name(command)) fail(text_of(file, ": bad native command name \"", command, "\""));
     }
     out += "  capabilities.push_back(Capability{" + cpp_string_literal(identifier) + ", " +
-           strings_initializer(windows) + ", " + (local ? "true" : "false") + ", " + strings_initializer(urls) +
-           ", " + strings_initializer(permissions) + ", " + strings_initializer(native) + "});\n";
+           strings_initializer(windows) + ", " + (local ? "true" : "false") + ", " + strings_initializer(urls) + ", " +
+           strings_initializer(permissions) + ", " + strings_initializer(native) + "});\n";
   }
   out += "  return capabilities;\n}\n\n";
 }
@@ -370,8 +370,8 @@ void emit_bridge_scripts(const Options& options, std::string& out) {
   std::string accessors;
   for (std::size_t i = 0; i < options.bridge_scripts.size(); ++i) {
     std::string script = read_file(options.bridge_scripts[i]);
-    out += text_of("namespace {\n// ", options.bridge_scripts[i].filename().string(), "\nconstexpr char kBridgeScript", i,
-                   "[] =\n    ", cpp_string_literal(script), ";\n}  // namespace\n\n");
+    out += text_of("namespace {\n// ", options.bridge_scripts[i].filename().string(), "\nconstexpr char kBridgeScript",
+                   i, "[] =\n    ", cpp_string_literal(script), ";\n}  // namespace\n\n");
     accessors += text_of("      std::string_view(kBridgeScript", i, ", sizeof kBridgeScript", i, " - 1),\n");
   }
   out += "std::vector<std::string_view> bridge_scripts() {\n  return {\n" + accessors + "  };\n}\n\n";
@@ -418,14 +418,22 @@ Options parse_options(int argc, char** argv) {
     std::string flag = argv[i];
     if (i + 1 >= argc) fail(text_of(flag, " needs a value"));
     std::string value = argv[++i];
-    if (flag == "--config") options.config = value;
-    else if (flag == "--base-dir") options.base_dir = value;
-    else if (flag == "--pubkey-file") options.pubkey_file = value;
-    else if (flag == "--capability") options.capabilities.push_back(value);
-    else if (flag == "--manifest") options.manifests.push_back(value);
-    else if (flag == "--bridge-script") options.bridge_scripts.push_back(value);
-    else if (flag == "--out-source") options.out_source = value;
-    else if (flag == "--out-identity") options.out_identity = value;
+    if (flag == "--config")
+      options.config = value;
+    else if (flag == "--base-dir")
+      options.base_dir = value;
+    else if (flag == "--pubkey-file")
+      options.pubkey_file = value;
+    else if (flag == "--capability")
+      options.capabilities.push_back(value);
+    else if (flag == "--manifest")
+      options.manifests.push_back(value);
+    else if (flag == "--bridge-script")
+      options.bridge_scripts.push_back(value);
+    else if (flag == "--out-source")
+      options.out_source = value;
+    else if (flag == "--out-identity")
+      options.out_identity = value;
     else if (flag == "--set") {
       std::size_t equals = value.find('=');
       if (equals == std::string::npos) fail("--set wants NAME=VALUE");

@@ -72,8 +72,7 @@ std::string cpp_json_expression(const nlohmann::ordered_json& value) {
       return "nlohmann::ordered_json(std::int64_t{" + std::to_string(value.get<std::int64_t>()) + "})";
     case Json::value_t::number_unsigned:
       return "nlohmann::ordered_json(std::uint64_t{" + std::to_string(value.get<std::uint64_t>()) + "u})";
-    case Json::value_t::number_float:
-      {
+    case Json::value_t::number_float: {
       char number[40];
       std::snprintf(number, sizeof number, "%.17g", value.get<double>());
       return std::string("nlohmann::ordered_json(") + number + ")";

@@ -2,11 +2,10 @@
 // C++ source text for constants: strings and byte arrays that survive any
 // content (quotes, backslashes, NULs, UTF-8) and JSON values as initialisers.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace lom::context_gen {
 

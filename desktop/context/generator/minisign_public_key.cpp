@@ -1,8 +1,8 @@
 #include "minisign_public_key.hpp"
 
-#include <vector>
-
 #include <sodium.h>
+
+#include <vector>
 
 #include "text_of.hpp"
 

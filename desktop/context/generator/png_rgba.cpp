@@ -1,9 +1,9 @@
 #include "png_rgba.hpp"
 
+#include <zlib.h>
+
 #include <array>
 #include <cstdlib>
-
-#include <zlib.h>
 
 #include "text_of.hpp"
 
@@ -14,8 +14,8 @@ constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n'
 constexpr std::uint32_t kMaxSide = 4096;
 
 std::uint32_t read_be32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-         (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
+         std::uint32_t{bytes[at + 3]};
 }
 
 std::uint8_t paeth(int a, int b, int c) {
@@ -88,12 +88,23 @@ std::expected<RgbaImage, std::string> decode_png_rgba(std::span<const std::uint8
       int c = (up && x >= 4) ? up[x - 4] : 0;
       int predictor = 0;
       switch (filter) {
-        case 0: predictor = 0; break;
-        case 1: predictor = a; break;
-        case 2: predictor = b; break;
-        case 3: predictor = (a + b) / 2; break;
-        case 4: predictor = paeth(a, b, c); break;
-        default: return std::unexpected(text_of("unknown row filter ", int{filter}));
+        case 0:
+          predictor = 0;
+          break;
+        case 1:
+          predictor = a;
+          break;
+        case 2:
+          predictor = b;
+          break;
+        case 3:
+          predictor = (a + b) / 2;
+          break;
+        case 4:
+          predictor = paeth(a, b, c);
+          break;
+        default:
+          return std::unexpected(text_of("unknown row filter ", int{filter}));
       }
       out[x] = static_cast<std::uint8_t>(in[x] + predictor);
     }

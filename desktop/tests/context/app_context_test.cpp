@@ -1,10 +1,9 @@
 // What the program says about itself: identity, version, updater settings,
 // package information, icon and bridge scripts.
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <thread>
-
-#include <sodium.h>
 
 #include "context_fixture.hpp"
 

@@ -12,7 +12,9 @@ Permission allow(const std::string& command) { return {"allow-" + command, {comm
 Permission deny(const std::string& command) { return {"deny-" + command, {}, {command}, {}}; }
 
 std::vector<PermissionManifest> fixture_manifests() {
-  PermissionManifest files{"files", {"read", "write"}, {allow("read"), allow("write"), deny("write")},
+  PermissionManifest files{"files",
+                           {"read", "write"},
+                           {allow("read"), allow("write"), deny("write")},
                            {{"default", {"allow-read", "inner"}}, {"inner", {"allow-write"}}}};
   PermissionManifest core{"core", {}, {}, {{"default", {"core:files:default"}}}};
   PermissionManifest nested{"core:files", {"stat"}, {allow("stat")}, {{"default", {"allow-stat"}}}};
@@ -43,7 +45,8 @@ TEST(AuthorityResolution, ADenyPermissionRefusesEvenAGrantedCommand) {
       resolve_authority(fixture_manifests(), {capability({"files:default", "files:deny-write"})});
   CallOrigin page = CallOrigin::page("http://localhost:1430/");
   EXPECT_FALSE(check_command(authority, "plugin:files|read", "main", page));
-  EXPECT_EQ(check_command(authority, "plugin:files|write", "main", page), "Command plugin:files|write not allowed by ACL");
+  EXPECT_EQ(check_command(authority, "plugin:files|write", "main", page),
+            "Command plugin:files|write not allowed by ACL");
 }
 
 TEST(AuthorityResolution, ScopeOnlyPermissionsFeedTheServicesGlobalScope) {

@@ -24,17 +24,35 @@ std::vector<std::string> expected_keys() {
                       "supports_multiple_windows", "toolkit_version", "version"}),
       keys_of("event", {"emit", "emit_to", "listen", "unlisten"}),
       keys_of("image", {"from_bytes", "from_path", "new", "rgba", "size"}),
-      keys_of("menu", {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new",
-                       "popup", "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu",
-                       "set_as_help_menu_for_nsapp", "set_as_window_menu", "set_as_windows_menu_for_nsapp",
-                       "set_checked", "set_enabled", "set_icon", "set_text", "text"}),
-      keys_of("notification", {"batch", "cancel", "check_permissions", "create_channel", "delete_channel",
-                               "get_active", "get_pending", "is_permission_granted", "list_channels", "notify",
-                               "permission_state", "register_action_types", "register_listener", "remove_active",
-                               "request_permission", "show"}),
+      keys_of("menu", {"append",
+                       "create_default",
+                       "get",
+                       "insert",
+                       "is_checked",
+                       "is_enabled",
+                       "items",
+                       "new",
+                       "popup",
+                       "prepend",
+                       "remove",
+                       "remove_at",
+                       "set_accelerator",
+                       "set_as_app_menu",
+                       "set_as_help_menu_for_nsapp",
+                       "set_as_window_menu",
+                       "set_as_windows_menu_for_nsapp",
+                       "set_checked",
+                       "set_enabled",
+                       "set_icon",
+                       "set_text",
+                       "text"}),
+      keys_of("notification",
+              {"batch", "cancel", "check_permissions", "create_channel", "delete_channel", "get_active", "get_pending",
+               "is_permission_granted", "list_channels", "notify", "permission_state", "register_action_types",
+               "register_listener", "remove_active", "request_permission", "show"}),
       keys_of("opener", {"open_url", "reveal_item_in_dir"}),
-      keys_of("path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve",
-                       "resolve_directory"}),
+      keys_of("path",
+              {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}),
       keys_of("process", {"exit", "restart"}),
       keys_of("resources", {"close"}),
       keys_of("tray", {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template",
@@ -42,12 +60,13 @@ std::vector<std::string> expected_keys() {
                        "set_title", "set_tooltip", "set_visible"}),
       keys_of("updater", {"check", "download", "download_and_install", "install"}),
       keys_of("webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}),
-      keys_of("window", {"activity_name", "available_monitors", "current_monitor", "cursor_position",
-                         "get_all_windows", "inner_position", "inner_size", "internal_toggle_maximize",
-                         "is_always_on_top", "is_closable", "is_decorated", "is_enabled", "is_focused",
-                         "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable", "is_minimized",
-                         "is_resizable", "is_visible", "monitor_from_point", "outer_position", "outer_size",
-                         "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"}),
+      keys_of("window", {"activity_name",      "available_monitors", "current_monitor", "cursor_position",
+                         "get_all_windows",    "inner_position",     "inner_size",      "internal_toggle_maximize",
+                         "is_always_on_top",   "is_closable",        "is_decorated",    "is_enabled",
+                         "is_focused",         "is_fullscreen",      "is_maximizable",  "is_maximized",
+                         "is_minimizable",     "is_minimized",       "is_resizable",    "is_visible",
+                         "monitor_from_point", "outer_position",     "outer_size",      "primary_monitor",
+                         "scale_factor",       "scene_identifier",   "theme",           "title"}),
   };
   std::vector<std::string> keys = {"pkcs11_discover", "pkcs11_sign"};  // sort before "plugin:"
   for (const auto& group : groups) keys.insert(keys.end(), group.begin(), group.end());
@@ -87,9 +106,7 @@ TEST(CommandGrants, EveryKeyHasTheFourContextsForWindowMain) {
   }
 }
 
-TEST(CommandGrants, NothingIsDeniedOutright) {
-  EXPECT_TRUE(built_context().authority.denied_commands.empty());
-}
+TEST(CommandGrants, NothingIsDeniedOutright) { EXPECT_TRUE(built_context().authority.denied_commands.empty()); }
 
 TEST(CommandGrants, OpenerScopeAllowsMailTelephoneAndWebLinksOnly) {
   const auto& scopes = built_context().authority.global_scopes;
@@ -108,10 +125,9 @@ TEST(CommandGrants, OpenerScopeAllowsMailTelephoneAndWebLinksOnly) {
 TEST(CommandGrants, ManifestsCoverEveryServiceInNameOrder) {
   std::vector<std::string> names;
   for (const PermissionManifest& manifest : built_context().authority.manifests) names.push_back(manifest.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"core", "core:app", "core:event", "core:image", "core:menu",
-                                             "core:path", "core:resources", "core:tray", "core:webview",
-                                             "core:window", "log", "notification", "opener", "process",
-                                             "updater"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"core", "core:app", "core:event", "core:image", "core:menu", "core:path",
+                                             "core:resources", "core:tray", "core:webview", "core:window", "log",
+                                             "notification", "opener", "process", "updater"}));
   // Each command has its allow and deny permission.
   for (const PermissionManifest& manifest : built_context().authority.manifests) {
     for (std::string command : manifest.commands) {

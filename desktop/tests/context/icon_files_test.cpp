@@ -13,7 +13,9 @@ namespace {
 using testing::built_context;
 using testing::read_text_file;
 
-std::string icon_file(const std::string& name) { return read_text_file(std::string(LOM_DESKTOP_DIR) + "/icons/" + name); }
+std::string icon_file(const std::string& name) {
+  return read_text_file(std::string(LOM_DESKTOP_DIR) + "/icons/" + name);
+}
 
 std::span<const std::uint8_t> bytes_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -1,12 +1,11 @@
 // The updater's public key: the committed release key has the standard form,
 // and a key pair of the test's own goes through the same encoding intact.
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include <sodium.h>
 
 #include "context_fixture.hpp"
 #include "minisign_public_key.hpp"
@@ -98,7 +97,8 @@ TEST_F(OwnKeyPair, EncodedKeyVerifiesSignaturesOfItsSecretKey) {
   std::string sign = "minisign -S -s '" + (dir_ / "test.key").string() + "' -m '" + (dir_ / "package.msi").string() +
                      "' </dev/null >/dev/null 2>&1";
   ASSERT_EQ(std::system(sign.c_str()), 0);
-  std::string verify = "minisign -V -q -P '" + key_line + "' -m '" + (dir_ / "package.msi").string() + "' >/dev/null 2>&1";
+  std::string verify =
+      "minisign -V -q -P '" + key_line + "' -m '" + (dir_ / "package.msi").string() + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(verify.c_str()), 0);
 }
 
@@ -108,15 +108,15 @@ TEST(UpdaterKeyFile, MalformedKeyFilesAreRefused) {
   EXPECT_TRUE(context_gen::encode_public_key_file(good_comment + good_key));
   const std::string bad[] = {
       "",
-      good_key,                                              // no comment line
-      "comment: x\n" + good_key,                              // not an untrusted comment
-      good_comment,                                          // no key line
-      good_comment + good_key.substr(0, good_key.size() - 1),  // key line not ended
-      good_comment + good_key + "extra\n",                   // a third line
-      good_comment + "RWS7WP6uMv8yeqSp\n",                   // too short a key
-      good_comment + "!!!!\n",                               // not Base64
+      good_key,                                                                     // no comment line
+      "comment: x\n" + good_key,                                                    // not an untrusted comment
+      good_comment,                                                                 // no key line
+      good_comment + good_key.substr(0, good_key.size() - 1),                       // key line not ended
+      good_comment + good_key + "extra\n",                                          // a third line
+      good_comment + "RWS7WP6uMv8yeqSp\n",                                          // too short a key
+      good_comment + "!!!!\n",                                                      // not Base64
       good_comment + "WGQAAQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyAhIiMkJSYn\n",  // not "Ed"
-      "untrusted comment: x\r\n" + good_key,                 // carriage returns
+      "untrusted comment: x\r\n" + good_key,                                        // carriage returns
   };
   for (const std::string& text : bad) {
     EXPECT_FALSE(context_gen::encode_public_key_file(text)) << text;

@@ -1,7 +1,7 @@
 // Page URLs taken apart, and the grant patterns that match them whole.
-#include <gtest/gtest.h>
-
 #include "url_pattern.hpp"
+
+#include <gtest/gtest.h>
 
 namespace lom {
 namespace {
@@ -28,9 +28,9 @@ TEST(PageUrl, DropsTheSchemesDefaultPortAndReadsPortsAsNumbers) {
 }
 
 TEST(PageUrl, RefusesWhatIsNoAbsoluteUrl) {
-  for (const char* bad : {"", "/start", "1430:x", "http:", "http:localhost", "http://", "http://:1430/",
-                          "http://localhost:65536/", "http://localhost:14a0/", "http://local host/",
-                          "http://localhost/\t", "http://[::1/", "http://a<b/"}) {
+  for (const char* bad :
+       {"", "/start", "1430:x", "http:", "http:localhost", "http://", "http://:1430/", "http://localhost:65536/",
+        "http://localhost:14a0/", "http://local host/", "http://localhost/\t", "http://[::1/", "http://a<b/"}) {
     EXPECT_FALSE(parse_url(bad).has_value()) << bad;
   }
 }
