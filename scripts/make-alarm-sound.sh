@@ -21,14 +21,14 @@ sox -R -D -n -r "$rate" -c 1 -b 16 "$work/note2.wav" synth 0.66 sine 1760 sine 3
 sox -R -D "$work/note1.wav" "$work/note2.wav" "$work/mono.wav"
 # A little width: the right channel lags by 6 ms.
 sox -R -D "$work/mono.wav" "$work/right.wav" delay 0.006
-sox -R -D -M "$work/mono.wav" "$work/right.wav" -r "$rate" -b 16 "$work/stereo.wav" trim 0s "${samples}s" pad 0 0
-sox -R -D "$work/stereo.wav" "$work/exact.wav" trim 0s "${samples}s"
+sox -R -D -M "$work/mono.wav" "$work/right.wav" -r "$rate" -b 16 "$work/exact.wav" trim 0s "${samples}s"
 
 lame --quiet -t -m j --cbr -b 160 --resample 48 --noreplaygain "$work/exact.wav" "$work/frames.mp3"
 
-frames=$(( $(stat -c %s "$work/frames.mp3") / 480 ))
-if [ "$(stat -c %s "$work/frames.mp3")" -ne $(( 55 * 480 )) ]; then
-  echo "expected 55 frames of 480 bytes, got $(stat -c %s "$work/frames.mp3") bytes (~$frames frames)" >&2
+# At 48 kHz and 160 kbit/s every frame is 480 bytes (no padding slots).
+size=$(stat -c %s "$work/frames.mp3")
+if [ "$size" -ne $(( 55 * 480 )) ]; then
+  echo "expected 55 frames of 480 bytes, got $size bytes" >&2
   exit 1
 fi
 

@@ -111,6 +111,10 @@ class SdlAudioLayer final : public AudioLayer {
  public:
   std::expected<std::unique_ptr<Output>, std::string> open_default_output() override {
     std::lock_guard lock(sdl_mutex());
+    // SDL's start also starts its event subsystem, which would otherwise take
+    // over SIGINT and SIGTERM from the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "LOM");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::unexpected(std::string(SDL_GetError()));
     auto mixer = std::make_shared<Mixer>();
     SDL_AudioSpec wanted{};

@@ -2,7 +2,10 @@
 // plays to a file: ringing must come out as sound, armed as silence.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +50,18 @@ TEST(AlarmOnDiskAudio, ArmedKeepsTheOutputRunningInSilence) {
   const auto samples = record_worker(false, 600ms, "armed");
   ASSERT_GT(samples.size(), 0u) << "the output did not run";
   EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
+}
+
+TEST(AlarmOnDiskAudio, ProgramStillEndsOnInterruptAndTerminateWhileTheOutputIsOpen) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  auto output = audio::sdl_audio_layer().open_default_output();
+  ASSERT_TRUE(output) << output.error();
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    sigaction(signal_number, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << "the audio layer took over signal " << signal_number;
+  }
 }
 
 }  // namespace
