@@ -1,0 +1,5 @@
+import { RegisterPage } from "@/components/auth/register/RegisterPage";
+
+export default function Register() {
+  return <RegisterPage />;
+}
