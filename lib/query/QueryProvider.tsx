@@ -40,10 +40,8 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
     setReplayAfterSuccess(invalidateAll);
     startOutboxReplay();
     const removeRevalidation = installRevalidation(client);
-    return () => {
-      removeRevalidation();
-      client.clear();
-    };
+    // The cache is not cleared here: clearing would persist an empty copy over the company's saved one.
+    return removeRevalidation;
   }, [client]);
 
   const persister = useMemo(
