@@ -1,5 +1,8 @@
 # The application context: configuration, permission data and bridge scripts,
 # generated at build time from the files of this folder into lom_context.
+if(NOT DEFINED LOM_SERVICE_ORIGIN)
+  set(LOM_SERVICE_ORIGIN "https://app.lom.ro")
+endif()
 set(LOM_UPDATE_ENDPOINT "${LOM_SERVICE_ORIGIN}/desktop/latest.json"
     CACHE STRING "The updater's manifest URL on the maker's service host")
 set(LOM_UPDATER_PUBKEY_FILE "${CMAKE_CURRENT_LIST_DIR}/updater.pub"
@@ -22,7 +25,7 @@ target_link_libraries(lom_context_generator_core
   PUBLIC nlohmann_json::nlohmann_json PRIVATE PkgConfig::SODIUM ZLIB::ZLIB)
 
 add_executable(lom-context-gen ${LOM_CONTEXT_DIR}/generator/context_generator.cpp)
-target_link_libraries(lom-context-gen PRIVATE lom_context_generator_core)
+target_link_libraries(lom-context-gen PRIVATE lom_context_generator_core lom_context_acl)
 
 file(GLOB LOM_CONTEXT_MANIFESTS CONFIGURE_DEPENDS ${LOM_CONTEXT_DIR}/permissions/*.json)
 list(SORT LOM_CONTEXT_MANIFESTS)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app_context.hpp"
 #include "cpp_literals.hpp"
 #include "minisign_public_key.hpp"
 #include "png_rgba.hpp"
@@ -245,123 +246,146 @@ Identity emit_configuration(const Options& options, std::string& out) {
   return identity;
 }
 
-void emit_manifests(const Options& options, std::string& out) {
-  std::map<std::string, std::string> by_name;  // manifest name -> its initialiser
+std::vector<PermissionManifest> read_manifests(const Options& options) {
+  std::map<std::string, PermissionManifest> by_name;  // kept in name order
   for (const fs::path& path : options.manifests) {
     Json root = parse_json_file(path);
     std::string file = path.filename().string();
-    Fields manifest(root, file);
-    std::string name = manifest.text("name");
-    manifest.text("description");
-    std::vector<std::string> commands = manifest.texts("commands");
+    Fields fields(root, file);
+    PermissionManifest manifest;
+    manifest.name = fields.text("name");
+    fields.text("description");
+    manifest.commands = fields.texts("commands");
     std::set<std::string> seen;
-    for (const std::string& command : commands) {
+    for (const std::string& command : manifest.commands) {
       if (!valid_command_name(command)) fail(text_of(file, ": bad command name \"", command, "\""));
       if (!seen.insert(command).second) fail(text_of(file, ": command \"", command, "\" listed twice"));
     }
 
     // Every command gets its allow and deny permission; then the manifest's own.
-    std::string permissions;
     std::set<std::string> identifiers;
-    auto add_permission = [&](const std::string& identifier, const std::vector<std::string>& allow,
-                              const std::vector<std::string>& deny, const Json* scope_allow, const Json* scope_deny) {
-      if (!identifiers.insert(identifier).second) fail(text_of(file, ": permission ", identifier, " defined twice"));
-      auto scope_entries = [](const Json* entries) {
-        std::string text = "{";
-        if (entries) {
-          for (std::size_t i = 0; i < entries->size(); ++i)
-            text += (i ? ", " : "") + cpp_json_expression((*entries)[i]);
-        }
-        return text + "}";
-      };
-      permissions += "      Permission{" + cpp_string_literal(identifier) + ", " + strings_initializer(allow) + ", " +
-                     strings_initializer(deny) + ", PermissionScope{" + scope_entries(scope_allow) + ", " +
-                     scope_entries(scope_deny) + "}},\n";
+    auto add = [&](Permission permission) {
+      if (!identifiers.insert(permission.identifier).second) {
+        fail(text_of(file, ": permission ", permission.identifier, " defined twice"));
+      }
+      manifest.permissions.push_back(std::move(permission));
     };
-    for (const std::string& command : commands) {
+    for (const std::string& command : manifest.commands) {
       std::string dashed = command;
       std::ranges::replace(dashed, '_', '-');
-      add_permission("allow-" + dashed, {command}, {}, nullptr, nullptr);
-      add_permission("deny-" + dashed, {}, {command}, nullptr, nullptr);
+      add(Permission{"allow-" + dashed, {command}, {}, {}});
+      add(Permission{"deny-" + dashed, {}, {command}, {}});
     }
-    if (manifest.has("permissions")) {
-      const Json& list = manifest.value("permissions");
+    if (fields.has("permissions")) {
+      const Json& list = fields.value("permissions");
       if (!list.is_array()) fail(file + ": \"permissions\" must be an array");
       for (std::size_t i = 0; i < list.size(); ++i) {
-        Fields permission(list[i], text_of(file, ".permissions[", i, "]"));
-        std::string identifier = permission.text("identifier");
-        permission.text("description");
-        std::vector<std::string> allow =
-            permission.has("commands") ? permission.texts("commands") : std::vector<std::string>{};
-        for (const std::string& command : allow) {
-          if (!seen.contains(command)) fail(text_of(file, ": ", identifier, " names unknown command ", command));
+        Fields entry(list[i], text_of(file, ".permissions[", i, "]"));
+        Permission permission;
+        permission.identifier = entry.text("identifier");
+        entry.text("description");
+        if (entry.has("commands")) permission.allow = entry.texts("commands");
+        for (const std::string& command : permission.allow) {
+          if (!seen.contains(command)) {
+            fail(text_of(file, ": ", permission.identifier, " names unknown command ", command));
+          }
         }
-        const Json* scope_allow = nullptr;
-        const Json* scope_deny = nullptr;
-        if (permission.has("scope")) {
-          Fields scope(permission.value("scope"), permission.where("scope"));
+        if (entry.has("scope")) {
+          Fields scope(entry.value("scope"), entry.where("scope"));
           for (const char* side : {"allow", "deny"}) {
             if (!scope.has(side)) continue;
             const Json& entries = scope.value(side);
             if (!entries.is_array()) fail(scope.where(side) + ": must be an array");
-            for (const Json& entry : entries) {
-              if (!entry.is_object()) fail(scope.where(side) + ": entries must be objects");
+            for (const Json& item : entries) {
+              if (!item.is_object()) fail(scope.where(side) + ": entries must be objects");
+              (std::string_view(side) == "allow" ? permission.scope.allow : permission.scope.deny).push_back(item);
             }
-            (std::string_view(side) == "allow" ? scope_allow : scope_deny) = &entries;
           }
         }
-        add_permission(identifier, allow, {}, scope_allow, scope_deny);
+        add(std::move(permission));
       }
     }
-
-    std::string sets;
-    if (manifest.has("sets")) {
-      const Json& list = manifest.value("sets");
+    if (fields.has("sets")) {
+      const Json& list = fields.value("sets");
       if (!list.is_array()) fail(file + ": \"sets\" must be an array");
       for (std::size_t i = 0; i < list.size(); ++i) {
-        Fields set(list[i], text_of(file, ".sets[", i, "]"));
-        std::string identifier = set.text("identifier");
-        if (!identifiers.insert(identifier).second) fail(text_of(file, ": ", identifier, " defined twice"));
-        sets += "      PermissionSet{" + cpp_string_literal(identifier) + ", " +
-                strings_initializer(set.texts("permissions")) + "},\n";
+        Fields entry(list[i], text_of(file, ".sets[", i, "]"));
+        PermissionSet set{entry.text("identifier"), entry.texts("permissions")};
+        if (!identifiers.insert(set.identifier).second) fail(text_of(file, ": ", set.identifier, " defined twice"));
+        manifest.sets.push_back(std::move(set));
       }
     }
-
-    std::string text = "  manifests.push_back(PermissionManifest{\n    " + cpp_string_literal(name) + ",\n    " +
-                       strings_initializer(commands) + ",\n    {\n" + permissions + "    },\n    {\n" + sets +
-                       "    }});\n";
-    if (!by_name.emplace(name, std::move(text)).second) fail(text_of(file, ": manifest ", name, " defined twice"));
+    std::string name = manifest.name;
+    if (!by_name.emplace(name, std::move(manifest)).second) {
+      fail(text_of(file, ": manifest ", name, " defined twice"));
+    }
   }
-
-  out += "std::vector<PermissionManifest> permission_manifests() {\n  std::vector<PermissionManifest> manifests;\n";
-  for (const auto& [name, text] : by_name) out += text;
-  out += "  return manifests;\n}\n\n";
+  std::vector<PermissionManifest> manifests;
+  for (auto& [name, manifest] : by_name) manifests.push_back(std::move(manifest));
+  return manifests;
 }
 
-void emit_capabilities(const Options& options, std::string& out) {
-  out += "std::vector<Capability> capabilities() {\n  std::vector<Capability> capabilities;\n";
+std::vector<Capability> read_capabilities(const Options& options) {
+  std::vector<Capability> capabilities;
   for (const fs::path& path : options.capabilities) {
     Json root = parse_json_file(path);
     std::string file = path.filename().string();
-    Fields capability(root, file);
-    std::string identifier = capability.text("identifier");
-    capability.text("description");
-    std::vector<std::string> windows = capability.texts("windows");
-    bool local = capability.flag("local");
-    std::vector<std::string> urls;
-    if (capability.has("remote")) {
-      Fields remote(capability.value("remote"), capability.where("remote"));
-      urls = remote.texts("urls");
+    Fields fields(root, file);
+    Capability capability;
+    capability.identifier = fields.text("identifier");
+    fields.text("description");
+    capability.windows = fields.texts("windows");
+    capability.local = fields.flag("local");
+    if (fields.has("remote")) {
+      Fields remote(fields.value("remote"), fields.where("remote"));
+      capability.remote_urls = remote.texts("urls");
     }
-    std::vector<std::string> permissions = capability.texts("permissions");
-    std::vector<std::string> native =
-        capability.has("native_commands") ? capability.texts("native_commands") : std::vector<std::string>{};
-    for (const std::string& command : native) {
+    capability.permissions = fields.texts("permissions");
+    if (fields.has("native_commands")) capability.native_commands = fields.texts("native_commands");
+    for (const std::string& command : capability.native_commands) {
       if (!valid_command_name(command)) fail(text_of(file, ": bad native command name \"", command, "\""));
     }
-    out += "  capabilities.push_back(Capability{" + cpp_string_literal(identifier) + ", " +
-           strings_initializer(windows) + ", " + (local ? "true" : "false") + ", " + strings_initializer(urls) + ", " +
-           strings_initializer(permissions) + ", " + strings_initializer(native) + "});\n";
+    capabilities.push_back(std::move(capability));
+  }
+  return capabilities;
+}
+
+std::string scope_initializer(const PermissionScope& scope) {
+  auto entries = [](const std::vector<Json>& list) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < list.size(); ++i) text += (i ? ", " : "") + cpp_json_expression(list[i]);
+    return text + "}";
+  };
+  return "PermissionScope{" + entries(scope.allow) + ", " + entries(scope.deny) + "}";
+}
+
+void emit_manifests(const std::vector<PermissionManifest>& manifests, std::string& out) {
+  out += "std::vector<PermissionManifest> permission_manifests() {\n  std::vector<PermissionManifest> manifests;\n";
+  for (const PermissionManifest& manifest : manifests) {
+    out += "  manifests.push_back(PermissionManifest{\n    " + cpp_string_literal(manifest.name) + ",\n    " +
+           strings_initializer(manifest.commands) + ",\n    {\n";
+    for (const Permission& permission : manifest.permissions) {
+      out += "      Permission{" + cpp_string_literal(permission.identifier) + ", " +
+             strings_initializer(permission.allow) + ", " + strings_initializer(permission.deny) + ", " +
+             scope_initializer(permission.scope) + "},\n";
+    }
+    out += "    },\n    {\n";
+    for (const PermissionSet& set : manifest.sets) {
+      out += "      PermissionSet{" + cpp_string_literal(set.identifier) + ", " + strings_initializer(set.permissions) +
+             "},\n";
+    }
+    out += "    }});\n";
+  }
+  out += "  return manifests;\n}\n\n";
+}
+
+void emit_capabilities(const std::vector<Capability>& capabilities, std::string& out) {
+  out += "std::vector<Capability> capabilities() {\n  std::vector<Capability> capabilities;\n";
+  for (const Capability& capability : capabilities) {
+    out += "  capabilities.push_back(Capability{" + cpp_string_literal(capability.identifier) + ", " +
+           strings_initializer(capability.windows) + ", " + (capability.local ? "true" : "false") + ", " +
+           strings_initializer(capability.remote_urls) + ", " + strings_initializer(capability.permissions) + ", " +
+           strings_initializer(capability.native_commands) + "});\n";
   }
   out += "  return capabilities;\n}\n\n";
 }
@@ -454,8 +478,16 @@ int run(int argc, char** argv) {
   Options options = parse_options(argc, argv);
   std::string body;
   Identity identity = emit_configuration(options, body);
-  emit_manifests(options, body);
-  emit_capabilities(options, body);
+  std::vector<PermissionManifest> manifests = read_manifests(options);
+  std::vector<Capability> capabilities = read_capabilities(options);
+  // Resolve once here as well, so that a dangling reference or a bad pattern stops the build.
+  try {
+    resolve_authority(manifests, capabilities);
+  } catch (const std::runtime_error& error) {
+    fail(std::string("permission data: ") + error.what());
+  }
+  emit_manifests(manifests, body);
+  emit_capabilities(capabilities, body);
   emit_bridge_scripts(options, body);
 
   std::string source =

@@ -20,6 +20,8 @@ class ContextGenerator : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("lom-context-gen-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     config_ = nlohmann::ordered_json::parse(read_text_file(desktop() + "/context/config.json"));
+    capability_ =
+        nlohmann::ordered_json::parse(read_text_file(desktop() + "/context/capabilities/main-window.json"));
     write(dir_ / "updater.pub", read_text_file(LOM_TEST_PUBKEY_FILE));
   }
   void TearDown() override {
@@ -33,13 +35,14 @@ class ContextGenerator : public ::testing::Test {
   // Runs the generator over the edited configuration; answers its exit status.
   int run(bool with_endpoint = true) {
     write(dir_ / "config.json", config_.dump(2));
+    write(dir_ / "capability.json", capability_.dump(2));
     std::string command = std::string("'") + LOM_CONTEXT_GEN + "' --config '" + (dir_ / "config.json").string() +
                           "' --base-dir '" + desktop() + "' --pubkey-file '" + (dir_ / "updater.pub").string() + "'";
     if (with_endpoint) command += " --set LOM_UPDATE_ENDPOINT=https://updates.example/desktop/latest.json";
     for (const auto& entry : fs::directory_iterator(desktop() + "/context/permissions")) {
       command += " --manifest '" + entry.path().string() + "'";
     }
-    command += " --capability '" + desktop() + "/context/capabilities/main-window.json'";
+    command += " --capability '" + (dir_ / "capability.json").string() + "'";
     command += " --out-source '" + (dir_ / "out.cpp").string() + "' --out-identity '" + (dir_ / "id.h").string() +
                "' 2>'" + (dir_ / "stderr").string() + "'";
     return std::system(command.c_str());
@@ -48,6 +51,7 @@ class ContextGenerator : public ::testing::Test {
 
   fs::path dir_;
   nlohmann::ordered_json config_;
+  nlohmann::ordered_json capability_;
 };
 
 TEST_F(ContextGenerator, WritesTheEndpointOfTheBuildSetting) {
@@ -78,6 +82,18 @@ TEST_F(ContextGenerator, RefusesAVersionTheWindowsVersionBlockCannotHold) {
   config_["version"] = "1.3.70000";
   EXPECT_NE(run(), 0);
   EXPECT_NE(errors().find("1.3.70000"), std::string::npos) << errors();
+}
+
+TEST_F(ContextGenerator, RefusesAGrantOfAPermissionNoManifestDefines) {
+  capability_["permissions"].push_back("updater:allow-rollback");
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(errors().find("updater:allow-rollback"), std::string::npos) << errors();
+}
+
+TEST_F(ContextGenerator, RefusesARemoteOriginThatIsNoUrl) {
+  capability_["remote"]["urls"].push_back("localhost:1430");
+  EXPECT_NE(run(), 0);
+  EXPECT_NE(errors().find("localhost:1430"), std::string::npos) << errors();
 }
 
 }  // namespace
