@@ -16,7 +16,7 @@ packages=(
   xvfb xauth dbus dbus-x11 python3-dbusmock
   chromium
   sox lame  # scripts/make-alarm-sound.sh, which made the committed alarm sound
-  binutils-mingw-w64-x86-64
+  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
   # benchmarks
   nginx-light wrk
 )
