@@ -248,22 +248,33 @@ TEST_F(UpdaterService, DownloadAndInstallReportsProgressInOrderThenReplacesThePr
 }
 
 TEST_F(UpdaterService, DownloadThenInstallUsesTheDownloadedBytesOnce) {
-  publish_signed("1.3.4");
-  auto service = make_updater_service(settings());
-  auto rid = check_rid(*service);
-  auto downloaded = call(*service, "download", {{"onEvent", kChannel}, {"rid", rid}});
-  ASSERT_TRUE(downloaded.result) << downloaded.result.error();
-  ASSERT_TRUE(downloaded.result->is_number_unsigned());
-  EXPECT_EQ(program(), "program 1.3.3") << "downloading installs nothing";
+  // By both handles, or by the update's handle alone as the shell's updater script sends it.
+  for (bool by_update : {false, true}) {
+    SetUp();
+    publish_signed("1.3.4");
+    auto service = make_updater_service(settings());
+    auto rid = check_rid(*service);
+    if (by_update) {
+      auto early = call(*service, "install", {{"rid", rid}});
+      ASSERT_FALSE(early.result);
+      EXPECT_EQ(early.result.error(), "the update " + std::to_string(rid) + " has not been downloaded");
+    }
+    auto downloaded = call(*service, "download", {{"onEvent", kChannel}, {"rid", rid}});
+    ASSERT_TRUE(downloaded.result) << downloaded.result.error();
+    ASSERT_TRUE(downloaded.result->is_number_unsigned());
+    EXPECT_EQ(program(), "program 1.3.3") << "downloading installs nothing";
 
-  Json install_args = {{"updateRid", rid}, {"bytesRid", *downloaded.result}};
-  auto installed = call(*service, "install", install_args);
-  ASSERT_TRUE(installed.result) << installed.result.error();
-  EXPECT_EQ(program(), "program 1.3.4");
+    Json install_args = by_update ? Json{{"rid", rid}} : Json{{"updateRid", rid}, {"bytesRid", *downloaded.result}};
+    auto installed = call(*service, "install", install_args);
+    ASSERT_TRUE(installed.result) << installed.result.error();
+    EXPECT_TRUE(installed.result->is_null());
+    EXPECT_EQ(program(), "program 1.3.4");
 
-  auto again = call(*service, "install", install_args);
-  ASSERT_FALSE(again.result);
-  EXPECT_NE(again.result.error().find("is not known"), std::string::npos);
+    auto again = call(*service, "install", install_args);
+    ASSERT_FALSE(again.result);
+    EXPECT_TRUE(again.result.error().ends_with(by_update ? "has not been downloaded" : "is not known"))
+        << again.result.error();
+  }
 }
 
 TEST_F(UpdaterService, APackageThatDoesNotVerifyInstallsNothing) {
@@ -365,6 +376,7 @@ TEST_F(UpdaterService, BadCallsGetAClearError) {
       {"download", {{"onEvent", kChannel}, {"rid", 999}}, "the update handle 999 is not known"},
       {"install", {{"updateRid", 999}, {"bytesRid", 998}}, "the update handle 999 is not known"},
       {"install", {{"bytesRid", 998}}, "command install missing required key updateRid"},
+      {"install", Json::object(), "command install missing required key rid"},
   };
   for (const auto& c : cases) {
     auto outcome = call(*service, c.command, c.args);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace lom::updater {
@@ -17,6 +18,7 @@ struct UpdaterState {
   std::uint32_t next_rid = 1;
   std::map<std::uint32_t, std::shared_ptr<const AvailableUpdate>> updates;
   std::map<std::uint32_t, std::shared_ptr<const Bytes>> packages;
+  std::map<std::uint32_t, std::uint32_t> package_of_update;  // update rid -> its last download
   std::mutex install_mutex;  // one install at a time
 
   template <class T>
@@ -32,9 +34,20 @@ struct UpdaterState {
     auto it = table.find(rid);
     return it == table.end() ? nullptr : it->second;
   }
+  void note_download(std::uint32_t update_rid, std::uint32_t bytes_rid) {
+    std::lock_guard lock(mutex);
+    package_of_update[update_rid] = bytes_rid;
+  }
+  std::optional<std::uint32_t> download_of(std::uint32_t update_rid) {
+    std::lock_guard lock(mutex);
+    auto it = package_of_update.find(update_rid);
+    if (it == package_of_update.end()) return std::nullopt;
+    return it->second;
+  }
   void forget_package(std::uint32_t rid) {
     std::lock_guard lock(mutex);
     packages.erase(rid);
+    std::erase_if(package_of_update, [rid](const auto& entry) { return entry.second == rid; });
   }
 };
 
@@ -138,20 +151,33 @@ class UpdaterService final : public shell::Service {
 
     auto bytes = download_update(*update, state.settings, channel_events(call.send, *channel));
     if (!bytes) return command_error(bytes.error());
-    if (!then_install) return nlohmann::ordered_json(state.keep(state.packages, std::move(*bytes)));
+    if (!then_install) {
+      auto bytes_rid = state.keep(state.packages, std::move(*bytes));
+      state.note_download(*rid, bytes_rid);
+      return nlohmann::ordered_json(bytes_rid);
+    }
 
     std::lock_guard lock(state.install_mutex);
     if (auto installed = install_update(*bytes, state.settings); !installed) return command_error(installed.error());
     return nlohmann::ordered_json(nullptr);
   }
 
+  // {updateRid, bytesRid}, or {rid} alone (the shell's script): the update's last download.
   static CommandResult install(UpdaterState& state, const shell::ServiceCall& call) {
-    auto update_rid = rid_arg(call, "updateRid");
+    const bool by_update = !call.args.is_object() || !call.args.contains("bytesRid");
+    auto update_rid = rid_arg(call, by_update ? "rid" : "updateRid");
     if (!update_rid) return command_error(update_rid.error());
-    auto bytes_rid = rid_arg(call, "bytesRid");
-    if (!bytes_rid) return command_error(bytes_rid.error());
     if (!state.find(state.updates, *update_rid)) {
       return command_error("the update handle " + std::to_string(*update_rid) + " is not known");
+    }
+    std::expected<std::uint32_t, std::string> bytes_rid;
+    if (by_update) {
+      auto downloaded = state.download_of(*update_rid);
+      if (!downloaded) return command_error("the update " + std::to_string(*update_rid) + " has not been downloaded");
+      bytes_rid = *downloaded;
+    } else {
+      bytes_rid = rid_arg(call, "bytesRid");
+      if (!bytes_rid) return command_error(bytes_rid.error());
     }
     auto bytes = state.find(state.packages, *bytes_rid);
     if (!bytes) return command_error("the downloaded update " + std::to_string(*bytes_rid) + " is not known");
