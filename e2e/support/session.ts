@@ -1,0 +1,33 @@
+import type { Page } from "playwright-core";
+
+export const DEMO_OWNER = { email: "ana.popescu@demo.lom.ro", password: "DemoLom-2026!" };
+
+/**
+ * Signs in against the stand-in service from inside the page, as the browser client does,
+ * so the service's refresh cookie is set; the next page load restores the session from it.
+ */
+export async function signInThroughService(page: Page, baseUrl: string, apiUrl: string, account = DEMO_OWNER): Promise<void> {
+  await page.goto(`${baseUrl}/login`);
+  // Let the page's own start-up refresh finish first: its failure clears the refresh cookie.
+  await page.waitForLoadState("networkidle");
+  const status = await page.evaluate(
+    async ({ apiUrl, account }) => {
+      const answer = await fetch(`${apiUrl}/auth/login`, {
+        method: "POST",
+        credentials: "include",
+        headers: { "Content-Type": "application/json", Accept: "application/json" },
+        body: JSON.stringify({ email: account.email, password: account.password, remember_me: true }),
+      });
+      return answer.status;
+    },
+    { apiUrl, account },
+  );
+  if (status !== 200) throw new Error(`sign-in at the stand-in answered ${status}`);
+}
+
+/** The path without the trailing slash of exported pages, and the query. */
+export function addressOf(page: Page): string {
+  const url = new URL(page.url());
+  const path = url.pathname.length > 1 ? url.pathname.replace(/\/+$/, "") : url.pathname;
+  return path + url.search;
+}
