@@ -201,7 +201,15 @@ Identity emit_configuration(const Options& options, std::string& out) {
   Fields updater(plugins.value("updater"), plugins.where("updater"));
   std::vector<std::string> endpoints;
   for (const std::string& endpoint : updater.texts("endpoints")) {
-    endpoints.push_back(substitute(endpoint, settings, updater.where("endpoints")));
+    std::string url = substitute(endpoint, settings, updater.where("endpoints"));
+    auto parsed = parse_url(url);
+    if (!parsed || !parsed->has_authority || parsed->host.empty()) {
+      fail(text_of(updater.where("endpoints"), ": \"", url, "\" is not an absolute URL"));
+    }
+    if (parsed->scheme != "https") {
+      std::cerr << "lom-context-gen: warning: the updater refuses the non-HTTPS endpoint " << url << "\n";
+    }
+    endpoints.push_back(std::move(url));
   }
   if (endpoints.empty()) fail(updater.where("endpoints") + ": at least one endpoint");
   std::string pubkey_text = substitute(updater.text("pubkey"), settings, updater.where("pubkey"));

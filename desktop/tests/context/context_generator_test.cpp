@@ -33,12 +33,12 @@ class ContextGenerator : public ::testing::Test {
   static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
   // Runs the generator over the edited configuration; answers its exit status.
-  int run(bool with_endpoint = true) {
+  int run(bool with_endpoint = true, const std::string& endpoint = "https://updates.example/desktop/latest.json") {
     write(dir_ / "config.json", config_.dump(2));
     write(dir_ / "capability.json", capability_.dump(2));
     std::string command = std::string("'") + LOM_CONTEXT_GEN + "' --config '" + (dir_ / "config.json").string() +
                           "' --base-dir '" + desktop() + "' --pubkey-file '" + (dir_ / "updater.pub").string() + "'";
-    if (with_endpoint) command += " --set LOM_UPDATE_ENDPOINT=https://updates.example/desktop/latest.json";
+    if (with_endpoint) command += " --set 'LOM_UPDATE_ENDPOINT=" + endpoint + "'";
     for (const auto& entry : fs::directory_iterator(desktop() + "/context/permissions")) {
       command += " --manifest '" + entry.path().string() + "'";
     }
@@ -70,6 +70,11 @@ TEST_F(ContextGenerator, RefusesAMisspelledKey) {
 TEST_F(ContextGenerator, RefusesAMissingBuildSetting) {
   EXPECT_NE(run(false), 0);
   EXPECT_NE(errors().find("LOM_UPDATE_ENDPOINT"), std::string::npos) << errors();
+}
+
+TEST_F(ContextGenerator, RefusesAnEndpointThatIsNoUrl) {
+  EXPECT_NE(run(true, "app.lom.ro/desktop/latest.json"), 0);
+  EXPECT_NE(errors().find("is not an absolute URL"), std::string::npos) << errors();
 }
 
 TEST_F(ContextGenerator, RefusesAKeyFileThatIsNoMinisignPublicKey) {
