@@ -30,11 +30,16 @@ describe("offline badge", () => {
 
   it("shows Se sincronizează online while writes wait, replays on reconnection and hides when done", async () => {
     await queue("/a");
-    server.use(http.post(`${DESKTOP_API}/a`, () => HttpResponse.json({})));
+    server.use(http.post(`${DESKTOP_API}/a`, () => HttpResponse.json({}, { status: 503 })));
     setBrowserOnline(false);
     render(<OfflineBadge />);
-    expect(await screen.findByRole("status")).toHaveTextContent("Offline · 1 în așteptare");
+    await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent("Offline · 1 în așteptare"));
     vi.restoreAllMocks();
+    act(() => {
+      window.dispatchEvent(new Event("online"));
+    });
+    await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent("Se sincronizează · 1 în așteptare"));
+    server.use(http.post(`${DESKTOP_API}/a`, () => HttpResponse.json({})));
     act(() => {
       window.dispatchEvent(new Event("online"));
     });
