@@ -1,7 +1,5 @@
 #include "pkcs11/pkcs11_commands.hpp"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -89,7 +87,6 @@ std::expected<Pkcs11SignResult, std::string> pkcs11_sign(const std::string& modu
                                                          std::uint64_t slot_id, std::string pin,
                                                          const std::string& data_b64) {
   WipedSecret secret(pin);
-  if (sodium_init() < 0) return std::unexpected(format_invalid_data_error("libsodium unavailable"));
 
   auto data = decode_base64(data_b64);
   if (!data) return std::unexpected(format_invalid_data_error(data.error()));

@@ -27,10 +27,13 @@ nlohmann::ordered_json to_json(const Pkcs11TokenEntry& entry);
 // Keys signature_b64, cert_b64, in that order.
 nlohmann::ordered_json to_json(const Pkcs11SignResult& result);
 
-// Every token with a certificate, over every module that loads; never fails.
+// One entry per token slot of every module path that exists and loads, in the
+// given order (a path given twice is listed twice); never fails.
 std::vector<Pkcs11TokenEntry> pkcs11_discover(const std::vector<std::string>& module_paths);
 
-// Signs the decoded data with the token's key after a PIN login; the PIN is wiped after use.
+// Signs the Base64-decoded data with the token's private key (RSA PKCS#1 v1.5,
+// SHA-256) after a PIN login; answers a Romanian message on failure. The PIN's
+// buffer is overwritten with zeros as soon as the login returns.
 std::expected<Pkcs11SignResult, std::string> pkcs11_sign(const std::string& module_path,
                                                          std::uint64_t slot_id, std::string pin,
                                                          const std::string& data_b64);
