@@ -1,0 +1,34 @@
+"use client";
+
+import { useForm } from "react-hook-form";
+import { toast } from "sonner";
+import { authApi } from "@/lib/api/auth";
+import { errorText } from "../error-text";
+import { primaryButtonClass } from "../fields";
+import { zodResolver } from "../zod-resolver";
+import { NewPasswordFields } from "./NewPasswordFields";
+import { tokenResetSchema, type TokenResetValues } from "./reset-schemas";
+
+/** The page opened from the e-mailed link. */
+export function TokenReset({ token, onDone }: { token: string; onDone: () => void }) {
+  const form = useForm<TokenResetValues>({
+    resolver: zodResolver(tokenResetSchema),
+    defaultValues: { new_password: "", confirm_password: "" },
+  });
+  const submit = form.handleSubmit(async ({ new_password }) => {
+    try {
+      await authApi.passwordResetConfirm(token, new_password);
+      onDone();
+    } catch (error) {
+      toast.error(errorText(error, "Link invalid sau expirat."));
+    }
+  });
+  return (
+    <form onSubmit={submit} noValidate className="space-y-4">
+      <NewPasswordFields register={form.register} errors={form.formState.errors} />
+      <button type="submit" disabled={form.formState.isSubmitting} className={primaryButtonClass}>
+        Resetează parola
+      </button>
+    </form>
+  );
+}
