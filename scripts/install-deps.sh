@@ -7,7 +7,7 @@ packages=(
   # native build
   build-essential cmake ninja-build pkg-config
   libboost-dev nlohmann-json3-dev libbrotli-dev libsodium-dev
-  libcurl4-openssl-dev libzip-dev zlib1g-dev
+  libcurl4-openssl-dev libzip-dev zlib1g-dev libssl-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-dev
   libsdl2-dev libmpg123-dev libp11-kit-dev
   libgtest-dev libgmock-dev

@@ -120,5 +120,18 @@ TEST_F(ProgramArchiveInstall, APackageThatIsNotThisProgramIsRefused) {
   expect_old_files_whole();
 }
 
+TEST_F(ProgramArchiveInstall, AProgramInASharedBinFolderIsNotReplaced) {
+  auto bin = folder_.path() / "bin";
+  fs::create_directories(bin);
+  test::write_file(bin / "lom-desktop", "old program");
+  test::write_file(bin / "other-tool", "someone else's program");
+  auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
+                                   InstallTarget{bin, "lom-desktop"});
+  ASSERT_FALSE(installed);
+  EXPECT_NE(installed.error().find("not in a folder of its own"), std::string::npos) << installed.error();
+  EXPECT_EQ(snapshot(bin), (std::map<std::string, std::string>{{"lom-desktop", "old program"},
+                                                               {"other-tool", "someone else's program"}}));
+}
+
 }  // namespace
 }  // namespace lom::updater

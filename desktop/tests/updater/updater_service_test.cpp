@@ -199,6 +199,48 @@ TEST_F(UpdaterService, AnEndpointWithoutHttpsIsRefused) {
   EXPECT_EQ(server_->hits(prefix_ + "/latest.json"), 0);
 }
 
+TEST_F(UpdaterService, AFailedCheckSaysWhy) {
+  server_->set_route(prefix_ + "/bad.json", "<html>not a manifest</html>");
+  struct Case {
+    std::string endpoint, error;
+  };
+  const Case cases[] = {
+      {server_->url(prefix_ + "/missing.json"),
+       "the server answered HTTP status 404 for `" + server_->url(prefix_ + "/missing.json") + "`"},
+      {server_->url(prefix_ + "/bad.json"), "Could not fetch a valid release JSON from the remote: the response is not JSON"},
+      {"https://127.0.0.1:1/latest.json", "could not fetch `https://127.0.0.1:1/latest.json`: "},
+  };
+  for (const auto& c : cases) {
+    auto checked = call(*make_updater_service(settings(c.endpoint)), "check");
+    ASSERT_FALSE(checked.result) << c.endpoint;
+    EXPECT_TRUE(checked.result.error().starts_with(c.error)) << checked.result.error();
+  }
+}
+
+TEST_F(UpdaterService, TheNextEndpointIsTriedWhenOneFails) {
+  publish_signed("1.3.4");
+  auto two = settings();
+  two.endpoints = {server_->url(prefix_ + "/missing.json"), server_->url(prefix_ + "/latest.json")};
+  auto checked = call(*make_updater_service(two), "check");
+  ASSERT_TRUE(checked.result) << checked.result.error();
+  EXPECT_EQ((*checked.result)["version"], "1.3.4");
+}
+
+TEST_F(UpdaterService, APackageUrlWithoutHttpsIsNotDownloaded) {
+  Json manifest = {{"version", "1.3.4"},
+                   {"platforms",
+                    {{"linux-x86_64", {{"url", "http://127.0.0.1:" + std::to_string(server_->port()) + package_path()},
+                                       {"signature", release_key_->sign_b64(package_)}}}}}};
+  server_->set_route(prefix_ + "/latest.json", manifest.dump());
+  auto service = make_updater_service(settings());
+  auto rid = check_rid(*service);
+  auto outcome = call(*service, "download_and_install", {{"onEvent", kChannel}, {"rid", rid}});
+  ASSERT_FALSE(outcome.result);
+  EXPECT_EQ(outcome.result.error(), "The update package URL must use a secure protocol like `https`.");
+  EXPECT_TRUE(outcome.events.empty());
+  expect_old_program_whole();
+}
+
 TEST_F(UpdaterService, AServerThatTheCertificateStoreDoesNotTrustIsRefused) {
   publish_signed("1.3.4");
   // The system's store knows nothing of the tests' authority.

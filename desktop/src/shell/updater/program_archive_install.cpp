@@ -51,7 +51,12 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
   if (ec || !fs::is_directory(program_dir)) {
     return std::unexpected("the program folder `" + target.program_dir.string() + "` cannot be found");
   }
-  if (program_dir == program_dir.root_path()) return std::unexpected("refusing to replace the root folder");
+  // The whole folder is replaced, so it must be the program's own, not a shared one.
+  const auto folder_name = program_dir.filename().string();
+  if (program_dir == program_dir.root_path() || folder_name == "bin" || folder_name == "sbin") {
+    return std::unexpected("the program is not in a folder of its own (`" + program_dir.string() +
+                           "`), so the update cannot replace it");
+  }
 
   auto archive = ZipArchive::open(bytes);
   if (!archive) return std::unexpected(archive.error());
