@@ -1,6 +1,5 @@
 #include "keep_awake.hpp"
 
-
 namespace lom {
 
 std::string keep_awake_failure(std::string_view description) {

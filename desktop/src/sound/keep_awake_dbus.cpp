@@ -43,7 +43,8 @@ std::string describe(GError* error) {
 // A session bus is used only when one is known: asking GIO otherwise may
 // autolaunch a bus daemon of its own.
 bool session_bus_known() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') return true;
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0')
+    return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code ignored;
   return runtime != nullptr && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored);
@@ -55,10 +56,9 @@ class DbusKeepAwakeRequest final : public KeepAwakeRequest {
       : inhibitor_fd_(inhibitor_fd), session_(std::move(session)), cookie_(cookie) {}
   ~DbusKeepAwakeRequest() override {
     if (session_ && cookie_) {
-      Variant answer(g_dbus_connection_call_sync(session_.get(), "org.freedesktop.ScreenSaver",
-                                                 "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
-                                                 "UnInhibit", g_variant_new("(u)", *cookie_), nullptr,
-                                                 G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr));
+      Variant answer(g_dbus_connection_call_sync(
+          session_.get(), "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
+          "UnInhibit", g_variant_new("(u)", *cookie_), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr));
     }
     // Closing logind's descriptor ends its inhibitor.
     close(inhibitor_fd_);
@@ -87,8 +87,7 @@ class DbusKeepAwakeFacility final : public KeepAwakeFacility {
 
     GUnixFDList* raw_fds = nullptr;
     Variant answer(g_dbus_connection_call_with_unix_fd_list_sync(
-        system.get(), "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-        "Inhibit",
+        system.get(), "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "Inhibit",
         g_variant_new("(ssss)", what.c_str(), options.application_name.c_str(), options.reason.c_str(), "block"),
         G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &raw_fds, nullptr, &raw));
     Object<GUnixFDList> fds(raw_fds);

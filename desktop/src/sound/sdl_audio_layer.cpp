@@ -92,9 +92,7 @@ class SdlOutput final : public Output {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  std::expected<std::unique_ptr<Sink>, std::string> create_sink() override {
-    return std::make_unique<SdlSink>(mixer_);
-  }
+  std::expected<std::unique_ptr<Sink>, std::string> create_sink() override { return std::make_unique<SdlSink>(mixer_); }
 
  private:
   SDL_AudioDeviceID device_;
@@ -103,8 +101,7 @@ class SdlOutput final : public Output {
 
 void render_callback(void* userdata, Uint8* stream, int length) {
   auto* mixer = static_cast<Mixer*>(userdata);
-  mixer->render(reinterpret_cast<float*>(stream),
-                static_cast<std::size_t>(length) / (sizeof(float) * OUTPUT_CHANNELS));
+  mixer->render(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / (sizeof(float) * OUTPUT_CHANNELS));
 }
 
 class SdlAudioLayer final : public AudioLayer {

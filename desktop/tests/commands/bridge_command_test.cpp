@@ -28,8 +28,9 @@ struct Bridge {
   std::optional<shell::BridgeRouter> router;
 
   Bridge() {
-    managed.put(std::make_shared<AlarmState>(
-        [this](SharedFlag stop, SharedFlag playing) { workers.push_back({std::move(stop), std::move(playing)}); }));
+    managed.put(std::make_shared<AlarmState>([this](SharedFlag stop, SharedFlag playing) {
+      workers.push_back({std::move(stop), std::move(playing)});
+    }));
     binding->bound = true;
     guard.serve(LOCAL_SERVER_PORT, binding);
     router.emplace(context, services, managed, dispatch_command, guard);
@@ -40,8 +41,9 @@ struct Bridge {
     auto parsed = shell::parse_bridge_message(message);
     EXPECT_TRUE(parsed) << message;
     std::optional<CommandResult> answer;
-    router->route(std::move(*parsed), shell::CallSite{window, page, true},
-                  [&](CommandResult result) { answer = std::move(result); }, nullptr, nullptr);
+    router->route(
+        std::move(*parsed), shell::CallSite{window, page, true},
+        [&](CommandResult result) { answer = std::move(result); }, nullptr, nullptr);
     EXPECT_TRUE(answer) << "no answer to " << message;
     return answer.value_or(command_error("no answer"));
   }
@@ -76,8 +78,8 @@ TEST(NativeCommandsThroughTheBridge, MissingArgumentsAreNamedByTheHandler) {
 TEST(NativeCommandsThroughTheBridge, AnotherWindowOrOriginIsRefusedBeforeTheHandlerRuns) {
   Bridge bridge;
   const char* message = R"({"key":"k","cmd":"set_keep_awake","args":{"enable":true}})";
-  for (auto [window, page] : {std::pair{"other", "http://localhost:1430/admin"},
-                              std::pair{"main", "https://pagina-straina.example/admin"}}) {
+  for (auto [window, page] :
+       {std::pair{"other", "http://localhost:1430/admin"}, std::pair{"main", "https://pagina-straina.example/admin"}}) {
     SCOPED_TRACE(page);
     auto answer = bridge.call(message, window, page);
     ASSERT_FALSE(answer.has_value());

@@ -1,5 +1,7 @@
 // The native command handler: which calls reach a body, and the exact
 // rejection texts for missing and ill-typed arguments.
+#include "commands/dispatch_command.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "alarm_state.hpp"
-#include "commands/dispatch_command.hpp"
 
 namespace lom {
 namespace {
@@ -23,8 +24,9 @@ struct StartedWorker {
 // A program's managed states with an alarm whose workers are recorded, not run.
 struct Program {
   std::vector<StartedWorker> workers;
-  std::shared_ptr<AlarmState> alarm = std::make_shared<AlarmState>(
-      [this](SharedFlag stop, SharedFlag playing) { workers.push_back({std::move(stop), std::move(playing)}); });
+  std::shared_ptr<AlarmState> alarm = std::make_shared<AlarmState>([this](SharedFlag stop, SharedFlag playing) {
+    workers.push_back({std::move(stop), std::move(playing)});
+  });
   shell::ManagedStates managed;
   Program() { managed.put(alarm); }
 
@@ -50,68 +52,129 @@ struct Case {
   const char* what;
   const char* command;
   Payload payload;
-  std::optional<std::string> rejects;     // the exact rejection text
+  std::optional<std::string> rejects;      // the exact rejection text
   std::optional<nlohmann::json> resolves;  // the answer otherwise
 };
 
 TEST(DispatchCommand, ArgumentsAreReadStrictlyAndTheFirstFailureEndsTheCall) {
   const std::string sign = "invalid args `slotId` for command `pkcs11_sign`: ";
   const std::vector<Case> cases = {
-      {"slot id written as 1.0 is a floating point number", "pkcs11_sign",
+      {"slot id written as 1.0 is a floating point number",
+       "pkcs11_sign",
        json(R"({"modulePath":"/m.so","slotId":1.0,"pin":"1234","dataB64":"AA=="})"),
-       sign + "invalid type: floating point `1.0`, expected u64", {}},
-      {"negative slot id is out of range", "pkcs11_sign",
+       sign + "invalid type: floating point `1.0`, expected u64",
+       {}},
+      {"negative slot id is out of range",
+       "pkcs11_sign",
        json(R"({"modulePath":"/m.so","slotId":-1,"pin":"1234","dataB64":"AA=="})"),
-       sign + "invalid value: integer `-1`, expected u64", {}},
-      {"exponent form is read as floating point", "pkcs11_sign",
+       sign + "invalid value: integer `-1`, expected u64",
+       {}},
+      {"exponent form is read as floating point",
+       "pkcs11_sign",
        json(R"({"modulePath":"/m.so","slotId":1e2,"pin":"1234","dataB64":"AA=="})"),
-       sign + "invalid type: floating point `100.0`, expected u64", {}},
-      {"one past the largest slot id is a floating point number", "pkcs11_sign",
+       sign + "invalid type: floating point `100.0`, expected u64",
+       {}},
+      {"one past the largest slot id is a floating point number",
+       "pkcs11_sign",
        json(R"({"modulePath":"/m.so","slotId":18446744073709551616,"pin":"1234","dataB64":"AA=="})"),
-       sign + "invalid type: floating point `18446744073709551616.0`, expected u64", {}},
-      {"slot id as a string", "pkcs11_sign",
+       sign + "invalid type: floating point `18446744073709551616.0`, expected u64",
+       {}},
+      {"slot id as a string",
+       "pkcs11_sign",
        json(R"({"modulePath":"/m.so","slotId":"5","pin":"1234","dataB64":"AA=="})"),
-       sign + "invalid type: string \"5\", expected u64", {}},
-      {"with module path and PIN both missing only the module path is named", "pkcs11_sign",
-       json(R"({"slotId":1,"dataB64":"AA=="})"), "command pkcs11_sign missing required key modulePath", {}},
-      {"module path given as true", "pkcs11_sign", json(R"({"modulePath":true})"),
-       "invalid args `modulePath` for command `pkcs11_sign`: invalid type: boolean `true`, expected a string", {}},
-      {"module path given as an object", "pkcs11_sign", json(R"({"modulePath":{"a":1}})"),
-       "invalid args `modulePath` for command `pkcs11_sign`: invalid type: map, expected a string", {}},
-      {"a PIN of the wrong type is refused without showing it", "pkcs11_sign",
+       sign + "invalid type: string \"5\", expected u64",
+       {}},
+      {"with module path and PIN both missing only the module path is named",
+       "pkcs11_sign",
+       json(R"({"slotId":1,"dataB64":"AA=="})"),
+       "command pkcs11_sign missing required key modulePath",
+       {}},
+      {"module path given as true",
+       "pkcs11_sign",
+       json(R"({"modulePath":true})"),
+       "invalid args `modulePath` for command `pkcs11_sign`: invalid type: boolean `true`, expected a string",
+       {}},
+      {"module path given as an object",
+       "pkcs11_sign",
+       json(R"({"modulePath":{"a":1}})"),
+       "invalid args `modulePath` for command `pkcs11_sign`: invalid type: map, expected a string",
+       {}},
+      {"a PIN of the wrong type is refused without showing it",
+       "pkcs11_sign",
        json(R"({"modulePath":"/m.so","slotId":3,"pin":987654,"dataB64":"AA=="})"),
-       "invalid args `pin` for command `pkcs11_sign`: invalid type: integer, expected a string", {}},
-      {"data given as null", "pkcs11_sign", json(R"({"modulePath":"/m.so","slotId":3,"pin":"1","dataB64":null})"),
-       "invalid args `dataB64` for command `pkcs11_sign`: invalid type: null, expected a string", {}},
-      {"PIN missing after valid module path and slot", "pkcs11_sign", json(R"({"modulePath":"/m.so","slotId":3})"),
-       "command pkcs11_sign missing required key pin", {}},
-      {"empty module list finds no tokens", "pkcs11_discover", json(R"({"modulePaths":[]})"), {},
+       "invalid args `pin` for command `pkcs11_sign`: invalid type: integer, expected a string",
+       {}},
+      {"data given as null",
+       "pkcs11_sign",
+       json(R"({"modulePath":"/m.so","slotId":3,"pin":"1","dataB64":null})"),
+       "invalid args `dataB64` for command `pkcs11_sign`: invalid type: null, expected a string",
+       {}},
+      {"PIN missing after valid module path and slot",
+       "pkcs11_sign",
+       json(R"({"modulePath":"/m.so","slotId":3})"),
+       "command pkcs11_sign missing required key pin",
+       {}},
+      {"empty module list finds no tokens",
+       "pkcs11_discover",
+       json(R"({"modulePaths":[]})"),
+       {},
        nlohmann::json::array()},
-      {"a module that does not load finds no tokens", "pkcs11_discover",
-       json(R"({"modulePaths":["/nonexistent/module.so","/nonexistent/module.so"]})"), {}, nlohmann::json::array()},
-      {"module list given as a string", "pkcs11_discover", json(R"({"modulePaths":"/m.so"})"),
+      {"a module that does not load finds no tokens",
+       "pkcs11_discover",
+       json(R"({"modulePaths":["/nonexistent/module.so","/nonexistent/module.so"]})"),
+       {},
+       nlohmann::json::array()},
+      {"module list given as a string",
+       "pkcs11_discover",
+       json(R"({"modulePaths":"/m.so"})"),
        "invalid args `modulePaths` for command `pkcs11_discover`: invalid type: string \"/m.so\", expected a sequence",
        {}},
-      {"module list with a number in it", "pkcs11_discover", json(R"({"modulePaths":["/m.so",2]})"),
-       "invalid args `modulePaths` for command `pkcs11_discover`: invalid type: integer `2`, expected a string", {}},
-      {"keep-awake with the number 1", "set_keep_awake", json(R"({"enable":1})"),
-       "invalid args `enable` for command `set_keep_awake`: invalid type: integer `1`, expected a boolean", {}},
+      {"module list with a number in it",
+       "pkcs11_discover",
+       json(R"({"modulePaths":["/m.so",2]})"),
+       "invalid args `modulePaths` for command `pkcs11_discover`: invalid type: integer `2`, expected a string",
+       {}},
+      {"keep-awake with the number 1",
+       "set_keep_awake",
+       json(R"({"enable":1})"),
+       "invalid args `enable` for command `set_keep_awake`: invalid type: integer `1`, expected a boolean",
+       {}},
       {"keep-awake released while none is held", "set_keep_awake", json(R"({"enable":false,"extra":1})"), {}, false},
-      {"keep-awake called with a byte payload", "set_keep_awake", Payload{std::vector<std::uint8_t>{1, 2, 3}},
-       "command set_keep_awake expected a value for key enable but the IPC call used a bytes payload", {}},
-      {"ringing given as the string \"true\"", "set_order_alarm", json(R"({"playing":"true"})"),
-       "invalid args `playing` for command `set_order_alarm`: invalid type: string \"true\", expected a boolean", {}},
-      {"ringing given as a string with quotes and a line break", "set_order_alarm", json(R"({"playing":"a\"b\n"})"),
+      {"keep-awake called with a byte payload",
+       "set_keep_awake",
+       Payload{std::vector<std::uint8_t>{1, 2, 3}},
+       "command set_keep_awake expected a value for key enable but the IPC call used a bytes payload",
+       {}},
+      {"ringing given as the string \"true\"",
+       "set_order_alarm",
+       json(R"({"playing":"true"})"),
+       "invalid args `playing` for command `set_order_alarm`: invalid type: string \"true\", expected a boolean",
+       {}},
+      {"ringing given as a string with quotes and a line break",
+       "set_order_alarm",
+       json(R"({"playing":"a\"b\n"})"),
        "invalid args `playing` for command `set_order_alarm`: invalid type: string \"a\\\"b\\n\", expected a boolean",
        {}},
-      {"ringing given as 0", "set_order_alarm", json(R"({"playing":0})"),
-       "invalid args `playing` for command `set_order_alarm`: invalid type: integer `0`, expected a boolean", {}},
-      {"arming with arguments that are not an object", "set_alarm_active", json("[true]"),
-       "command set_alarm_active missing required key active", {}},
-      {"arming with no arguments", "set_alarm_active", json("null"),
-       "command set_alarm_active missing required key active", {}},
-      {"arming with a byte payload", "set_alarm_active", Payload{std::vector<std::uint8_t>{}},
-       "command set_alarm_active expected a value for key active but the IPC call used a bytes payload", {}},
+      {"ringing given as 0",
+       "set_order_alarm",
+       json(R"({"playing":0})"),
+       "invalid args `playing` for command `set_order_alarm`: invalid type: integer `0`, expected a boolean",
+       {}},
+      {"arming with arguments that are not an object",
+       "set_alarm_active",
+       json("[true]"),
+       "command set_alarm_active missing required key active",
+       {}},
+      {"arming with no arguments",
+       "set_alarm_active",
+       json("null"),
+       "command set_alarm_active missing required key active",
+       {}},
+      {"arming with a byte payload",
+       "set_alarm_active",
+       Payload{std::vector<std::uint8_t>{}},
+       "command set_alarm_active expected a value for key active but the IPC call used a bytes payload",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,7 +263,8 @@ TEST(DispatchCommand, KeepAwakeRefusedByThePlatformAnswersItsOwnMessage) {
   auto outcome = program.call("set_keep_awake", json(R"({"enable":true})"));
   ASSERT_EQ(outcome.replies, 1);
   ASSERT_FALSE(outcome.result->has_value());
-  EXPECT_EQ(outcome.result->error().rfind("aser\u021biunea de putere a e\u0219uat: ", 0), 0u) << outcome.result->error();
+  EXPECT_EQ(outcome.result->error().rfind("aser\u021biunea de putere a e\u0219uat: ", 0), 0u)
+      << outcome.result->error();
   auto release = program.call("set_keep_awake", json(R"({"enable":false})"));
   ASSERT_TRUE(release.result->has_value());
   EXPECT_EQ(*release.result, false);

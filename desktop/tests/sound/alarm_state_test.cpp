@@ -1,10 +1,11 @@
 // The alarm's state table: which command starts, updates or stops a worker.
+#include "alarm_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "alarm_state.hpp"
 #include "alarm_worker.hpp"
 
 namespace lom {
@@ -127,9 +128,7 @@ TEST(AlarmState, PoisonedLockRefusesBothCommandsAndChangesNothing) {
 TEST(AlarmState, HolderThatLeavesNormallyDoesNotPoisonTheLock) {
   RecordedAlarm alarm;
   try {
-    {
-      auto fields = alarm.state.lock();
-    }
+    { auto fields = alarm.state.lock(); }
     throw std::runtime_error("after the lock was released");
   } catch (const std::runtime_error&) {
   }

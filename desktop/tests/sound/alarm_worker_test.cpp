@@ -9,9 +9,9 @@ namespace lom {
 namespace {
 
 using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 using testing::FakeAudio;
 using testing::ScriptedClock;
-using std::chrono::milliseconds;
 
 struct WorkerRun {
   SharedFlag stop = std::make_shared<std::atomic<bool>>(false);
@@ -56,9 +56,8 @@ TEST(AlarmWorker, RingingForAMinutePlaysBackToBackAndRestartsAtEachThirtySecondR
   const auto sounds = run.audio.times_of("sound");
   ASSERT_GT(sounds.size(), 40u);
   for (std::size_t i = 1; i < sounds.size(); ++i) {
-    const bool reopened_between = std::any_of(opened.begin(), opened.end(), [&](auto t) {
-      return t > sounds[i - 1] && t <= sounds[i];
-    });
+    const bool reopened_between =
+        std::any_of(opened.begin(), opened.end(), [&](auto t) { return t > sounds[i - 1] && t <= sounds[i]; });
     if (reopened_between) {
       // Cut by the reopening and started again at once.
       EXPECT_TRUE(std::find(opened.begin(), opened.end(), sounds[i]) != opened.end()) << i;

@@ -52,7 +52,8 @@ class ScriptedClock final : public AlarmClock {
 
 struct AudioEvent {
   milliseconds at;
-  std::string what;  // open-failed, opened, closed, sink, sink-failed, sink-dropped, silence, sound, stopped, decode-failed
+  std::string
+      what;  // open-failed, opened, closed, sink, sink-failed, sink-dropped, silence, sound, stopped, decode-failed
 };
 
 class FakeAudio final : public audio::AudioLayer {

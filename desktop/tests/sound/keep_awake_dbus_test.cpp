@@ -72,7 +72,7 @@ class KeepAwakeOnDbus : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     address_ = "unix:path=" + (dir_ / "bus").string();
     daemon_.emplace(std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                              "--address=" + address_});
+                                             "--address=" + address_});
     ASSERT_TRUE(daemon_->started()) << "dbus-daemon could not be started";
     // The one private bus stands in for both the system and the session bus.
     setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);
@@ -82,8 +82,9 @@ class KeepAwakeOnDbus : public ::testing::Test {
     logind_.emplace(std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--template", "logind"});
     screensaver_.emplace(std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "org.freedesktop.ScreenSaver",
                                                   "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"});
-    ASSERT_TRUE(wait_until([&] { return has_owner("org.freedesktop.login1") && has_owner("org.freedesktop.ScreenSaver"); }))
-        << "the mocks did not come up (python3-dbusmock installed?)";
+    ASSERT_TRUE(wait_until([&] {
+      return has_owner("org.freedesktop.login1") && has_owner("org.freedesktop.ScreenSaver");
+    })) << "the mocks did not come up (python3-dbusmock installed?)";
     g_variant_unref(call(bus_, "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
                          "org.freedesktop.DBus.Mock", "AddMethod",
                          g_variant_new("(sssss)", "", "Inhibit", "ss", "u", "ret = 7"), nullptr));
@@ -111,9 +112,9 @@ class KeepAwakeOnDbus : public ::testing::Test {
   }
 
   bool has_owner(const char* name) {
-    GVariant* reply = g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
-                                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
     if (reply == nullptr) return false;
     gboolean owned = FALSE;
     g_variant_get(reply, "(b)", &owned);
@@ -125,8 +126,8 @@ class KeepAwakeOnDbus : public ::testing::Test {
     std::string what, who, why, mode;
   };
   std::vector<Inhibitor> inhibitors() {
-    GVariant* reply = call(bus_, "org.freedesktop.login1", "/org/freedesktop/login1",
-                           "org.freedesktop.login1.Manager", "ListInhibitors", nullptr, "(a(ssssuu))");
+    GVariant* reply = call(bus_, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                           "ListInhibitors", nullptr, "(a(ssssuu))");
     std::vector<Inhibitor> out;
     if (reply == nullptr) return out;
     GVariantIter* iter = nullptr;

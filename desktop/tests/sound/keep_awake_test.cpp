@@ -1,9 +1,10 @@
 // The keep-awake command against a recorded facility.
+#include "keep_awake.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "keep_awake.hpp"
 #include "recording_keep_awake.hpp"
 
 namespace lom {

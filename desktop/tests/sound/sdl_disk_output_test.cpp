@@ -1,7 +1,6 @@
 // The real worker on SDL's disk audio driver, which writes what the output
 // plays to a file: ringing must come out as sound, armed as silence.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cstdlib>
@@ -21,7 +20,8 @@ using namespace std::chrono_literals;
 
 // Plays for `duration` with the playing flag as given; answers the samples written.
 std::vector<float> record_worker(bool playing, std::chrono::milliseconds duration, const std::string& name) {
-  const auto file = std::filesystem::temp_directory_path() / ("lom-alarm-" + name + "-" + std::to_string(getpid()) + ".raw");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("lom-alarm-" + name + "-" + std::to_string(getpid()) + ".raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   auto stop = std::make_shared<std::atomic<bool>>(false);

@@ -12,12 +12,24 @@ std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char escaped[16];
@@ -46,15 +58,23 @@ std::string float_text(double value) {
 // The kind of a value without the value itself.
 std::string kind_of(const nlohmann::json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "boolean";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "boolean";
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_integer: return "integer";
-    case nlohmann::json::value_t::number_float: return "floating point";
-    case nlohmann::json::value_t::string: return "string";
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    default: return "value";
+    case nlohmann::json::value_t::number_integer:
+      return "integer";
+    case nlohmann::json::value_t::number_float:
+      return "floating point";
+    case nlohmann::json::value_t::string:
+      return "string";
+    case nlohmann::json::value_t::array:
+      return "sequence";
+    case nlohmann::json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
@@ -62,12 +82,18 @@ std::string kind_of(const nlohmann::json& value) {
 
 std::string describe_json_value(const nlohmann::json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
-    case nlohmann::json::value_t::number_unsigned: return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
-    case nlohmann::json::value_t::number_integer: return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
-    case nlohmann::json::value_t::number_float: return "floating point `" + float_text(value.get<double>()) + "`";
-    case nlohmann::json::value_t::string: return "string " + quoted(value.get<std::string>());
-    default: return kind_of(value);
+    case nlohmann::json::value_t::boolean:
+      return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case nlohmann::json::value_t::number_unsigned:
+      return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
+    case nlohmann::json::value_t::number_integer:
+      return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
+    case nlohmann::json::value_t::number_float:
+      return "floating point `" + float_text(value.get<double>()) + "`";
+    case nlohmann::json::value_t::string:
+      return "string " + quoted(value.get<std::string>());
+    default:
+      return kind_of(value);
   }
 }
 
@@ -91,7 +117,8 @@ std::string CommandArguments::invalid(std::string_view key, const std::string& d
 std::expected<std::string, std::string> CommandArguments::string(std::string_view key) const {
   auto v = value(key);
   if (!v) return std::unexpected(v.error());
-  if (!(*v)->is_string()) return std::unexpected(invalid(key, "invalid type: " + describe_json_value(**v) + ", expected a string"));
+  if (!(*v)->is_string())
+    return std::unexpected(invalid(key, "invalid type: " + describe_json_value(**v) + ", expected a string"));
   return (*v)->get<std::string>();
 }
 
@@ -118,7 +145,8 @@ std::expected<std::uint64_t, std::string> CommandArguments::u64(std::string_view
 std::expected<bool, std::string> CommandArguments::boolean(std::string_view key) const {
   auto v = value(key);
   if (!v) return std::unexpected(v.error());
-  if (!(*v)->is_boolean()) return std::unexpected(invalid(key, "invalid type: " + describe_json_value(**v) + ", expected a boolean"));
+  if (!(*v)->is_boolean())
+    return std::unexpected(invalid(key, "invalid type: " + describe_json_value(**v) + ", expected a boolean"));
   return (*v)->get<bool>();
 }
 
@@ -126,7 +154,8 @@ std::expected<std::vector<std::string>, std::string> CommandArguments::strings(s
   auto v = value(key);
   if (!v) return std::unexpected(v.error());
   const auto& j = **v;
-  if (!j.is_array()) return std::unexpected(invalid(key, "invalid type: " + describe_json_value(j) + ", expected a sequence"));
+  if (!j.is_array())
+    return std::unexpected(invalid(key, "invalid type: " + describe_json_value(j) + ", expected a sequence"));
   std::vector<std::string> out;
   out.reserve(j.size());
   for (const auto& element : j) {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "alarm_state.hpp"
 #include "commands/command_arguments.hpp"
 #include "keep_awake.hpp"
-#include "alarm_state.hpp"
 #include "pkcs11/pkcs11_commands.hpp"
 
 namespace lom {
