@@ -35,7 +35,7 @@ export const assistantApi = {
   /** Runs a proposal the user confirmed; its endpoint must be a path of the API base. */
   execute: (proposal: AssistantProposal) => {
     if (!proposal.endpoint.startsWith("/") || proposal.endpoint.startsWith("//")) {
-      return Promise.reject(new TypeError("Acțiune invalidă."));
+      return Promise.reject(new TypeError(`Not an API path: ${proposal.endpoint}`));
     }
     return apiClient.post(proposal.endpoint, proposal.payload);
   },

@@ -23,7 +23,7 @@ export function buildQueryString(filters?: object | null): string {
 export function pathSegment(value: string | number): string {
   const text = String(value);
   if (text === "" || text === "." || text === "..") {
-    throw new TypeError(`Identificator invalid: "${text}"`);
+    throw new TypeError(`Invalid path segment: "${text}"`);
   }
   return encodeURIComponent(text);
 }

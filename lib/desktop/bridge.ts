@@ -33,7 +33,7 @@ export function isDesktopShell(): boolean {
 function internals(): ShellInternals {
   const found = typeof window === "undefined" ? undefined : window.__LOM_SHELL_INTERNALS__;
   if (!found || typeof found.invoke !== "function") {
-    throw new Error("Funcția este disponibilă doar în aplicația desktop.");
+    throw new Error("The desktop shell bridge is not available.");
   }
   return found;
 }

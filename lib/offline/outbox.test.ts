@@ -2,6 +2,7 @@ import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { DESKTOP_API, bob, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
 import { apiClient } from "@/lib/api/client";
+import { useAuthStore } from "@/lib/auth/store";
 import { countOutbox, enqueueOutbox, listOutboxFor, onOutboxChange, provisionalAnswer } from "./outbox";
 import { OUTBOX_FAILED_STORE, openOfflineDb } from "./db";
 import { replayOutbox, setReplayAfterSuccess } from "./replay";
@@ -158,6 +159,21 @@ describe("replay", () => {
     expect(first).toEqual({ synced: 1, failed: 0 });
     expect(second).toEqual({ synced: 0, failed: 0 });
     expect(sent).toEqual(["/a"]);
+  });
+
+  it("stops when the company changes during a replay, so no write goes out under another company's token", async () => {
+    await queue("/a", "/b");
+    const sent: string[] = [];
+    server.use(
+      http.post(`${DESKTOP_API}/:name`, ({ params }) => {
+        sent.push(String(params.name));
+        useAuthStore.getState().setSelectedCompany(2);
+        return HttpResponse.json({});
+      }),
+    );
+    expect(await replayOutbox()).toEqual({ synced: 1, failed: 0 });
+    expect(sent).toEqual(["a"]);
+    expect((await listOutboxFor(key)).map((e) => e.path)).toEqual(["/b"]);
   });
 
   it("never replays another user's entries", async () => {

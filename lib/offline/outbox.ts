@@ -34,7 +34,7 @@ export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry>
   const userId = entry.userId ?? key?.userId;
   const companyId = entry.companyId ?? key?.companyId;
   if (userId === undefined || companyId === undefined) {
-    throw new Error("Nicio sesiune pentru coada offline.");
+    throw new Error("No signed-in user and company to queue the write for.");
   }
   const stored: OutboxEntry = { ...entry, userId, companyId };
   delete stored.seq;

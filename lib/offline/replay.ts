@@ -10,6 +10,10 @@ export interface ReplayOutcome {
 }
 
 let running = false;
+
+function sameKey(a: { userId: string; companyId: string } | null, b: { userId: string; companyId: string }): boolean {
+  return Boolean(a && a.userId === b.userId && a.companyId === b.companyId);
+}
 let afterSuccess: (() => void) | null = null;
 
 /** What to run after a replay that synced something (the latest mounted query cache's invalidation). */
@@ -32,6 +36,9 @@ export async function replayOutbox(): Promise<ReplayOutcome> {
   try {
     const entries = await listOutboxFor(key);
     for (const entry of entries) {
+      // The access token belongs to the selected company: after a switch, the
+      // rest waits for the next replay of the company that queued it.
+      if (!sameKey(currentSessionKey(), key)) break;
       try {
         await apiRequest(entry.path, { method: entry.method, body: entry.body, __replay: true });
       } catch (error) {
