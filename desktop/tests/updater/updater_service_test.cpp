@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <future>
 #include <map>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,12 @@ Outcome call(shell::Service& service, const std::string& command, Json args = Js
   auto outcome = std::make_shared<Outcome>();
   auto events_mutex = std::make_shared<std::mutex>();
   shell::ServiceCall service_call{
-      command, std::move(args), [answer](CommandResult result) { answer->set_value(std::move(result)); },
+      command, std::move(args),
+      [answer, caller = std::this_thread::get_id()](CommandResult result) {
+        // The network and the install never run on the caller's (the window's) thread.
+        EXPECT_NE(std::this_thread::get_id(), caller);
+        answer->set_value(std::move(result));
+      },
       [outcome, events_mutex](const Json& channel, const Json& message) {
         std::lock_guard lock(*events_mutex);
         outcome->channels.push_back(channel);

@@ -97,7 +97,15 @@ std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::str
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (options.ca_file) curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file->c_str());
+  if (options.ca_file) {
+    const std::string ca_file = options.ca_file->string();
+    curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.c_str());  // curl keeps a copy
+  } else {
+#if defined(_WIN32)
+    // The Windows certificate store, also when curl is built with OpenSSL.
+    curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#endif
+  }
   curl_easy_setopt(c, CURLOPT_PROXY, proxy ? proxy->c_str() : "");
   curl_easy_setopt(c, CURLOPT_NOPROXY, "");
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);

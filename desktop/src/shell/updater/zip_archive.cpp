@@ -3,7 +3,6 @@
 #include <fstream>
 #include <optional>
 
-#include <sys/stat.h>
 #include <zip.h>
 
 namespace lom::updater {
@@ -114,10 +113,12 @@ std::expected<ZipArchive, std::string> ZipArchive::open(std::span<const std::uin
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(raw, entry.index, 0, &system, &attributes) == 0 &&
         system == ZIP_OPSYS_UNIX) {
+      // The Unix file type and mode, spelled out: Windows headers lack S_ISLNK.
+      constexpr unsigned kTypeMask = 0170000, kLink = 0120000, kDirectory = 0040000;
       unsigned st_mode = attributes >> 16;
       entry.mode = st_mode & 07777;
-      entry.symlink = S_ISLNK(st_mode);
-      if (S_ISDIR(st_mode)) entry.directory = true;
+      entry.symlink = (st_mode & kTypeMask) == kLink;
+      if ((st_mode & kTypeMask) == kDirectory) entry.directory = true;
     }
     if (entry.symlink && entry.directory) return std::unexpected("the update package holds a bad entry `" + entry.name + "`");
     archive.entries_.push_back(std::move(entry));
