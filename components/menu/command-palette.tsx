@@ -113,7 +113,7 @@ export function CommandPalette({ onAskAssistant }: CommandPaletteProps) {
   useEffect(() => setSelected(0), [trimmed, hits]);
 
   useEffect(() => {
-    listRef.current?.querySelector<HTMLElement>(`[data-index="${selected}"]`)?.scrollIntoView({ block: "nearest" });
+    listRef.current?.querySelector<HTMLElement>(`[data-index="${selected}"]`)?.scrollIntoView?.({ block: "nearest" });
   }, [selected]);
 
   const run = (row: PaletteRow | undefined) => {

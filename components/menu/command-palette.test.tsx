@@ -1,0 +1,79 @@
+import { act, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useAuthStore } from "@/lib/auth/store";
+import { OPEN_SEARCH_EVENT } from "@/lib/ui/window-events";
+import { CommandPalette } from "./command-palette";
+
+const push = vi.fn();
+const search = vi.fn();
+vi.mock("next/navigation", () => ({ usePathname: () => "/dashboard", useRouter: () => ({ push, replace: vi.fn() }) }));
+vi.mock("@/lib/menu/use-module-switches", () => ({ useEnabledModules: () => ["transport"] }));
+vi.mock("@/lib/api/search", () => ({ searchApi: { search: (...args: unknown[]) => search(...args) } }));
+
+function renderPalette(onAskAssistant = vi.fn()) {
+  const client = new QueryClient();
+  render(
+    <QueryClientProvider client={client}>
+      <CommandPalette onAskAssistant={onAskAssistant} />
+    </QueryClientProvider>,
+  );
+  return onAskAssistant;
+}
+
+describe("command palette", () => {
+  beforeEach(() => {
+    push.mockReset();
+    search.mockReset();
+    search.mockResolvedValue([]);
+    useAuthStore.setState({
+      accessToken: "t",
+      user: { id: 1, email: "ana@firma.ro", is_platform_admin: false },
+      companies: [{ id: 3, name: "Demo", permissions: [] }],
+      selectedCompanyId: 3,
+      isHydrated: true,
+    });
+  });
+
+  it("Ctrl+K opens it with 40 rows and the keyboard runs the selected one", async () => {
+    const user = userEvent.setup();
+    renderPalette();
+    await user.keyboard("{Control>}k{/Control}");
+    const input = await screen.findByPlaceholderText("Caută orice: pagini, acțiuni, clienți, facturi, produse...");
+    await waitFor(() => expect(input).toHaveFocus());
+    expect(screen.getAllByRole("option")).toHaveLength(40);
+    await user.keyboard("{ArrowDown}{ArrowDown}{ArrowUp}{Enter}");
+    expect(push).toHaveBeenCalledWith("/oferte");
+    expect(screen.queryByRole("option")).toBeNull();
+  });
+
+  it("searches the service 180 ms after typing stops, with the hits after the menu", async () => {
+    const user = userEvent.setup();
+    search.mockResolvedValue([{ label: "Client Alfa SRL", type: "Client", sublabel: "RO123", href: "/clienti/9" }]);
+    renderPalette();
+    act(() => window.dispatchEvent(new Event(OPEN_SEARCH_EVENT)));
+    const input = await screen.findByRole("combobox");
+    await user.type(input, "alfa");
+    const hit = await screen.findByText("Client Alfa SRL");
+    expect(search).toHaveBeenCalledTimes(1);
+    expect(search.mock.calls[0][0]).toBe("alfa");
+    expect(screen.getByText("Client · RO123")).toBeInTheDocument();
+    expect(hit.closest("[role=option]")).toHaveAttribute("aria-selected", "true");
+  });
+
+  it("hands a question to the assistant; with no rows it says it is searching, then that nothing was found", async () => {
+    const user = userEvent.setup();
+    const ask = renderPalette();
+    act(() => window.dispatchEvent(new Event(OPEN_SEARCH_EVENT)));
+    const input = await screen.findByRole("combobox");
+    await user.type(input, "zzq");
+    await user.click(await screen.findByText("Întreabă AI: „zzq”"));
+    expect(ask).toHaveBeenCalledWith("zzq");
+
+    act(() => window.dispatchEvent(new Event(OPEN_SEARCH_EVENT)));
+    await user.type(await screen.findByRole("combobox"), "qx");
+    expect(screen.getByText("Se caută...")).toBeInTheDocument();
+    expect(await screen.findByText("Niciun rezultat.")).toBeInTheDocument();
+  });
+});
