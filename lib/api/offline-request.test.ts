@@ -76,6 +76,16 @@ describe("offline reads", () => {
     expect((error as Error).name).toBe("AbortError");
   });
 
+  it("answers from the copy when a renewal cannot reach the service", async () => {
+    await writeCachedGet("/facturi", [1], key);
+    server.use(
+      http.get(`${DESKTOP_API}/facturi`, () => HttpResponse.json({}, { status: 401 })),
+      http.post(`${DESKTOP_API}/auth/refresh`, () => HttpResponse.error()),
+    );
+    await expect(apiClient.get("/facturi")).resolves.toEqual([1]);
+    expect(useAuthStore.getState().user).not.toBeNull();
+  });
+
   it("files the answer under the company of the moment the read started", async () => {
     server.use(
       http.get(`${DESKTOP_API}/facturi`, async () => {

@@ -158,9 +158,8 @@ export async function apiRequest<T = unknown>(
     if (renewal.ok) return apiRequest<T>(path, options, true);
     if (renewal.unreachable) {
       // The service could not be reached: the session stays as it is.
-      if (route && !isAbortError(renewal.error, options.signal)) {
-        return (await answerOffline(route, path, method, options)) as T;
-      }
+      throwIfAborted(options.signal);
+      if (route) return (await answerOffline(route, path, method, options)) as T;
       throw renewal.error;
     }
     hooks.onLogout();
