@@ -77,6 +77,15 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
   expect_no_leftovers();
 }
 
+TEST_F(ProgramArchiveInstall, FoldersLeftByACutOffInstallAreClearedByTheNextOne) {
+  fs::create_directories(folder_.path() / ".lom.update-AbC123" / "half");
+  fs::create_directories(folder_.path() / ".lom.old-XyZ789");
+  auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
+                                   target());
+  ASSERT_TRUE(installed) << installed.error();
+  expect_no_leftovers();
+}
+
 TEST_F(ProgramArchiveInstall, AnInstallInterruptedWhileUnpackingLeavesTheOldFilesWhole) {
   auto zip = test::make_zip({
       {"lom-desktop", "new program", 0755},

@@ -42,6 +42,27 @@ class SiblingFolder {
 
 std::string errno_text() { return std::strerror(errno); }
 
+// Folders left beside the program by an install that was cut off (a crash, a power loss).
+void remove_stale_siblings(const fs::path& program_dir) {
+  const std::string name = program_dir.filename().string();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(program_dir.parent_path(), ec)) {
+    auto sibling = entry.path().filename().string();
+    if (sibling.starts_with("." + name + ".update-") || sibling.starts_with("." + name + ".old-")) {
+      fs::remove_all(entry.path(), ec);
+    }
+  }
+}
+
+// Puts the unpacked files on disk before they are swapped in, so that a power loss
+// right after the swap does not leave empty files behind.
+void flush_to_disk(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 std::expected<void, std::string> install_program_archive(std::span<const std::uint8_t> bytes,
@@ -70,17 +91,20 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
                            "` at its top");
   }
 
+  remove_stale_siblings(program_dir);
   auto staging = SiblingFolder::make(program_dir, "update");
   if (!staging) return std::unexpected(staging.error());
   if (auto unpacked = archive->extract_all(staging->path()); !unpacked) {
     return std::unexpected("the update could not be unpacked, nothing was changed: " + unpacked.error());
   }
+  flush_to_disk(staging->path());
   struct stat old_mode {};
   if (::stat(program_dir.c_str(), &old_mode) == 0) ::chmod(staging->path().c_str(), old_mode.st_mode & 07777);
 
   // Swap both folders in one step; the old files end up in the staging folder, which
   // then goes away with it.
   if (::renameat2(AT_FDCWD, staging->path().c_str(), AT_FDCWD, program_dir.c_str(), RENAME_EXCHANGE) == 0) {
+    flush_to_disk(program_dir.parent_path());
     return {};
   }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
@@ -98,6 +122,7 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
     ::rename(aside->path().c_str(), program_dir.c_str());
     return std::unexpected("the update could not be put in place, nothing was changed: " + why);
   }
+  flush_to_disk(program_dir.parent_path());
   return {};
 }
 
