@@ -1,29 +1,31 @@
 "use client";
 
-import { useState, type ReactNode } from "react";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import type { ReactNode } from "react";
 import { Toaster } from "sonner";
 import { ApiAuthBridge } from "@/lib/auth/ApiAuthBridge";
 import { AuthBootstrap } from "@/lib/auth/AuthBootstrap";
+import { CompanyQueryScope } from "@/lib/query";
 import { DialogHost } from "@/components/ui/dialog-host";
+import { SignedReturnToast } from "@/components/update/signed-return-toast";
+import { UpdateToast } from "@/components/update/update-toast";
 
-// Stands in for the company-scoped query cache until it lands.
-function CompanyQueryScope({ children }: { children: ReactNode }) {
-  const [client] = useState(() => new QueryClient());
-  return (
-    <QueryClientProvider client={client}>
-      {children}
-      <Toaster richColors position="top-right" closeButton />
-      <DialogHost />
-    </QueryClientProvider>
-  );
-}
+const TOAST_OFFSET = "calc(env(safe-area-inset-top) + 12px)";
+
+/** Mounted beside every page, inside the company's query cache. */
+const globals = (
+  <>
+    <UpdateToast />
+    <SignedReturnToast />
+    <Toaster richColors position="top-right" closeButton offset={{ top: TOAST_OFFSET }} mobileOffset={{ top: TOAST_OFFSET }} />
+    <DialogHost />
+  </>
+);
 
 export function Providers({ children }: { children: ReactNode }) {
   return (
     <ApiAuthBridge>
       <AuthBootstrap>
-        <CompanyQueryScope>{children}</CompanyQueryScope>
+        <CompanyQueryScope globals={globals}>{children}</CompanyQueryScope>
       </AuthBootstrap>
     </ApiAuthBridge>
   );
