@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace lom::updater {
@@ -112,16 +113,24 @@ class UpdaterService final : public shell::Service {
       return false;
     }
     // The network and the install must not hold up the window: answer from a worker.
-    std::thread([state = state_, command, args = call.args, reply = call.reply, send = call.send]() mutable {
-      shell::ServiceCall work{command, std::move(args), reply, std::move(send)};
-      CommandResult result;
-      try {
-        result = run(*state, work);
-      } catch (const std::exception& e) {
-        result = command_error(std::string("the updater failed: ") + e.what());
-      }
-      if (reply) reply(std::move(result));
-    }).detach();
+    shell::ServiceCall work;
+    work.command = command;
+    work.args = call.args;
+    work.reply = call.reply;
+    work.send = call.send;
+    try {
+      std::thread([state = state_, work = std::move(work)]() mutable {
+        CommandResult result;
+        try {
+          result = run(*state, work);
+        } catch (const std::exception& e) {
+          result = command_error(std::string("the updater failed: ") + e.what());
+        }
+        if (work.reply) work.reply(std::move(result));
+      }).detach();
+    } catch (const std::system_error& e) {
+      if (call.reply) call.reply(command_error(std::string("the updater could not start: ") + e.what()));
+    }
     return true;
   }
 
