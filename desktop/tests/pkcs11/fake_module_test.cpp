@@ -93,6 +93,16 @@ TEST_F(FakeModule, DiscoveryOpensAReadOnlySessionWithoutLogin) {
                             "GetAttributeValue(2,read)", "CloseSession", "Finalize"}));
 }
 
+TEST_F(FakeModule, APathGivenTwiceIsLoadedAndFinalisedTwiceOneAfterTheOther) {
+  const auto entries = pkcs11_discover({kFake, "/nonexistent/vendor.so", kFake});
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(to_json(entries[0]), to_json(entries[1]));
+  Calls lifecycle;
+  for (const auto& call : calls())
+    if (call == "Initialize" || call == "Finalize") lifecycle.push_back(call);
+  EXPECT_EQ(lifecycle, (Calls{"Initialize", "Finalize", "Initialize", "Finalize"}));
+}
+
 TEST_F(FakeModule, AModuleThatFailsToStartIsStillFinalisedBeforeUnloading) {
   scenario("initialize_fails");
   const auto result = pkcs11_sign(kFake, 7, "1234", "aGVsbG8=");

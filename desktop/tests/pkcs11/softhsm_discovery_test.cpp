@@ -1,6 +1,8 @@
 // Token discovery against SoftHSM2, with tokens made fresh for each test.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "pkcs11/pkcs11_commands.hpp"
 #include "softhsm_token_store.hpp"
 
@@ -29,25 +31,30 @@ TEST_F(SoftHsmDiscovery, ListsEveryTokenInSlotOrderWithItsFirstCertificate) {
   ASSERT_EQ(slots.size(), 3u);
   const auto entries = pkcs11_discover({module_});
   ASSERT_EQ(entries.size(), slots.size());
+  int alpha = 0, beta = 0, free = 0;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const auto& entry = entries[i];
     EXPECT_EQ(entry.module_path, module_);
     EXPECT_EQ(entry.slot_id, slots[i]);
     const std::string raw_label = store_.token_label_of(slots[i]);
     if (raw_label == "Alpha") {
+      ++alpha;
       EXPECT_EQ(entry.token_label, "Alpha");
       EXPECT_EQ(entry.cert_b64, base64_of(der));
       EXPECT_EQ(entry.cert_label, "Alpha certificate");
     } else if (raw_label == "   Beta") {
+      ++beta;
       EXPECT_EQ(entry.token_label, "Beta");
       EXPECT_EQ(entry.cert_b64, "");  // a token without certificates keeps its label
       EXPECT_EQ(entry.cert_label, "");
     } else {
       // The free, uninitialised slot: no session can be opened on it.
+      ++free;
       EXPECT_EQ(entry.cert_b64, "");
       EXPECT_EQ(entry.cert_label, "");
     }
   }
+  EXPECT_EQ(std::tuple(alpha, beta, free), std::tuple(1, 1, 1));
 }
 
 TEST_F(SoftHsmDiscovery, MissingPathsAreSkippedAndRepeatedPathsListedAgain) {
