@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <future>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -391,17 +392,42 @@ TEST_F(UpdaterService, TheProxyFromTheEnvironmentCarriesTheConnection) {
   EXPECT_EQ(proxy.requests().size(), 3u) << "NO_PROXY goes direct";
 }
 
+// Sets (or, with none, clears) one variable of the process environment for a scope.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) old_ = old;
+    if (value) {
+      setenv(name_.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  ~EnvironmentOverride() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
 TEST_F(UpdaterService, TheProcessEnvironmentIsReadUpperCaseFirst) {
   publish_signed("1.3.4");
   test::RecordingProxy proxy;
-  setenv("HTTPS_PROXY", proxy.url().c_str(), 1);
-  setenv("https_proxy", "http://127.0.0.1:1", 1);
   auto process = settings();
   process.fetch.environment = process_environment();
-  auto checked = call(*make_updater_service(process), "check");
-  unsetenv("HTTPS_PROXY");
-  unsetenv("https_proxy");
-  ASSERT_TRUE(checked.result) << checked.result.error();
+  CommandResult result;
+  {
+    EnvironmentOverride upper("HTTPS_PROXY", proxy.url()), lower("https_proxy", "http://127.0.0.1:1"),
+        no_upper("NO_PROXY", std::nullopt), no_lower("no_proxy", std::nullopt);
+    result = call(*make_updater_service(process), "check").result;
+  }
+  ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(proxy.requests().size(), 1u);
 }
 
