@@ -74,5 +74,10 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     const file = resolve(dir, "app-layout-1400x900.png");
     await page.screenshot({ path: file });
     expect(page.viewportSize()).toEqual({ width: 1400, height: 900 });
+
+    await page.getByRole("button", { name: "Caută..." }).click();
+    await page.getByRole("combobox").fill("fact");
+    await page.getByRole("option").first().waitFor();
+    await page.screenshot({ path: resolve(dir, "command-palette-1400x900.png") });
   });
 });
