@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AccountPage } from "@/components/auth/account/AccountPage";
 
-export default function Page() {
-  return <PlaceholderPage title="Cont & firmă" />;
+export default function AccountSettings() {
+  return <AccountPage />;
 }

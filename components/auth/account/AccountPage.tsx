@@ -1,0 +1,92 @@
+"use client";
+
+import { useState, type ReactNode } from "react";
+import { Building2, ChevronRight, ShieldCheck, UserRound } from "lucide-react";
+import { useCurrentUser } from "@/lib/auth/store";
+import { useCompanyIdentity, useProfile } from "./account-queries";
+import { CompanyDialog } from "./CompanyDialog";
+import { DeleteAccountSection } from "./DeleteAccountSection";
+import { DevicesSection } from "./DevicesSection";
+import { ProfileDialog } from "./ProfileDialog";
+import { SecurityDialog, twoFactorMethodLabels, useTwoFactorMethod } from "./SecurityDialog";
+import { companySummary, profileSummary } from "./summaries";
+
+type Open = "profile" | "company" | "security" | null;
+
+function Entry({ icon, title, summary, onOpen }: { icon: ReactNode; title: string; summary: string; onOpen: () => void }) {
+  return (
+    <button
+      type="button"
+      onClick={onOpen}
+      className="flex w-full items-center gap-3 rounded-lg px-3 py-3 text-left hover:bg-slate-50"
+    >
+      <span className="text-slate-500">{icon}</span>
+      <span className="min-w-0 flex-1">
+        <span className="block text-sm font-medium text-slate-900">{title}</span>
+        <span className="block truncate text-xs text-slate-500">{summary}</span>
+      </span>
+      <ChevronRight className="h-4 w-4 text-slate-400" aria-hidden />
+    </button>
+  );
+}
+
+function Section({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <section className="rounded-xl border border-slate-200 bg-white p-2">
+      <h2 className="px-3 pb-1 pt-2 text-base font-semibold text-slate-900">{title}</h2>
+      {children}
+    </section>
+  );
+}
+
+export function AccountPage() {
+  const [open, setOpen] = useState<Open>(null);
+  const profile = useProfile();
+  const company = useCompanyIdentity();
+  const sessionUser = useCurrentUser();
+  const [method, setMethod] = useTwoFactorMethod();
+  const user = profile.data?.user ?? null;
+  const close = () => setOpen(null);
+
+  return (
+    <div className="space-y-4">
+      <header>
+        <h1 className="text-2xl font-semibold text-slate-900">Cont & firmă</h1>
+        <p className="mt-1 text-sm text-slate-600">
+          Datele tale de utilizator, datele firmei, securitatea contului și dispozitivele conectate.
+        </p>
+      </header>
+
+      <Section title="Identitate">
+        <Entry
+          icon={<UserRound className="h-5 w-5" aria-hidden />}
+          title="Date utilizator"
+          summary={profile.isLoading ? "Se încarcă…" : profileSummary(user)}
+          onOpen={() => setOpen("profile")}
+        />
+        <Entry
+          icon={<Building2 className="h-5 w-5" aria-hidden />}
+          title="Date firmă"
+          summary={company.isLoading ? "Se încarcă…" : companySummary(company.data)}
+          onOpen={() => setOpen("company")}
+        />
+      </Section>
+
+      <Section title="Securitate">
+        <Entry
+          icon={<ShieldCheck className="h-5 w-5" aria-hidden />}
+          title="Securitate cont"
+          summary={`Verificare în doi pași: ${twoFactorMethodLabels[method]}`}
+          onOpen={() => setOpen("security")}
+        />
+      </Section>
+
+      <DevicesSection />
+      <DeleteAccountSection />
+
+      <ProfileDialog open={open === "profile"} onClose={close} user={user ?? sessionUser} />
+      <CompanyDialog open={open === "company"} onClose={close} company={company.data} />
+      <SecurityDialog open={open === "security"} onClose={close} method={method} onChoose={setMethod} />
+    </div>
+  );
+}

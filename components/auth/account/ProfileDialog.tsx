@@ -1,0 +1,81 @@
+"use client";
+
+import { useEffect, useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { toast } from "sonner";
+import { PhoneField } from "@/components/ui/phone-field";
+import { authApi } from "@/lib/api/auth";
+import { useAuthStore } from "@/lib/auth/store";
+import type { User } from "@/lib/auth/types";
+import { errorText } from "../error-text";
+import { TextField, primaryButtonClass } from "../fields";
+import { AccountDialog } from "./AccountDialog";
+import { profileQueryKey } from "./account-queries";
+import { EmailChange } from "./EmailChange";
+import { joinFullName, splitFullName } from "./full-name";
+import { PasswordChange } from "./PasswordChange";
+import { PhoneVerification } from "./PhoneVerification";
+
+export function ProfileDialog({ open, onClose, user }: { open: boolean; onClose: () => void; user: User | null }) {
+  const queryClient = useQueryClient();
+  const [nume, setNume] = useState("");
+  const [prenume, setPrenume] = useState("");
+  const [phone, setPhone] = useState("");
+  const [address, setAddress] = useState("");
+  const [saving, setSaving] = useState(false);
+
+  useEffect(() => {
+    if (!open) return;
+    const split = splitFullName(user?.full_name);
+    setNume(split.nume);
+    setPrenume(split.prenume);
+    setPhone(user?.phone ?? "");
+    setAddress(user?.address ?? "");
+  }, [open, user]);
+
+  const refetchProfile = () => queryClient.invalidateQueries({ queryKey: profileQueryKey });
+
+  const save = async () => {
+    setSaving(true);
+    try {
+      const updated = await authApi.updateMe({
+        full_name: joinFullName(nume, prenume),
+        phone: phone || null,
+        address: address.trim() || null,
+      });
+      toast.success("Profilul a fost actualizat.");
+      void refetchProfile();
+      const store = useAuthStore.getState();
+      if (store.accessToken && updated) store.updateUser(updated);
+    } catch (error) {
+      toast.error(errorText(error, "Salvare eșuată."));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const phoneVerified = Boolean(user?.is_phone_verified) && phone === (user?.phone ?? "");
+
+  return (
+    <AccountDialog open={open} onClose={onClose} title="Date utilizator">
+      <div className="space-y-4">
+        <div className="grid gap-3 sm:grid-cols-2">
+          <TextField label="Nume" value={nume} onChange={(e) => setNume(e.target.value)} />
+          <TextField label="Prenume" value={prenume} onChange={(e) => setPrenume(e.target.value)} />
+        </div>
+        <TextField label="Email" value={user?.email ?? ""} readOnly disabled />
+        <EmailChange phoneVerified={Boolean(user?.is_phone_verified)} onChanged={() => void refetchProfile()} />
+        <div>
+          <span className="mb-1 block text-sm font-medium text-slate-700">Telefon</span>
+          <PhoneField value={phone} onChange={setPhone} />
+          <PhoneVerification verified={phoneVerified} phone={phone} onVerified={() => void refetchProfile()} />
+        </div>
+        <TextField label="Adresă" value={address} onChange={(e) => setAddress(e.target.value)} />
+        <button type="button" onClick={() => void save()} disabled={saving} className={primaryButtonClass}>
+          Salvează
+        </button>
+        <PasswordChange />
+      </div>
+    </AccountDialog>
+  );
+}
