@@ -1,6 +1,7 @@
 #include "https_fetcher.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
