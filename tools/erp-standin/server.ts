@@ -1,6 +1,7 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import { applyCors } from "./cors";
-import { HttpError, parseCookies, type Reply } from "./http";
+import { HttpError, isDesktopClient, parseCookies, type Reply, type StandinRequest } from "./http";
+import { logRequest } from "./request-log";
 import { buildRouter } from "./routes";
 import { StandinState } from "./state";
 
@@ -71,7 +72,7 @@ export function createStandin(state = new StandinState()): Standin {
     if (match === null) throw new HttpError(404, "Not found", "not_found");
     if (match === "method") throw new HttpError(405, "Method not allowed", "method_not_allowed");
     const rawBody = await readBody(req);
-    const reply = await match.handler({
+    const request: StandinRequest = {
       method,
       path,
       query: url.searchParams,
@@ -82,7 +83,29 @@ export function createStandin(state = new StandinState()): Standin {
       cookies: parseCookies(req.headers.cookie),
       ip: req.socket.remoteAddress ?? "",
       state,
-    });
+    };
+    // Taken before the handler runs: a sign-out or a reset must not hide who called.
+    const bearer = /^Bearer\s+(.+)$/i.exec(String(req.headers.authorization ?? ""))?.[1] ?? null;
+    const log = (status: number) => {
+      if (path.startsWith("/__")) return;
+      logRequest(state, {
+        method,
+        path,
+        status,
+        client: isDesktopClient(request) ? "desktop" : "browser",
+        origin: typeof req.headers.origin === "string" ? req.headers.origin : null,
+        bearer,
+        body_keys: request.body && typeof request.body === "object" ? Object.keys(request.body) : [],
+      });
+    };
+    let reply: Reply;
+    try {
+      reply = await match.handler(request);
+    } catch (err) {
+      log(err instanceof HttpError ? err.status : 500);
+      throw err;
+    }
+    log(reply.status);
     write(res, reply);
   }
 

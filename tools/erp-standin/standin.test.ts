@@ -197,6 +197,19 @@ describe("stand-in registration and recovery", () => {
   });
 });
 
+describe("stand-in request log", () => {
+  it("tells tests who called what, with the body's field names and never their values", async () => {
+    const login = (await call("/auth/login", { body: owner, desktop: true, origin: "http://localhost:1430" })).json;
+    await call("/auth/me", { token: login.access_token });
+    const log = (await call("/__requests")).json.items;
+    expect(log).toEqual([
+      { method: "POST", path: "/auth/login", status: 200, client: "desktop", origin: "http://localhost:1430", user: null, body_keys: ["email", "password"] },
+      { method: "GET", path: "/auth/me", status: 200, client: "browser", origin: null, user: DEMO.owner.email, body_keys: [] },
+    ]);
+    expect(JSON.stringify(log)).not.toContain(DEMO.owner.password);
+  });
+});
+
 describe("stand-in CORS", () => {
   it("echoes local origins with credentials and refuses others", async () => {
     const local = await call("/auth/me", { method: "OPTIONS", origin: "http://localhost:14301" });

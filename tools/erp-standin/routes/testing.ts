@@ -1,8 +1,9 @@
 import { accounts } from "../accounts/store";
 import { json, noContent } from "../http";
+import { loggedRequests } from "../request-log";
 import type { Router } from "../router";
 
-/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS. */
+/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS, and which calls came in. */
 export function registerTestingRoutes(router: Router): void {
   router
     .post("/__reset", (req) => {
@@ -11,6 +12,10 @@ export function registerTestingRoutes(router: Router): void {
     })
     .get("/__messages", (req) => {
       const items = accounts(req.state).outbox;
+      return json({ items, count: items.length });
+    })
+    .get("/__requests", (req) => {
+      const items = loggedRequests(req.state);
       return json({ items, count: items.length });
     });
 }
