@@ -112,10 +112,6 @@ class GtkWebkitApplication final : public Application, public App {
         parts_(std::move(parts)),
         key_(make_bridge_key()) {}
 
-  ~GtkWebkitApplication() override {
-    if (jsc_context_) g_object_unref(jsc_context_);
-  }
-
   std::optional<std::string> init() {
     auto services = make_services(parts_, context_);
     if (!services) return services.error();
@@ -132,7 +128,6 @@ class GtkWebkitApplication final : public Application, public App {
 
   std::expected<int, std::string> run() override {
     if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("failed to open the display");
-    jsc_context_ = jsc_context_new();
     // The setup step runs once the loop has started, before any window exists.
     g_idle_add_full(
         G_PRIORITY_HIGH,
@@ -325,9 +320,10 @@ class GtkWebkitApplication final : public Application, public App {
     };
   }
 
-  void handle_message(Window& window, const std::string& text, WebKitScriptMessageReply* reply) {
+  // `jsc`: the script context of the message, in which the answer is made.
+  void handle_message(Window& window, const std::string& text, JSCContext* jsc, WebKitScriptMessageReply* reply) {
     webkit_script_message_reply_ref(reply);
-    JSCContext* jsc = jsc_context_;
+    g_object_ref(jsc);
     auto send_reply = [reply, jsc](const CommandResult& result) {
       nlohmann::ordered_json answer;
       if (result) {
@@ -341,6 +337,7 @@ class GtkWebkitApplication final : public Application, public App {
       JSCValue* value = jsc_value_new_string(jsc, body.c_str());
       webkit_script_message_reply_return_value(reply, value);
       g_object_unref(value);
+      g_object_unref(jsc);
       webkit_script_message_reply_unref(reply);
     };
     Reply on_main = [send_reply](CommandResult result) {
@@ -369,7 +366,7 @@ class GtkWebkitApplication final : public Application, public App {
       text = raw ? raw : "";
       g_free(raw);
     }
-    self->handle_message(*window, text, reply);
+    self->handle_message(*window, text, jsc_value_get_context(value), reply);
     return TRUE;
   }
 
@@ -425,7 +422,6 @@ class GtkWebkitApplication final : public Application, public App {
   std::unique_ptr<BridgeRouter> router_;
   std::vector<std::unique_ptr<Window>> windows_;
   std::string key_;
-  JSCContext* jsc_context_ = nullptr;
   int exit_code_ = 0;
   bool restart_ = false;
   bool quitting_ = false;

@@ -1,0 +1,123 @@
+// The test pages talk to the test's recorder, which listens on the local
+// server's port + 1 of 127.0.0.1 and tells the page what to check.
+"use strict";
+const recorder = "http://127.0.0.1:" + (Number(location.port) + 1);
+document.getElementById("where").textContent = location.href;
+
+function report(name, value) {
+  return fetch(recorder + "/report", {
+    method: "POST",
+    mode: "no-cors",
+    body: JSON.stringify({ name, value }),
+  });
+}
+
+function outcome(promise) {
+  return promise.then(
+    (value) => ({ ok: value }),
+    (error) => ({ error: typeof error === "string" ? error : "not a string: " + String(error) }));
+}
+
+function invoke(command, args) {
+  return window.__LOM_SHELL_INTERNALS__.invoke(command, args);
+}
+
+function firstPaint() {
+  return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+}
+
+async function bridgeChecks() {
+  const results = {
+    globals: [typeof window.__LOM_SHELL__, typeof window.__LOM_SHELL_INTERNALS__],
+    version: await outcome(invoke("plugin:app|version")),
+    name: await outcome(invoke("plugin:app|name")),
+    identifier: await outcome(invoke("plugin:app|identifier")),
+    globalVersion: await outcome(window.__LOM_SHELL__.app.getVersion()),
+    home: await outcome(invoke("plugin:path|resolve_directory", { directory: "home" })),
+    join: await outcome(invoke("plugin:path|join", { paths: ["/home/ana", "Library", "WebKit"] })),
+    setTitle: await outcome(invoke("plugin:window|set_title", { title: "x" })),
+    log: await outcome(window.__LOM_SHELL__.log.info("hello")),
+    unknownNative: await outcome(invoke("no_such_command", {})),
+    nativeArgs: await outcome(invoke("set_alarm_active", { active: "yes" })),
+    notGrantedScope: await outcome(invoke("plugin:opener|open_url", { url: "file:///etc/passwd" })),
+  };
+  const event = new Promise((resolve) => {
+    window.__LOM_SHELL__.event.listen("test-ping", (message) => resolve(message));
+  });
+  await new Promise((r) => setTimeout(r, 50));
+  results.emit = await outcome(invoke("plugin:event|emit", { event: "test-ping", payload: { n: 42 } }));
+  results.event = await Promise.race([event, new Promise((r) => setTimeout(() => r("no event"), 3000))]);
+  await report("start", results);
+
+  // A frame of another origin: it must find no bridge and get nothing through the handler.
+  const done = new Promise((resolve) => {
+    window.addEventListener("message", (e) => {
+      if (e.data === "frame-done") resolve();
+    });
+  });
+  const frame = document.createElement("iframe");
+  frame.src = recorder + "/frame";
+  document.body.appendChild(frame);
+  await Promise.race([done, new Promise((r) => setTimeout(r, 5000))]);
+  location.href = recorder + "/other";
+}
+
+async function squatChecks() {
+  await report("squat", {
+    globals: [typeof window.__LOM_SHELL__, typeof window.__LOM_SHELL_INTERNALS__],
+    version: await outcome(invoke("plugin:app|version")),
+  });
+}
+
+async function storageChecks() {
+  const previous = localStorage.getItem("lomerp-test");
+  const cookie = document.cookie;
+  const db = await new Promise((resolve, reject) => {
+    const open = indexedDB.open("lomerp-offline-test", 1);
+    open.onupgradeneeded = () => open.result.createObjectStore("outbox");
+    open.onsuccess = () => resolve(open.result);
+    open.onerror = () => reject(open.error);
+  });
+  const stored = await new Promise((resolve) => {
+    const get = db.transaction("outbox").objectStore("outbox").get("entry");
+    get.onsuccess = () => resolve(get.result === undefined ? null : get.result);
+    get.onerror = () => resolve(null);
+  });
+  if (previous === null) {
+    localStorage.setItem("lomerp-test", "păstrat");
+    document.cookie = "lom_test=1; max-age=86400; path=/";
+    await new Promise((resolve) => {
+      const tx = db.transaction("outbox", "readwrite");
+      tx.objectStore("outbox").put("factura 1", "entry");
+      tx.oncomplete = resolve;
+    });
+    await report("storage-first", { previous, stored, cookie });
+    await invoke("plugin:process|exit", { code: 7 });
+  } else {
+    await report("storage-second", { previous, stored, cookie });
+    await invoke("plugin:process|exit", { code: 0 });
+  }
+}
+
+async function benchChecks() {
+  await firstPaint();
+  await report("painted", { at: performance.now() });
+}
+
+async function main() {
+  let mode = "none";
+  try {
+    mode = (await (await fetch(recorder + "/plan")).json()).mode;
+  } catch (_) {
+    // No recorder: a person looking at the page.
+  }
+  document.getElementById("status").textContent = "Verificări: " + mode;
+  if (mode === "bridge") await bridgeChecks();
+  else if (mode === "squat") await squatChecks();
+  else if (mode === "storage") await storageChecks();
+  else if (mode === "bench") await benchChecks();
+  else if (mode === "links") location.href = "http://127.0.0.1:" + location.port + "/links/";
+  else if (mode === "screenshot") await report("painted", await firstPaint().then(() => true));
+}
+
+main().catch((error) => report("page-error", String(error)));

@@ -1,0 +1,153 @@
+// The bridge's checks without a window: which page may call what, and the
+// loopback origins while another process may hold the local server's port.
+#include <gtest/gtest.h>
+
+#include "app_context.hpp"
+#include "shell/bridge_router.hpp"
+#include "shell/local_origin_guard.hpp"
+#include "shell/services/app_service.hpp"
+#include "shell/services/path_service.hpp"
+
+namespace lom {
+extern const AssetTable SHELL_FIXTURE_ASSETS;
+}
+
+namespace lom::shell {
+namespace {
+
+std::shared_ptr<LocalServerBinding> binding(bool bound) {
+  auto b = std::make_shared<LocalServerBinding>();
+  b->bound = bound;
+  return b;
+}
+
+TEST(LocalOriginGuard, GrantsTheLoopbackOriginsOnlyWhileThisServerHoldsThePort) {
+  struct Case {
+    std::uint16_t own_port;
+    bool bound;
+    const char* page;
+    std::optional<std::string> seen;
+  };
+  const Case cases[] = {
+      {1430, true, "http://localhost:1430/start", "http://localhost:1430/start"},
+      {1430, true, "http://127.0.0.1:1430/dashboard?x=1", "http://127.0.0.1:1430/dashboard?x=1"},
+      {1430, false, "http://localhost:1430/start", std::nullopt},
+      {1430, false, "http://127.0.0.1:1430/", std::nullopt},
+      {1430, false, "http://localhost:3000/", "http://localhost:3000/"},
+      {1430, false, "https://app.lom.ro/", "https://app.lom.ro/"},
+      // A moved port (tests): the own server's pages are seen at the granted port ...
+      {5000, true, "http://localhost:5000/start#top", "http://localhost:1430/start#top"},
+      {5000, true, "http://127.0.0.1:5000", "http://127.0.0.1:1430"},
+      {5000, false, "http://localhost:5000/start", std::nullopt},
+      // ... and the granted port, not this server's, gets nothing.
+      {5000, true, "http://localhost:1430/start", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    LocalOriginGuard guard;
+    guard.serve(c.own_port, binding(c.bound));
+    EXPECT_EQ(guard.url_for_check(c.page), c.seen) << c.page << " own port " << c.own_port << " bound " << c.bound;
+  }
+  LocalOriginGuard no_server;
+  EXPECT_EQ(no_server.url_for_check("http://localhost:1430/start"), std::nullopt);
+}
+
+class Router : public ::testing::Test {
+ protected:
+  Router() : context_(build_context(SHELL_FIXTURE_ASSETS)) {
+    services_.push_back(make_app_service(context_));
+    guard_.serve(LOCAL_SERVER_PORT, bound_);
+  }
+
+  CommandResult call(const std::string& command, const std::string& url, bool key_valid = true,
+                     const std::string& window = "main") {
+    std::optional<CommandResult> answer;
+    BridgeRouter router(context_, services_, managed_, handler_, guard_);
+    router.route(BridgeMessage{"k", command, nlohmann::json::object()}, CallSite{window, url, key_valid},
+                 [&](CommandResult result) { answer = std::move(result); }, {}, nullptr);
+    EXPECT_TRUE(answer) << command;
+    return answer.value_or(command_error("no answer"));
+  }
+
+  AppContext context_;
+  std::vector<std::unique_ptr<Service>> services_;
+  ManagedStates managed_;
+  std::vector<std::string> handled_;
+  CommandHandler handler_ = [this](NativeCall& call) {
+    handled_.push_back(call.command);
+    if (call.command != "set_keep_awake") return false;
+    call.reply(nlohmann::ordered_json(true));
+    return true;
+  };
+  std::shared_ptr<LocalServerBinding> bound_ = binding(true);
+  LocalOriginGuard guard_;
+};
+
+TEST_F(Router, AnswersGrantedCommandsOfLocalPages) {
+  EXPECT_EQ(call("plugin:app|version", "http://localhost:1430/dashboard"), nlohmann::ordered_json("1.3.3"));
+  EXPECT_EQ(call("plugin:app|identifier", "http://127.0.0.1:1430/"), nlohmann::ordered_json("ro.lom.erp"));
+  EXPECT_EQ(call("set_keep_awake", "http://localhost:1430/dashboard"), nlohmann::ordered_json(true));
+}
+
+TEST_F(Router, RefusesWithTheShellsTexts) {
+  struct Case {
+    const char* command;
+    const char* url;
+    bool key_valid;
+    const char* window;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"plugin:window|set_title", "http://localhost:1430/dashboard", true, "main",
+       "Command plugin:window|set_title not allowed by ACL"},
+      {"plugin:log|log", "http://localhost:1430/dashboard", true, "main", "Command plugin:log|log not allowed by ACL"},
+      {"set_keep_awake", "https://app.lom.ro/", true, "main", "Command set_keep_awake not allowed by ACL"},
+      {"set_keep_awake", "http://localhost:1431/", true, "main", "Command set_keep_awake not allowed by ACL"},
+      {"set_keep_awake", "http://localhost:1430/", true, "other", "Command set_keep_awake not allowed by ACL"},
+      // Not the top frame's script (a subframe, a forged message), whatever the page.
+      {"plugin:app|version", "http://localhost:1430/", false, "main", "Command plugin:app|version not allowed by ACL"},
+      // Granted, but nobody answers it.
+      {"pkcs11_discover", "http://localhost:1430/", true, "main", "Command pkcs11_discover not found"},
+      {"plugin:updater|check", "http://localhost:1430/", true, "main", "Command plugin:updater|check not found"},
+      {"plugin:app|app_show", "http://localhost:1430/", true, "main", "Command plugin:app|app_show not allowed by ACL"},
+  };
+  for (const auto& c : cases) {
+    auto answer = call(c.command, c.url, c.key_valid, c.window);
+    ASSERT_FALSE(answer) << c.command;
+    EXPECT_EQ(answer.error(), c.error) << c.command << " from " << c.url;
+  }
+}
+
+TEST_F(Router, GrantsNothingToTheLocalOriginsWhileAnotherProcessHoldsThePort) {
+  bound_->bound = false;
+  auto answer = call("plugin:app|version", "http://localhost:1430/start");
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "Command plugin:app|version not allowed by ACL");
+  EXPECT_TRUE(handled_.empty());
+  auto native = call("set_keep_awake", "http://127.0.0.1:1430/start");
+  ASSERT_FALSE(native);
+  EXPECT_TRUE(handled_.empty());  // the handler never ran
+}
+
+TEST(PathService, NamesTheFoldersThePagesAskFor) {
+  BaseDirectories dirs;
+  dirs.home = "/home/ana";
+  dirs.data = "/home/ana/.local/share";
+  dirs.config = "/home/ana/.config";
+  const std::pair<nlohmann::json, std::optional<std::filesystem::path>> cases[] = {
+      {"home", "/home/ana"},
+      {21, "/home/ana"},
+      {"appData", "/home/ana/.local/share/ro.lom.erp"},
+      {14, "/home/ana/.local/share/ro.lom.erp"},
+      {"appConfig", "/home/ana/.config/ro.lom.erp"},
+      {"download", std::nullopt},  // no such folder on this machine
+      {"nowhere", std::nullopt},
+      {99, std::nullopt},
+      {nullptr, std::nullopt},
+  };
+  for (const auto& [directory, expected] : cases) {
+    EXPECT_EQ(resolve_base_directory(directory, dirs, "ro.lom.erp"), expected) << directory;
+  }
+}
+
+}  // namespace
+}  // namespace lom::shell

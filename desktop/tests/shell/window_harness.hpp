@@ -1,0 +1,104 @@
+#pragma once
+// Real-window test equipment: a private X server, the program under test as a
+// child process, and a recorder on 127.0.0.1 that the test pages report to.
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace lom::test {
+
+using namespace std::chrono_literals;
+
+// A port P of 127.0.0.1 such that P and P + 1 are both free.
+std::uint16_t free_port_pair();
+
+// Xvfb on a free display number, for the life of the object.
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// A folder of its own for one program run: home, XDG folders, the fake browser.
+class RunFolder {
+ public:
+  RunFolder();
+  ~RunFolder();
+  const std::filesystem::path& path() const { return path_; }
+  // URLs the system handler was given, one a line.
+  std::vector<std::string> opened_urls() const;
+  std::map<std::string, std::string> environment(const std::string& display, std::uint16_t port) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The program under test, its standard error kept in a file.
+class Program {
+ public:
+  Program(const std::filesystem::path& exe, const std::map<std::string, std::string>& env,
+          const std::filesystem::path& stderr_file, bool keep_display = true);
+  ~Program();
+  // The exit code, or nullopt when it still runs after `timeout`.
+  std::optional<int> wait(std::chrono::milliseconds timeout);
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> code_;
+};
+
+// HTTP/1.1 on 127.0.0.1:port: GET /plan answers the mode, POST /report keeps
+// {name, value}, other paths answer the pages registered for them.
+class Recorder {
+ public:
+  Recorder(std::uint16_t port, std::string mode);
+  ~Recorder();
+  void page(const std::string& path, std::string html);
+  std::optional<nlohmann::json> wait_for(const std::string& name, std::chrono::milliseconds timeout);
+  std::vector<std::string> visited() const;
+
+ private:
+  void serve();
+  void answer(int connection);
+  int listener_ = -1;
+  std::string mode_;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, nlohmann::json> reports_;
+  std::map<std::string, std::string> pages_;
+  std::vector<std::string> visited_;
+  std::thread thread_;
+};
+
+// The program's top-level X window titled `title`, once it is mapped.
+struct WindowGeometry {
+  unsigned long id = 0;
+  int width = 0, height = 0;
+  int min_width = 0, min_height = 0;
+};
+std::optional<WindowGeometry> find_window(const std::string& display, const std::string& title,
+                                          std::chrono::milliseconds timeout);
+
+// Writes the window's picture as a PNG.
+bool save_window_png(const std::string& display, unsigned long window, const std::filesystem::path& file);
+
+}  // namespace lom::test

@@ -1,0 +1,232 @@
+// The program's real window under a private X server: start-up, the main
+// window, the bridge and its grants, link interception, storage, failures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "window_harness.hpp"
+
+namespace lom::test {
+namespace {
+
+constexpr auto kStartTimeout = 30s;
+
+const std::filesystem::path kProgram = LOM_SHELL_FIXTURE_PROGRAM;
+const std::filesystem::path kScreenshotDir = LOM_SHELL_SCREENSHOT_DIR;
+
+std::string not_allowed(const std::string& command) { return "Command " + command + " not allowed by ACL"; }
+
+// One run of the program over the test pages: its folder, ports and recorder.
+class ProgramRun {
+ public:
+  ProgramRun(const XServer& x, const std::string& mode)
+      : port_(free_port_pair()), recorder_(std::make_unique<Recorder>(port_ + 1, mode)), display_(x.display()) {}
+
+  void start() { program_ = std::make_unique<Program>(kProgram, env(), stderr_file()); }
+  std::map<std::string, std::string> env() const { return folder_.environment(display_, port_); }
+  std::filesystem::path stderr_file() const { return folder_.path() / "stderr.txt"; }
+  std::string stderr_text() const {
+    std::ifstream in(stderr_file());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  nlohmann::json report(const std::string& name) {
+    auto found = recorder_->wait_for(name, kStartTimeout);
+    if (!found) ADD_FAILURE() << "no report " << name << "; program stderr:\n" << stderr_text();
+    return found.value_or(nlohmann::json());
+  }
+
+  std::uint16_t port() const { return port_; }
+  Recorder& recorder() { return *recorder_; }
+  Program& program() { return *program_; }
+  RunFolder& folder() { return folder_; }
+  const std::string& display() const { return display_; }
+
+ private:
+  RunFolder folder_;
+  std::uint16_t port_;
+  std::unique_ptr<Recorder> recorder_;
+  std::string display_;
+  std::unique_ptr<Program> program_;
+};
+
+class MainWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { x_ = new XServer(); }
+  static void TearDownTestSuite() {
+    delete x_;
+    x_ = nullptr;
+  }
+  static XServer* x_;
+};
+XServer* MainWindow::x_ = nullptr;
+
+TEST_F(MainWindow, OpensTheStartPageAt1400x900AndNoSmallerThan1024x700) {
+  ProgramRun run(*x_, "screenshot");
+  run.start();
+  auto window = find_window(run.display(), "LOM", kStartTimeout);
+  ASSERT_TRUE(window) << run.stderr_text();
+  EXPECT_EQ(window->width, 1400);
+  EXPECT_EQ(window->height, 900);
+  EXPECT_EQ(window->min_width, 1024);
+  EXPECT_EQ(window->min_height, 700);
+  // The start page came from the local server and its script ran.
+  EXPECT_EQ(run.report("painted"), true);
+  auto png = kScreenshotDir / "main-window.png";
+  EXPECT_TRUE(save_window_png(run.display(), window->id, png)) << png;
+}
+
+TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
+  ProgramRun run(*x_, "bridge");
+  const std::string local = "http://127.0.0.1:" + std::to_string(run.port());
+  run.recorder().page("/frame", R"(<!doctype html><script>
+(async () => {
+  const out = { internals: typeof window.__LOM_SHELL_INTERNALS__, global: typeof window.__LOM_SHELL__ };
+  try { out.parent = typeof parent.__LOM_SHELL_INTERNALS__; } catch (e) { out.parent = "blocked"; }
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.lomShell;
+  if (handler) {
+    for (const key of ["", "00000000000000000000000000000000"]) {
+      const answer = await handler.postMessage(JSON.stringify({ key, cmd: "plugin:app|version", args: {} }));
+      (out.forged = out.forged || []).push(JSON.parse(answer));
+    }
+  }
+  await fetch("/report", { method: "POST", body: JSON.stringify({ name: "frame", value: out }) });
+  parent.postMessage("frame-done", "*");
+})();
+</script>)");
+  run.recorder().page("/other", R"(<!doctype html><title>other</title><script>
+(async () => {
+  const internals = window.__LOM_SHELL_INTERNALS__;
+  const call = (cmd, args) => internals.invoke(cmd, args).then((v) => ({ ok: v }), (e) => ({ error: e }));
+  const out = { internals: typeof internals };
+  if (internals) {
+    out.version = await call("plugin:app|version");
+    out.keepAwake = await call("set_keep_awake", { enable: true });
+  }
+  await fetch("/report", { method: "POST", body: JSON.stringify({ name: "other", value: out }) });
+})();
+</script>)");
+  run.start();
+
+  auto start = run.report("start");
+  EXPECT_EQ(start["globals"], nlohmann::json({"object", "object"}));
+  EXPECT_EQ(start["version"], nlohmann::json({{"ok", "1.3.3"}}));
+  EXPECT_EQ(start["name"], nlohmann::json({{"ok", "LOM"}}));
+  EXPECT_EQ(start["identifier"], nlohmann::json({{"ok", "ro.lom.erp"}}));
+  EXPECT_EQ(start["globalVersion"], nlohmann::json({{"ok", "1.3.3"}}));
+  EXPECT_EQ(start["home"], nlohmann::json({{"ok", (run.folder().path() / "home").string()}}));
+  EXPECT_EQ(start["join"], nlohmann::json({{"ok", "/home/ana/Library/WebKit"}}));
+  EXPECT_EQ(start["emit"], nlohmann::json({{"ok", nullptr}}));
+  EXPECT_EQ(start["event"]["event"], "test-ping");
+  EXPECT_EQ(start["event"]["payload"], nlohmann::json({{"n", 42}}));
+  // Refused by the grants, with the shell's own text.
+  EXPECT_EQ(start["setTitle"], nlohmann::json({{"error", not_allowed("plugin:window|set_title")}}));
+  EXPECT_EQ(start["log"], nlohmann::json({{"error", not_allowed("plugin:log|log")}}));
+  EXPECT_EQ(start["unknownNative"], nlohmann::json({{"error", not_allowed("no_such_command")}}));
+  // A granted native command reaches the command handler, which reads its arguments.
+  EXPECT_TRUE(start["nativeArgs"]["error"].get<std::string>().starts_with(
+      "invalid args `active` for command `set_alarm_active`: invalid type"))
+      << start["nativeArgs"];
+  EXPECT_EQ(start["notGrantedScope"], nlohmann::json({{"error", "Not allowed to open url file:///etc/passwd"}}));
+
+  // A frame of another origin inside the local page: no bridge, and a forged message gets nothing.
+  auto frame = run.report("frame");
+  EXPECT_EQ(frame["internals"], "undefined");
+  EXPECT_EQ(frame["global"], "undefined");
+  EXPECT_EQ(frame["parent"], "blocked");
+  nlohmann::json refused = {{"ok", false}, {"error", not_allowed("plugin:app|version")}};
+  EXPECT_EQ(frame["forged"], nlohmann::json({refused, refused}));
+
+  // The window's own page at another origin: every command refused.
+  auto other = run.report("other");
+  EXPECT_EQ(other["internals"], "object");
+  EXPECT_EQ(other["version"], nlohmann::json({{"error", not_allowed("plugin:app|version")}}));
+  EXPECT_EQ(other["keepAwake"], nlohmann::json({{"error", not_allowed("set_keep_awake")}}));
+  EXPECT_TRUE(run.folder().opened_urls().empty());
+}
+
+TEST_F(MainWindow, LinkClicksForANewWindowGoToTheSystemHandler) {
+  ProgramRun run(*x_, "links");
+  run.recorder().page("/landed", R"(<!doctype html><title>landed</title><script>
+fetch("/report", { method: "POST", body: JSON.stringify({ name: "landed-visit", value: location.href }) });
+</script>)");
+  run.start();
+  auto links = run.report("links");
+  // The 127.0.0.1 address of the local server is granted like localhost.
+  EXPECT_EQ(links["alias"], nlohmann::json({{"ok", "1.3.3"}}));
+  nlohmann::json cancelled = {{"blankFtp", false}, {"middle", false}, {"alt", false},   {"meta", false},
+                              {"ctrl", true},      {"shift", true},   {"mailto", true}, {"nested", true}};
+  EXPECT_EQ(links["cancelled"], cancelled);
+  EXPECT_EQ(links["stayed"], true);
+  // A plain click on a link navigates inside the web view.
+  EXPECT_TRUE(run.report("plain-navigated").get<std::string>().ends_with("/links/index.html?x"));
+  run.report("landed-visit");
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::vector<std::string> expected = {"https://127.0.0.1:1/ctrl", "https://127.0.0.1:1/shift",
+                                       "mailto:contabil@example.invalid", "tel:+40700000000"};
+  std::vector<std::string> opened;
+  while (std::chrono::steady_clock::now() < deadline) {
+    opened = run.folder().opened_urls();
+    if (opened.size() >= expected.size()) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  std::this_thread::sleep_for(300ms);  // a wrongly opened link would show up by now
+  opened = run.folder().opened_urls();
+  std::sort(opened.begin(), opened.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(opened, expected);
+}
+
+TEST_F(MainWindow, AFailedContextEndsTheProgramWithCode101BeforeAnyWindow) {
+  ProgramRun run(*x_, "none");
+  auto env = run.env();
+  env["LOM_SHELL_TEST_FAIL_CONTEXT"] = "1";
+  // Without a display: had the program gone on to its window, it would fail differently.
+  Program program(kProgram, env, run.stderr_file(), /*keep_display=*/false);
+  EXPECT_EQ(program.wait(10s), 101);
+  EXPECT_EQ(run.stderr_text(), "The generated context failed during its creation\n");
+  EXPECT_TRUE(run.recorder().visited().empty());
+}
+
+TEST_F(MainWindow, APageFromAnotherServerOnThePortGetsNoCommands) {
+  ProgramRun run(*x_, "none");
+  // Another process holds the local server's port and serves its own start page.
+  Recorder squatter(run.port(), "none");
+  squatter.page("/start", R"(<!doctype html><title>squatter</title><script>
+(async () => {
+  const internals = window.__LOM_SHELL_INTERNALS__;
+  const call = (cmd, args) => internals.invoke(cmd, args).then((v) => ({ ok: v }), (e) => ({ error: e }));
+  const out = { version: await call("plugin:app|version"), keepAwake: await call("set_keep_awake", { enable: true }) };
+  await fetch("http://127.0.0.1:" + (Number(location.port) + 1) + "/report",
+              { method: "POST", mode: "no-cors", body: JSON.stringify({ name: "squat", value: out }) });
+})();
+</script>)");
+  run.start();
+  // The window still opens.
+  ASSERT_TRUE(find_window(run.display(), "LOM", kStartTimeout)) << run.stderr_text();
+  auto squat = run.report("squat");
+  EXPECT_EQ(squat["version"], nlohmann::json({{"error", not_allowed("plugin:app|version")}}));
+  EXPECT_EQ(squat["keepAwake"], nlohmann::json({{"error", not_allowed("set_keep_awake")}}));
+  EXPECT_EQ(run.program().wait(0ms), std::nullopt);
+}
+
+TEST_F(MainWindow, WebStorageSurvivesARestartOfTheProgram) {
+  ProgramRun run(*x_, "storage");
+  run.start();
+  auto first = run.report("storage-first");
+  EXPECT_EQ(first["previous"], nullptr);
+  EXPECT_EQ(first["stored"], nullptr);
+  // The page ended the program through the process service, with its code.
+  EXPECT_EQ(run.program().wait(kStartTimeout), 7) << run.stderr_text();
+
+  run.start();
+  auto second = run.report("storage-second");
+  EXPECT_EQ(second["previous"], "păstrat");
+  EXPECT_EQ(second["stored"], "factura 1");
+  EXPECT_NE(second["cookie"].get<std::string>().find("lom_test=1"), std::string::npos) << second;
+  EXPECT_EQ(run.program().wait(kStartTimeout), 0);
+  EXPECT_TRUE(std::filesystem::exists(run.folder().path() / "data" / "ro.lom.erp"));
+}
+
+}  // namespace
+}  // namespace lom::test
