@@ -38,6 +38,21 @@ int listen_on(std::uint16_t port) {
   return fd;
 }
 
+int listen_on_ipv6_loopback(std::uint16_t port) {
+  int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int yes = 1;
+  setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof yes);
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_port = htons(port);
+  address.sin6_addr = in6addr_loopback;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::uint16_t bound_port(int fd) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
@@ -197,8 +212,8 @@ std::optional<int> Program::wait(std::chrono::milliseconds timeout) {
   return std::nullopt;
 }
 
-Recorder::Recorder(std::uint16_t port, std::string mode) : mode_(std::move(mode)) {
-  listener_ = listen_on(port);
+Recorder::Recorder(std::uint16_t port, std::string mode, bool ipv6_loopback) : mode_(std::move(mode)) {
+  listener_ = ipv6_loopback ? listen_on_ipv6_loopback(port) : listen_on(port);
   if (listener_ < 0) throw std::runtime_error("recorder cannot listen on " + std::to_string(port));
   thread_ = std::thread([this] { serve(); });
 }

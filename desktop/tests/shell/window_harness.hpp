@@ -69,7 +69,8 @@ class Program {
 // {name, value}, other paths answer the pages registered for them.
 class Recorder {
  public:
-  Recorder(std::uint16_t port, std::string mode);
+  // `ipv6_loopback`: listen on [::1] instead of 127.0.0.1.
+  Recorder(std::uint16_t port, std::string mode, bool ipv6_loopback = false);
   ~Recorder();
   void page(const std::string& path, std::string html);
   std::optional<nlohmann::json> wait_for(const std::string& name, std::chrono::milliseconds timeout);

@@ -188,11 +188,7 @@ TEST_F(MainWindow, AFailedContextEndsTheProgramWithCode101BeforeAnyWindow) {
   EXPECT_TRUE(run.recorder().visited().empty());
 }
 
-TEST_F(MainWindow, APageFromAnotherServerOnThePortGetsNoCommands) {
-  ProgramRun run(*x_, "none");
-  // Another process holds the local server's port and serves its own start page.
-  Recorder squatter(run.port(), "none");
-  squatter.page("/start", R"(<!doctype html><title>squatter</title><script>
+constexpr const char* kSquatterPage = R"(<!doctype html><title>squatter</title><script>
 (async () => {
   const internals = window.__LOM_SHELL_INTERNALS__;
   const call = (cmd, args) => internals.invoke(cmd, args).then((v) => ({ ok: v }), (e) => ({ error: e }));
@@ -200,14 +196,24 @@ TEST_F(MainWindow, APageFromAnotherServerOnThePortGetsNoCommands) {
   await fetch("http://127.0.0.1:" + (Number(location.port) + 1) + "/report",
               { method: "POST", mode: "no-cors", body: JSON.stringify({ name: "squat", value: out }) });
 })();
-</script>)");
-  run.start();
-  // The window still opens.
-  ASSERT_TRUE(find_window(run.display(), "LOM", kStartTimeout)) << run.stderr_text();
-  auto squat = run.report("squat");
-  EXPECT_EQ(squat["version"], nlohmann::json({{"error", not_allowed("plugin:app|version")}}));
-  EXPECT_EQ(squat["keepAwake"], nlohmann::json({{"error", not_allowed("set_keep_awake")}}));
-  EXPECT_EQ(run.program().wait(0ms), std::nullopt);
+</script>)";
+
+// Another process holds the local server's port, over 127.0.0.1 or over ::1
+// (where the web view tries "localhost" first), and serves its own start page.
+TEST_F(MainWindow, APageFromAnotherServerOnThePortGetsNoCommands) {
+  for (bool over_ipv6 : {false, true}) {
+    SCOPED_TRACE(over_ipv6 ? "squatter on [::1]" : "squatter on 127.0.0.1");
+    ProgramRun run(*x_, "none");
+    Recorder squatter(run.port(), "none", over_ipv6);
+    squatter.page("/start", kSquatterPage);
+    run.start();
+    // The window still opens.
+    ASSERT_TRUE(find_window(run.display(), "LOM", kStartTimeout)) << run.stderr_text();
+    auto squat = run.report("squat");
+    EXPECT_EQ(squat["version"], nlohmann::json({{"error", not_allowed("plugin:app|version")}}));
+    EXPECT_EQ(squat["keepAwake"], nlohmann::json({{"error", not_allowed("set_keep_awake")}}));
+    EXPECT_EQ(run.program().wait(0ms), std::nullopt);
+  }
 }
 
 TEST_F(MainWindow, WebStorageSurvivesARestartOfTheProgram) {
