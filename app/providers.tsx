@@ -4,6 +4,7 @@ import type { ReactNode } from "react";
 import { Toaster } from "sonner";
 import { ApiAuthBridge } from "@/lib/auth/ApiAuthBridge";
 import { AuthBootstrap } from "@/lib/auth/AuthBootstrap";
+import { PresencePing } from "@/lib/presence/PresencePing";
 import { CompanyQueryScope } from "@/lib/query";
 import { DialogHost } from "@/components/ui/dialog-host";
 import { SignedReturnToast } from "@/components/update/signed-return-toast";
@@ -15,6 +16,7 @@ const TOAST_OFFSET = "calc(env(safe-area-inset-top) + 12px)";
 const globals = (
   <>
     <UpdateToast />
+    <PresencePing />
     <SignedReturnToast />
     <Toaster richColors position="top-right" closeButton offset={{ top: TOAST_OFFSET }} mobileOffset={{ top: TOAST_OFFSET }} />
     <DialogHost />

@@ -2,11 +2,14 @@
 
 import { Suspense, type ReactNode } from "react";
 import { useAuthStore } from "@/lib/auth/store";
+import { AssistantDock } from "@/components/assistant/assistant-dock";
 import { HelpDrawer } from "@/components/help/help-drawer";
 import { BottomNav } from "@/components/menu/bottom-nav";
 import { CommandPalette } from "@/components/menu/command-palette";
 import { SideMenu } from "@/components/menu/side-menu";
 import { TopBar } from "@/components/menu/top-bar";
+import { NotificationBell } from "@/components/notifications/notification-bell";
+import { useCopilotStore } from "@/lib/assistant/store";
 import { AuthGuard } from "./auth-guard";
 import { LoadingSpinner } from "./spinner";
 import { UnsavedChangesGuard } from "./unsaved-changes-guard";
@@ -25,7 +28,7 @@ export function AppLayout({ children }: AppLayoutProps) {
   return (
     <div className="flex min-h-dvh flex-col bg-slate-50">
       <AuthGuard />
-      <TopBar />
+      <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
       <div className="mx-auto flex w-full max-w-[1440px] flex-1">
         <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 border-r border-slate-200 bg-white md:block">
           <SideMenu />
@@ -37,8 +40,9 @@ export function AppLayout({ children }: AppLayoutProps) {
         </main>
       </div>
       <BottomNav />
-      <CommandPalette />
+      <CommandPalette onAskAssistant={(question) => useCopilotStore.getState().ask(question)} />
       <HelpDrawer />
+      <AssistantDock />
       <UnsavedChangesGuard />
     </div>
   );

@@ -25,6 +25,20 @@ export interface AssistantChatOptions {
   signal?: AbortSignal;
 }
 
+// C0 controls, DEL and C1 controls: the URL parser drops some of them silently.
+const CONTROL_CHARACTERS = /[\u0000-\u001f\u007f-\u009f]/;
+
+/**
+ * True for a path under the API base that an assistant proposal may call: one leading "/" (so no
+ * scheme and no other host), no "..", plain or percent-encoded, which the URL parser would resolve
+ * out of the API base, no backslash and no control character.
+ */
+export function isRelativeApiPath(endpoint: unknown): endpoint is string {
+  if (typeof endpoint !== "string" || !endpoint.startsWith("/") || endpoint.startsWith("//")) return false;
+  if (endpoint.includes("\\") || CONTROL_CHARACTERS.test(endpoint)) return false;
+  return !endpoint.replace(/%2e/gi, ".").includes("..");
+}
+
 export const assistantApi = {
   chat: (message: string, options: AssistantChatOptions = {}) =>
     apiClient.post<AssistantAnswer>(
@@ -34,8 +48,8 @@ export const assistantApi = {
     ),
   /** Runs a proposal the user confirmed; its endpoint must be a path of the API base. */
   execute: (proposal: AssistantProposal) => {
-    if (!proposal.endpoint.startsWith("/") || proposal.endpoint.startsWith("//")) {
-      return Promise.reject(new TypeError(`Not an API path: ${proposal.endpoint}`));
+    if (!isRelativeApiPath(proposal.endpoint)) {
+      return Promise.reject(new TypeError(`Not an API path: ${String(proposal.endpoint)}`));
     }
     return apiClient.post(proposal.endpoint, proposal.payload);
   },
