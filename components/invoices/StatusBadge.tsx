@@ -1,0 +1,13 @@
+import type { BadgeTone } from "@/lib/efactura/status";
+
+const toneClasses: Record<BadgeTone, string> = {
+  grey: "bg-slate-100 text-slate-700",
+  amber: "bg-amber-100 text-amber-800",
+  blue: "bg-blue-100 text-blue-800",
+  emerald: "bg-emerald-100 text-emerald-800",
+  red: "bg-red-100 text-red-800",
+};
+
+export function StatusBadge({ tone, children }: { tone: BadgeTone; children: string }) {
+  return <span className={`inline-flex rounded-full px-2 py-0.5 text-xs font-medium ${toneClasses[tone]}`}>{children}</span>;
+}

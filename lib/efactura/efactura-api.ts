@@ -1,0 +1,30 @@
+import { apiClient } from "@/lib/api/client";
+import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { apiPath } from "@/lib/api/url";
+import type { EfacturaStatus } from "./status";
+
+export interface EfacturaInvoiceStatus {
+  efactura_status: EfacturaStatus | string;
+  efactura_upload_id?: string | null;
+  efactura_sent_at?: string | null;
+  is_storno?: boolean | null;
+  /** For a storno: whether the invoice it cancels was itself reported. */
+  original_in_spv?: boolean | null;
+}
+
+export interface AnafIntegrationStatus {
+  connected: boolean;
+  auto_send: boolean;
+  [more: string]: unknown;
+}
+
+export const eFacturaApi = {
+  getIntegrationStatus: () => apiClient.get<AnafIntegrationStatus>("/integrations/anaf/status"),
+  setAutoSend: (enabled: boolean) => apiClient.post<{ auto_send: boolean }>("/integrations/anaf/auto-send", { enabled }),
+  sendInvoice: (id: number | string) => apiClient.post<{ upload_id: string }>(apiPath`/integrations/anaf/invoices/${id}/send`),
+  /** With `refresh` the service asks ANAF now instead of answering what it holds. */
+  getInvoiceStatus: (id: number | string, refresh = false) =>
+    apiClient.get<EfacturaInvoiceStatus>(apiPath`/integrations/anaf/invoices/${id}/status` + (refresh ? "?refresh=true" : "")),
+  downloadAnswer: (id: number | string, filename: string) =>
+    downloadAuthenticatedFile(apiPath`/integrations/anaf/invoices/${id}/download`, { download: true, filename }),
+};
