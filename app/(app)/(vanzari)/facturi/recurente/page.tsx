@@ -1,0 +1,5 @@
+import { RecurringInvoicesPage } from "@/components/invoices/recurring/RecurringInvoicesPage";
+
+export default function Page() {
+  return <RecurringInvoicesPage />;
+}
