@@ -1,9 +1,12 @@
 import { Router } from "../router";
 import { registerAccountRoutes } from "./account";
+import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
 import { registerChallengeRoutes } from "./challenge";
 import { registerCompanyRoutes } from "./companies";
 import { registerCuiRoutes } from "./cui";
+import { registerNotificationRoutes } from "./notifications";
+import { registerPresenceRoutes } from "./presence";
 import { registerRegistrationRoutes } from "./registration";
 import { registerTestingRoutes } from "./testing";
 
@@ -16,6 +19,9 @@ export function buildRouter(): Router {
   registerAccountRoutes(router);
   registerCompanyRoutes(router);
   registerCuiRoutes(router);
+  registerNotificationRoutes(router);
+  registerPresenceRoutes(router);
+  registerAssistantRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

@@ -1,0 +1,132 @@
+import { requireAuth, requireCompany } from "../accounts/store";
+import { HttpError, bodyOf, json, type Reply, type StandinRequest } from "../http";
+import type { Router } from "../router";
+import { defineSlice } from "../state";
+
+// The stand-in's assistant is a fixed set of canned answers chosen by keywords: the same question
+// always gets the same answer, so tests and demos can rely on it.
+
+type Customer = { nume: string; cui: string; oras: string; sold: string };
+
+const CUSTOMERS: Customer[] = [
+  { nume: "Alfa Construct SRL", cui: "RO16000011", oras: "Cluj-Napoca", sold: "12.450,00 lei" },
+  { nume: "Beta Logistic SRL", cui: "RO16000012", oras: "Brașov", sold: "0,00 lei" },
+  { nume: "Gama Agro SA", cui: "RO16000013", oras: "Timișoara", sold: "3.980,50 lei" },
+];
+
+export type DraftInvoice = { id: number; company_id: number; client_name: string; status: "draft" };
+
+const drafts = defineSlice<{ items: DraftInvoice[]; nextId: number }>("assistant-drafts", () => ({ items: [], nextId: 1 }));
+
+export function draftInvoices(req: Pick<StandinRequest, "state">): DraftInvoice[] {
+  return drafts(req.state).items;
+}
+
+function plain(text: string): string {
+  return text
+    .toLowerCase()
+    .normalize("NFD")
+    .replace(/[\u0300-\u036f]/g, "");
+}
+
+/** The words after a lead-in ("pentru Alfa" → "Alfa"), as typed. */
+function after(message: string, lead: RegExp): string {
+  const match = lead.exec(plain(message));
+  return match ? message.slice(match.index + match[0].length).trim() : "";
+}
+
+function matching(name: string): Customer[] {
+  const wanted = plain(name);
+  return wanted ? CUSTOMERS.filter((c) => plain(c.nume).includes(wanted)) : CUSTOMERS;
+}
+
+type Answer = {
+  answer: string;
+  action: { label: string; href: string } | null;
+  proposal: { endpoint: string; payload: unknown } | null;
+  data: Array<Record<string, string>> | null;
+  used_provider: string;
+};
+
+function answer(fields: Partial<Answer> & Pick<Answer, "answer">): Answer {
+  return { action: null, proposal: null, data: null, used_provider: "router", ...fields };
+}
+
+/** The canned answer for a message. */
+export function cannedAnswer(message: string): Answer {
+  const text = plain(message);
+  if (/\bdeschide\b.*\bfactur/.test(text)) {
+    return answer({ answer: "Deschid lista de facturi.", action: { label: "Deschide facturi", href: "/facturi" } });
+  }
+  if (/\bfactura\b.*\bpentru\b/.test(text)) {
+    const client = after(message, /\bpentru\b/) || CUSTOMERS[0].nume;
+    return answer({
+      answer: `Am pregătit o factură ciornă pentru ${client}. Confirmă ca s-o creez.`,
+      proposal: { endpoint: "/facturi/draft", payload: { client_name: client } },
+    });
+  }
+  if (/\bcauta\b.*\bclient/.test(text)) {
+    const found = matching(after(message, /\bclient(ul)?\b/)).map(({ nume, cui, oras }) => ({ nume, cui, oras }));
+    return answer({
+      answer: found.length ? `Am găsit ${found.length} ${found.length === 1 ? "client" : "clienți"}.` : "Nu am găsit niciun client.",
+      data: found.length ? found : null,
+    });
+  }
+  if (/\bsold/.test(text)) {
+    const who = matching(after(message, /\blui\b/))[0] ?? CUSTOMERS[0];
+    return answer({ answer: `Soldul clientului ${who.nume} este ${who.sold}.`, data: [{ nume: who.nume, sold: who.sold }] });
+  }
+  return answer({
+    answer: `Nu am un răspuns pregătit pentru „${message.trim()}”. Încearcă „Caută clientul Alfa”, „Care e soldul lui Alfa”, „Fă o factură pentru Alfa” sau „Deschide facturi”.`,
+    used_provider: "guardrail",
+  });
+}
+
+function messageText(value: unknown, field: string): string {
+  if (typeof value !== "string" || value.trim().length === 0 || value.length > 4000) {
+    throw new HttpError(400, `Câmpul ${field} este invalid.`, "validation_error");
+  }
+  return value;
+}
+
+function chat(req: StandinRequest): Reply {
+  requireCompany(requireAuth(req));
+  const b = bodyOf(req);
+  const message = messageText(b.message, "message");
+  if (b.history !== undefined && !Array.isArray(b.history)) {
+    throw new HttpError(400, "Câmpul history este invalid.", "validation_error");
+  }
+  return json(cannedAnswer(message));
+}
+
+function ask(req: StandinRequest): Reply {
+  requireAuth(req);
+  const question = messageText(bodyOf(req).question, "question");
+  return json({ answer: cannedAnswer(question).answer, action: null });
+}
+
+function status(req: StandinRequest): Reply {
+  requireAuth(req);
+  return json({ enabled: true, provider: "router" });
+}
+
+// The draft invoice that the canned proposal creates; it lives here until the stand-in has invoices.
+function createDraftInvoice(req: StandinRequest): Reply {
+  const company = requireCompany(requireAuth(req));
+  const client = bodyOf(req).client_name;
+  if (typeof client !== "string" || client.trim().length < 2) {
+    throw new HttpError(400, "Alege clientul facturii.", "validation_error");
+  }
+  const db = drafts(req.state);
+  const draft: DraftInvoice = { id: db.nextId++, company_id: company.id, client_name: client.trim(), status: "draft" };
+  db.items.push(draft);
+  return json(draft, 201);
+}
+
+export function registerAssistantRoutes(router: Router): void {
+  router
+    .post("/assistant/chat", chat)
+    .post("/assistant/ask", ask)
+    .get("/assistant/status", status)
+    .post("/facturi/draft", createDraftInvoice);
+}
