@@ -36,9 +36,10 @@ export function useNotificationFeed() {
 export function useMarkNotifications() {
   const client = useQueryClient();
   const companyId = useSelectedCompanyId();
+  // A refetch already under way (a successful write reloads every query) is joined, not restarted.
   const refetchBoth = () => {
-    void client.invalidateQueries({ queryKey: unreadCountKey(companyId) });
-    void client.invalidateQueries({ queryKey: feedKey(companyId) });
+    void client.invalidateQueries({ queryKey: unreadCountKey(companyId) }, { cancelRefetch: false });
+    void client.invalidateQueries({ queryKey: feedKey(companyId) }, { cancelRefetch: false });
   };
   const markRead = useMutation({ mutationFn: (id: number | string) => notificationsApi.markRead(id), onSettled: refetchBoth });
   const markAllRead = useMutation({ mutationFn: () => notificationsApi.markAllRead(), onSettled: refetchBoth });
