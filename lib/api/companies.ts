@@ -1,4 +1,5 @@
 import { apiClient } from "./client";
+import { companySettingsCalls } from "./settings";
 
 /** The selected company's identity as the account page edits it. */
 export interface CurrentCompany {
@@ -21,4 +22,5 @@ export interface CurrentCompany {
 export const companiesApi = {
   current: () => apiClient.get<CurrentCompany>("/companies/current"),
   updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body),
+  ...companySettingsCalls,
 };

@@ -16,12 +16,19 @@ export interface CompanyRegisterRecord {
   source?: string | null;
 }
 
+/** A register answer of the signed-in lookups; `source` "anaf", "vies", "hmrc", else the trade register. */
+export interface CompanyLookupResult extends CompanyRegisterRecord {
+  country?: string | null;
+}
+
 export const companyLookupApi = {
   /** Sign-up: without authentication. */
   lookupPublic: (cui: string) =>
     apiClient.post<CompanyRegisterRecord>("/cui/lookup-public", { cui, country: "RO" }, { skipAuth: true }),
   cuiAvailable: (cui: string) => apiClient.post<{ registered: boolean }>("/auth/cui-available", { cui }, { skipAuth: true }),
   /** Signed in (company page). */
-  lookup: (cui: string, force = false) =>
-    apiClient.post<CompanyRegisterRecord>("/cui/lookup", { cui, force, country: "RO" }),
+  lookup: (cui: string, force = false, country = "RO") =>
+    apiClient.post<CompanyLookupResult>("/cui/lookup", { cui, force, country }),
+  /** Register search by name or tax id (customer dialog). */
+  search: (q: string) => apiClient.get<CompanyLookupResult[]>(`/cui/search?q=${encodeURIComponent(q)}`),
 };

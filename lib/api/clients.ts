@@ -1,0 +1,55 @@
+import { apiClient } from "./client";
+import type { ListResponse } from "./types";
+import { apiPath, buildQueryString } from "./url";
+
+export type ClientType = "company" | "individual";
+
+/** The customer record. */
+export interface Client {
+  id: number;
+  type: ClientType;
+  name: string;
+  legal_name?: string | null;
+  cui?: string | null;
+  vat_number?: string | null;
+  registration_number?: string | null;
+  /** Personal numeric code of an individual. */
+  tax_id?: string | null;
+  is_vat_payer?: boolean;
+  email?: string | null;
+  phone?: string | null;
+  contact_person?: string | null;
+  /** Two letters, "RO" by default. */
+  country?: string | null;
+  address?: string | null;
+  city?: string | null;
+  county?: string | null;
+  postal_code?: string | null;
+  iban?: string | null;
+  bank_name?: string | null;
+  /** 0–365, or null for the company default. */
+  payment_term_days?: number | null;
+  /** Null means standard prices. */
+  price_list_id?: number | null;
+  notes?: string | null;
+  is_active?: boolean;
+}
+
+export type ClientWrite = Omit<Client, "id">;
+
+export interface ClientListParams {
+  q?: string;
+  is_active?: boolean;
+  limit?: number;
+  offset?: number;
+}
+
+export const clientsQueryKey = ["clients"] as const;
+export const clientsPickerQueryKey = ["clients-picker"] as const;
+
+export const clientsApi = {
+  list: (params: ClientListParams = {}) => apiClient.get<ListResponse<Client>>(`/clienti${buildQueryString(params)}`),
+  get: (id: number | string) => apiClient.get<Client>(apiPath`/clienti/${id}`),
+  create: (body: ClientWrite) => apiClient.post<Client>("/clienti", body),
+  update: (id: number | string, body: Partial<ClientWrite>) => apiClient.patch<Client>(apiPath`/clienti/${id}`, body),
+};

@@ -1,0 +1,126 @@
+import { apiClient } from "./client";
+import { fetchAuthenticatedText } from "./downloads";
+import { apiPath, buildQueryString } from "./url";
+
+export type SalesDocumentType = "invoice" | "proforma" | "delivery_note";
+
+export type EfacturaStatus = "not_sent" | "pending" | "uploaded" | "validated" | "rejected" | "error";
+
+/** One line of a sales document as sent in `items`. */
+export interface InvoiceItem {
+  name: string;
+  description?: string | null;
+  /** "buc" by default. */
+  unit?: string | null;
+  quantity: number | string;
+  /** Without VAT. */
+  unit_price: number | string;
+  /** Percent. */
+  vat_rate: number | string;
+  /** Percent, two decimals. */
+  discount_percent?: number | string | null;
+}
+
+/** Invoices, proformas and delivery notes; amounts are decimal strings, dates ISO calendar dates. */
+export interface Invoice {
+  id: number;
+  document_type: SalesDocumentType;
+  series_id: number | null;
+  /** The series code and the number; the number is the text after the last "-". */
+  document_number: string;
+  client_id: number | null;
+  client_name?: string | null;
+  client_cui?: string | null;
+  issue_date: string;
+  due_date: string | null;
+  currency: string;
+  exchange_rate?: number | string | null;
+  subtotal: string;
+  discount_amount: string;
+  vat_total: string;
+  total: string;
+  paid_amount?: string;
+  status?: string;
+  notes?: string | null;
+  sales_agent_id?: number | null;
+  items?: InvoiceItem[];
+  efactura_status?: EfacturaStatus | string | null;
+  efactura_upload_id?: string | null;
+  efactura_sent_at?: string | null;
+  is_storno?: boolean;
+  is_storned?: boolean;
+  storno_of_number?: string | null;
+  original_in_spv?: boolean;
+  is_recurring_template?: boolean;
+  source_recurring_id?: number | null;
+  public_token?: string | null;
+  has_receipts?: boolean;
+}
+
+/** What a page sends to issue a document: the form's payload plus its kind and status. */
+export interface InvoiceCreate {
+  document_type: SalesDocumentType;
+  status?: string;
+  client_id: number;
+  series_id: number;
+  items: InvoiceItem[];
+  issue_date: string;
+  due_date: string | null;
+  currency: string;
+  exchange_rate?: number;
+  notes?: string;
+  sales_agent_id?: number | null;
+  discount_amount?: number;
+  number?: number;
+}
+
+export interface InvoiceUpdate {
+  issue_date?: string;
+  due_date?: string | null;
+  notes?: string;
+  number?: number;
+}
+
+/** A line used on an earlier document, offered again by the line picker. */
+export interface ItemHistoryEntry {
+  name: string;
+  description?: string | null;
+  unit?: string | null;
+  vat_rate?: number | null;
+  unit_price?: number | string | null;
+}
+
+export interface InvoiceReceipts {
+  receipts: { receipt_id: number; document_number: string }[];
+  count: number;
+}
+
+export interface InvoiceTemplate {
+  id: string;
+  name: string;
+  description?: string;
+}
+
+export const invoiceTemplatesQueryKey = ["invoice-templates"] as const;
+export const invoiceTemplateDemoQueryKey = (id: string) => ["invoice-template-demo", id] as const;
+
+export const invoicesApi = {
+  get: (id: number | string) => apiClient.get<Invoice>(apiPath`/facturi/${id}`),
+  create: (body: InvoiceCreate) => apiClient.post<Invoice>("/facturi", body),
+  update: (id: number | string, body: InvoiceUpdate) => apiClient.patch<Invoice>(apiPath`/facturi/${id}`, body),
+  replaceItems: (id: number | string, items: InvoiceItem[], discount: number) =>
+    apiClient.put<Invoice>(apiPath`/facturi/${id}/items`, { items, discount_amount: discount }),
+  itemsHistory: (q?: string) => apiClient.get<ItemHistoryEntry[]>(`/facturi/items-history${buildQueryString({ q })}`),
+  listReceipts: (id: number | string) => apiClient.get<InvoiceReceipts>(apiPath`/facturi/${id}/receipts`),
+  /** The service's HTML rendering of the document (optionally with its receipts, or in another template). */
+  previewHtml: (id: number | string, options: { withReceipts?: boolean; template?: string } = {}) =>
+    fetchAuthenticatedText(
+      apiPath`/facturi/${id}/preview` + buildQueryString({ with_receipts: options.withReceipts ? "true" : undefined, template: options.template }),
+    ),
+  receiptPreviewHtml: (receiptId: number | string) => fetchAuthenticatedText(apiPath`/chitante/${receiptId}/preview`),
+  /** The PDF path of a preview mode: the invoice, with its receipts, or the receipts alone. */
+  pdfPath: (id: number | string, mode: "invoice" | "with_receipts" | "receipts" = "invoice") =>
+    apiPath`/facturi/${id}/pdf` + (mode === "invoice" ? "" : `?mode=${mode}`),
+  listTemplates: () => apiClient.get<InvoiceTemplate[]>("/facturi/templates/list"),
+  templateDemoHtml: (id: string) => fetchAuthenticatedText(`/facturi/templates/demo${buildQueryString({ template: id })}`),
+};
