@@ -1,5 +1,6 @@
 import { apiClient } from "./client";
 import { fetchAuthenticatedText } from "./downloads";
+import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
 
 export type SalesDocumentType = "invoice" | "proforma" | "delivery_note";
@@ -123,4 +124,38 @@ export const invoicesApi = {
     apiPath`/facturi/${id}/pdf` + (mode === "invoice" ? "" : `?mode=${mode}`),
   listTemplates: () => apiClient.get<InvoiceTemplate[]>("/facturi/templates/list"),
   templateDemoHtml: (id: string) => fetchAuthenticatedText(`/facturi/templates/demo${buildQueryString({ template: id })}`),
+  // The list and the invoice actions.
+  list: (params: InvoiceListParams = {}) =>
+    apiClient.get<ListResponse<Invoice>>(
+      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, limit: params.limit, offset: params.offset })}`,
+    ),
+  /** Cancels; the number stays used. */
+  cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}`),
+  /** Removes the invoice, leaving a gap in its series. */
+  deletePermanent: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}/permanent`),
+  restore: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/restore`),
+  repostAccounting: (id: number | string) => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/repost-accounting`),
+  convertToInvoice: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/convert-to-invoice`),
+  /** A copy as a draft. */
+  duplicate: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/duplicate`),
+  storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }),
+  /** `to` "" sends to the customer's own address. */
+  sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/send-email`, { to }),
+  history: (id: number | string) => apiClient.get<InvoiceHistoryEntry[]>(apiPath`/facturi/${id}/istoric`),
 };
+
+export interface InvoiceListParams {
+  q?: string;
+  document_type?: SalesDocumentType;
+  unpaid?: boolean;
+  limit?: number;
+  offset?: number;
+}
+
+/** One entry of an invoice's change history. */
+export interface InvoiceHistoryEntry {
+  occurred_at: string;
+  user: string;
+  action: string;
+  success: boolean;
+}
