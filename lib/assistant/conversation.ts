@@ -5,6 +5,7 @@ import { conversationHistory } from "./history";
 import { newMessageId } from "./message-id";
 import { isRelativeApiPath, pageAfterProposal } from "./proposal";
 import { useCopilotStore } from "./store";
+import type { CopilotMessage } from "./types";
 
 export const MIN_QUESTION_LENGTH = 2;
 export const INTERRUPTED_TEXT = "Întrerupt — ai schimbat pagina.";
@@ -46,9 +47,9 @@ export async function sendQuestion(raw: string): Promise<boolean> {
     useCopilotStore.getState().update(answerId, {
       pending: false,
       text: typeof answer.answer === "string" ? answer.answer : "",
-      action: answer.action ?? null,
+      action: navigationAction(answer.action),
       proposal,
-      data: Array.isArray(answer.data) ? answer.data : null,
+      data: Array.isArray(answer.data) ? answer.data.filter((row) => row !== null && typeof row === "object") : null,
       provider: answer.used_provider ?? null,
       // A proposal that would call anything but a path of the API base is refused on arrival.
       status: proposal ? (isRelativeApiPath(proposal.endpoint) ? "proposed" : "error") : undefined,
@@ -63,6 +64,12 @@ export async function sendQuestion(raw: string): Promise<boolean> {
     if (inFlight === controller) inFlight = null;
   }
   return true;
+}
+
+function navigationAction(action: unknown): CopilotMessage["action"] {
+  if (!action || typeof action !== "object") return null;
+  const { label, href } = action as { label?: unknown; href?: unknown };
+  return typeof label === "string" && typeof href === "string" ? { label, href } : null;
 }
 
 export interface ProposalEffects {

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { HelpArticle } from "@/lib/help/help-model";
 import { helpExcerpt } from "./help-context";
 import { conversationHistory } from "./history";
@@ -121,5 +121,20 @@ describe("the help excerpt handed to the assistant", () => {
     )).toBe(true);
     expect(excerpt).not.toContain("Nu apare.");
     expect(excerpt).toHaveLength(1200);
+  });
+});
+
+describe("running a proposal through the API object", () => {
+  it("refuses an endpoint outside the API base without sending anything", async () => {
+    const { assistantApi } = await import("@/lib/api/assistant");
+    const fetchSpy = vi.spyOn(globalThis, "fetch");
+    try {
+      for (const endpoint of ["//evil.example/x", "/../auth/logout", "https://evil.example"]) {
+        await expect(assistantApi.execute({ endpoint, payload: {} })).rejects.toThrow(TypeError);
+      }
+      expect(fetchSpy).not.toHaveBeenCalled();
+    } finally {
+      fetchSpy.mockRestore();
+    }
   });
 });
