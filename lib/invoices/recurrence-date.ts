@@ -1,5 +1,7 @@
+import type { RecurrenceIntervalKey } from "@/lib/sales/recurrence";
+
 /** How often a recurring template issues its invoice. */
-export type RecurrenceInterval = "daily" | "weekly" | "monthly" | "quarterly" | "annual";
+export type RecurrenceInterval = RecurrenceIntervalKey;
 
 const MONTHS_BY_INTERVAL: Record<string, number> = { monthly: 1, quarterly: 3, annual: 12 };
 

@@ -1,17 +1,10 @@
 import { apiClient } from "@/lib/api/client";
+import type { InvoiceItem } from "@/lib/api/invoices";
 import { apiPath } from "@/lib/api/url";
 import type { RecurrenceInterval } from "./recurrence-date";
 
-/** One line as a template repeats it (the same shape as an invoice line). */
-export interface RecurringItem {
-  name: string;
-  description?: string;
-  unit?: string;
-  quantity: number;
-  unit_price: number;
-  vat_rate: number;
-  discount_percent?: number;
-}
+/** A template repeats invoice lines as they are. */
+export type RecurringItem = InvoiceItem;
 
 export interface RecurringInvoiceTemplate {
   id: number;
@@ -70,10 +63,4 @@ export const recurringInvoicesApi = {
   generateNow: (id: number | string) => apiClient.post<GeneratedInvoice>(apiPath`/facturi-recurente/${id}/genereaza-acum`),
 };
 
-export const recurrenceIntervalLabels: Record<RecurrenceInterval, string> = {
-  daily: "Zilnic",
-  weekly: "Săptămânal",
-  monthly: "Lunar",
-  quarterly: "Trimestrial",
-  annual: "Anual",
-};
+export { recurrenceIntervalLabels } from "@/lib/sales/recurrence";
