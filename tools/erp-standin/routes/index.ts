@@ -3,11 +3,16 @@ import { registerAccountRoutes } from "./account";
 import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
 import { registerChallengeRoutes } from "./challenge";
+import { registerClientRoutes } from "./clients";
 import { registerCompanyRoutes } from "./companies";
 import { registerCuiRoutes } from "./cui";
+import { registerInvoiceRoutes } from "./invoices";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
+import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
+import { registerSeriesRoutes } from "./series";
+import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
 
 /** Every resource family adds its routes here, one line each. */
@@ -22,6 +27,11 @@ export function buildRouter(): Router {
   registerNotificationRoutes(router);
   registerPresenceRoutes(router);
   registerAssistantRoutes(router);
+  registerSettingsRoutes(router);
+  registerSeriesRoutes(router);
+  registerClientRoutes(router);
+  registerProductRoutes(router);
+  registerInvoiceRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

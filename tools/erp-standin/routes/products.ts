@@ -1,0 +1,79 @@
+import { requireAuth, requireCompany } from "../accounts/store";
+import { HttpError, json, type Reply, type StandinRequest } from "../http";
+import type { Router } from "../router";
+import { defineSlice } from "../state";
+
+type ProductRecord = {
+  id: number;
+  company_id: number;
+  code: string;
+  name: string;
+  description: string;
+  unit: string;
+  vat_rate: number;
+  is_service: boolean;
+  selling_price_no_vat: string;
+  is_active: boolean;
+};
+
+type PriceListRecord = { id: number; company_id: number; name: string; prices: { product_id: number; price: string }[] };
+
+function product(id: number, company_id: number, code: string, name: string, fields: Partial<ProductRecord>): ProductRecord {
+  return { id, company_id, code, name, description: "", unit: "buc", vat_rate: 21, is_service: false, selling_price_no_vat: "0.00", is_active: true, ...fields };
+}
+
+const store = defineSlice("products", () => ({
+  products: [
+    product(1, 1, "CIM-40", "Ciment Portland 40kg", { selling_price_no_vat: "32.50", description: "Sac 40 kg" }),
+    product(2, 1, "CAR-BCA", "Bloc BCA 60x25x20", { selling_price_no_vat: "11.50" }),
+    product(3, 1, "MAN-ORA", "Manoperă zidărie", { unit: "ora", is_service: true, selling_price_no_vat: "85.00", description: "Echipă de 2 persoane" }),
+    product(4, 1, "TRN-KM", "Transport marfă", { unit: "km", is_service: true, vat_rate: 21, selling_price_no_vat: "4.20" }),
+    product(5, 1, "CRT-PB", "Carte tehnică construcții", { vat_rate: 5, selling_price_no_vat: "120.00" }),
+    product(6, 2, "SEM-GR", "Semințe grâu", { unit: "kg", vat_rate: 9, selling_price_no_vat: "3.10" }),
+  ],
+  priceLists: [
+    { id: 1, company_id: 1, name: "Parteneri", prices: [{ product_id: 1, price: "29.90" }, { product_id: 3, price: "75.00" }] },
+    { id: 2, company_id: 1, name: "Revânzători", prices: [{ product_id: 2, price: "10.20" }] },
+  ] as PriceListRecord[],
+}));
+
+function companyId(req: StandinRequest): number {
+  return requireCompany(requireAuth(req)).id;
+}
+
+function listProducts(req: StandinRequest): Reply {
+  const id = companyId(req);
+  const q = (req.query.get("q") ?? "").trim().toLowerCase();
+  const service = req.query.get("is_service");
+  const limit = Math.min(Number(req.query.get("limit") ?? 25) || 25, 500);
+  const offset = Number(req.query.get("offset") ?? 0) || 0;
+  const rows = store(req.state).products.filter(
+    (p) =>
+      p.company_id === id &&
+      p.is_active &&
+      (service === null || String(p.is_service) === service) &&
+      (!q || p.name.toLowerCase().includes(q) || p.code.toLowerCase().includes(q)),
+  );
+  return json({ items: rows.slice(offset, offset + limit).map(({ company_id: _c, ...p }) => p), count: rows.length });
+}
+
+function priceList(req: StandinRequest): PriceListRecord {
+  const id = companyId(req);
+  const found = store(req.state).priceLists.find((l) => l.company_id === id && l.id === Number(req.params.id));
+  if (!found) throw new HttpError(404, "Lista de prețuri nu a fost găsită.", "not_found");
+  return found;
+}
+
+export function registerProductRoutes(router: Router): void {
+  router
+    .get("/produse", listProducts)
+    .get("/liste-preturi", (req) => {
+      const id = companyId(req);
+      return json(store(req.state).priceLists.filter((l) => l.company_id === id).map((l) => ({ id: l.id, name: l.name, items: l.prices.length })));
+    })
+    .get("/liste-preturi/:id/items", (req) => {
+      const list = priceList(req);
+      const products = store(req.state).products;
+      return json(list.prices.map((p) => ({ ...p, product: products.find((x) => x.id === p.product_id)?.name ?? "" })));
+    });
+}
