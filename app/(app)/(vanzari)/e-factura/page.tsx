@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { EfacturaPage } from "@/components/efactura/EfacturaPage";
 
 export default function Page() {
-  return <PlaceholderPage title="e-Factura" />;
+  return <EfacturaPage />;
 }

@@ -1,0 +1,192 @@
+"use client";
+
+import { useMemo, useState } from "react";
+import Link from "next/link";
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { RefreshCw, Search } from "lucide-react";
+import { toast } from "sonner";
+import { StatusBadge } from "@/components/invoices/StatusBadge";
+import { invoicesApi, type Invoice } from "@/lib/api/invoices";
+import { useAuthStore } from "@/lib/auth/store";
+import { eFacturaApi } from "@/lib/efactura/efactura-api";
+import {
+  canSendToAnaf,
+  efacturaLabel,
+  efacturaPageStatusLabels,
+  efacturaStatusTones,
+  isEfacturaStatus,
+  isResend,
+} from "@/lib/efactura/status";
+import { matchesEfacturaSearch, plainTotal, syncAwaitingStatuses } from "@/lib/efactura/sync";
+import { formatRoDate } from "@/lib/invoices/display-dates";
+import { EfacturaStatusDialog } from "./EfacturaStatusDialog";
+
+/** The page shows the newest invoices only, as the service orders them. */
+export const EFACTURA_PAGE_LIMIT = 200;
+
+export function EfacturaPage() {
+  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
+  const queryClient = useQueryClient();
+  const listKey = ["invoices", companyId, "efactura"] as const;
+  const statusKey = ["anaf-status", companyId] as const;
+  const list = useQuery({
+    queryKey: listKey,
+    queryFn: () => invoicesApi.list({ document_type: "invoice", limit: EFACTURA_PAGE_LIMIT }),
+  });
+  const integration = useQuery({ queryKey: statusKey, queryFn: () => eFacturaApi.getIntegrationStatus() });
+  const [text, setText] = useState("");
+  const [open, setOpen] = useState<Invoice | null>(null);
+  const [syncing, setSyncing] = useState(false);
+
+  const rows = useMemo(() => (list.data?.items ?? []).filter((i) => matchesEfacturaSearch(i, text)), [list.data, text]);
+
+  const autoSend = useMutation({
+    mutationFn: (enabled: boolean) => eFacturaApi.setAutoSend(enabled),
+    onSuccess: (answer, enabled) => {
+      const on = typeof answer?.auto_send === "boolean" ? answer.auto_send : enabled;
+      toast.success(on ? "Auto-trimitere activată: facturile se trimit la ANAF în max 5 zile lucrătoare." : "Auto-trimitere dezactivată.");
+      void queryClient.invalidateQueries({ queryKey: statusKey });
+    },
+    onError: () => toast.error("Nu am putut schimba setarea de auto-trimitere."),
+  });
+
+  const sync = async () => {
+    setSyncing(true);
+    try {
+      await syncAwaitingStatuses(list.data?.items ?? [], (id) => eFacturaApi.getInvoiceStatus(id, true));
+      toast.success("Status actualizat din ANAF.");
+      await queryClient.invalidateQueries({ queryKey: listKey });
+    } catch {
+      toast.error("Nu am putut actualiza statusul.");
+    } finally {
+      setSyncing(false);
+    }
+  };
+
+  const closeDialog = () => {
+    setOpen(null);
+    void queryClient.invalidateQueries({ queryKey: listKey });
+  };
+
+  return (
+    <div className="space-y-4">
+      <header className="flex flex-wrap items-end justify-between gap-3">
+        <h1 className="text-2xl font-semibold text-slate-900">e-Factura</h1>
+        <button
+          type="button"
+          onClick={sync}
+          disabled={syncing || !list.data}
+          className="inline-flex items-center gap-1 rounded-md border border-slate-300 bg-white px-3 py-2 text-sm hover:bg-slate-50 disabled:opacity-50"
+        >
+          <RefreshCw className={`h-4 w-4 ${syncing ? "animate-spin" : ""}`} aria-hidden /> Sincronizează status din ANAF
+        </button>
+      </header>
+
+      <section className="rounded-xl border border-slate-200 bg-white p-4">
+        <label className="flex items-start gap-3">
+          <input
+            type="checkbox"
+            role="switch"
+            checked={integration.data?.auto_send === true}
+            disabled={!integration.data || autoSend.isPending}
+            onChange={(e) => autoSend.mutate(e.target.checked)}
+            className="mt-1 h-4 w-4"
+          />
+          <span>
+            <span className="block text-sm font-medium text-slate-900">Trimite automat în SPV la 5 zile lucrătoare de la emitere</span>
+            <span className="block text-xs text-slate-500">Se aplică facturilor netrimise; doar dacă integrarea ANAF e conectată.</span>
+          </span>
+        </label>
+      </section>
+
+      {integration.data && integration.data.connected === false ? (
+        <p role="alert" className="rounded-md bg-amber-50 p-3 text-sm text-amber-900">
+          Integrarea ANAF nu e conectată. Conecteaz-o din Setări → Integrări ca să poți trimite facturi.
+        </p>
+      ) : null}
+
+      <label className="relative block">
+        <Search className="pointer-events-none absolute left-2 top-2.5 h-4 w-4 text-slate-400" aria-hidden />
+        <input
+          type="search"
+          value={text}
+          onChange={(e) => setText(e.target.value)}
+          placeholder="Caută după număr, denumire sau CUI"
+          aria-label="Caută facturi"
+          className="w-full rounded-md border border-slate-300 py-2 pl-8 pr-2 text-sm"
+        />
+      </label>
+
+      {list.isLoading ? (
+        <p className="text-sm text-slate-500">Se încarcă facturile…</p>
+      ) : list.isError ? (
+        <p role="alert" className="text-sm text-red-700">
+          Eroare la încărcarea facturilor.
+        </p>
+      ) : (list.data?.items ?? []).length === 0 ? (
+        <p className="rounded-xl border border-dashed border-slate-300 p-8 text-center text-sm text-slate-600">
+          Nicio factură încă. Facturile emise din Vânzări apar aici cu statusul lor e-Factura, de unde le poți trimite la ANAF.
+        </p>
+      ) : (
+        <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
+          <table className="w-full text-left text-sm">
+            <thead className="bg-slate-50 text-xs uppercase text-slate-500">
+              <tr>
+                {["Număr", "Client", "Data", "Total", "Status e-Factura", "Acțiuni"].map((h) => (
+                  <th key={h} className="px-3 py-2 font-medium">
+                    {h}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody className="divide-y divide-slate-100">
+              {rows.map((invoice) => {
+                const status = invoice.efactura_status;
+                const tone = efacturaStatusTones[isEfacturaStatus(status) ? status : "not_sent"];
+                const sendable = canSendToAnaf(status);
+                return (
+                  <tr key={invoice.id} data-testid="efactura-row">
+                    <td className="px-3 py-2 font-medium text-slate-900">{invoice.document_number}</td>
+                    <td className="px-3 py-2">{invoice.client_name}</td>
+                    <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.issue_date)}</td>
+                    <td className="whitespace-nowrap px-3 py-2">{plainTotal(invoice.total, invoice.currency)}</td>
+                    <td className="px-3 py-2">
+                      <button
+                        type="button"
+                        title={sendable ? "Trimite la ANAF" : "Vezi status ANAF / descarcă răspuns"}
+                        onClick={() => setOpen(invoice)}
+                      >
+                        <StatusBadge tone={tone}>{efacturaLabel(efacturaPageStatusLabels, status)}</StatusBadge>
+                      </button>
+                    </td>
+                    <td className="px-3 py-2">
+                      <div className="flex flex-wrap gap-2">
+                        <Link
+                          href={`/facturi?edit=${encodeURIComponent(String(invoice.id))}`}
+                          className="rounded-md border border-slate-300 px-2 py-1 text-xs hover:bg-slate-50"
+                        >
+                          Vezi factura
+                        </Link>
+                        {sendable ? (
+                          <button
+                            type="button"
+                            onClick={() => setOpen(invoice)}
+                            className="rounded-md bg-slate-900 px-2 py-1 text-xs text-white hover:bg-slate-800"
+                          >
+                            {isResend(status) ? "Retrimite" : "Trimite"}
+                          </button>
+                        ) : null}
+                      </div>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
+      )}
+
+      <EfacturaStatusDialog open={open !== null} invoiceId={open?.id ?? null} invoiceNumber={open?.document_number} onClose={closeDialog} />
+    </div>
+  );
+}
