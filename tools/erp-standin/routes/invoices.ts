@@ -390,3 +390,6 @@ export function registerInvoiceRoutes(router: Router): void {
     .get("/chitante/:id/preview", receiptPreview)
     .get("/fx/curs", exchangeRate);
 }
+
+// Shared with the invoice actions, recurring templates and e-invoicing routes.
+export { store as invoiceStore, findInvoice, visible as invoiceView, seedInvoice as buildInvoice, numberInSeries, type InvoiceRecord };
