@@ -17,13 +17,16 @@ const LIMIT = 500;
 
 const requestLog = defineSlice<LoggedRequest[]>("request-log", () => []);
 
-export function logRequest(state: StandinState, entry: Omit<LoggedRequest, "user"> & { bearer: string | null }): void {
-  const { bearer, ...rest } = entry;
+/** The e-mail of the user a bearer token belongs to, while it is valid. */
+export function bearerUser(state: StandinState, bearer: string | null): string | null {
   const db = accounts(state);
   const grant = bearer ? db.access.get(bearer) : undefined;
-  const user = grant ? (db.users.find((u) => u.id === grant.user_id)?.email ?? null) : null;
+  return grant ? (db.users.find((u) => u.id === grant.user_id)?.email ?? null) : null;
+}
+
+export function logRequest(state: StandinState, entry: LoggedRequest): void {
   const log = requestLog(state);
-  log.push({ ...rest, user });
+  log.push(entry);
   if (log.length > LIMIT) log.splice(0, log.length - LIMIT);
 }
 

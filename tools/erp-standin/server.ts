@@ -1,7 +1,7 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import { applyCors } from "./cors";
 import { HttpError, isDesktopClient, parseCookies, type Reply, type StandinRequest } from "./http";
-import { logRequest } from "./request-log";
+import { bearerUser, logRequest } from "./request-log";
 import { buildRouter } from "./routes";
 import { StandinState } from "./state";
 
@@ -68,24 +68,22 @@ export function createStandin(state = new StandinState()): Standin {
     }
     const path = url.pathname.slice(API_PREFIX.length) || "/";
     const method = req.method ?? "GET";
-    const match = router.match(method, path);
-    if (match === null) throw new HttpError(404, "Not found", "not_found");
-    if (match === "method") throw new HttpError(405, "Method not allowed", "method_not_allowed");
     const rawBody = await readBody(req);
     const request: StandinRequest = {
       method,
       path,
       query: url.searchParams,
       headers: req.headers,
-      params: match.params,
+      params: {},
       rawBody,
-      body: parseJson(rawBody, req.headers["content-type"]),
+      body: {},
       cookies: parseCookies(req.headers.cookie),
       ip: req.socket.remoteAddress ?? "",
       state,
     };
     // Taken before the handler runs: a sign-out or a reset must not hide who called.
     const bearer = /^Bearer\s+(.+)$/i.exec(String(req.headers.authorization ?? ""))?.[1] ?? null;
+    const user = bearerUser(state, bearer);
     const log = (status: number) => {
       if (path.startsWith("/__")) return;
       logRequest(state, {
@@ -94,12 +92,17 @@ export function createStandin(state = new StandinState()): Standin {
         status,
         client: isDesktopClient(request) ? "desktop" : "browser",
         origin: typeof req.headers.origin === "string" ? req.headers.origin : null,
-        bearer,
-        body_keys: request.body && typeof request.body === "object" ? Object.keys(request.body) : [],
+        user,
+        body_keys: request.body && typeof request.body === "object" && !Array.isArray(request.body) ? Object.keys(request.body) : [],
       });
     };
     let reply: Reply;
     try {
+      request.body = parseJson(rawBody, req.headers["content-type"]);
+      const match = router.match(method, path);
+      if (match === null) throw new HttpError(404, "Not found", "not_found");
+      if (match === "method") throw new HttpError(405, "Method not allowed", "method_not_allowed");
+      request.params = match.params;
       reply = await match.handler(request);
     } catch (err) {
       log(err instanceof HttpError ? err.status : 500);
