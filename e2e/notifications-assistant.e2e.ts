@@ -1,0 +1,61 @@
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { openBrowser, type BrowserSession } from "./support/chromium";
+import { addressOf, signInThroughService } from "./support/session";
+
+const baseUrl = inject("baseUrl");
+const standinUrl = inject("standinUrl");
+
+let session: BrowserSession;
+
+const pathIs = (path: string) => (url: URL) => url.pathname.replace(/\/+$/, "") === path;
+
+describe.skipIf(!standinUrl)("bell, presence and assistant against the stand-in service", () => {
+  beforeAll(async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    session = await openBrowser({ width: 1400, height: 900 });
+    await signInThroughService(session.page, baseUrl, standinUrl!);
+  });
+
+  afterAll(async () => {
+    await session?.close();
+  });
+
+  it("the bell counts the unread items and opens an offer's list on it, marking it read", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/dashboard`);
+    const bell = page.getByRole("button", { name: "Notificări" });
+    await expect(bell.getByText("2").waitFor({ timeout: 20_000 })).resolves.toBeUndefined();
+    await bell.click();
+    await page.getByRole("heading", { name: "Notificări" }).waitFor();
+    await page.getByText("Ofertă acceptată").click();
+    await page.waitForURL(pathIs("/oferte"));
+    expect(addressOf(page)).toBe("/oferte?highlight=7");
+    await expect(bell.getByText("1").waitFor({ timeout: 20_000 })).resolves.toBeUndefined();
+  });
+
+  it("pages tell the service where the visitor is", async () => {
+    const answer = await fetch(`${standinUrl}/__requests`);
+    const { items } = (await answer.json()) as { items: Array<{ method: string; path: string; body_keys: string[] }> };
+    const pings = items.filter((r) => r.method === "POST" && r.path === "/stats/ping");
+    expect(pings.length).toBeGreaterThan(0);
+    expect(pings.at(-1)!.body_keys.sort()).toEqual(["company_id", "label", "nav", "path", "vid"]);
+  });
+
+  it("the assistant proposes a draft invoice, shows the call, and runs it only after Confirmă", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/dashboard`);
+    await page.getByRole("button", { name: "Deschide asistentul AI" }).click();
+    const field = page.getByPlaceholder("Scrie o comandă sau o întrebare…");
+    await field.fill("Fă o factură pentru Beta Logistic SRL");
+    await field.press("Enter");
+    await page.getByText("Am pregătit o factură ciornă pentru Beta Logistic SRL. Confirmă ca s-o creez.").waitFor();
+    await page.getByText("POST /facturi/draft").waitFor();
+    await page.getByRole("button", { name: "Confirmă" }).click();
+    await page.getByText("Executat.").waitFor();
+    await page.waitForURL(pathIs("/facturi"));
+
+    const answer = await fetch(`${standinUrl}/__requests`);
+    const { items } = (await answer.json()) as { items: Array<{ method: string; path: string; status: number }> };
+    expect(items.filter((r) => r.path === "/facturi/draft")).toEqual([expect.objectContaining({ method: "POST", status: 201 })]);
+  });
+});
