@@ -1,11 +1,16 @@
+import { mkdirSync } from "node:fs";
+import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
+import { REPO_ROOT } from "./support/servers";
 import { addressOf, signInThroughService } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
 
 let session: BrowserSession;
+
+const screenshotDir = resolve(REPO_ROOT, "build/screenshots");
 
 const pathIs = (path: string) => (url: URL) => url.pathname.replace(/\/+$/, "") === path;
 
@@ -27,6 +32,8 @@ describe.skipIf(!standinUrl)("bell, presence and assistant against the stand-in 
     await expect(bell.getByText("2").waitFor({ timeout: 20_000 })).resolves.toBeUndefined();
     await bell.click();
     await page.getByRole("heading", { name: "Notificări" }).waitFor();
+    mkdirSync(screenshotDir, { recursive: true });
+    await page.screenshot({ path: resolve(screenshotDir, "notifications-panel-1400x900.png") });
     await page.getByText("Ofertă acceptată").click();
     await page.waitForURL(pathIs("/oferte"));
     expect(addressOf(page)).toBe("/oferte?highlight=7");
@@ -50,6 +57,8 @@ describe.skipIf(!standinUrl)("bell, presence and assistant against the stand-in 
     await field.press("Enter");
     await page.getByText("Am pregătit o factură ciornă pentru Beta Logistic SRL. Confirmă ca s-o creez.").waitFor();
     await page.getByText("POST /facturi/draft").waitFor();
+    mkdirSync(screenshotDir, { recursive: true });
+    await page.screenshot({ path: resolve(screenshotDir, "assistant-proposal-1400x900.png") });
     await page.getByRole("button", { name: "Confirmă" }).click();
     await page.getByText("Executat.").waitFor();
     await page.waitForURL(pathIs("/facturi"));
