@@ -2,7 +2,8 @@ import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { BROWSER_API, DESKTOP_API, enterDesktop, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import { countOutbox } from "@/lib/offline/outbox";
 import { SESSION_SNAPSHOT_KEY } from "@/lib/auth/snapshot";
 import { useAuthStore } from "@/lib/auth/store";
 import { navigationMock, renderPage, resetPageMocks, router, sonnerMock, toasts } from "../test-support";
@@ -145,6 +146,33 @@ describe("account page", () => {
     expect(toasts.success).toHaveBeenCalledWith("Parolă schimbată.");
     expect(seen.password).toEqual([{ current_password: "parola-veche-1", new_password: "scurtă-dar-acum-lunga" }]);
     expect(within(dialog).getByLabelText("Parola curentă")).toHaveValue("");
+  });
+
+  it("never keeps a password change or an account deletion in the offline outbox", async () => {
+    serve(BROWSER_API);
+    service.use(
+      http.post(`${BROWSER_API}/auth/change-password`, () => HttpResponse.error()),
+      http.post(`${BROWSER_API}/auth/account/delete`, () => HttpResponse.error()),
+    );
+    renderPage(<AccountPage />);
+    const { u, dialog } = await openProfile();
+    setOfflineMode(true);
+    setBrowserOnline(false);
+    await u.type(within(dialog).getByLabelText("Parola curentă"), "parola-veche-1");
+    await u.type(within(dialog).getByLabelText("Parola nouă (min. 12)"), "parola-noua-2027");
+    await u.type(within(dialog).getByLabelText("Confirmă parola"), "parola-noua-2027");
+    await u.click(within(dialog).getByRole("button", { name: "Schimbă parola" }));
+    await waitFor(() => expect(toasts.error).toHaveBeenCalled());
+    expect(toasts.success).not.toHaveBeenCalledWith("Parolă schimbată.");
+    await u.keyboard("{Escape}");
+
+    await u.click(await screen.findByRole("button", { name: "Șterge contul" }));
+    const confirm = await screen.findByRole("dialog", { name: "Ștergi definitiv contul?" });
+    await u.type(within(confirm).getByLabelText("Parola ta"), "parola-buna");
+    await u.click(within(confirm).getByRole("button", { name: "Șterge definitiv" }));
+    await waitFor(() => expect(toasts.error).toHaveBeenCalledTimes(2));
+    expect(await countOutbox()).toBe(0);
+    expect(useAuthStore.getState().user).not.toBeNull();
   });
 
   it("asks for the SMS code in an e-mail change only when the service says so", async () => {
