@@ -6,6 +6,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string_view>
@@ -161,7 +165,20 @@ void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_
   const auto address = asio::ip::make_address("127.0.0.1", ec);
   tcp::acceptor acceptor(io);
   const tcp::endpoint endpoint(address, port);
-  if (!ec) acceptor.open(endpoint.protocol(), ec);
+  if (!ec) {
+    // Close-on-exec from the start: the web view's helper processes, started
+    // meanwhile, must not inherit the listener and hold the port after us.
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      ec = beast::error_code(errno, boost::system::system_category());
+    } else {
+      acceptor.assign(endpoint.protocol(), fd, ec);
+      if (ec) ::close(fd);
+    }
+  }
+  // Connections of a previous run (a restart) may linger in TIME_WAIT on the
+  // port; a listener elsewhere on it still makes the bind fail.
+  if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) acceptor.bind(endpoint, ec);
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
