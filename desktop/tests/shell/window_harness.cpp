@@ -235,6 +235,16 @@ std::optional<nlohmann::json> Recorder::wait_for(const std::string& name, std::c
   return reports_[name];
 }
 
+std::optional<nlohmann::json> Recorder::wait_until(const std::string& name,
+                                                   const std::function<bool(const nlohmann::json&)>& accept,
+                                                   std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, timeout, [&] { return reports_.contains(name) && accept(reports_[name]); })) {
+    return std::nullopt;
+  }
+  return reports_[name];
+}
+
 std::vector<std::string> Recorder::visited() const {
   std::lock_guard lock(mutex_);
   return visited_;
@@ -343,6 +353,14 @@ std::optional<WindowGeometry> find_window(const std::string& display, const std:
   }
   XCloseDisplay(x);
   return found;
+}
+
+void set_focus(const std::string& display, unsigned long window, bool focused) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return;
+  XSetInputFocus(x, focused ? window : None, RevertToNone, CurrentTime);
+  XSync(x, False);
+  XCloseDisplay(x);
 }
 
 bool save_window_png(const std::string& display, unsigned long window, const fs::path& file) {

@@ -74,6 +74,10 @@ class Recorder {
   ~Recorder();
   void page(const std::string& path, std::string html);
   std::optional<nlohmann::json> wait_for(const std::string& name, std::chrono::milliseconds timeout);
+  // The latest report under `name` once it satisfies `accept`.
+  std::optional<nlohmann::json> wait_until(const std::string& name,
+                                           const std::function<bool(const nlohmann::json&)>& accept,
+                                           std::chrono::milliseconds timeout);
   std::vector<std::string> visited() const;
 
  private:
@@ -98,6 +102,9 @@ struct WindowGeometry {
 };
 std::optional<WindowGeometry> find_window(const std::string& display, const std::string& title,
                                           std::chrono::milliseconds timeout);
+
+// Gives the keyboard focus to the window, or takes it away to the root window.
+void set_focus(const std::string& display, unsigned long window, bool focused);
 
 // Writes the window's picture as a PNG.
 bool save_window_png(const std::string& display, unsigned long window, const std::filesystem::path& file);

@@ -72,6 +72,7 @@ TEST_F(MainWindow, OpensTheStartPageAt1400x900AndNoSmallerThan1024x700) {
   EXPECT_EQ(window->min_height, 700);
   // The start page came from the local server and its script ran.
   EXPECT_EQ(run.report("painted"), true);
+  std::this_thread::sleep_for(300ms);  // the painted frame reaches the X server
   auto png = kScreenshotDir / "main-window.png";
   EXPECT_TRUE(save_window_png(run.display(), window->id, png)) << png;
 }
@@ -232,6 +233,35 @@ TEST_F(MainWindow, WebStorageSurvivesARestartOfTheProgram) {
   EXPECT_NE(second["cookie"].get<std::string>().find("lom_test=1"), std::string::npos) << second;
   EXPECT_EQ(run.program().wait(kStartTimeout), 0);
   EXPECT_TRUE(std::filesystem::exists(run.folder().path() / "data" / "ro.lom.erp"));
+}
+
+TEST_F(MainWindow, PagesHearWhenTheWindowGainsAndLosesFocus) {
+  ProgramRun run(*x_, "focus");
+  run.start();
+  auto window = find_window(run.display(), "LOM", kStartTimeout);
+  ASSERT_TRUE(window);
+  run.report("focus-listening");
+  const nlohmann::json gained = {{"event", "lom://focus-changed"}, {"payload", true}};
+  const nlohmann::json lost = {{"event", "lom://focus-changed"}, {"payload", false}};
+  auto last_is = [](const nlohmann::json& wanted) {
+    return [wanted](const nlohmann::json& seen) { return seen.is_array() && !seen.empty() && seen.back() == wanted; };
+  };
+  set_focus(run.display(), window->id, false);  // from a known state: nothing focused
+  set_focus(run.display(), window->id, true);
+  EXPECT_TRUE(run.recorder().wait_until("focus", last_is(gained), kStartTimeout));
+  set_focus(run.display(), window->id, false);
+  EXPECT_TRUE(run.recorder().wait_until("focus", last_is(lost), kStartTimeout));
+  set_focus(run.display(), window->id, true);
+  EXPECT_TRUE(run.recorder().wait_until("focus", last_is(gained), kStartTimeout));
+}
+
+TEST_F(MainWindow, RestartStartsTheProgramAgainInTheSameProcess) {
+  ProgramRun run(*x_, "restart");
+  run.start();
+  EXPECT_EQ(run.report("before-restart"), true);
+  auto after = run.report("after-restart");
+  EXPECT_EQ(after["globals"], nlohmann::json({"object", "object"}));
+  EXPECT_EQ(run.program().wait(kStartTimeout), 0) << run.stderr_text();
 }
 
 }  // namespace

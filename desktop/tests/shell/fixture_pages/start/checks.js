@@ -99,6 +99,27 @@ async function storageChecks() {
   }
 }
 
+async function restartChecks() {
+  if (localStorage.getItem("lomerp-test-restart") === null) {
+    localStorage.setItem("lomerp-test-restart", "1");
+    await report("before-restart", true);
+    await invoke("plugin:process|restart");
+  } else {
+    await report("after-restart", { globals: [typeof window.__LOM_SHELL__, typeof window.__LOM_SHELL_INTERNALS__] });
+    await invoke("plugin:process|exit", { code: 0 });
+  }
+}
+
+async function focusChecks() {
+  const seen = [];
+  const unlisten = await window.__LOM_SHELL__.window.onFocusChanged((message) => {
+    seen.push({ event: message.event, payload: message.payload });
+    report("focus", seen);
+  });
+  await report("focus-listening", true);
+  window.stopFocus = unlisten;
+}
+
 async function benchChecks() {
   await firstPaint();
   await report("painted", { at: performance.now() });
@@ -116,8 +137,14 @@ async function main() {
   else if (mode === "squat") await squatChecks();
   else if (mode === "storage") await storageChecks();
   else if (mode === "bench") await benchChecks();
+  else if (mode === "restart") await restartChecks();
+  else if (mode === "focus") await focusChecks();
   else if (mode === "links") location.href = "http://127.0.0.1:" + location.port + "/links/";
-  else if (mode === "screenshot") await report("painted", await firstPaint().then(() => true));
+  else if (mode === "screenshot") {
+    document.getElementById("status").textContent = "Fereastra principală, deschisă de programul de test.";
+    await firstPaint();
+    await report("painted", true);
+  }
 }
 
 main().catch((error) => report("page-error", String(error)));
