@@ -7,6 +7,9 @@ import { registerClientRoutes } from "./clients";
 import { registerCompanyRoutes } from "./companies";
 import { registerCuiRoutes } from "./cui";
 import { registerInvoiceRoutes } from "./invoices";
+import { registerInvoiceActionRoutes } from "./invoice-actions";
+import { registerRecurringInvoiceRoutes } from "./recurring-invoices";
+import { registerEfacturaRoutes } from "./efactura";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
@@ -32,6 +35,9 @@ export function buildRouter(): Router {
   registerClientRoutes(router);
   registerProductRoutes(router);
   registerInvoiceRoutes(router);
+  registerInvoiceActionRoutes(router);
+  registerRecurringInvoiceRoutes(router);
+  registerEfacturaRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

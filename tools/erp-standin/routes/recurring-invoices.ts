@@ -2,6 +2,10 @@ import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, noContent, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
+import { findClient } from "./clients";
+import { issueCopy } from "./invoice-actions";
+import { buildInvoice, invoiceStore, invoiceView, type InvoiceRecord } from "./invoices";
+import { findSeries } from "./series";
 
 const INTERVALS = ["daily", "weekly", "monthly", "quarterly", "annual"] as const;
 type Interval = (typeof INTERVALS)[number];
@@ -35,12 +39,40 @@ type RecurringDb = { templates: RecurringTemplateRecord[]; nextId: number };
 
 export const recurringTemplates = defineSlice<RecurringDb>("recurring-invoices", () => ({ templates: [], nextId: 1 }));
 
-/** Fills in what a new template shows beside its ids (customer name, series code) and issues invoices. */
-export type RecurringHooks = {
-  describe?: (req: StandinRequest, companyId: number, template: RecurringTemplateRecord) => void;
-  /** Issues one invoice from the template; answers the new invoice. */
-  issue?: (req: StandinRequest, companyId: number, template: RecurringTemplateRecord) => { id: number; document_number: string };
-};
+/** The customer's name and the series code, shown beside the ids; the source invoice links back to its template. */
+function describe(req: StandinRequest, template: RecurringTemplateRecord): void {
+  template.client_name = findClient(req, template.client_id!).name;
+  template.series_code = template.series_id === null ? null : findSeries(req, template.series_id).code;
+  const source = invoiceStore(req.state).rows.find((r) => r.company_id === template.company_id && r.id === template.source_invoice_id);
+  if (source) source.source_recurring_id = template.id;
+}
+
+function plusDays(iso: string, days: number): string {
+  const [y, m, d] = iso.split("-").map(Number);
+  const date = new Date(Date.UTC(y, m - 1, d + days));
+  return date.toISOString().slice(0, 10);
+}
+
+/** One invoice from the template, issued today with the next free number of its series. */
+function issueFromTemplate(req: StandinRequest, template: RecurringTemplateRecord) {
+  if (template.series_id === null) throw new HttpError(400, "Șablonul nu are serie.", "no_series");
+  const today = localDay();
+  const source = invoiceStore(req.state).rows.find((r) => r.company_id === template.company_id && r.id === template.source_invoice_id);
+  const client = findClient(req, template.client_id!);
+  const base =
+    source ??
+    buildInvoice(0, { company_id: template.company_id, client_id: client.id, client_name: client.name, client_cui: client.cui, number: 0, items: [] });
+  const invoice = issueCopy(req, base, template.series_id, {
+    document_type: "invoice",
+    items: template.items as InvoiceRecord["items"],
+    discount_amount: "0.00",
+    currency: template.currency,
+    issue_date: today,
+    due_date: plusDays(today, template.due_days),
+    source_recurring_id: template.id,
+  });
+  return invoiceView(invoice);
+}
 
 const ISO_DATE = /^\d{4}-\d{2}-\d{2}$/;
 
@@ -93,7 +125,7 @@ function localDay(now = new Date()): string {
   return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
 }
 
-export function registerRecurringInvoiceRoutes(router: Router, hooks: RecurringHooks = {}): void {
+export function registerRecurringInvoiceRoutes(router: Router): void {
   router
     .get("/facturi-recurente", (req): Reply => {
       const companyId = companyOf(req);
@@ -129,7 +161,7 @@ export function registerRecurringInvoiceRoutes(router: Router, hooks: RecurringH
         source_invoice_id: idOrNull(b.source_invoice_id),
       };
       if (template.client_id === null) throw new HttpError(400, "Clientul este obligatoriu.", "validation_error");
-      hooks.describe?.(req, companyId, template);
+      describe(req, template);
       db.templates.push(template);
       return json(view(template), 201);
     })
@@ -161,8 +193,7 @@ export function registerRecurringInvoiceRoutes(router: Router, hooks: RecurringH
       if (t.last_run_day === today) {
         throw new HttpError(400, "Există deja o factură generată din acest șablon pentru azi.", "already_generated");
       }
-      if (!hooks.issue) throw new HttpError(501, "Emiterea facturilor nu este disponibilă.", "not_implemented");
-      const invoice = hooks.issue(req, companyId, t);
+      const invoice = issueFromTemplate(req, t);
       t.last_run_day = today;
       t.last_run_at = new Date().toISOString();
       t.total_runs += 1;
