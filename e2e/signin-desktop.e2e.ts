@@ -150,7 +150,7 @@ describe.skipIf(!standinUrl || !canRun)("sign-in inside the desktop window", () 
       expect(login.body_keys).not.toContain("recaptcha_token");
 
       // The code field takes the focus when it shows.
-      await new Promise((r) => setTimeout(r, 700));
+      await new Promise((r) => setTimeout(r, 1200));
       await typeText("123456");
       await xdotool("key", "Return");
       const verify = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/2fa/verify", "the six-digit code");

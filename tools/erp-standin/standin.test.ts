@@ -96,6 +96,14 @@ describe("stand-in sign-in", () => {
     expect(right.json.refresh_token).toEqual(expect.any(String));
     expect(right.json.user.email).toBe(DEMO.twoFactor.email);
   });
+
+  it("drops the code step after five wrong codes", async () => {
+    const first = await call("/auth/login", { body: { email: DEMO.twoFactor.email, password: DEMO.twoFactor.password } });
+    const attempt = (code: string) => call("/auth/2fa/verify", { body: { challenge_token: first.json.challenge_token, code } });
+    for (let i = 0; i < 4; i++) expect((await attempt("000000")).status).toBe(400);
+    expect((await attempt("000000")).json.code).toBe("challenge_expired");
+    expect((await attempt(DEMO.code)).status).toBe(401);
+  });
 });
 
 describe("stand-in session", () => {

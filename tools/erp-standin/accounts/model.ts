@@ -49,7 +49,7 @@ export type SessionRecord = {
 
 export type AccessGrant = { user_id: number; session_id: number; company_id: number | null; expires_at: number };
 
-export type PendingCode = { user_id: number; remember: boolean; expires_at: number };
+export type PendingCode = { user_id: number; remember: boolean; expires_at: number; attempts: number };
 
 export type EmailChange = { new_email: string; sms_required: boolean };
 

@@ -20,6 +20,8 @@ import type { Router } from "../router";
 /** Failed passwords after which the slider challenge is asked for. */
 const FAILS_BEFORE_CHALLENGE = 3;
 const CODE_STEP_TTL_MS = 5 * 60 * 1000;
+/** Wrong codes after which the code step must start again from the password. */
+const CODE_ATTEMPTS = 5;
 
 function signedIn(req: StandinRequest, db: AccountsDb, user: UserRecord, remember: boolean): Reply {
   const companies = companiesOf(db, user.id);
@@ -77,7 +79,7 @@ function login(req: StandinRequest): Reply {
   const remember = body.remember_me === true;
   if (user.two_factor) {
     const challenge_token = randomToken();
-    db.pendingCodes.set(challenge_token, { user_id: user.id, remember, expires_at: Date.now() + CODE_STEP_TTL_MS });
+    db.pendingCodes.set(challenge_token, { user_id: user.id, remember, expires_at: Date.now() + CODE_STEP_TTL_MS, attempts: 0 });
     return json({ requires_2fa: true, challenge_token });
   }
   return signedIn(req, db, user, remember);
@@ -92,7 +94,14 @@ function verifyCode(req: StandinRequest): Reply {
     db.pendingCodes.delete(token);
     throw new HttpError(401, "Verificarea a expirat. Autentifică-te din nou.", "challenge_expired");
   }
-  if (text(body.code).trim() !== DEMO.code) throw new HttpError(400, "Cod invalid. Reîncearcă.", "invalid_code");
+  if (text(body.code).trim() !== DEMO.code) {
+    pending.attempts += 1;
+    if (pending.attempts >= CODE_ATTEMPTS) {
+      db.pendingCodes.delete(token);
+      throw new HttpError(401, "Prea multe încercări. Autentifică-te din nou.", "challenge_expired");
+    }
+    throw new HttpError(400, "Cod invalid. Reîncearcă.", "invalid_code");
+  }
   db.pendingCodes.delete(token);
   const user = db.users.find((u) => u.id === pending.user_id);
   if (!user) throw new HttpError(401, "Verificarea a expirat. Autentifică-te din nou.", "challenge_expired");
