@@ -1,0 +1,384 @@
+"use client";
+
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Info, Menu, Percent, Plus, X } from "lucide-react";
+import type { Client } from "@/lib/api/clients";
+import { exchangeRatesApi } from "@/lib/api/exchange-rates";
+import type { Invoice } from "@/lib/api/invoices";
+import type { DocumentSeries } from "@/lib/api/series";
+import { defaultInvoicingSettings } from "@/lib/api/settings";
+import { linesFromInvoice } from "@/lib/sales/discounts";
+import { documentKinds, emptyLine, issuedQuantity, removeLine, type DocumentKind, type DocumentLine } from "@/lib/sales/document-lines";
+import { invoiceItemsFromLines, recurrencePayload, type DocumentFormPayload } from "@/lib/sales/document-payload";
+import { computeDocumentTotals } from "@/lib/sales/document-totals";
+import { companyDueDays, dueDateForClient, localIsoDate, localIsoDateAfter, FALLBACK_DUE_DAYS } from "@/lib/sales/due-dates";
+import { lineSuggestions } from "@/lib/sales/line-suggestions";
+import { initialSeries, numberPartOf, suggestedNumber } from "@/lib/sales/numbering";
+import { defaultRecurrence, type DocumentRecurrence } from "@/lib/sales/recurrence";
+import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
+import { CustomerPicker } from "./CustomerPicker";
+import { DocumentDiscountDialog } from "./DocumentDiscountDialog";
+import { DocumentLinesTable } from "./DocumentLinesTable";
+import { DocumentOptionsDialog } from "./DocumentOptionsDialog";
+import { DocumentTotalsSummary } from "./DocumentTotalsSummary";
+import { inputClass, labelClass, primaryButton, secondaryButton } from "./form-classes";
+import { SeriesPicker } from "./SeriesPicker";
+import { UnsavedDocumentDialog } from "./UnsavedDocumentDialog";
+import { useDocumentFormData } from "./use-document-form-data";
+import { useLeaveWarning } from "./use-leave-warning";
+
+export type { DocumentFormPayload } from "@/lib/sales/document-payload";
+
+/** e-Factura states after which the document cannot change any more. */
+const SENT_TO_EFACTURA = ["pending", "uploaded", "validated"];
+
+export interface DocumentFormProps {
+  tip?: DocumentKind;
+  initialInvoice?: Invoice;
+  clients: Client[];
+  series: DocumentSeries[];
+  initialRecurrence?: DocumentRecurrence;
+  isSubmitting?: boolean;
+  onSubmit: (payload: DocumentFormPayload) => void | Promise<unknown>;
+  onClose: () => void;
+}
+
+interface Snapshot {
+  clientId: number | null;
+  dueDate: string;
+  currency: string;
+  seriesId: number | null;
+  issueDate: string;
+  notes: string;
+  lines: Pick<DocumentLine, "articol" | "descriere" | "um" | "tva" | "cantitate" | "pret" | "tip" | "mod">[];
+}
+
+function snapshotOf(s: Omit<Snapshot, "lines"> & { lines: DocumentLine[] }): string {
+  const lines = s.lines.map(({ articol, descriere, um, tva, cantitate, pret, tip, mod }) => ({ articol, descriere, um, tva, cantitate, pret, tip, mod }));
+  return JSON.stringify({ ...s, lines });
+}
+
+function initialLines(invoice: Invoice | undefined): DocumentLine[] {
+  const lines = invoice ? linesFromInvoice(invoice) : [];
+  return lines.length ? lines : [emptyLine(21)];
+}
+
+/** The shared editor of invoices, proformas, delivery notes and the other sales documents. */
+export function DocumentForm({
+  tip = "factura",
+  initialInvoice,
+  clients,
+  series,
+  initialRecurrence,
+  isSubmitting = false,
+  onSubmit,
+  onClose,
+}: DocumentFormProps) {
+  const kind = documentKinds[tip] ?? documentKinds.factura;
+  const existing = initialInvoice !== undefined;
+  const editable = !(existing && SENT_TO_EFACTURA.includes(String(initialInvoice?.efactura_status ?? "")));
+
+  const [clientId, setClientId] = useState<number | null>(initialInvoice?.client_id ?? null);
+  const [clientText, setClientText] = useState(
+    () => initialInvoice?.client_name ?? clients.find((c) => c.id === initialInvoice?.client_id)?.name ?? "",
+  );
+  const [seriesId, setSeriesId] = useState<number | null>(() => initialInvoice?.series_id ?? initialSeries(series)?.id ?? null);
+  const [fallbackCodes, setFallbackCodes] = useState<string[]>(kind.fallbackSeriesCodes);
+  const [fallbackCode, setFallbackCode] = useState<string | null>(null);
+  const [numberText, setNumberText] = useState<string | null>(existing ? numberPartOf(initialInvoice.document_number) : null);
+  const [issueDate, setIssueDate] = useState(initialInvoice?.issue_date?.slice(0, 10) ?? localIsoDate());
+  const [dueDate, setDueDate] = useState(existing ? (initialInvoice.due_date?.slice(0, 10) ?? "") : localIsoDateAfter(FALLBACK_DUE_DAYS));
+  const [currency, setCurrency] = useState(initialInvoice?.currency ?? "RON");
+  const [notes, setNotes] = useState(initialInvoice?.notes ?? "");
+  const [agentId, setAgentId] = useState<number | null>(initialInvoice?.sales_agent_id ?? null);
+  const [lines, setLines] = useState<DocumentLine[]>(() => initialLines(initialInvoice));
+  const [recurrence, setRecurrence] = useState<DocumentRecurrence>(initialRecurrence ?? defaultRecurrence);
+  const [discountOpen, setDiscountOpen] = useState(false);
+  const [discountMenu, setDiscountMenu] = useState(false);
+  const [optionsOpen, setOptionsOpen] = useState(false);
+  const [infoOpen, setInfoOpen] = useState(Boolean(initialInvoice?.notes));
+  const [closeQuestion, setCloseQuestion] = useState(false);
+  const [focusMode, setFocusMode] = useState(false);
+  const [snapshot, setSnapshot] = useState<string | null>(null);
+  const customerPicked = useRef(false);
+  const settingsApplied = useRef(existing);
+
+  const data = useDocumentFormData({ clientId, withAgents: tip === "factura" });
+  const invoicing = data.invoicing;
+  const vatRates = invoicing?.vat_rates?.length ? invoicing.vat_rates : defaultInvoicingSettings.vat_rates;
+  const defaultVat = typeof invoicing?.default_vat_rate === "number" ? invoicing.default_vat_rate : 21;
+
+  // A new form follows the company's due days once they arrive, unless a customer was picked first.
+  useEffect(() => {
+    if (settingsApplied.current || data.settings.isPending) return;
+    settingsApplied.current = true;
+    if (!customerPicked.current) setDueDate(localIsoDateAfter(companyDueDays(invoicing)));
+  }, [data.settings.isPending, invoicing]);
+
+  // The series may arrive after the form opened.
+  useEffect(() => {
+    if (!existing && seriesId === null && series.length) setSeriesId(initialSeries(series)?.id ?? null);
+  }, [existing, series, seriesId]);
+
+  const chosenSeries = series.find((s) => s.id === seriesId) ?? null;
+  const shownNumber = numberText ?? suggestedNumber(chosenSeries);
+  const totals = useMemo(() => computeDocumentTotals(lines), [lines]);
+
+  const current = snapshotOf({ clientId, dueDate, currency, seriesId, issueDate, notes, lines });
+  const ready = (existing || seriesId !== null || series.length === 0) && !data.settings.isPending;
+  useEffect(() => {
+    if (ready && snapshot === null) setSnapshot(current);
+  }, [ready, snapshot, current]);
+  const dirty = editable && snapshot !== null && snapshot !== current;
+
+  const setDirtyFlag = useUnsavedChanges((s) => s.setDirty);
+  useEffect(() => {
+    setDirtyFlag(dirty);
+  }, [dirty, setDirtyFlag]);
+  useEffect(() => () => setDirtyFlag(false), [setDirtyFlag]);
+  useLeaveWarning(dirty);
+
+  const suggest = useCallback(
+    (typed: string) => lineSuggestions(typed, data.history, data.products, data.priceListItems),
+    [data.history, data.products, data.priceListItems],
+  );
+
+  const pickClient = (client: Client) => {
+    customerPicked.current = true;
+    setClientId(client.id);
+    setClientText(client.name);
+    setDueDate(dueDateForClient(client, invoicing));
+  };
+
+  const hasNamedLine = lines.some((l) => l.tip !== "discount" && l.articol.trim() !== "");
+  const canSubmit = editable && !isSubmitting && seriesId !== null && clientId !== null && hasNamedLine;
+
+  const submit = async () => {
+    if (!editable || isSubmitting) return;
+    let customer = clientId;
+    if (customer === null) {
+      const typed = clientText.trim().toLowerCase();
+      customer = clients.find((c) => c.name.trim().toLowerCase() === typed)?.id ?? null;
+      if (customer === null) return;
+    }
+    if (seriesId === null) return;
+    const issued = invoiceItemsFromLines(lines);
+    if (issued.length === 0) return;
+    // What is issued is what the form shows: an empty quantity becomes 1 on screen too.
+    setLines((rows) => rows.map((row, i) => (issued.some((it) => it.index === i) ? { ...row, cantitate: issuedQuantity(row.cantitate) } : row)));
+    const payload: DocumentFormPayload = {
+      client_id: customer,
+      series_id: seriesId,
+      items: issued.map((i) => i.item),
+      issue_date: issueDate,
+      due_date: dueDate || null,
+      currency,
+      notes,
+      sales_agent_id: agentId,
+      discount_amount: totals.documentDiscount,
+      ...(tip === "factura" ? { recurrence: recurrencePayload(recurrence, issued) } : {}),
+      ...(numberText !== null ? { number: numberText } : {}),
+    };
+    if (currency !== "RON") {
+      try {
+        const answer = await exchangeRatesApi.rate(currency, issueDate);
+        const rate = Number(answer.rate);
+        if (answer.found && Number.isFinite(rate)) payload.exchange_rate = rate;
+      } catch {
+        // Without a rate the service uses its own.
+      }
+    }
+    await onSubmit(payload);
+  };
+
+  const tryClose = useCallback(() => {
+    if (dirty) setCloseQuestion(true);
+    else onClose();
+  }, [dirty, onClose]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" || discountOpen || optionsOpen || closeQuestion) return;
+      tryClose();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [discountOpen, optionsOpen, closeQuestion, tryClose]);
+
+  const changeLine = (index: number, line: DocumentLine) => setLines((rows) => rows.map((r, i) => (i === index ? line : r)));
+  const deleteLine = (index: number) => {
+    setLines((rows) => removeLine(rows, index));
+    setRecurrence((r) => ({ ...r, excluded: r.excluded.filter((i) => i !== index).map((i) => (i > index ? i - 1 : i)) }));
+  };
+
+  return (
+    <>
+      {focusMode ? <div aria-hidden className="fixed inset-0 z-40 bg-slate-900/40" onClick={() => setFocusMode(false)} /> : null}
+      <section aria-label={`Formular ${kind.title}`} className={`relative rounded-xl border border-slate-200 bg-white p-4 shadow-sm ${focusMode ? "z-50" : ""}`}>
+        <div className="mb-3 flex items-start justify-between gap-3">
+          <h2 className="text-xl font-semibold text-slate-900">{kind.title}</h2>
+          <div className="flex items-center gap-2">
+            <button type="button" onClick={() => setFocusMode((f) => !f)} className="text-xs font-medium text-slate-600 hover:underline">
+              {focusMode ? "Dezactivează focus" : "Activează focus"}
+            </button>
+            <button type="button" onClick={tryClose} aria-label="Închide formularul" className="rounded p-1 text-slate-500 hover:bg-slate-100">
+              <X className="h-5 w-5" aria-hidden />
+            </button>
+          </div>
+        </div>
+
+        {!editable ? (
+          <p role="status" className="mb-3 rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-sm text-amber-900">
+            Factura a fost transmisă către e-Factura ANAF — modificările nu mai sunt permise. Pentru corecții emite o factură storno.
+          </p>
+        ) : null}
+
+        <fieldset disabled={!editable} className="space-y-4">
+          <div className="grid grid-cols-1 gap-3 md:grid-cols-[minmax(16rem,2fr)_auto_8rem_10rem_10rem_7rem]">
+            <CustomerPicker
+              clients={clients}
+              text={clientText}
+              onType={(text) => {
+                setClientText(text);
+                setClientId(null);
+              }}
+              onPick={pickClient}
+            />
+            <SeriesPicker
+              series={series}
+              seriesId={seriesId}
+              fallbackCodes={fallbackCodes}
+              fallbackCode={fallbackCode}
+              locked={existing}
+              onPickSeries={(s) => setSeriesId(s.id)}
+              onPickFallback={setFallbackCode}
+              onAddFallback={(code) => {
+                if (series.length) return;
+                setFallbackCodes((codes) => (codes.includes(code) ? codes : [...codes, code]));
+                setFallbackCode(code);
+              }}
+            />
+            <div>
+              <label className={labelClass} htmlFor="doc-number">
+                Număr
+              </label>
+              <input id="doc-number" value={shownNumber} onChange={(e) => setNumberText(e.target.value)} className={inputClass} />
+            </div>
+            <div>
+              <label className={labelClass} htmlFor="doc-issue-date">
+                Data emiterii
+              </label>
+              <input id="doc-issue-date" type="date" value={issueDate} onChange={(e) => setIssueDate(e.target.value)} className={inputClass} />
+            </div>
+            <div>
+              <label className={labelClass} htmlFor="doc-due-date">
+                Scadență
+              </label>
+              <input id="doc-due-date" type="date" value={dueDate} onChange={(e) => setDueDate(e.target.value)} className={inputClass} />
+            </div>
+            <div>
+              <label className={labelClass} htmlFor="doc-currency">
+                Valută
+              </label>
+              <select id="doc-currency" value={currency} onChange={(e) => setCurrency(e.target.value)} className={inputClass}>
+                <option value="RON">RON</option>
+                <option value="EUR">EUR</option>
+              </select>
+            </div>
+          </div>
+          <p className="-mt-2 text-xs text-slate-500">Poți alege numărul; nu poate fi unul deja folosit în serie</p>
+
+          <div className="overflow-x-auto">
+            <DocumentLinesTable lines={lines} vatRates={vatRates} onChange={changeLine} onRemove={deleteLine} suggest={suggest} />
+          </div>
+
+          <div className="flex flex-wrap items-center gap-2">
+            <button type="button" onClick={() => setLines((rows) => [...rows, emptyLine(defaultVat)])} className={secondaryButton}>
+              <Plus className="h-4 w-4" aria-hidden /> Articole
+            </button>
+            <div className="relative">
+              <button type="button" aria-expanded={discountMenu} onClick={() => setDiscountMenu((m) => !m)} className={secondaryButton}>
+                <Percent className="h-4 w-4" aria-hidden /> Discount, taxe
+              </button>
+              {discountMenu ? (
+                <div role="menu" className="absolute z-30 mt-1 w-40 rounded-md border border-slate-200 bg-white py-1 shadow-lg">
+                  <button
+                    type="button"
+                    role="menuitem"
+                    onClick={() => {
+                      setDiscountMenu(false);
+                      setDiscountOpen(true);
+                    }}
+                    className="block w-full px-3 py-1.5 text-left text-sm hover:bg-indigo-50"
+                  >
+                    Discount
+                  </button>
+                </div>
+              ) : null}
+            </div>
+            <button type="button" onClick={() => setOptionsOpen(true)} className={secondaryButton}>
+              <Menu className="h-4 w-4" aria-hidden /> Opțiuni factură
+            </button>
+            <button type="button" aria-expanded={infoOpen} onClick={() => setInfoOpen((o) => !o)} className={secondaryButton}>
+              <Info className="h-4 w-4" aria-hidden /> Info
+            </button>
+            {tip === "factura" && data.agents.length > 0 ? (
+              <label className="ml-auto flex items-center gap-2 text-sm text-slate-700">
+                Agent de vânzări
+                <select value={agentId ?? ""} onChange={(e) => setAgentId(e.target.value ? Number(e.target.value) : null)} className={`${inputClass} w-48`}>
+                  <option value="">— Fără agent —</option>
+                  {data.agents.map((a) => (
+                    <option key={a.id} value={a.id}>
+                      {a.full_name}
+                    </option>
+                  ))}
+                </select>
+              </label>
+            ) : null}
+          </div>
+
+          {infoOpen ? (
+            <div>
+              <label className={labelClass} htmlFor="doc-notes">
+                Informații suplimentare pentru factură:
+              </label>
+              <textarea id="doc-notes" rows={3} value={notes} onChange={(e) => setNotes(e.target.value)} className={inputClass} />
+            </div>
+          ) : null}
+        </fieldset>
+
+        <div className="mt-4 flex flex-wrap items-end justify-between gap-4">
+          <button type="button" onClick={() => void submit()} disabled={!canSubmit} className={primaryButton}>
+            {isSubmitting ? "Se salvează…" : "Salvează"}
+          </button>
+          <DocumentTotalsSummary totals={totals} currency={currency} />
+        </div>
+      </section>
+
+      <DocumentDiscountDialog open={discountOpen} lines={lines} onClose={() => setDiscountOpen(false)} onApply={setLines} />
+      <DocumentOptionsDialog
+        open={optionsOpen}
+        onClose={() => setOptionsOpen(false)}
+        withRecurrence={tip === "factura"}
+        recurrence={recurrence}
+        onRecurrence={setRecurrence}
+        lines={lines}
+      />
+      <UnsavedDocumentDialog
+        open={closeQuestion}
+        word={kind.questionWord}
+        saving={isSubmitting}
+        onStay={() => setCloseQuestion(false)}
+        onDiscard={() => {
+          setCloseQuestion(false);
+          setDirtyFlag(false);
+          onClose();
+        }}
+        onSave={() => {
+          setCloseQuestion(false);
+          void submit();
+        }}
+      />
+    </>
+  );
+}

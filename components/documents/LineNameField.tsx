@@ -1,0 +1,63 @@
+"use client";
+
+import { useMemo, useState } from "react";
+import type { LineSuggestion } from "@/lib/sales/line-suggestions";
+import { inputClass } from "./form-classes";
+
+/** A row's name with the picker of lines used before, products and services. */
+export function LineNameField({
+  value,
+  onChange,
+  onChoose,
+  suggest,
+  label,
+}: {
+  value: string;
+  onChange: (text: string) => void;
+  onChoose: (suggestion: LineSuggestion) => void;
+  suggest: (typed: string) => LineSuggestion[];
+  label: string;
+}) {
+  const [open, setOpen] = useState(false);
+  const found = useMemo(() => (open && value.trim() ? suggest(value).slice(0, 40) : []), [open, value, suggest]);
+  return (
+    <div className="relative">
+      <input
+        aria-label={label}
+        value={value}
+        autoComplete="off"
+        onChange={(e) => {
+          onChange(e.target.value);
+          setOpen(true);
+        }}
+        onBlur={() => setTimeout(() => setOpen(false), 150)}
+        className={inputClass}
+      />
+      {found.length > 0 ? (
+        <ul role="listbox" aria-label="Sugestii articole" className="absolute z-30 mt-1 max-h-72 w-96 overflow-auto rounded-md border border-slate-200 bg-white py-1 shadow-lg">
+          {found.map((s, i) => (
+            <li key={s.key}>
+              {i === 0 || found[i - 1].group !== s.group ? (
+                <p className="px-3 pb-0.5 pt-1.5 text-[11px] font-semibold uppercase tracking-wide text-slate-400">{s.group}</p>
+              ) : null}
+              <button
+                type="button"
+                role="option"
+                aria-selected={false}
+                onMouseDown={(e) => {
+                  e.preventDefault();
+                  onChoose(s);
+                  setOpen(false);
+                }}
+                className="block w-full px-3 py-1.5 text-left text-sm hover:bg-indigo-50"
+              >
+                <span className="block text-slate-900">{s.name}</span>
+                {s.description ? <span className="block text-xs text-slate-500">{s.description}</span> : null}
+              </button>
+            </li>
+          ))}
+        </ul>
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,54 @@
+"use client";
+
+import type { ReactNode } from "react";
+import * as Dialog from "@radix-ui/react-dialog";
+import { X } from "lucide-react";
+
+const WIDTHS = { md: "max-w-lg", lg: "max-w-3xl", xl: "max-w-5xl" } as const;
+
+/** A titled modal panel of the sales screens, wider than the confirmation dialogs. */
+export function PanelDialog({
+  open,
+  onClose,
+  title,
+  description,
+  size = "md",
+  children,
+  footer,
+  onEscape,
+}: {
+  open: boolean;
+  onClose: () => void;
+  title: ReactNode;
+  description?: ReactNode;
+  size?: keyof typeof WIDTHS;
+  children: ReactNode;
+  footer?: ReactNode;
+  /** Replaces the plain close on Escape (the customer dialog asks first). */
+  onEscape?: (event: KeyboardEvent) => void;
+}) {
+  return (
+    <Dialog.Root open={open} onOpenChange={(next) => !next && onClose()}>
+      <Dialog.Portal>
+        <Dialog.Overlay className="fixed inset-0 z-[80] bg-slate-900/50" />
+        <Dialog.Content
+          aria-describedby={undefined}
+          onEscapeKeyDown={onEscape}
+          className={`fixed left-1/2 top-1/2 z-[81] flex max-h-[calc(100vh-2rem)] w-[calc(100%-2rem)] ${WIDTHS[size]} -translate-x-1/2 -translate-y-1/2 flex-col rounded-xl bg-white shadow-xl`}
+        >
+          <div className="flex items-start justify-between gap-3 border-b border-slate-200 px-5 py-3">
+            <div>
+              <Dialog.Title className="text-base font-semibold text-slate-900">{title}</Dialog.Title>
+              {description ? <p className="mt-1 text-sm text-slate-600">{description}</p> : null}
+            </div>
+            <button type="button" onClick={onClose} aria-label="Închide" className="rounded p-1 text-slate-500 hover:bg-slate-100">
+              <X className="h-4 w-4" aria-hidden />
+            </button>
+          </div>
+          <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">{children}</div>
+          {footer ? <div className="flex flex-wrap justify-end gap-2 border-t border-slate-200 px-5 py-3">{footer}</div> : null}
+        </Dialog.Content>
+      </Dialog.Portal>
+    </Dialog.Root>
+  );
+}
