@@ -8,7 +8,7 @@ import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/tes
 import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { runInvoiceAction, type InvoiceActionContext } from "./run-invoice-action";
 
-vi.mock("sonner", () => invoiceSonnerMock());
+vi.mock("sonner", async () => (await import("./test-support")).invoiceSonnerMock());
 const downloads = vi.hoisted(() => ({ calls: [] as unknown[][] }));
 vi.mock("@/lib/api/downloads", async (importOriginal) => ({
   ...(await importOriginal<typeof import("@/lib/api/downloads")>()),
