@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { InvoicesPage } from "@/components/invoices/InvoicesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Facturi" />;
+  return (
+    <Suspense>
+      <InvoicesPage />
+    </Suspense>
+  );
 }
