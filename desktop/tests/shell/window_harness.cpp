@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,7 @@ XServer::XServer() {
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
   pid_ = fork();
   if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
     close(pipe_fds[0]);
     std::string fd = std::to_string(pipe_fds[1]);
     int null = open("/dev/null", O_WRONLY);
@@ -124,11 +126,12 @@ RunFolder::RunFolder() {
   write_file(path_ / "data/applications/lom-recording-browser.desktop",
              "[Desktop Entry]\nType=Application\nName=Recording browser\nExec=" + recorder.string() +
                  " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;"
-                 "x-scheme-handler/tel;x-scheme-handler/ftp;\nNoDisplay=true\n");
+                 "x-scheme-handler/tel;x-scheme-handler/ftp;inode/directory;\nNoDisplay=true\n");
   std::string defaults = "[Default Applications]\n";
   for (const char* scheme : {"http", "https", "mailto", "tel", "ftp"}) {
     defaults += std::string("x-scheme-handler/") + scheme + "=lom-recording-browser.desktop\n";
   }
+  defaults += "inode/directory=lom-recording-browser.desktop\n";  // the file manager
   write_file(path_ / "config/mimeapps.list", defaults);
 }
 
@@ -180,6 +183,7 @@ Program::Program(const fs::path& exe, const std::map<std::string, std::string>& 
   envp.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
     setpgid(0, 0);
     int err = open(stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);

@@ -107,6 +107,7 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   await fetch("/report", { method: "POST", body: JSON.stringify({ name: "other", value: out }) });
 })();
 </script>)");
+  std::ofstream(run.folder().path() / "home" / "raport.pdf") << "%PDF-1.4\n";
   run.start();
 
   auto start = run.report("start");
@@ -128,6 +129,9 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   EXPECT_TRUE(start["nativeArgs"]["error"].get<std::string>().starts_with(
       "invalid args `active` for command `set_alarm_active`: invalid type"))
       << start["nativeArgs"];
+  // No file manager on the session bus here: its folder goes to the system's handler.
+  EXPECT_EQ(start["reveal"], nlohmann::json({{"ok", nullptr}}));
+  EXPECT_EQ(start["revealMissing"], nlohmann::json({{"error", "Path not found: /nu/exista.pdf"}}));
   EXPECT_EQ(start["notGrantedScope"], nlohmann::json({{"error", "Not allowed to open url file:///etc/passwd"}}));
 
   // A frame of another origin inside the local page: no bridge, and a forged message gets nothing.
@@ -143,7 +147,8 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   EXPECT_EQ(other["internals"], "object");
   EXPECT_EQ(other["version"], nlohmann::json({{"error", not_allowed("plugin:app|version")}}));
   EXPECT_EQ(other["keepAwake"], nlohmann::json({{"error", not_allowed("set_keep_awake")}}));
-  EXPECT_TRUE(run.folder().opened_urls().empty());
+  EXPECT_EQ(run.folder().opened_urls(),
+            std::vector<std::string>{(run.folder().path() / "home").string()});
 }
 
 TEST_F(MainWindow, LinkClicksForANewWindowGoToTheSystemHandler) {

@@ -39,6 +39,11 @@ async function bridgeChecks() {
     log: await outcome(window.__LOM_SHELL__.log.info("hello")),
     unknownNative: await outcome(invoke("no_such_command", {})),
     nativeArgs: await outcome(invoke("set_alarm_active", { active: "yes" })),
+    reveal: await outcome(
+      invoke("plugin:path|resolve_directory", { directory: "home" })
+        .then((home) => invoke("plugin:path|join", { paths: [home, "raport.pdf"] }))
+        .then((path) => invoke("plugin:opener|reveal_item_in_dir", { paths: [path] }))),
+    revealMissing: await outcome(invoke("plugin:opener|reveal_item_in_dir", { paths: ["/nu/exista.pdf"] })),
     notGrantedScope: await outcome(invoke("plugin:opener|open_url", { url: "file:///etc/passwd" })),
   };
   const event = new Promise((resolve) => {
