@@ -3,7 +3,8 @@ import type { IncomingMessage, ServerResponse } from "node:http";
 // Browser pages of local servers on any port, and the desktop program's own origin (localhost:1430).
 const LOCAL_ORIGIN = /^http:\/\/(localhost|127\.0\.0\.1)(:\d{1,5})?$/;
 
-const ALLOWED_HEADERS = "Accept, Authorization, Content-Type, X-Client-Type";
+// The client's own headers; a preflight that names others gets those echoed, so later pages need no change here.
+const CLIENT_HEADERS = "Accept, Authorization, Content-Type, X-Client-Type";
 const ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS";
 
 export function allowedOrigin(origin: string | undefined): string | null {
@@ -21,7 +22,8 @@ export function applyCors(req: IncomingMessage, res: ServerResponse): boolean {
   if (req.method !== "OPTIONS") return false;
   if (origin) {
     res.setHeader("Access-Control-Allow-Methods", ALLOWED_METHODS);
-    res.setHeader("Access-Control-Allow-Headers", ALLOWED_HEADERS);
+    const requested = req.headers["access-control-request-headers"];
+    res.setHeader("Access-Control-Allow-Headers", typeof requested === "string" && requested.trim() ? requested : CLIENT_HEADERS);
     res.setHeader("Access-Control-Max-Age", "600");
   }
   res.statusCode = origin ? 204 : 403;

@@ -225,6 +225,11 @@ describe("stand-in CORS", () => {
     expect(local.headers.get("access-control-allow-origin")).toBe("http://localhost:14301");
     expect(local.headers.get("access-control-allow-credentials")).toBe("true");
     expect(local.headers.get("access-control-allow-headers")).toContain("X-Client-Type");
+    const asked = await fetch(`${base}/auth/me`, {
+      method: "OPTIONS",
+      headers: { Origin: "http://127.0.0.1:3000", "Access-Control-Request-Headers": "content-type,x-client-type,authorization" },
+    });
+    expect(asked.headers.get("access-control-allow-headers")).toBe("content-type,x-client-type,authorization");
     const desktop = await call("/auth/me", { origin: "http://localhost:1430" });
     expect(desktop.headers.get("access-control-allow-origin")).toBe("http://localhost:1430");
     const foreign = await call("/auth/me", { method: "OPTIONS", origin: "http://localhost.evil.test" });
