@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { InvoicingSettingsPage } from "@/components/settings/InvoicingSettingsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Facturare & documente" />;
+  return (
+    <Suspense>
+      <InvoicingSettingsPage />
+    </Suspense>
+  );
 }

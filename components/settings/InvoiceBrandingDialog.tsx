@@ -1,0 +1,134 @@
+"use client";
+
+import { useEffect, useRef, useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { toast } from "sonner";
+import { errorText } from "@/components/auth/error-text";
+import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { PanelDialog } from "@/components/documents/PanelDialog";
+import { Switch } from "@/components/documents/Switch";
+import { companiesApi } from "@/lib/api/companies";
+import { invoicesApi, invoiceTemplatesQueryKey } from "@/lib/api/invoices";
+import { companySettingsQueryKey, defaultBrandingSettings, type BrandingSettings } from "@/lib/api/settings";
+import { MAX_LOGO_BYTES } from "@/lib/sales/invoicing-settings";
+import { TemplateCard } from "./TemplateCard";
+import { useCompanySettings } from "./use-company-settings";
+
+const LOGO_TYPES = "image/png,image/jpeg,image/webp,image/svg+xml";
+
+/** "Personalizare factură": the invoice template, the logo and the brand colour. */
+export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
+  const queryClient = useQueryClient();
+  const settings = useCompanySettings();
+  const templates = useQuery({ queryKey: invoiceTemplatesQueryKey, queryFn: () => invoicesApi.listTemplates(), staleTime: 1_800_000, enabled: open });
+  const [form, setForm] = useState<BrandingSettings>(defaultBrandingSettings);
+  const [logo, setLogo] = useState<File | null>(null);
+  const [logoUrl, setLogoUrl] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const fileRef = useRef<HTMLInputElement>(null);
+
+  useEffect(() => {
+    if (!open) return;
+    setForm(settings.data?.branding ?? defaultBrandingSettings);
+    setLogo(null);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [open]);
+
+  useEffect(() => {
+    if (!logo) {
+      setLogoUrl(null);
+      return;
+    }
+    const url = URL.createObjectURL(logo);
+    setLogoUrl(url);
+    return () => URL.revokeObjectURL(url);
+  }, [logo]);
+
+  const set = (fields: Partial<BrandingSettings>) => setForm((f) => ({ ...f, ...fields }));
+  const color = form.brand_color ?? defaultBrandingSettings.brand_color;
+
+  const chooseLogo = (file: File | undefined) => {
+    if (!file) return;
+    if (file.size > MAX_LOGO_BYTES) {
+      toast.error("Logo prea mare (max 2MB).");
+      if (fileRef.current) fileRef.current.value = "";
+      return;
+    }
+    setLogo(file);
+  };
+
+  const save = async () => {
+    setSaving(true);
+    try {
+      // A failed upload stops here, before the settings are written.
+      const uploaded = logo ? await companiesApi.uploadLogo(logo) : null;
+      await companiesApi.updateSettings({ branding: { ...form, logo_path: uploaded?.logo_path ?? form.logo_path ?? "" } });
+      toast.success("Personalizarea facturii a fost salvată.");
+      void queryClient.invalidateQueries({ queryKey: companySettingsQueryKey });
+      void queryClient.invalidateQueries({ queryKey: ["invoice-template-demo"] });
+      setLogo(null);
+      onClose();
+    } catch (error) {
+      toast.error(errorText(error, "Salvare eșuată."));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <PanelDialog
+      open={open}
+      onClose={onClose}
+      size="xl"
+      title="Personalizare factură"
+      description="Alege modelul de factură, logo-ul și culoarea de brand. Modelul ales se aplică atât în previzualizare cât și în PDF-ul descărcat / trimis."
+      footer={
+        <>
+          <button type="button" onClick={onClose} className={secondaryButton}>
+            Renunță
+          </button>
+          <button type="button" onClick={() => void save()} disabled={saving} className={primaryButton}>
+            {saving ? "Se salvează…" : "Salvează"}
+          </button>
+        </>
+      }
+    >
+      <div className="space-y-5">
+        <section>
+          <h3 className="mb-2 text-sm font-semibold text-slate-900">Model factură</h3>
+          <div role="radiogroup" aria-label="Model factură" className="grid grid-cols-2 gap-3 md:grid-cols-3">
+            {(templates.data ?? []).map((t) => (
+              <TemplateCard key={t.id} template={t} selected={form.invoice_template === t.id} onSelect={() => set({ invoice_template: t.id })} enabled={open} />
+            ))}
+          </div>
+        </section>
+        <section>
+          <h3 className="mb-1 text-sm font-semibold text-slate-900">Logo firmă</h3>
+          <input ref={fileRef} id="logo-file" type="file" accept={LOGO_TYPES} className="sr-only" onChange={(e) => chooseLogo(e.target.files?.[0])} />
+          <label htmlFor="logo-file" className={`${secondaryButton} cursor-pointer`}>
+            Alege fișier
+          </label>
+          <p className={hintClass}>PNG, JPG, WEBP sau SVG. Max 2MB.</p>
+          {logoUrl ? <img src={logoUrl} alt="Logo ales" className="mt-2 h-16 w-auto rounded border border-slate-200 object-contain" /> : null}
+          {!logo && form.logo_path ? <p className="mt-1 text-sm text-slate-600">Există deja un logo încărcat.</p> : null}
+        </section>
+        <section>
+          <label className={labelClass} htmlFor="brand-color-text">
+            Culoare de brand
+          </label>
+          <p className={hintClass}>Folosită pe accente în documente.</p>
+          <div className="mt-1 flex items-center gap-2">
+            <input type="color" aria-label="Alege culoarea" value={/^#[0-9a-f]{6}$/i.test(color) ? color : "#000000"} onChange={(e) => set({ brand_color: e.target.value })} className="h-9 w-12 rounded border border-slate-300" />
+            <input id="brand-color-text" value={color} onChange={(e) => set({ brand_color: e.target.value })} className={`${inputClass} w-32`} />
+          </div>
+        </section>
+        <Switch
+          label="Afișează logo pe factură"
+          hint="Dezactivează pentru documente fără logo."
+          checked={form.show_logo_on_invoice ?? true}
+          onChange={(on) => set({ show_logo_on_invoice: on })}
+        />
+      </div>
+    </PanelDialog>
+  );
+}
