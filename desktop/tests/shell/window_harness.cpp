@@ -171,6 +171,81 @@ std::map<std::string, std::string> RunFolder::environment(const std::string& dis
   return env;
 }
 
+NotificationBus::NotificationBus(const fs::path& folder) : folder_(folder) {
+  write_file(folder_ / "bus.conf", R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  bus_pid_ = fork();
+  if (bus_pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    close(pipe_fds[0]);
+    std::string config = "--config-file=" + (folder_ / "bus.conf").string();
+    std::string print = "--print-address=" + std::to_string(pipe_fds[1]);
+    execlp("dbus-daemon", "dbus-daemon", "--nofork", config.c_str(), print.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  char c;
+  pollfd waiting{pipe_fds[0], POLLIN, 0};
+  while (poll(&waiting, 1, 10000) > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n') address_ += c;
+  close(pipe_fds[0]);
+  if (address_.empty()) throw std::runtime_error("dbus-daemon did not start");
+
+  std::string log = (folder_ / "notifications.log").string();
+  daemon_pid_ = fork();
+  if (daemon_pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl("/usr/bin/python3", "python3", "-m", "dbusmock", "--session", "-t", "notification_daemon", "-l",
+          log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Ready once the daemon owns its name.
+  std::string ask = "DBUS_SESSION_BUS_ADDRESS='" + address_ +
+                    "' gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+                    "--method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2>/dev/null";
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    std::string answer;
+    if (FILE* out = popen(ask.c_str(), "r")) {
+      char line[128];
+      while (fgets(line, sizeof line, out)) answer += line;
+      pclose(out);
+    }
+    if (answer.find("true") != std::string::npos) return;
+    std::this_thread::sleep_for(50ms);
+  }
+  throw std::runtime_error("the notification daemon did not start");
+}
+
+NotificationBus::~NotificationBus() {
+  for (pid_t pid : {daemon_pid_, bus_pid_}) {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+}
+
+std::string NotificationBus::log() const {
+  std::ifstream in(folder_ / "notifications.log");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 Program::Program(const fs::path& exe, const std::map<std::string, std::string>& env, const fs::path& stderr_file,
                  bool keep_display) {
   std::vector<std::string> entries;

@@ -50,6 +50,22 @@ class RunFolder {
   std::filesystem::path path_;
 };
 
+// A private D-Bus session bus (no service activation) with a recording
+// notification daemon on it, for the life of the object.
+class NotificationBus {
+ public:
+  explicit NotificationBus(const std::filesystem::path& folder);
+  ~NotificationBus();
+  const std::string& address() const { return address_; }
+  // What the daemon was asked, as its log has it.
+  std::string log() const;
+
+ private:
+  std::filesystem::path folder_;
+  pid_t bus_pid_ = -1, daemon_pid_ = -1;
+  std::string address_;
+};
+
 // The program under test, its standard error kept in a file.
 class Program {
  public:

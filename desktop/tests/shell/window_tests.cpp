@@ -260,6 +260,23 @@ TEST_F(MainWindow, PagesHearWhenTheWindowGainsAndLosesFocus) {
   EXPECT_TRUE(run.recorder().wait_until("focus", last_is(gained), kStartTimeout));
 }
 
+TEST_F(MainWindow, PagesRaiseSystemNotificationsThroughTheDesktopsService) {
+  ProgramRun run(*x_, "notify");
+  NotificationBus bus(run.folder().path());
+  auto env = run.env();
+  env["DBUS_SESSION_BUS_ADDRESS"] = bus.address();
+  Program program(kProgram, env, run.stderr_file());
+  auto notify = run.report("notify");
+  EXPECT_EQ(notify["granted"], nlohmann::json({{"ok", true}}));
+  EXPECT_EQ(notify["requested"], nlohmann::json({{"ok", "granted"}}));
+  EXPECT_EQ(notify["sent"], nlohmann::json({{"ok", nullptr}}));
+  EXPECT_EQ(notify["untitled"],
+            nlohmann::json({{"error", "command notify missing required key options.title"}}));
+  auto log = bus.log();
+  EXPECT_NE(log.find("Notify \"LOM\" 0"), std::string::npos) << log;
+  EXPECT_NE(log.find("Versiunea 1.3.4 este gata de instalat."), std::string::npos) << log;
+}
+
 TEST_F(MainWindow, RestartStartsTheProgramAgainInTheSameProcess) {
   ProgramRun run(*x_, "restart");
   run.start();

@@ -125,6 +125,17 @@ async function focusChecks() {
   window.stopFocus = unlisten;
 }
 
+async function notifyChecks() {
+  await report("notify", {
+    granted: await outcome(invoke("plugin:notification|is_permission_granted")),
+    requested: await outcome(invoke("plugin:notification|request_permission")),
+    sent: await outcome(invoke("plugin:notification|notify", {
+      options: { title: "Actualizare LOM disponibilă", body: "Versiunea 1.3.4 este gata de instalat." },
+    })),
+    untitled: await outcome(invoke("plugin:notification|notify", { options: { body: "fără titlu" } })),
+  });
+}
+
 async function benchChecks() {
   await firstPaint();
   await report("painted", { at: performance.now() });
@@ -144,6 +155,7 @@ async function main() {
   else if (mode === "bench") await benchChecks();
   else if (mode === "restart") await restartChecks();
   else if (mode === "focus") await focusChecks();
+  else if (mode === "notify") await notifyChecks();
   else if (mode === "links") location.href = "http://127.0.0.1:" + location.port + "/links/";
   else if (mode === "screenshot") {
     document.getElementById("status").textContent = "Fereastra principală, deschisă de programul de test.";
