@@ -17,9 +17,18 @@ const formPayload = vi.hoisted(() => ({
   current: {} as Record<string, unknown>,
 }));
 vi.mock("@/components/documents/DocumentForm", () => ({
-  DocumentForm: (props: { initialInvoice?: { document_number: string }; onSubmit: (p: unknown) => void; onClose: () => void; isSubmitting?: boolean }) => (
+  DocumentForm: (props: {
+    initialInvoice?: { document_number: string };
+    initialRecurrence?: { enabled: boolean; interval: string; dueDays: number };
+    onSubmit: (p: unknown) => void;
+    onClose: () => void;
+    isSubmitting?: boolean;
+  }) => (
     <div role="form" aria-label="Formular factură">
       <span>{props.initialInvoice ? `Editare ${props.initialInvoice.document_number}` : "Factură nouă"}</span>
+      {props.initialRecurrence ? (
+        <span>{`Recurență ${props.initialRecurrence.enabled ? "activă" : "oprită"} ${props.initialRecurrence.interval} ${props.initialRecurrence.dueDays}`}</span>
+      ) : null}
       <button type="button" disabled={props.isSubmitting} onClick={() => props.onSubmit(formPayload.current)}>
         Salvează
       </button>
@@ -63,7 +72,12 @@ function serve(options: { rows?: ReturnType<typeof row>[]; templateFails?: boole
       seen.lists.push(new URL(request.url).search);
       return HttpResponse.json({ items: rows, count: rows.length });
     }),
-    http.get(`${BROWSER_API}/facturi/:id`, ({ params }) => HttpResponse.json({ ...row(Number(params.id)), items: [line] })),
+    http.get(`${BROWSER_API}/facturi/:id`, ({ params }) =>
+      HttpResponse.json({ ...row(Number(params.id)), items: [line], source_recurring_id: Number(params.id) === 2 ? 9 : null }),
+    ),
+    http.get(`${BROWSER_API}/facturi-recurente/:id`, () =>
+      HttpResponse.json({ id: 9, is_active: false, interval: "quarterly", end_date: null, due_days: 14, send_email: true, send_sms: false }),
+    ),
     http.delete(`${BROWSER_API}/facturi/:id`, ({ params }) => {
       seen.cancels.push(String(params.id));
       if (options.cancelFails?.includes(Number(params.id))) return HttpResponse.json({ detail: "Factura este încasată" }, { status: 409 });
@@ -189,6 +203,34 @@ describe("issuing from the list page", () => {
     await userEvent.click(within(rows[0]).getByText("Alfa SRL", { selector: "td" }));
     expect(await screen.findByText("Editare FCT-0001")).toBeInTheDocument();
     expect(router.replace).toHaveBeenLastCalledWith("/?edit=1", { scroll: false });
+  });
+});
+
+describe("addresses pointing at an invoice", () => {
+  it("edit= opens that invoice with its template's recurrence when it is on the current page", async () => {
+    location.search = "edit=2";
+    serve();
+    renderPage(<InvoicesPage />);
+    expect(await screen.findByText("Editare FCT-0002")).toBeInTheDocument();
+    expect(screen.getByText("Recurență oprită quarterly 14")).toBeInTheDocument();
+  });
+
+  it("edit= of an invoice not on the page opens nothing", async () => {
+    location.search = "edit=77";
+    serve();
+    renderPage(<InvoicesPage />);
+    await screen.findAllByTestId("invoice-row");
+    await new Promise((r) => setTimeout(r, 30));
+    expect(screen.queryByRole("form")).not.toBeInTheDocument();
+  });
+
+  it("highlight= of an invoice elsewhere offers to open it", async () => {
+    location.search = "highlight=77";
+    serve();
+    renderPage(<InvoicesPage />);
+    expect(await screen.findByText("Factura FCT-0077 (din notificare) nu e pe pagina curentă.")).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: "Deschide factura" }));
+    expect(await screen.findByText("Editare FCT-0077")).toBeInTheDocument();
   });
 });
 
