@@ -149,5 +149,40 @@ TEST(PathService, NamesTheFoldersThePagesAskFor) {
   }
 }
 
+TEST(PathService, JoinsAndTakesApartPathsLikeThePagesExpect) {
+  AppContext context = build_context(SHELL_FIXTURE_ASSETS);
+  auto service = make_path_service(context);
+  struct Case {
+    const char* command;
+    nlohmann::json args;
+    CommandResult expected;
+  };
+  const Case cases[] = {
+      {"join", {{"paths", {"/home/ana", "Library", "WebKit", "ro.lom.erp"}}},
+       nlohmann::ordered_json("/home/ana/Library/WebKit/ro.lom.erp")},
+      {"join", {{"paths", {"a/", "./b", "../c"}}}, nlohmann::ordered_json("a/c")},
+      {"join", {{"paths", {"a", 5}}}, command_error("command join missing required key paths")},
+      {"normalize", {{"path", "/a//b/./c/../d/"}}, nlohmann::ordered_json("/a/b/d")},
+      {"dirname", {{"path", "/a/b/raport.pdf"}}, nlohmann::ordered_json("/a/b")},
+      {"extname", {{"path", "/a/b/raport.pdf"}}, nlohmann::ordered_json("pdf")},
+      {"extname", {{"path", "/a/b/README"}}, command_error("Couldn't get the extension of the file")},
+      {"basename", {{"path", "/a/b/raport.pdf"}}, nlohmann::ordered_json("raport.pdf")},
+      {"basename", {{"path", "/a/b/raport.pdf"}, {"ext", ".pdf"}}, nlohmann::ordered_json("raport")},
+      {"is_absolute", {{"path", "/a"}}, nlohmann::ordered_json(true)},
+      {"is_absolute", {{"path", "a"}}, nlohmann::ordered_json(false)},
+      {"resolve_directory", nlohmann::json::object(), command_error("command resolve_directory missing required key directory")},
+      {"resolve_directory", {{"directory", "nowhere"}}, command_error("unknown path")},
+  };
+  for (const auto& c : cases) {
+    std::optional<CommandResult> answer;
+    ServiceCall call{c.command, c.args, [&](CommandResult result) { answer = std::move(result); }, {}, nullptr};
+    ASSERT_TRUE(service->handle(call)) << c.command;
+    ASSERT_TRUE(answer) << c.command;
+    EXPECT_EQ(*answer, c.expected) << c.command << " " << c.args;
+  }
+  ServiceCall unknown{"set_title", nlohmann::json::object(), [](CommandResult) {}, {}, nullptr};
+  EXPECT_FALSE(service->handle(unknown));
+}
+
 }  // namespace
 }  // namespace lom::shell
