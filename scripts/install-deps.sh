@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   # tests: token module, signatures, display, browser, D-Bus mocks
   softhsm2 opensc openssl minisign
-  xvfb xauth dbus dbus-x11 python3-dbusmock xdotool
+  xvfb xauth dbus dbus-x11 python3-dbusmock xdotool openbox
   chromium
   sox lame  # scripts/make-alarm-sound.sh, which made the committed alarm sound
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
