@@ -1,5 +1,10 @@
+import { mkdirSync } from "node:fs";
+import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { formatRoDate, localToday } from "@/lib/invoices/display-dates";
+import { nextRecurrenceDate } from "@/lib/invoices/recurrence-date";
 import { openBrowser, type BrowserSession } from "./support/chromium";
+import { REPO_ROOT } from "./support/servers";
 import { signInThroughService } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -60,5 +65,79 @@ describe.skipIf(!standinUrl)("the invoice list against the stand-in service", ()
     await page.getByRole("button", { name: "Confirmă" }).click();
     await page.getByText("1 facturi anulate.").waitFor();
     await expect(page.getByText("1 selectat").count()).resolves.toBe(0);
+  });
+});
+
+describe.skipIf(!standinUrl)("issuing a recurring invoice", () => {
+  beforeAll(async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    session = await openBrowser({ width: 1400, height: 900 });
+    await signInThroughService(session.page, baseUrl, standinUrl!);
+  });
+
+  afterAll(async () => {
+    await session?.close();
+  });
+
+  it("issues the invoice, creates its template one month later and lists it among the templates", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/facturi`);
+    await page.getByTestId("invoice-row").first().waitFor();
+    await page.getByRole("button", { name: "Adaugă factură" }).click();
+    await page.getByPlaceholder("Cauta dupa denumire sau cui").fill("Alfa");
+    await page.getByRole("option", { name: /Alfa Distribution/ }).click();
+    await page.getByLabel("Articol rândul 1").fill("Abonament lunar");
+    await page.getByLabel("Preț rândul 1").fill("100");
+    await page.getByRole("button", { name: "Opțiuni factură" }).click();
+    await page.getByRole("switch", { name: "Repetă automat această factură" }).click();
+    await page.getByRole("button", { name: "Închide" }).last().click();
+    await page.getByRole("button", { name: "Salvează" }).first().click();
+    await page.getByText("Factură FCT-0043 emisă + șablon recurent creat.").waitFor();
+    await page.getByText("3 facturi").waitFor();
+    await expect(page.getByRole("button", { name: "Salvează" }).count()).resolves.toBe(0);
+
+    await page.goto(`${baseUrl}/facturi/recurente`);
+    const row = page.getByTestId("recurring-row");
+    await row.first().waitFor();
+    await expect(row.first().innerText()).resolves.toMatch(/Recurentă — Alfa Distribution SRL[\s\S]*Lunar/);
+    await expect(page.getByText("1 șablon(e), 1 active").isVisible()).resolves.toBe(true);
+    const firstRun = formatRoDate(nextRecurrenceDate(localToday(), "monthly"));
+    await expect(row.first().innerText()).resolves.toContain(firstRun);
+  });
+});
+
+describe.skipIf(!standinUrl)("screenshots of the invoicing pages", () => {
+  beforeAll(async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    session = await openBrowser({ width: 1400, height: 900 });
+    await signInThroughService(session.page, baseUrl, standinUrl!);
+  });
+
+  afterAll(async () => {
+    await session?.close();
+  });
+
+  it("writes screenshots of the invoice list, the recurring templates and the e-Factura page", async () => {
+    const { page } = session;
+    const dir = resolve(REPO_ROOT, "build/screenshots");
+    mkdirSync(dir, { recursive: true });
+    await page.goto(`${baseUrl}/facturi`);
+    await page.getByTestId("invoice-row").first().waitFor();
+    await page.screenshot({ path: resolve(dir, "invoices-1400x900.png") });
+    await page.getByRole("button", { name: "Acțiuni FCT-0041" }).click();
+    await page.getByRole("menu").waitFor();
+    await page.screenshot({ path: resolve(dir, "invoice-menu-1400x900.png") });
+    await page.keyboard.press("Escape");
+    await page.getByRole("button", { name: "Adaugă factură" }).click();
+    await page.getByRole("button", { name: "Salvează" }).first().waitFor();
+    await page.screenshot({ path: resolve(dir, "invoice-new-form-1400x900.png") });
+    await page.goto(`${baseUrl}/facturi/recurente`);
+    await page.getByRole("heading", { level: 1, name: "Șabloane recurente" }).waitFor();
+    await page.getByText("Niciun șablon recurent").waitFor();
+    await page.screenshot({ path: resolve(dir, "recurring-invoices-1400x900.png") });
+    await page.goto(`${baseUrl}/e-factura`);
+    await page.getByTestId("efactura-row").first().waitFor();
+    await page.screenshot({ path: resolve(dir, "efactura-1400x900.png") });
+    expect(page.viewportSize()).toEqual({ width: 1400, height: 900 });
   });
 });

@@ -26,7 +26,7 @@ export function InvoiceActionsMenu({
           align="end"
           sideOffset={4}
           onClick={(e) => e.stopPropagation()}
-          className="z-[70] max-h-[70vh] min-w-64 overflow-y-auto rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg"
+          className="z-[70] max-h-[min(70vh,var(--radix-dropdown-menu-content-available-height))] min-w-64 overflow-y-auto rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg"
         >
           <DropdownMenu.Label className="px-2 py-1.5 text-xs font-semibold text-slate-500">{invoice.document_number}</DropdownMenu.Label>
           {visibleInvoiceActions(invoice).map((key) => (

@@ -1,5 +1,7 @@
+import type { EfacturaStatus } from "@/lib/api/invoices";
+
 /** Where an invoice stands in the tax authority's e-invoicing system; the service moves it. */
-export type EfacturaStatus = "not_sent" | "pending" | "uploaded" | "validated" | "rejected" | "error";
+export type { EfacturaStatus };
 
 export const EFACTURA_STATUSES: readonly EfacturaStatus[] = ["not_sent", "pending", "uploaded", "validated", "rejected", "error"];
 
