@@ -44,7 +44,6 @@ export function EfacturaStatusDialog({ open, invoiceId, invoiceNumber, onClose }
     enabled: active,
     // Polls only while the dialog is open and ANAF is still processing.
     refetchInterval: (query) => (active && isAwaitingAnaf(query.state.data?.efactura_status) ? EFACTURA_POLL_MS : false),
-    refetchIntervalInBackground: true,
   });
 
   const refreshAfterWrite = async () => {

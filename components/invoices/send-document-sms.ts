@@ -1,10 +1,10 @@
 "use client";
 
 import { toast } from "sonner";
-import { apiClient } from "@/lib/api/client";
+import { documentSmsApi, type SmsDocumentType } from "@/lib/invoices/document-sms-api";
 import { errorText } from "@/lib/invoices/error-text";
 
-export type SmsDocumentType = "invoice" | "proforma" | "offer";
+export type { SmsDocumentType };
 
 /**
  * Texts the customer the details of a document (the service picks the number and the text).
@@ -22,7 +22,7 @@ export async function sendDocumentSms(
   if (options.confirm !== false && !window.confirm("Trimiți un SMS clientului cu detaliile acestui document?")) return false;
   const progress = toast.loading("Se trimite SMS-ul…");
   try {
-    const answer = await apiClient.post<{ to?: string }>("/notificari/document-sms", { doc_type: docType, doc_id: String(docId) });
+    const answer = await documentSmsApi.send(docType, docId);
     toast.success(`SMS trimis către ${answer?.to ?? ""}.`, { id: progress });
     return true;
   } catch (error) {
