@@ -193,6 +193,9 @@ NotificationBus::NotificationBus(const fs::path& folder) : folder_(folder) {
     close(pipe_fds[0]);
     std::string config = "--config-file=" + (folder_ / "bus.conf").string();
     std::string print = "--print-address=" + std::to_string(pipe_fds[1]);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
     execlp("dbus-daemon", "dbus-daemon", "--nofork", config.c_str(), print.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -401,37 +404,93 @@ void Recorder::answer(int connection) {
   }
 }
 
+namespace {
+
+std::optional<WindowGeometry> search_window(Display* x, Window parent, const std::string& title) {
+  Window root, up, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(x, parent, &root, &up, &children, &count)) return std::nullopt;
+  std::optional<WindowGeometry> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    XWindowAttributes attributes;
+    if (XFetchName(x, children[i], &name) && name && title == name &&
+        XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable) {
+      WindowGeometry geometry{children[i], attributes.width, attributes.height, 0, 0};
+      XSizeHints hints{};
+      long supplied = 0;
+      if (XGetWMNormalHints(x, children[i], &hints, &supplied) && (hints.flags & PMinSize)) {
+        geometry.min_width = hints.min_width;
+        geometry.min_height = hints.min_height;
+      }
+      found = geometry;
+    }
+    if (name) XFree(name);
+    if (!found) found = search_window(x, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
 std::optional<WindowGeometry> find_window(const std::string& display, const std::string& title,
                                           std::chrono::milliseconds timeout) {
   Display* x = XOpenDisplay(display.c_str());
   if (!x) return std::nullopt;
   auto deadline = std::chrono::steady_clock::now() + timeout;
   std::optional<WindowGeometry> found;
-  while (!found && std::chrono::steady_clock::now() < deadline) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(x, children[i], &name) && name && title == name &&
-          XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable) {
-        WindowGeometry geometry{children[i], attributes.width, attributes.height, 0, 0};
-        XSizeHints hints{};
-        long supplied = 0;
-        if (XGetWMNormalHints(x, children[i], &hints, &supplied) && (hints.flags & PMinSize)) {
-          geometry.min_width = hints.min_width;
-          geometry.min_height = hints.min_height;
-        }
-        found = geometry;
-      }
-      if (name) XFree(name);
-    }
-    if (children) XFree(children);
-    if (!found) std::this_thread::sleep_for(50ms);
+  while (!(found = search_window(x, DefaultRootWindow(x), title)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
   }
   XCloseDisplay(x);
   return found;
+}
+
+WindowManager::WindowManager(const std::string& display, const fs::path& home) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execlp("openbox", "openbox", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Running once it has announced itself on the root window.
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return;
+  Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    Atom type;
+    int format;
+    unsigned long items = 0, left;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type, &format, &items, &left,
+                       &data);
+    if (data) XFree(data);
+    if (items > 0) break;
+    std::this_thread::sleep_for(25ms);
+  }
+  XCloseDisplay(x);
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void request_size(const std::string& display, unsigned long window, int width, int height) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return;
+  XResizeWindow(x, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(x, False);
+  XCloseDisplay(x);
 }
 
 void set_focus(const std::string& display, unsigned long window, bool focused) {

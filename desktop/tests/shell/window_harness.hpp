@@ -110,7 +110,22 @@ class Recorder {
   std::thread thread_;
 };
 
-// The program's top-level X window titled `title`, once it is mapped.
+// A window manager (openbox) on the display, for the life of the object.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display, const std::filesystem::path& home);
+  ~WindowManager();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Asks for a new size of the window as another client would (a user's drag
+// goes through the window manager the same way).
+void request_size(const std::string& display, unsigned long window, int width, int height);
+
+// The program's X window titled `title` (top level, or inside a window
+// manager's frame), once it is mapped.
 struct WindowGeometry {
   unsigned long id = 0;
   int width = 0, height = 0;

@@ -77,6 +77,34 @@ TEST_F(MainWindow, OpensTheStartPageAt1400x900AndNoSmallerThan1024x700) {
   EXPECT_TRUE(save_window_png(run.display(), window->id, png)) << png;
 }
 
+TEST(MainWindowSize, AWindowManagerCannotMakeItSmallerThan1024x700) {
+  XServer x;  // of its own: the window manager changes focus and frames
+  ProgramRun run(x, "none");
+  WindowManager manager(x.display(), run.folder().path() / "home");
+  run.start();
+  auto window = find_window(run.display(), "LOM", kStartTimeout);
+  ASSERT_TRUE(window) << run.stderr_text();
+  EXPECT_EQ(std::pair(window->width, window->height), std::pair(1400, 900));
+  request_size(run.display(), window->id, 600, 400);
+  std::optional<WindowGeometry> resized;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    resized = find_window(run.display(), "LOM", 1s);
+    if (resized && resized->width != 1400) break;
+    std::this_thread::sleep_for(30ms);
+  }
+  ASSERT_TRUE(resized);
+  EXPECT_EQ(std::pair(resized->width, resized->height), std::pair(1024, 700));
+  // A size above the minimum is taken as asked.
+  request_size(run.display(), window->id, 1200, 800);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    resized = find_window(run.display(), "LOM", 1s);
+    if (resized && resized->width != 1024) break;
+    std::this_thread::sleep_for(30ms);
+  }
+  ASSERT_TRUE(resized);
+  EXPECT_EQ(std::pair(resized->width, resized->height), std::pair(1200, 800));
+}
+
 TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   ProgramRun run(*x_, "bridge");
   const std::string local = "http://127.0.0.1:" + std::to_string(run.port());
