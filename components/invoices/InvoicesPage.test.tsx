@@ -66,7 +66,7 @@ const row = (id: number, over: Record<string, unknown> = {}) => ({
 
 function serve(options: { rows?: ReturnType<typeof row>[]; templateFails?: boolean; cancelFails?: number[] } = {}) {
   const rows = options.rows ?? [row(1), row(2, { status: "paid", is_recurring_template: true }), row(3, { efactura_status: "validated", efactura_upload_id: "77" })];
-  const seen = { lists: [] as string[], creates: [] as unknown[], templates: [] as unknown[], cancels: [] as string[] };
+  const seen = { lists: [] as string[], creates: [] as unknown[], templates: [] as unknown[], cancels: [] as string[], writes: [] as string[] };
   service.use(
     http.get(`${BROWSER_API}/facturi`, ({ request }) => {
       seen.lists.push(new URL(request.url).search);
@@ -91,6 +91,18 @@ function serve(options: { rows?: ReturnType<typeof row>[]; templateFails?: boole
       seen.templates.push(await request.json());
       if (options.templateFails) return HttpResponse.json({ detail: "Serviciu indisponibil" }, { status: 503 });
       return HttpResponse.json({ id: 9 }, { status: 201 });
+    }),
+    http.patch(`${BROWSER_API}/facturi/:id`, async ({ params, request }) => {
+      seen.writes.push(`PATCH /facturi/${params.id} ${JSON.stringify(await request.json())}`);
+      return HttpResponse.json(row(Number(params.id)));
+    }),
+    http.put(`${BROWSER_API}/facturi/:id/items`, ({ params }) => {
+      seen.writes.push(`PUT /facturi/${params.id}/items`);
+      return HttpResponse.json(row(Number(params.id)));
+    }),
+    http.patch(`${BROWSER_API}/facturi-recurente/:id`, async ({ params, request }) => {
+      seen.writes.push(`PATCH /facturi-recurente/${params.id} ${JSON.stringify(await request.json())}`);
+      return HttpResponse.json({ id: 9 });
     }),
     http.get(`${BROWSER_API}/clienti`, () => HttpResponse.json({ items: [{ id: 1, name: "Alfa SRL", type: "company" }], count: 1 })),
     http.get(`${BROWSER_API}/serii`, () => HttpResponse.json([{ id: 1, code: "FCT", is_active: true, is_default: true, next_number: 51, number_padding: 4 }])),
@@ -231,6 +243,24 @@ describe("addresses pointing at an invoice", () => {
     expect(await screen.findByText("Factura FCT-0077 (din notificare) nu e pe pagina curentă.")).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: "Deschide factura" }));
     expect(await screen.findByText("Editare FCT-0077")).toBeInTheDocument();
+  });
+});
+
+describe("saving an opened invoice", () => {
+  it("switching the repeat off pauses the invoice's template after saving the header and lines", async () => {
+    location.search = "edit=2";
+    const seen = serve();
+    formPayload.current = { ...recurringPayload, number: "FCT-0002", recurrence: { ...recurringPayload.recurrence, enabled: false } };
+    renderPage(<InvoicesPage />);
+    await screen.findByText("Recurență oprită quarterly 14");
+    await userEvent.click(within(screen.getByRole("form")).getByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(toasts.success).toHaveBeenCalledWith("Factura FCT-0002 a fost actualizată."));
+    expect(seen.writes).toEqual([
+      'PATCH /facturi/2 {"issue_date":"2026-12-18","due_date":"2027-01-17","notes":"","number":2}',
+      "PUT /facturi/2/items",
+      'PATCH /facturi-recurente/9 {"is_active":false}',
+    ]);
+    expect(screen.getByRole("form")).toBeInTheDocument();
   });
 });
 

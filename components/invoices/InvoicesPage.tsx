@@ -206,7 +206,9 @@ export function InvoicesPage() {
     if (!detail.data || submitting) return;
     setSubmitting(true);
     try {
-      const outcome = await saveInvoice(writes, detail.data, payload, customerName(payload.client_id));
+      // A template that could not be read (deleted meanwhile) counts as none: switching the repeat on makes a new one.
+      const existing = { ...detail.data, source_recurring_id: template.data ? templateId : null };
+      const outcome = await saveInvoice(writes, existing, payload, customerName(payload.client_id));
       if (outcome.ok) toast.success(outcome.message);
       else toast.error(outcome.message);
       await reloadAll();
