@@ -406,6 +406,15 @@ void Recorder::answer(int connection) {
 
 namespace {
 
+// Windows come and go while we look (the toolkit's own helper windows): a
+// request about one that is gone is no failure of the test.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+Display* open_display(const std::string& display) {
+  XSetErrorHandler(ignore_x_errors);
+  return XOpenDisplay(display.c_str());
+}
+
 std::optional<WindowGeometry> search_window(Display* x, Window parent, const std::string& title) {
   Window root, up, *children = nullptr;
   unsigned count = 0;
@@ -436,7 +445,7 @@ std::optional<WindowGeometry> search_window(Display* x, Window parent, const std
 
 std::optional<WindowGeometry> find_window(const std::string& display, const std::string& title,
                                           std::chrono::milliseconds timeout) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = open_display(display);
   if (!x) return std::nullopt;
   auto deadline = std::chrono::steady_clock::now() + timeout;
   std::optional<WindowGeometry> found;
@@ -461,7 +470,7 @@ WindowManager::WindowManager(const std::string& display, const fs::path& home) {
     _exit(127);
   }
   // Running once it has announced itself on the root window.
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = open_display(display);
   if (!x) return;
   Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
   for (int attempt = 0; attempt < 200; ++attempt) {
@@ -486,7 +495,7 @@ WindowManager::~WindowManager() {
 }
 
 void request_size(const std::string& display, unsigned long window, int width, int height) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = open_display(display);
   if (!x) return;
   XResizeWindow(x, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(x, False);
@@ -494,7 +503,7 @@ void request_size(const std::string& display, unsigned long window, int width, i
 }
 
 void set_focus(const std::string& display, unsigned long window, bool focused) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = open_display(display);
   if (!x) return;
   XSetInputFocus(x, focused ? window : None, RevertToNone, CurrentTime);
   XSync(x, False);
@@ -502,7 +511,7 @@ void set_focus(const std::string& display, unsigned long window, bool focused) {
 }
 
 bool save_window_png(const std::string& display, unsigned long window, const fs::path& file) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = open_display(display);
   if (!x) return false;
   XWindowAttributes attributes;
   XGetWindowAttributes(x, window, &attributes);
