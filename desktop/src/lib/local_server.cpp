@@ -6,8 +6,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -156,6 +158,30 @@ class Acceptor {
   AnswerCache cache_{kCacheBytes};
 };
 
+void open_listener(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast::error_code& ec) {
+#ifdef _WIN32
+  acceptor.open(endpoint.protocol(), ec);
+  // No other process may bind the port beside ours.
+  if (!ec) acceptor.set_option(asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>(true), ec);
+#else
+  // Close-on-exec from the start: the web view's helper processes, started
+  // meanwhile, must not inherit the listener and hold the port after us.
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    ec = beast::error_code(errno, boost::system::system_category());
+    return;
+  }
+  acceptor.assign(endpoint.protocol(), fd, ec);
+  if (ec) {
+    ::close(fd);
+    return;
+  }
+  // Connections of a previous run (a restart) may linger in TIME_WAIT on the
+  // port; a listener elsewhere on it still makes the bind fail.
+  acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+#endif
+}
+
 }  // namespace
 
 void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_ptr<LocalServerBinding> binding) {
@@ -165,20 +191,7 @@ void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_
   const auto address = asio::ip::make_address("127.0.0.1", ec);
   tcp::acceptor acceptor(io);
   const tcp::endpoint endpoint(address, port);
-  if (!ec) {
-    // Close-on-exec from the start: the web view's helper processes, started
-    // meanwhile, must not inherit the listener and hold the port after us.
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-      ec = beast::error_code(errno, boost::system::system_category());
-    } else {
-      acceptor.assign(endpoint.protocol(), fd, ec);
-      if (ec) ::close(fd);
-    }
-  }
-  // Connections of a previous run (a restart) may linger in TIME_WAIT on the
-  // port; a listener elsewhere on it still makes the bind fail.
-  if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) open_listener(acceptor, endpoint, ec);
   if (!ec) acceptor.bind(endpoint, ec);
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
