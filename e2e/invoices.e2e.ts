@@ -106,6 +106,38 @@ describe.skipIf(!standinUrl)("issuing a recurring invoice", () => {
   });
 });
 
+describe.skipIf(!standinUrl)("sending an invoice to ANAF from the e-Factura page", () => {
+  beforeAll(async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    session = await openBrowser({ width: 1400, height: 900 });
+    await signInThroughService(session.page, baseUrl, standinUrl!);
+  });
+
+  afterAll(async () => {
+    await session?.close();
+  });
+
+  it("sends, follows the state until ANAF validates it and then offers the answer", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/e-factura`);
+    const row = page.getByTestId("efactura-row").filter({ hasText: "FCT-0041" });
+    await row.getByRole("button", { name: "Trimite", exact: true }).click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByText("Factura FCT-0041").waitFor();
+    await dialog.getByRole("button", { name: "Trimite la ANAF" }).click();
+    await page.getByText(/^Trimis la ANAF \(upload_id: \d+\)\.$/).waitFor();
+    await dialog.getByText("Reîncărcare automată la fiecare 30s").waitFor();
+    await dialog.getByRole("button", { name: "Verifică status acum" }).click();
+    await dialog.getByText("Încărcată la ANAF").waitFor();
+    await dialog.getByRole("button", { name: "Verifică status acum" }).click();
+    await dialog.getByText("Validată ANAF").waitFor();
+    await expect(dialog.getByRole("button", { name: "Descarcă răspuns ANAF (ZIP)" }).isVisible()).resolves.toBe(true);
+    await expect(dialog.getByText("Reîncărcare automată la fiecare 30s").count()).resolves.toBe(0);
+    await dialog.getByRole("button", { name: "Închide" }).click();
+    await row.getByText("Validată ANAF").waitFor();
+  });
+});
+
 describe.skipIf(!standinUrl)("screenshots of the invoicing pages", () => {
   beforeAll(async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
