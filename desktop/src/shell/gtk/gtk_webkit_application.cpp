@@ -96,8 +96,6 @@ std::optional<std::string> restart_in_place() {
   return std::string("restart failed: ") + std::strerror(errno);
 }
 
-class GtkWebkitApplication;
-
 struct Window {
   std::string label;
   GtkWidget* window = nullptr;
@@ -134,7 +132,7 @@ class GtkWebkitApplication final : public Application, public App {
         [](gpointer data) -> gboolean {
           auto* self = static_cast<GtkWebkitApplication*>(data);
           if (self->parts_.setup) self->parts_.setup(*self);
-          if (self->windows_.empty() && !self->quitting_) gtk_main_quit();
+          if (self->windows_.empty()) self->quit();  // nothing was opened: nothing to run
           return G_SOURCE_REMOVE;
         },
         this, nullptr);
