@@ -85,8 +85,12 @@ const HEADERS = ["Factura #", "Preț", "TVA", "Data", "Scadență", "Client", "A
 export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAction }: InvoiceRowsProps) {
   const ids = rows.map((r) => r.id);
   const highlighted = useRef<HTMLTableRowElement | null>(null);
+  const scrolledTo = useRef<number | null>(null);
+  // Scrolls to the pointed-at row once, not again on every reload of the list.
   useEffect(() => {
-    highlighted.current?.scrollIntoView?.({ block: "center", behavior: "smooth" });
+    if (!highlighted.current || scrolledTo.current === highlightId) return;
+    scrolledTo.current = highlightId;
+    highlighted.current.scrollIntoView?.({ block: "center", behavior: "smooth" });
   }, [highlightId, rows]);
 
   return (
