@@ -77,6 +77,9 @@ describe.skipIf(!standinUrl)("issuing an invoice in the sales document form", ()
     // Nets 11.50 at 9 % and 200 at 21 %; the 10 off is spread 0.54 / 9.46.
     await expect(totals.innerText()).resolves.toMatch(/Total fără TVA:\s*211,50 Lei[\s\S]*TVA:\s*41,00 Lei[\s\S]*Total discounturi:\s*-10,00 Lei[\s\S]*Total:\s*242,50 Lei/);
 
+    const dir = resolve(REPO_ROOT, "build/screenshots");
+    mkdirSync(dir, { recursive: true });
+    await page.screenshot({ path: resolve(dir, "invoice-form-filled-1400x900.png"), fullPage: true });
     await page.getByRole("button", { name: "Salvează" }).first().click();
     await page.getByText("Factură FCT-0043 emisă.").waitFor();
 
@@ -145,6 +148,9 @@ describe.skipIf(!standinUrl)("numbering series on the invoicing settings page", 
     await offers.getByLabel("Cod OF-2027").waitFor();
     await dialog.getByRole("button", { name: "Gata" }).click();
     await page.getByText("Următorul: X-OF-2027-0001").waitFor();
+    const dir = resolve(REPO_ROOT, "build/screenshots");
+    mkdirSync(dir, { recursive: true });
+    await page.screenshot({ path: resolve(dir, "invoicing-settings-1400x900.png"), fullPage: true });
     await expect(page.getByRole("button", { name: "Serie: OF-2027" }).isVisible()).resolves.toBe(true);
   });
 });

@@ -9,7 +9,7 @@ import { PanelDialog } from "@/components/documents/PanelDialog";
 import { useCompanySettings } from "@/components/settings/use-company-settings";
 import { useLeaveWarning } from "@/components/documents/use-leave-warning";
 import { ApiError } from "@/lib/api/api-error";
-import { clientsApi, clientsPickerQueryKey, clientsQueryKey, type Client } from "@/lib/api/clients";
+import { clientsApi, type Client } from "@/lib/api/clients";
 import { companyLookupApi, type CompanyLookupResult } from "@/lib/api/company-lookup";
 import { priceListsApi } from "@/lib/api/price-lists";
 import { checkedLookupKey, lookupFill, lookupSourceLabel } from "@/lib/sales/company-lookup";
@@ -102,12 +102,11 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
       if (editing) {
         await clientsApi.update(editing.id, clientFormBody(form));
         toast.success("Client actualizat.");
-        void queryClient.invalidateQueries({ queryKey: clientsQueryKey });
+        void queryClient.invalidateQueries();
       } else {
         const created = await clientsApi.create(clientFormBody(form));
         toast.success("Client adăugat.");
-        void queryClient.invalidateQueries({ queryKey: clientsQueryKey });
-        void queryClient.invalidateQueries({ queryKey: clientsPickerQueryKey });
+        void queryClient.invalidateQueries();
         onCreated?.(created);
       }
       setInitial(form);

@@ -9,7 +9,7 @@ import { PanelDialog } from "@/components/documents/PanelDialog";
 import { Switch } from "@/components/documents/Switch";
 import { companiesApi } from "@/lib/api/companies";
 import { invoicesApi, invoiceTemplatesQueryKey } from "@/lib/api/invoices";
-import { companySettingsQueryKey, defaultBrandingSettings, type BrandingSettings } from "@/lib/api/settings";
+import { defaultBrandingSettings, type BrandingSettings } from "@/lib/api/settings";
 import { MAX_LOGO_BYTES } from "@/lib/sales/invoicing-settings";
 import { TemplateCard } from "./TemplateCard";
 import { useCompanySettings } from "./use-company-settings";
@@ -64,8 +64,8 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       const uploaded = logo ? await companiesApi.uploadLogo(logo) : null;
       await companiesApi.updateSettings({ branding: { ...form, logo_path: uploaded?.logo_path ?? form.logo_path ?? "" } });
       toast.success("Personalizarea facturii a fost salvată.");
-      void queryClient.invalidateQueries({ queryKey: companySettingsQueryKey });
-      void queryClient.invalidateQueries({ queryKey: ["invoice-template-demo"] });
+      // The settings and every template demo, like everything else after a write.
+      void queryClient.invalidateQueries();
       setLogo(null);
       onClose();
     } catch (error) {

@@ -7,7 +7,7 @@ import { errorText } from "@/components/auth/error-text";
 import { inputClass, labelClass, hintClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/documents/PanelDialog";
 import { companiesApi } from "@/lib/api/companies";
-import { companySettingsQueryKey, defaultInvoicingSettings, paymentMethodLabels, PAYMENT_METHODS, type InvoicingSettings } from "@/lib/api/settings";
+import { defaultInvoicingSettings, paymentMethodLabels, PAYMENT_METHODS, type InvoicingSettings } from "@/lib/api/settings";
 import { formatVatRates, offeredPaymentMethods, parseVatRates, shownDefaultPaymentMethod, togglePaymentMethod } from "@/lib/sales/invoicing-settings";
 import { useCompanySettings } from "./use-company-settings";
 
@@ -54,7 +54,8 @@ export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onCl
       const { ratesText: _text, ...section } = form;
       await companiesApi.updateSettings({ invoicing: { ...section, default_payment_method: shownMethod } });
       toast.success("Setările de facturare au fost salvate.");
-      void queryClient.invalidateQueries({ queryKey: companySettingsQueryKey });
+      // Every successful write refreshes the whole cache (the form and the analyses read these).
+      void queryClient.invalidateQueries();
       onClose();
     } catch (error) {
       toast.error(errorText(error, "Salvare eșuată."));

@@ -103,7 +103,8 @@ function AddSeriesRow({ onAdd }: { onAdd: (fields: { code: string; number_prefix
 export function SeriesDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
   const queryClient = useQueryClient();
   const all = useQuery({ queryKey: allSeriesQueryKey, queryFn: () => seriesApi.list(), enabled: open });
-  const reload = () => queryClient.invalidateQueries({ queryKey: allSeriesQueryKey });
+  // All series here, and the series of one kind that the document pages hold.
+  const reload = () => queryClient.invalidateQueries();
   const { refetch } = all;
   useEffect(() => {
     if (open) void refetch();

@@ -95,4 +95,5 @@ export const companySettingsCalls = {
   /** One section per call (the client-portal page sends two). */
   updateSettings: (sections: CompanySettingsPatch) => apiClient.patch<CompanySettings>("/companies/current/settings", sections),
   uploadLogo: (file: UploadFile) => apiClient.post<{ logo_path?: string }>("/companies/current/logo", buildUploadForm(file)),
+  checkPortalSlug: (slug: string) => apiClient.get<unknown>(`/companies/portal-slug-check?slug=${encodeURIComponent(slug)}`),
 };
