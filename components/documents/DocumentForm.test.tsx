@@ -121,7 +121,13 @@ describe("the sales document form", () => {
     expect(screen.getByLabelText("Număr")).toHaveValue("0041");
     expect(screen.getByRole("button", { name: "Serie: FCT" })).toBeDisabled();
     await u.click(screen.getByRole("button", { name: "Salvează" }));
-    expect(onSubmit.mock.calls[0][0]).toMatchObject({ discount_amount: 25, number: "0041", items: [{ name: "A" }, { name: "B" }] });
+    expect(onSubmit.mock.calls[0][0]).toMatchObject({ discount_amount: 25, items: [{ name: "A" }, { name: "B" }] });
+    // An untouched number is not sent; a typed one is, as typed.
+    expect(onSubmit.mock.calls[0][0]).not.toHaveProperty("number");
+    await u.clear(screen.getByLabelText("Număr"));
+    await u.type(screen.getByLabelText("Număr"), "0050");
+    await u.click(screen.getByRole("button", { name: "Salvează" }));
+    expect(onSubmit.mock.calls[1][0].number).toBe("0050");
   });
 
   it("an invoice sent to e-Factura opens read-only", async () => {

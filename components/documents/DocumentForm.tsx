@@ -85,7 +85,8 @@ export function DocumentForm({
   const [seriesId, setSeriesId] = useState<number | null>(() => initialInvoice?.series_id ?? initialSeries(series)?.id ?? null);
   const [fallbackCodes, setFallbackCodes] = useState<string[]>(kind.fallbackSeriesCodes);
   const [fallbackCode, setFallbackCode] = useState<string | null>(null);
-  const [numberText, setNumberText] = useState<string | null>(existing ? numberPartOf(initialInvoice.document_number) : null);
+  // Null until the user types: only a typed number is sent.
+  const [numberText, setNumberText] = useState<string | null>(null);
   const [issueDate, setIssueDate] = useState(initialInvoice?.issue_date?.slice(0, 10) ?? localIsoDate());
   const [dueDate, setDueDate] = useState(existing ? (initialInvoice.due_date?.slice(0, 10) ?? "") : localIsoDateAfter(FALLBACK_DUE_DAYS));
   const [currency, setCurrency] = useState(initialInvoice?.currency ?? "RON");
@@ -121,7 +122,7 @@ export function DocumentForm({
   }, [existing, series, seriesId]);
 
   const chosenSeries = series.find((s) => s.id === seriesId) ?? null;
-  const shownNumber = numberText ?? suggestedNumber(chosenSeries);
+  const shownNumber = numberText ?? (existing ? numberPartOf(initialInvoice.document_number) : suggestedNumber(chosenSeries));
   const totals = useMemo(() => computeDocumentTotals(lines), [lines]);
 
   const current = snapshotOf({ clientId, dueDate, currency, seriesId, issueDate, notes, lines });

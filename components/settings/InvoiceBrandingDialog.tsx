@@ -27,12 +27,18 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   const [saving, setSaving] = useState(false);
   const fileRef = useRef<HTMLInputElement>(null);
 
+  const [touched, setTouched] = useState(false);
+  const stored = settings.data?.branding;
+
   useEffect(() => {
     if (!open) return;
-    setForm(settings.data?.branding ?? defaultBrandingSettings);
+    setTouched(false);
     setLogo(null);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
+  // Until the user changes something, the dialog shows the stored section (it may arrive after opening).
+  useEffect(() => {
+    if (open && !touched) setForm(stored ?? defaultBrandingSettings);
+  }, [open, touched, stored]);
 
   useEffect(() => {
     if (!logo) {
@@ -44,7 +50,10 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
     return () => URL.revokeObjectURL(url);
   }, [logo]);
 
-  const set = (fields: Partial<BrandingSettings>) => setForm((f) => ({ ...f, ...fields }));
+  const set = (fields: Partial<BrandingSettings>) => {
+    setTouched(true);
+    setForm((f) => ({ ...f, ...fields }));
+  };
   const color = form.brand_color ?? defaultBrandingSettings.brand_color;
 
   const chooseLogo = (file: File | undefined) => {
@@ -54,6 +63,7 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       if (fileRef.current) fileRef.current.value = "";
       return;
     }
+    setTouched(true);
     setLogo(file);
   };
 
