@@ -92,7 +92,13 @@ std::optional<std::string> restart_in_place() {
     int fd = std::atoi(entry.path().filename().c_str());
     if (fd > 2) fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  execv("/proc/self/exe", argv.data());
+  // After an update the running file has been replaced: start the program's path,
+  // which now holds the new version, not the old file that /proc/self/exe still names.
+  std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  static constexpr std::string_view kDeleted = " (deleted)";
+  if (program.ends_with(kDeleted)) program.resize(program.size() - kDeleted.size());
+  if (error || access(program.c_str(), X_OK) != 0) program = "/proc/self/exe";
+  execv(program.c_str(), argv.data());
   return std::string("restart failed: ") + std::strerror(errno);
 }
 

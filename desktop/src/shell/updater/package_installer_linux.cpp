@@ -12,6 +12,11 @@ InstallTarget running_install_target() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
+  // A second update in one run: the running file was replaced by the first.
+  static constexpr std::string_view kDeleted = " (deleted)";
+  if (std::string name = exe.string(); name.ends_with(kDeleted)) {
+    exe = name.substr(0, name.size() - kDeleted.size());
+  }
   return InstallTarget{exe.parent_path(), exe.filename().string()};
 }
 
