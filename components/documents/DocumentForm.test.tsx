@@ -1,4 +1,4 @@
-import { screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -11,6 +11,8 @@ import { localIsoDateAfter } from "@/lib/sales/due-dates";
 import { DocumentForm } from "./DocumentForm";
 
 const service = startTestService();
+
+const fireDate = (input: HTMLElement, value: string) => fireEvent.change(input, { target: { value } });
 
 const series: DocumentSeries[] = [
   { id: 1, document_type: "invoice", code: "FCB", number_prefix: "", next_number: 1, number_padding: 4, is_default: false, is_active: true },
@@ -128,6 +130,31 @@ describe("the sales document form", () => {
     await u.type(screen.getByLabelText("Număr"), "0050");
     await u.click(screen.getByRole("button", { name: "Salvează" }));
     expect(onSubmit.mock.calls[1][0].number).toBe("0050");
+  });
+
+  it("a document in euro asks for the rate of its issue date and sends it", async () => {
+    serve({ default_due_days: 30 });
+    const dates: string[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/fx/curs`, ({ request }) => {
+        const url = new URL(request.url);
+        dates.push(`${url.searchParams.get("currency")} ${url.searchParams.get("date")}`);
+        return HttpResponse.json({ found: true, rate: "4.9750" });
+      }),
+    );
+    const onSubmit = vi.fn();
+    const u = userEvent.setup();
+    renderPage(<DocumentForm clients={clients} series={series} onSubmit={onSubmit} onClose={() => {}} />);
+    await u.type(screen.getByLabelText("Client"), "alfa");
+    await u.click(await screen.findByRole("option", { name: /Alfa Distribution SRL/ }));
+    await u.type(screen.getByLabelText("Articol rândul 1"), "Servicii");
+    await u.selectOptions(screen.getByLabelText("Valută"), "EUR");
+    expect(within(screen.getByRole("group", { name: "Totaluri" })).getAllByText(/€/)).toHaveLength(3);
+    fireDate(screen.getByLabelText("Data emiterii"), "2026-12-01");
+    await u.click(screen.getByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(onSubmit).toHaveBeenCalled());
+    expect(dates).toEqual(["EUR 2026-12-01"]);
+    expect(onSubmit.mock.calls[0][0]).toMatchObject({ currency: "EUR", exchange_rate: 4.975, issue_date: "2026-12-01" });
   });
 
   it("an invoice sent to e-Factura opens read-only", async () => {

@@ -200,6 +200,8 @@ export function DocumentForm({
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== "Escape" || discountOpen || optionsOpen || closeQuestion) return;
+      // A dialog above the form (a preview, a confirmation) takes its own Escape.
+      if (document.querySelector('[role="dialog"], [role="alertdialog"]')) return;
       tryClose();
     };
     window.addEventListener("keydown", onKey);
