@@ -8,7 +8,7 @@ import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { useAuthStore } from "@/lib/auth/store";
-import { eFacturaApi } from "@/lib/efactura/efactura-api";
+import { eFacturaApi } from "@/lib/api/efactura";
 import {
   canSendToAnaf,
   efacturaLabel,

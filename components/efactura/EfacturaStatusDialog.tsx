@@ -4,7 +4,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { SideDialog } from "@/components/invoices/SideDialog";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { eFacturaApi } from "@/lib/efactura/efactura-api";
+import { eFacturaApi } from "@/lib/api/efactura";
 import {
   canSendToAnaf,
   efacturaDialogStatusLabels,

@@ -21,7 +21,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { errorText } from "@/lib/invoices/error-text";
 import type { InvoiceActionKey } from "@/lib/invoices/invoice-actions";
 import { issueInvoice, saveInvoice, type InvoiceFormPayload, type InvoiceWrites } from "@/lib/invoices/invoice-save";
-import { recurringInvoicesApi } from "@/lib/invoices/recurring-invoices-api";
+import { recurringInvoicesApi } from "@/lib/api/recurring-invoices";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { InvoiceHistoryDialog } from "./InvoiceHistoryDialog";

@@ -1,7 +1,7 @@
 "use client";
 
 import { toast } from "sonner";
-import { documentSmsApi, type SmsDocumentType } from "@/lib/invoices/document-sms-api";
+import { documentSmsApi, type SmsDocumentType } from "@/lib/api/document-sms";
 import { errorText } from "@/lib/invoices/error-text";
 
 export type { SmsDocumentType };

@@ -2,7 +2,7 @@ import type { Invoice, InvoiceCreate, InvoiceItem } from "@/lib/api/invoices";
 import type { DocumentFormPayload } from "@/lib/sales/document-payload";
 import { errorText } from "./error-text";
 import { nextRecurrenceDate } from "./recurrence-date";
-import type { RecurringTemplateCreate, RecurringTemplateUpdate } from "./recurring-invoices-api";
+import type { RecurringTemplateCreate, RecurringTemplateUpdate } from "@/lib/api/recurring-invoices";
 import { typedInvoiceNumber } from "./typed-number";
 
 /** What the document form hands over. */

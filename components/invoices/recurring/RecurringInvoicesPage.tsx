@@ -13,7 +13,7 @@ import {
   recurrenceIntervalLabels,
   recurringInvoicesApi,
   type RecurringInvoiceTemplate,
-} from "@/lib/invoices/recurring-invoices-api";
+} from "@/lib/api/recurring-invoices";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SideDialog } from "../SideDialog";
 

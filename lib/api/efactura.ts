@@ -1,7 +1,7 @@
 import { apiClient } from "@/lib/api/client";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { apiPath } from "@/lib/api/url";
-import type { EfacturaStatus } from "./status";
+import type { EfacturaStatus } from "@/lib/efactura/status";
 
 export interface EfacturaInvoiceStatus {
   efactura_status: EfacturaStatus | string;

@@ -1,7 +1,7 @@
 import { apiClient } from "@/lib/api/client";
 import type { InvoiceItem } from "@/lib/api/invoices";
 import { apiPath } from "@/lib/api/url";
-import type { RecurrenceInterval } from "./recurrence-date";
+import type { RecurrenceInterval } from "@/lib/invoices/recurrence-date";
 
 /** A template repeats invoice lines as they are. */
 export type RecurringItem = InvoiceItem;
