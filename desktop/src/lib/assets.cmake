@@ -7,7 +7,7 @@ add_library(lom_assets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/assets/path_resolution.cpp
   ${CMAKE_CURRENT_LIST_DIR}/assets/percent_decoding.cpp)
 target_include_directories(lom_assets PUBLIC ${CMAKE_CURRENT_LIST_DIR} PRIVATE ${LOM_ASSET_TABLE_TOOL_DIR})
-target_link_libraries(lom_assets PUBLIC PkgConfig::BROTLI)
+target_link_libraries(lom_assets PUBLIC PkgConfig::BROTLI lom_text)
 
 # The exported web client of this build.
 lom_add_asset_table(TARGET lom_embedded_assets SOURCE_DIR ${LOM_FRONTEND_DIR} SYMBOL EMBEDDED_ASSETS)

@@ -18,4 +18,4 @@ else()
 endif()
 target_include_directories(lom_pkcs11 PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(lom_pkcs11 PUBLIC
-  PkgConfig::P11KIT PkgConfig::SODIUM nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
+  PkgConfig::P11KIT PkgConfig::SODIUM nlohmann_json::nlohmann_json lom_text ${CMAKE_DL_LIBS})

@@ -8,7 +8,4 @@ namespace lom {
 // The bytes are then read as UTF-8, malformed sequences becoming U+FFFD.
 std::string percent_decode(std::string_view text);
 
-// Replaces every malformed UTF-8 sequence by U+FFFD, as a lossy reader does.
-std::string utf8_lossy(std::string_view bytes);
-
 }  // namespace lom
