@@ -78,6 +78,25 @@ describe("the customer dialog", () => {
     expect(seen.lookups).toEqual([{ cui: "1234567", force: false, country: "RO" }]);
   });
 
+  it("abroad, Enter looks the VAT number up in upper case without blanks and fills the form from VIES", async () => {
+    const seen = serve();
+    service.use(
+      http.post(`${BROWSER_API}/cui/lookup`, async ({ request }) => {
+        seen.lookups.push(await request.json());
+        return HttpResponse.json({ denumire: "SOCIETE DEMO SAS", cui: "FR12345678901", adresa: "1 rue Demo", localitate: "Paris", country: "FR", platitorTVA: "Da", source: "vies" });
+      }),
+    );
+    const u = userEvent.setup();
+    renderPage(<ClientFormModal isOpen onClose={() => {}} />);
+    await u.selectOptions(screen.getByLabelText("Țară"), "FR");
+    await u.type(screen.getByLabelText("Nr. TVA (caută firma în UE/UK)"), "fr 123 456 789 01{Enter}");
+    await waitFor(() => expect(toasts.success).toHaveBeenCalledWith("Date completate din VIES (UE)."));
+    expect(seen.lookups).toEqual([{ cui: "FR12345678901", force: false, country: "FR" }]);
+    expect(seen.searches).toEqual([]);
+    expect(screen.getByLabelText("Denumire *")).toHaveValue("SOCIETE DEMO SAS");
+    expect(screen.getByLabelText("Localitate")).toHaveValue("Paris");
+  });
+
   it("refuses a short name and asks before closing with typed data", async () => {
     serve();
     const onClose = vi.fn();
