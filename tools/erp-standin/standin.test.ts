@@ -1,26 +1,10 @@
 // @vitest-environment node
-import type { AddressInfo } from "node:net";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { DEMO } from "./accounts/seed";
 import { accounts } from "./accounts/store";
-import { createStandin, type Standin } from "./server";
+import { serveStandinForTests } from "./testing";
 
-let standin: Standin;
-let base: string;
-
-beforeAll(async () => {
-  standin = createStandin();
-  await new Promise<void>((resolve) => standin.server.listen(0, "127.0.0.1", resolve));
-  base = `http://127.0.0.1:${(standin.server.address() as AddressInfo).port}/api`;
-});
-
-afterAll(async () => {
-  await new Promise<void>((resolve) => standin.server.close(() => resolve()));
-});
-
-beforeEach(async () => {
-  await fetch(`${base}/__reset`, { method: "POST" });
-});
+const harness = serveStandinForTests();
 
 type Call = { body?: unknown; token?: string; desktop?: boolean; cookie?: string; origin?: string; method?: string };
 
@@ -31,7 +15,7 @@ async function call(path: string, { body, token, desktop, cookie, origin, method
   if (desktop) headers["X-Client-Type"] = "desktop";
   if (cookie) headers.Cookie = cookie;
   if (origin) headers.Origin = origin;
-  const res = await fetch(base + path, {
+  const res = await fetch(harness.base + path, {
     method: method ?? (body === undefined ? "GET" : "POST"),
     headers,
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -77,7 +61,7 @@ describe("stand-in sign-in", () => {
     const login = { email: DEMO.challenge.email, password: DEMO.challenge.password };
     expect((await call("/auth/login", { body: login })).json.code).toBe("recaptcha_challenge_required");
     const challenge = (await call("/auth/challenge/new", { body: {} })).json;
-    const x = accounts(standin.state).challenges.get(challenge.challenge_id)!;
+    const x = accounts(harness.standin.state).challenges.get(challenge.challenge_id)!;
     const trail = [{ x: 0, t: 0 }, { x, t: 300 }];
     const verified = await call("/auth/challenge/verify", { body: { challenge_id: challenge.challenge_id, x, trail } });
     expect(verified.status).toBe(200);
@@ -225,7 +209,7 @@ describe("stand-in CORS", () => {
     expect(local.headers.get("access-control-allow-origin")).toBe("http://localhost:14301");
     expect(local.headers.get("access-control-allow-credentials")).toBe("true");
     expect(local.headers.get("access-control-allow-headers")).toContain("X-Client-Type");
-    const asked = await fetch(`${base}/auth/me`, {
+    const asked = await fetch(`${harness.base}/auth/me`, {
       method: "OPTIONS",
       headers: { Origin: "http://127.0.0.1:3000", "Access-Control-Request-Headers": "content-type,x-client-type,authorization" },
     });

@@ -1,34 +1,18 @@
 // @vitest-environment node
-import type { AddressInfo } from "node:net";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { DEMO } from "../accounts/seed";
-import { createStandin, type Standin } from "../server";
+import { serveStandinForTests } from "../testing";
 import { draftInvoices } from "./assistant";
 import { addNotification, notifications } from "./notifications";
 import { presence } from "./presence";
 
-let standin: Standin;
-let base: string;
-
-beforeAll(async () => {
-  standin = createStandin();
-  await new Promise<void>((resolve) => standin.server.listen(0, "127.0.0.1", resolve));
-  base = `http://127.0.0.1:${(standin.server.address() as AddressInfo).port}/api`;
-});
-
-afterAll(async () => {
-  await new Promise<void>((resolve) => standin.server.close(() => resolve()));
-});
-
-beforeEach(async () => {
-  await fetch(`${base}/__reset`, { method: "POST" });
-});
+const harness = serveStandinForTests();
 
 async function call(path: string, { body, token, method }: { body?: unknown; token?: string; method?: string } = {}) {
   const headers: Record<string, string> = { Accept: "application/json" };
   if (body !== undefined) headers["Content-Type"] = "application/json";
   if (token) headers.Authorization = `Bearer ${token}`;
-  const res = await fetch(base + path, {
+  const res = await fetch(harness.base + path, {
     method: method ?? (body === undefined ? "GET" : "POST"),
     headers,
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -62,9 +46,9 @@ describe("stand-in notification feed", () => {
 
   it("keeps companies apart, honours the limit and refuses unknown items, bad limits and anonymous calls", async () => {
     const token = await signIn();
-    const other = notifications(standin.state).items.find((n) => n.company_id === 2)!;
+    const other = notifications(harness.standin.state).items.find((n) => n.company_id === 2)!;
     expect((await call(`/notificari/${other.id}/citit`, { token, body: {} })).status).toBe(404);
-    addNotification(notifications(standin.state), {
+    addNotification(notifications(harness.standin.state), {
       company_id: 1,
       title: "Nouă",
       message: "",
@@ -87,7 +71,7 @@ describe("stand-in presence ping", () => {
     const ping = { vid: "v-1", path: "/facturi", nav: true, label: "Ana Popescu · Demo Construct SRL", company_id: 1 };
     expect((await call("/stats/ping", { body: ping })).status).toBe(204);
     expect((await call("/stats/ping", { body: { ...ping, path: "/oferte", nav: false } })).status).toBe(204);
-    expect(presence(standin.state).get("v-1")).toMatchObject({ path: "/oferte", nav: false, company_id: "1", navigations: 1 });
+    expect(presence(harness.standin.state).get("v-1")).toMatchObject({ path: "/oferte", nav: false, company_id: "1", navigations: 1 });
     expect((await call("/stats/ping", { body: { ...ping, vid: "" } })).status).toBe(400);
     expect((await call("/stats/ping", { body: { ...ping, nav: "yes" } })).status).toBe(400);
   });
@@ -112,7 +96,7 @@ describe("stand-in assistant", () => {
     const token = await signIn();
     const created = await call("/facturi/draft", { token, body: { client_name: "Beta Logistic SRL" } });
     expect(created.status).toBe(201);
-    expect(draftInvoices(standin)).toEqual([{ id: 1, company_id: 1, client_name: "Beta Logistic SRL", status: "draft" }]);
+    expect(draftInvoices(harness.standin)).toEqual([{ id: 1, company_id: 1, client_name: "Beta Logistic SRL", status: "draft" }]);
     expect((await call("/facturi/draft", { token, body: {} })).status).toBe(400);
     expect((await call("/assistant/chat", { token, body: { message: "  " } })).status).toBe(400);
     expect((await call("/assistant/chat", { body: { message: "Deschide facturi" } })).status).toBe(401);

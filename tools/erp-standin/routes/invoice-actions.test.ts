@@ -1,43 +1,9 @@
 // @vitest-environment node
-import type { AddressInfo } from "node:net";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { DEMO } from "../accounts/seed";
-import { createStandin, type Standin } from "../server";
+import { describe, expect, it } from "vitest";
+import { serveStandinForTests, signedInDesktopClient } from "../testing";
 
-let standin: Standin;
-let base: string;
-let token: string;
-
-beforeAll(async () => {
-  standin = createStandin();
-  await new Promise<void>((resolve) => standin.server.listen(0, "127.0.0.1", resolve));
-  base = `http://127.0.0.1:${(standin.server.address() as AddressInfo).port}/api`;
-});
-
-afterAll(async () => {
-  await new Promise<void>((resolve) => standin.server.close(() => resolve()));
-});
-
-beforeEach(async () => {
-  await fetch(`${base}/__reset`, { method: "POST" });
-  const login = await call("POST", "/auth/login", { email: DEMO.owner.email, password: DEMO.owner.password }, false);
-  token = login.json.access_token;
-});
-
-async function call(method: string, path: string, body?: unknown, auth = true) {
-  const headers: Record<string, string> = { Accept: "application/json", "X-Client-Type": "desktop" };
-  if (body !== undefined) headers["Content-Type"] = "application/json";
-  if (auth) headers.Authorization = `Bearer ${token}`;
-  const res = await fetch(base + path, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-  const text = await res.text();
-  let parsed: any = text;
-  try {
-    parsed = text ? JSON.parse(text) : undefined;
-  } catch {
-    /* binary */
-  }
-  return { status: res.status, json: parsed, type: res.headers.get("content-type") };
-}
+const harness = serveStandinForTests();
+const { call, token } = signedInDesktopClient(harness);
 
 const line = { name: "Abonament", description: "", unit: "buc", quantity: 1, unit_price: 100, vat_rate: 21, discount_percent: 0 };
 
