@@ -1,27 +1,16 @@
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { describe, expect, inject, it } from "vitest";
 import { formatRoDate, localToday } from "@/lib/invoices/display-dates";
 import { nextRecurrenceDate } from "@/lib/invoices/recurrence-date";
-import { openBrowser, type BrowserSession } from "./support/chromium";
 import { REPO_ROOT } from "./support/servers";
-import { signInThroughService } from "./support/session";
+import { useSignedInBrowser } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
 
-let session: BrowserSession;
-
 describe.skipIf(!standinUrl)("the invoice list against the stand-in service", () => {
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!);
-  });
-
-  afterAll(async () => {
-    await session?.close();
-  });
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it("lists the seeded invoices and searches them", async () => {
     const { page } = session;
@@ -69,15 +58,7 @@ describe.skipIf(!standinUrl)("the invoice list against the stand-in service", ()
 });
 
 describe.skipIf(!standinUrl)("issuing a recurring invoice", () => {
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!);
-  });
-
-  afterAll(async () => {
-    await session?.close();
-  });
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it("issues the invoice, creates its template one month later and lists it among the templates", async () => {
     const { page } = session;
@@ -107,15 +88,7 @@ describe.skipIf(!standinUrl)("issuing a recurring invoice", () => {
 });
 
 describe.skipIf(!standinUrl)("sending an invoice to ANAF from the e-Factura page", () => {
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!);
-  });
-
-  afterAll(async () => {
-    await session?.close();
-  });
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it("sends, follows the state until ANAF validates it and then offers the answer", async () => {
     const { page } = session;
@@ -139,15 +112,7 @@ describe.skipIf(!standinUrl)("sending an invoice to ANAF from the e-Factura page
 });
 
 describe.skipIf(!standinUrl)("screenshots of the invoicing pages", () => {
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!);
-  });
-
-  afterAll(async () => {
-    await session?.close();
-  });
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it("writes screenshots of the invoice list, the recurring templates and the e-Factura page", async () => {
     const { page } = session;

@@ -1,29 +1,18 @@
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { openBrowser, type BrowserSession } from "./support/chromium";
+import { describe, expect, inject, it } from "vitest";
 import { REPO_ROOT } from "./support/servers";
-import { addressOf, signInThroughService } from "./support/session";
+import { addressOf, useSignedInBrowser } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
-
-let session: BrowserSession;
 
 const screenshotDir = resolve(REPO_ROOT, "build/screenshots");
 
 const pathIs = (path: string) => (url: URL) => url.pathname.replace(/\/+$/, "") === path;
 
 describe.skipIf(!standinUrl)("bell, presence and assistant against the stand-in service", () => {
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!);
-  });
-
-  afterAll(async () => {
-    await session?.close();
-  });
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it("the bell counts the unread items and opens an offer's list on it, marking it read", async () => {
     const { page } = session;

@@ -1,14 +1,11 @@
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { openBrowser, type BrowserSession } from "./support/chromium";
+import { describe, expect, inject, it } from "vitest";
 import { REPO_ROOT } from "./support/servers";
-import { DEMO_OWNER, signInThroughService } from "./support/session";
+import { DEMO_OWNER, useSignedInBrowser } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
-
-let session: BrowserSession;
 
 /** Reads the service's own record of what was issued, outside the browser. */
 async function serviceGet(path: string): Promise<any> {
@@ -29,15 +26,7 @@ function localDateAfter(days: number): string {
 }
 
 describe.skipIf(!standinUrl)("issuing an invoice in the sales document form", () => {
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!);
-  });
-
-  afterAll(async () => {
-    await session?.close();
-  });
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it("issues an invoice with a product line, a typed line and a document discount, with the totals the form showed", async () => {
     const { page } = session;
@@ -121,15 +110,7 @@ describe.skipIf(!standinUrl)("issuing an invoice in the sales document form", ()
 });
 
 describe.skipIf(!standinUrl)("numbering series on the invoicing settings page", () => {
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!);
-  });
-
-  afterAll(async () => {
-    await session?.close();
-  });
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it("adds an offer series and shows it as the kind's next number", async () => {
     const { page } = session;

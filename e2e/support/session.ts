@@ -1,4 +1,6 @@
 import type { Page } from "playwright-core";
+import { afterAll, beforeAll } from "vitest";
+import { openBrowser, type BrowserSession } from "./chromium";
 
 export const DEMO_OWNER = { email: "ana.popescu@demo.lom.ro", password: "DemoLom-2026!" };
 
@@ -30,4 +32,26 @@ export function addressOf(page: Page): string {
   const url = new URL(page.url());
   const path = url.pathname.length > 1 ? url.pathname.replace(/\/+$/, "") : url.pathname;
   return path + url.search;
+}
+
+/**
+ * Registers, in the calling describe block, a 1,400 × 900 browser signed in as the
+ * demo owner on a freshly seeded stand-in, closed when the block ends.
+ */
+export function useSignedInBrowser(baseUrl: string, standinUrl: string): { readonly page: Page } {
+  let session: BrowserSession | undefined;
+  beforeAll(async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    session = await openBrowser({ width: 1400, height: 900 });
+    await signInThroughService(session.page, baseUrl, standinUrl);
+  });
+  afterAll(async () => {
+    await session?.close();
+  });
+  return {
+    get page() {
+      if (!session) throw new Error("the browser is not open yet");
+      return session.page;
+    },
+  };
 }
