@@ -1,5 +1,6 @@
 # The asset table generator and lom_add_asset_table(), which compiles a folder
-# of files into a static library holding `const lom::AssetTable <SYMBOL>`.
+# of files into a static library holding `const lom::AssetTable <SYMBOL>` and,
+# with HASHES_SYMBOL, the hashes of its pages' inline scripts under that name.
 add_executable(lom-asset-table-gen ${CMAKE_CURRENT_LIST_DIR}/asset_table/generate_asset_table.cpp)
 target_include_directories(lom-asset-table-gen PRIVATE ${CMAKE_CURRENT_LIST_DIR}/asset_table)
 target_link_libraries(lom-asset-table-gen PRIVATE PkgConfig::BROTLI PkgConfig::SODIUM Threads::Threads)
@@ -7,7 +8,11 @@ target_link_libraries(lom-asset-table-gen PRIVATE PkgConfig::BROTLI PkgConfig::S
 set(LOM_ASSET_TABLE_TOOL_DIR ${CMAKE_CURRENT_LIST_DIR}/asset_table CACHE INTERNAL "")
 
 function(lom_add_asset_table)
-  cmake_parse_arguments(ARG "" "TARGET;SOURCE_DIR;SYMBOL" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET;SOURCE_DIR;SYMBOL;HASHES_SYMBOL" "" ${ARGN})
+  set(hashes_args)
+  if(ARG_HASHES_SYMBOL)
+    set(hashes_args --hashes-symbol ${ARG_HASHES_SYMBOL})
+  endif()
   if(NOT IS_DIRECTORY "${ARG_SOURCE_DIR}")
     message(FATAL_ERROR "${ARG_SOURCE_DIR} does not exist: build the web client first (make web)")
   endif()
@@ -17,7 +22,7 @@ function(lom_add_asset_table)
     OUTPUT ${out}/table.cpp ${out}/blob.S ${out}/blob.bin
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
     COMMAND lom-asset-table-gen --source ${ARG_SOURCE_DIR} --out-cpp ${out}/table.cpp
-            --out-asm ${out}/blob.S --out-blob ${out}/blob.bin --symbol ${ARG_SYMBOL}
+            --out-asm ${out}/blob.S --out-blob ${out}/blob.bin --symbol ${ARG_SYMBOL} ${hashes_args}
     DEPENDS lom-asset-table-gen ${inputs}
     COMMENT "Compressing ${ARG_SOURCE_DIR} into the asset table ${ARG_SYMBOL}"
     VERBATIM)

@@ -10,7 +10,8 @@ target_include_directories(lom_assets PUBLIC ${CMAKE_CURRENT_LIST_DIR} PRIVATE $
 target_link_libraries(lom_assets PUBLIC PkgConfig::BROTLI lom_text)
 
 # The exported web client of this build.
-lom_add_asset_table(TARGET lom_embedded_assets SOURCE_DIR ${LOM_FRONTEND_DIR} SYMBOL EMBEDDED_ASSETS)
+lom_add_asset_table(TARGET lom_embedded_assets SOURCE_DIR ${LOM_FRONTEND_DIR} SYMBOL EMBEDDED_ASSETS
+                    HASHES_SYMBOL INLINE_SCRIPT_HASHES)
 
 add_library(lom_local_server STATIC ${CMAKE_CURRENT_LIST_DIR}/local_server.cpp ${CMAKE_CURRENT_LIST_DIR}/answer_cache.cpp)
 target_include_directories(lom_local_server PUBLIC ${CMAKE_CURRENT_LIST_DIR})

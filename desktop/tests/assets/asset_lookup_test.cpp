@@ -120,3 +120,12 @@ TEST(MimeType, MagicFirstThenExtensionThenHtml) {
     EXPECT_EQ(lom::mime_type_for(bytes(content), path), mime) << path << " " << content;
   }
 }
+
+TEST(InlineScriptHashes, HashEveryInlineScriptOfThePagesButNotLinkedOnes) {
+  ASSERT_EQ(lom::TEST_SITE_INLINE_SCRIPT_HASHES.size(), 1u);
+  const auto& entry = lom::TEST_SITE_INLINE_SCRIPT_HASHES[0];
+  EXPECT_EQ(entry.kind, "script");
+  // sha256 of "self.helped=1", standard Base64.
+  EXPECT_EQ(entry.hash, "'sha256-" "VSHns/ZfT+mHyMN22J3kg6mH4keDiN3PhCwwge9D8K8=" "'");
+  EXPECT_EQ(entry.hash.size(), 53u);
+}

@@ -18,7 +18,7 @@ struct StartedWorker {
 };
 
 struct Bridge {
-  AssetTable no_assets{0, {}, {}, {}};
+  AssetTable no_assets{0, {}, {}};
   AppContext context = build_context(no_assets);
   std::vector<std::unique_ptr<shell::Service>> services;
   std::vector<StartedWorker> workers;

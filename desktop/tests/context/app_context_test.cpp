@@ -80,7 +80,7 @@ TEST(AppContext, CarriesTheSixBridgeScriptsInOrder) {
 }
 
 TEST(AppContext, HoldsTheAssetSourceItWasGiven) {
-  AssetTable fixture{42, {}, {}, {}};
+  AssetTable fixture{42, {}, {}};
   AppContext context = build_context(fixture);
   EXPECT_EQ(context.assets, &fixture);
 }

@@ -9,7 +9,7 @@
 namespace lom::testing {
 
 inline const AssetTable& empty_asset_table() {
-  static const AssetTable table{0, {}, {}, {}};
+  static const AssetTable table{0, {}, {}};
   return table;
 }
 

@@ -11,7 +11,7 @@ namespace lom::updater {
 namespace {
 
 TEST(UpdaterContextSettings, TheProgramsUpdaterReadsTheConfiguredKeyAndEndpoint) {
-  const AssetTable no_assets{0, {}, {}, {}};
+  const AssetTable no_assets{0, {}, {}};
   auto context = build_context(no_assets);
   auto service = make_updater_service(context);
   ASSERT_TRUE(service);

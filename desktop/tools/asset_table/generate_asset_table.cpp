@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
   for (const char* required : {"--source", "--out-cpp", "--out-asm", "--out-blob", "--symbol"}) {
     if (!args.contains(required)) {
-      std::cerr << "usage: generate_asset_table --source DIR --out-cpp F --out-asm F --out-blob F --symbol NAME\n";
+      std::cerr << "usage: generate_asset_table --source DIR --out-cpp F --out-asm F --out-blob F --symbol NAME"
+                   " [--hashes-symbol NAME]\n";
       return 2;
     }
   }
@@ -231,8 +232,13 @@ int main(int argc, char** argv) {
   cpp << "};\n}  // namespace\n\nnamespace lom {\nextern const AssetTable " << sym << ";\n"
       << "const AssetTable " << sym << "{" << table.seed << "ULL, "
       << "std::span<const std::uint32_t>(kDisplacements, " << table.displacements.size() << "), "
-      << "std::span<const lom::EmbeddedAsset>(kEntries, " << files.size() << "), "
-      << "std::span<const lom::InlineScriptHash>(kScriptHashes, " << hashes.size() << ")};\n}  // namespace lom\n";
+      << "std::span<const lom::EmbeddedAsset>(kEntries, " << files.size() << ")};\n";
+  if (args.contains("--hashes-symbol")) {
+    const std::string hashes_sym = args["--hashes-symbol"];
+    cpp << "extern const std::span<const InlineScriptHash> " << hashes_sym << ";\n"
+        << "const std::span<const InlineScriptHash> " << hashes_sym << "(kScriptHashes, " << hashes.size() << ");\n";
+  }
+  cpp << "}  // namespace lom\n";
   write_if_changed(args["--out-cpp"], cpp.str());
   return 0;
 }

@@ -28,7 +28,6 @@ struct AssetTable {
   std::uint64_t seed;
   std::span<const std::uint32_t> displacements;  // pairs (d1, d2), flattened
   std::span<const EmbeddedAsset> entries;
-  std::span<const InlineScriptHash> inline_script_hashes;
 
   // The entry stored under exactly this key, or null.
   const EmbeddedAsset* find(std::string_view key) const;
@@ -36,6 +35,10 @@ struct AssetTable {
 
 // The exported web client of this build.
 extern const AssetTable EMBEDDED_ASSETS;
+
+// Beside it, the hashes of the pages' inline scripts, for a content-security
+// policy. No policy is configured, so nothing reads them.
+extern const std::span<const InlineScriptHash> INLINE_SCRIPT_HASHES;
 
 struct ResolvedAsset {
   std::vector<std::uint8_t> bytes;
