@@ -282,3 +282,19 @@ TEST(DispatchCommand, AlarmCommandWithoutARegisteredStateIsRefused) {
 
 }  // namespace
 }  // namespace lom
+
+namespace lom {
+namespace {
+
+TEST(DispatchCommand, ASigningCallLeavesNoPinInItsArguments) {
+  Program program;
+  shell::NativeCall native{"pkcs11_sign",
+                           nlohmann::json::parse(R"({"modulePath": "/nonexistent/module.so", "slotId": 1,
+                                                     "pin": "123456", "dataB64": "aGVsbG8="})"),
+                           &program.managed, [](CommandResult) {}};
+  ASSERT_TRUE(dispatch_command(native));
+  EXPECT_EQ(std::get<nlohmann::json>(native.payload)["pin"], "");
+}
+
+}  // namespace
+}  // namespace lom

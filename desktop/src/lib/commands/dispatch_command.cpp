@@ -1,5 +1,7 @@
 #include "commands/dispatch_command.hpp"
 
+#include <sodium.h>
+
 #include <string_view>
 
 #include "alarm_state.hpp"
@@ -76,11 +78,24 @@ CommandResult run(const lom::shell::NativeCall& call, bool& known) {
   return nullptr;
 }
 
+// The PIN of a signing call must not outlive the call in the arguments the
+// shell handed over.
+void wipe_pin(lom::shell::NativeCall& call) {
+  auto* args = std::get_if<nlohmann::json>(&call.payload);
+  if (!args || !args->is_object()) return;
+  auto pin = args->find("pin");
+  if (pin == args->end() || !pin->is_string()) return;
+  auto& text = pin->get_ref<std::string&>();
+  sodium_memzero(text.data(), text.size());
+  text.clear();
+}
+
 }  // namespace
 
 bool dispatch_command(lom::shell::NativeCall& call) {
   bool known = false;
   CommandResult result = run(call, known);
+  if (call.command == "pkcs11_sign") wipe_pin(call);
   if (!known) return false;
   call.reply(std::move(result));
   return true;
