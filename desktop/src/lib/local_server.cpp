@@ -137,7 +137,10 @@ class Acceptor {
         // Transient failures (a client reset before the accept, descriptors
         // running out) are not the end of the server.
         if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) return stop();
-        return accept();
+        // Pause before trying again, so that a lasting failure does not spin.
+        retry_.expires_after(std::chrono::milliseconds(50));
+        retry_.async_wait([this](beast::error_code) { accept(); });
+        return;
       }
       std::make_shared<Connection>(std::move(socket), assets_, cache_)->start();
       accept();
@@ -156,6 +159,7 @@ class Acceptor {
   const AssetTable& assets_;
   std::shared_ptr<LocalServerBinding> binding_;
   AnswerCache cache_{kCacheBytes};
+  asio::steady_timer retry_{io_};
 };
 
 void open_listener(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast::error_code& ec) {
