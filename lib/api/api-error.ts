@@ -4,19 +4,18 @@ export class ApiError extends Error {
   readonly status: number;
   /** The body's `code`, else "error". */
   readonly code: string;
-  /** The body's `detail`, else the status text, else "HTTP " + status. */
+  /** The body's `detail`, else the status text, else the error's message. */
   readonly detail: string;
   /** Left for forms to fill; the client never does. */
   fieldErrors?: Record<string, string>;
 
   constructor(status: number, code?: string | null, detail?: string | null) {
-    const finalCode = code || "error";
-    const finalDetail = detail || `HTTP ${status}`;
-    super(finalDetail || finalCode || `HTTP ${status}`);
+    // The message falls back to the body's own code before the bare status.
+    super(detail || code || `HTTP ${status}`);
     this.name = "ApiError";
     this.status = status;
-    this.code = finalCode;
-    this.detail = finalDetail;
+    this.code = code || "error";
+    this.detail = detail || this.message;
   }
 }
 

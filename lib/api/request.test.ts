@@ -137,6 +137,11 @@ describe("answers", () => {
     expect(new ApiError(500)).toMatchObject({ code: "error", detail: "HTTP 500", message: "HTTP 500" });
   });
 
+  it("uses the body's code as the message and detail when the answer has no detail and no status text", async () => {
+    const error = await apiErrorFromResponse(Response.json({ code: "email_taken" }, { status: 409 }));
+    expect(error).toMatchObject({ status: 409, code: "email_taken", detail: "email_taken", message: "email_taken" });
+  });
+
   it("lets a network failure outside offline mode reach the caller as it is", async () => {
     server.use(http.get(`${BROWSER_API}/down`, () => HttpResponse.error()));
     const error = await apiClient.get("/down").catch((e: unknown) => e);
