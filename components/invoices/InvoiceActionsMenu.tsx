@@ -8,9 +8,12 @@ import { invoiceActionLabels, visibleInvoiceActions, type InvoiceActionKey, type
 export function InvoiceActionsMenu({
   invoice,
   onAction,
+  collections = false,
 }: {
   invoice: InvoiceMenuFacts & { document_number: string };
   onAction: (key: InvoiceActionKey) => void;
+  /** The page has a collection dialog for "Încasează plată" and "Vezi încasări". */
+  collections?: boolean;
 }) {
   return (
     <DropdownMenu.Root modal={false}>
@@ -29,7 +32,7 @@ export function InvoiceActionsMenu({
           className="z-[70] max-h-[min(70vh,var(--radix-dropdown-menu-content-available-height))] min-w-64 overflow-y-auto rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg"
         >
           <DropdownMenu.Label className="px-2 py-1.5 text-xs font-semibold text-slate-500">{invoice.document_number}</DropdownMenu.Label>
-          {visibleInvoiceActions(invoice).map((key) => (
+          {visibleInvoiceActions(invoice, { collections }).map((key) => (
             <DropdownMenu.Item
               key={key}
               onSelect={() => onAction(key)}

@@ -22,7 +22,12 @@ describe("the invoice action menu", () => {
     ["failed to send", { efactura_status: "error" }, without("sterge_permanent", "download_with_receipts")],
     ["an unknown state", { efactura_status: "archived" }, without("sterge_permanent", "download_with_receipts")],
   ])("%s", (_name, invoice, expected) => {
-    expect(visibleInvoiceActions(invoice)).toEqual(expected);
+    expect(visibleInvoiceActions(invoice, { collections: true })).toEqual(expected);
+  });
+
+  it("leaves out the two collection entries while the page has no collection dialog", () => {
+    const shown = visibleInvoiceActions({ efactura_status: "not_sent", has_receipts: true });
+    expect(shown).toEqual(without("incaseaza", "incasari"));
   });
 });
 

@@ -58,9 +58,16 @@ export function canDeletePermanently(invoice: InvoiceMenuFacts): boolean {
   return isUnreported(invoice.efactura_status);
 }
 
-/** The entries shown for one invoice, in menu order. */
-export function visibleInvoiceActions(invoice: InvoiceMenuFacts): InvoiceActionKey[] {
+/** The two entries that open the collection dialog. */
+const COLLECTION_ACTIONS: readonly InvoiceActionKey[] = ["incaseaza", "incasari"];
+
+/**
+ * The entries shown for one invoice, in menu order. The collection entries appear only once
+ * the page has a collection dialog to open (`collections`): a menu entry must not do nothing.
+ */
+export function visibleInvoiceActions(invoice: InvoiceMenuFacts, options: { collections?: boolean } = {}): InvoiceActionKey[] {
   return MENU_ORDER.filter((key) => {
+    if (COLLECTION_ACTIONS.includes(key)) return options.collections === true;
     if (key === "sterge_permanent") return canDeletePermanently(invoice);
     if (key === "download_with_receipts") return invoice.has_receipts === true;
     return true;
