@@ -14,7 +14,7 @@ import { computeDocumentTotals } from "@/lib/sales/document-totals";
 import { companyDueDays, dueDateForClient, localIsoDate, localIsoDateAfter, FALLBACK_DUE_DAYS } from "@/lib/sales/due-dates";
 import { lineSuggestions } from "@/lib/sales/line-suggestions";
 import { initialSeries, numberPartOf, suggestedNumber } from "@/lib/sales/numbering";
-import { defaultRecurrence, type DocumentRecurrence } from "@/lib/sales/recurrence";
+import { defaultRecurrence, shiftExcluded, type DocumentRecurrence } from "@/lib/sales/recurrence";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { CustomerPicker } from "./CustomerPicker";
 import { DocumentDiscountDialog } from "./DocumentDiscountDialog";
@@ -210,8 +210,15 @@ export function DocumentForm({
 
   const changeLine = (index: number, line: DocumentLine) => setLines((rows) => rows.map((r, i) => (i === index ? line : r)));
   const deleteLine = (index: number) => {
+    // An item row goes with its own discount row: every later position moves up by both.
+    const removed = lines.length - removeLine(lines, index).length;
     setLines((rows) => removeLine(rows, index));
-    setRecurrence((r) => ({ ...r, excluded: r.excluded.filter((i) => i !== index).map((i) => (i > index ? i - 1 : i)) }));
+    setRecurrence((r) => ({ ...r, excluded: shiftExcluded(r.excluded, index, -removed) }));
+  };
+  const applyDiscount = (next: DocumentLine[]) => {
+    const at = next.findIndex((row, i) => row !== lines[i]);
+    if (at >= 0 && next.length > lines.length) setRecurrence((r) => ({ ...r, excluded: shiftExcluded(r.excluded, at, next.length - lines.length) }));
+    setLines(next);
   };
 
   return (
@@ -358,7 +365,7 @@ export function DocumentForm({
         </div>
       </section>
 
-      <DocumentDiscountDialog open={discountOpen} lines={lines} onClose={() => setDiscountOpen(false)} onApply={setLines} />
+      <DocumentDiscountDialog open={discountOpen} lines={lines} onClose={() => setDiscountOpen(false)} onApply={applyDiscount} />
       <DocumentOptionsDialog
         open={optionsOpen}
         onClose={() => setOptionsOpen(false)}

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { invoiceItemsFromLines, recurrencePayload } from "./document-payload";
 import { emptyLine, issuedQuantity, parseTypedNumber, vatChoices, type DocumentLine } from "./document-lines";
-import { defaultRecurrence } from "./recurrence";
+import { defaultRecurrence, shiftExcluded } from "./recurrence";
 
 describe("typing quantities and prices", () => {
   it.each([
@@ -49,5 +49,16 @@ describe("the lines handed to the page", () => {
       items: [{ name: "Consultanță" }],
     });
     expect(recurrencePayload({ ...defaultRecurrence, enabled: true, excluded: [0, 3] }, items)).toMatchObject({ enabled: false, items: [] });
+  });
+});
+
+describe("lines left out of the recurrence stay left out when rows move", () => {
+  it.each([
+    ["a discount row inserted above them", [2, 4], 1, 1, [3, 5]],
+    ["a discount row appended after them", [2], 5, 1, [2]],
+    ["an item row and its discount row removed above them", [0, 4], 1, -2, [0, 2]],
+    ["the removed row itself", [1, 3], 1, -1, [2]],
+  ])("%s", (_name, excluded, at, delta, expected) => {
+    expect(shiftExcluded(excluded, at, delta)).toEqual(expected);
   });
 });

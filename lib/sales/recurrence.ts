@@ -28,3 +28,13 @@ export const defaultRecurrence: DocumentRecurrence = {
   sendSms: true,
   excluded: [],
 };
+
+/**
+ * `excluded` after rows were inserted (`delta` > 0) or removed (`delta` < 0) at `at`: the
+ * left-out lines stay the same lines, so a discount row added above one does not bring it back.
+ */
+export function shiftExcluded(excluded: readonly number[], at: number, delta: number): number[] {
+  if (delta >= 0) return excluded.map((i) => (i >= at ? i + delta : i));
+  const end = at - delta;
+  return excluded.filter((i) => i < at || i >= end).map((i) => (i >= end ? i + delta : i));
+}
