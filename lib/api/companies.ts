@@ -20,6 +20,8 @@ export interface CurrentCompany {
 }
 
 export const companiesApi = {
+  getCurrent: () => apiClient.get<CurrentCompany>("/companies/current"),
+  /** The same read under the account page's earlier name. */
   current: () => apiClient.get<CurrentCompany>("/companies/current"),
   updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body),
   ...companySettingsCalls,
