@@ -18,7 +18,7 @@ const globals = (
     <UpdateToast />
     <PresencePing />
     <SignedReturnToast />
-    <Toaster richColors position="top-right" closeButton offset={{ top: TOAST_OFFSET }} mobileOffset={{ top: TOAST_OFFSET }} />
+    <Toaster richColors position="top-right" closeButton offset={TOAST_OFFSET} mobileOffset={TOAST_OFFSET} />
     <DialogHost />
   </>
 );
