@@ -26,18 +26,28 @@ TEST(UpdateManifest, ReadsVersionNotesDateAndPlatforms) {
   EXPECT_EQ(manifest->raw["notes"], "Remedieri");
 }
 
-TEST(UpdateManifest, PicksTheInstallerKindBeforeThePlainPlatform) {
+TEST(UpdateManifest, PicksThePlainPlatformBeforeTheInstallerKind) {
   auto manifest = parse_update_manifest(kManifest);
   ASSERT_TRUE(manifest);
   auto msi = select_platform(*manifest, {"windows-x86_64", "msi"});
   ASSERT_TRUE(msi);
-  EXPECT_EQ(msi->url, "https://example.test/LOM_1.3.4_x64.msi");
-  auto nsis = select_platform(*manifest, {"windows-x86_64", "nsis"});
-  ASSERT_TRUE(nsis);
-  EXPECT_EQ(nsis->url, "https://example.test/LOM_1.3.4_x64-setup.exe");
+  EXPECT_EQ(msi->url, "https://example.test/LOM_1.3.4_x64-setup.exe");
   auto plain = select_platform(*manifest, {"windows-x86_64", std::nullopt});
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->signature, "c2ln");
+
+  // Without the plain key, the key with the installer kind appended is the fallback.
+  auto kinds_only = parse_update_manifest(R"({"version":"1.3.4","platforms":{
+    "windows-x86_64-msi": {"url": "https://example.test/LOM_1.3.4_x64.msi", "signature": "bXNp"},
+    "windows-x86_64-nsis": {"url": "https://example.test/LOM_1.3.4_x64-setup.exe", "signature": "bnNpcw=="}}})");
+  ASSERT_TRUE(kinds_only);
+  auto fallback_msi = select_platform(*kinds_only, {"windows-x86_64", "msi"});
+  ASSERT_TRUE(fallback_msi);
+  EXPECT_EQ(fallback_msi->url, "https://example.test/LOM_1.3.4_x64.msi");
+  auto fallback_nsis = select_platform(*kinds_only, {"windows-x86_64", "nsis"});
+  ASSERT_TRUE(fallback_nsis);
+  EXPECT_EQ(fallback_nsis->url, "https://example.test/LOM_1.3.4_x64-setup.exe");
+  EXPECT_FALSE(select_platform(*kinds_only, {"windows-x86_64", std::nullopt}));
 }
 
 TEST(UpdateManifest, AMissingPlatformNamesTheKeysLookedFor) {
@@ -46,7 +56,7 @@ TEST(UpdateManifest, AMissingPlatformNamesTheKeysLookedFor) {
   EXPECT_EQ(select_platform(*manifest, {"windows-x86_64", std::nullopt}).error(),
             "the platform `windows-x86_64` was not found in the response `platforms` object");
   EXPECT_EQ(select_platform(*manifest, {"windows-x86_64", "nsis"}).error(),
-            "None of the fallback platforms `[\"windows-x86_64-nsis\", \"windows-x86_64\"]` were found in the "
+            "None of the fallback platforms `[\"windows-x86_64\", \"windows-x86_64-nsis\"]` were found in the "
             "response `platforms` object");
 }
 

@@ -184,7 +184,7 @@ TEST_F(UpdaterService, AManifestWithoutThisPlatformFailsTheCheckNamingTheKeys) {
   auto checked = call(*service, "check");
   ASSERT_FALSE(checked.result);
   EXPECT_EQ(checked.result.error(),
-            "None of the fallback platforms `[\"linux-x86_64-tar\", \"linux-x86_64\"]` were found in the response "
+            "None of the fallback platforms `[\"linux-x86_64\", \"linux-x86_64-tar\"]` were found in the response "
             "`platforms` object");
 
   auto no_kind = settings();

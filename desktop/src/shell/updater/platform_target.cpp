@@ -17,7 +17,7 @@ PlatformTarget running_platform_target() {
 
 std::vector<std::string> platform_keys(const PlatformTarget& target) {
   if (!target.installer_kind) return {target.target};
-  return {target.target + "-" + *target.installer_kind, target.target};
+  return {target.target, target.target + "-" + *target.installer_kind};
 }
 
 }  // namespace lom::updater

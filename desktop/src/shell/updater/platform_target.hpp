@@ -14,7 +14,7 @@ struct PlatformTarget {
 // The target of the running build (chosen at compile time).
 PlatformTarget running_platform_target();
 
-// The keys tried, in order: with the installer kind appended first, then the plain target.
+// The keys tried, in order: the plain target first, then with the installer kind appended.
 std::vector<std::string> platform_keys(const PlatformTarget& target);
 
 }  // namespace lom::updater
