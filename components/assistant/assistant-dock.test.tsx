@@ -3,7 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { delay, http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import { countOutbox } from "@/lib/offline/outbox";
 import { useAuthStore } from "@/lib/auth/store";
 import { abortPendingAnswer } from "@/lib/assistant/conversation";
 import { useCopilotStore } from "@/lib/assistant/store";
@@ -165,6 +166,19 @@ describe("assistant dock", () => {
     await openAndAsk(user, "salut");
     expect(await screen.findByText("Asistentul nu a putut răspunde acum.")).toBeInTheDocument();
     expect(screen.queryByText("Întrerupt — ai schimbat pagina.")).toBeNull();
+  });
+
+  it("a question asked while offline says the assistant could not answer and is not kept for later", async () => {
+    const user = userEvent.setup();
+    enterDesktop();
+    signIn();
+    setOfflineMode(true);
+    setBrowserOnline(false);
+    server.use(http.post("*/assistant/chat", () => HttpResponse.error()));
+    renderDock();
+    await openAndAsk(user, "salut");
+    expect(await screen.findByText("Asistentul nu a putut răspunde acum.")).toBeInTheDocument();
+    expect(await countOutbox()).toBe(0);
   });
 
   it("a company change ends the pending answer and clears the conversation", async () => {

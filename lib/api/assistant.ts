@@ -44,7 +44,8 @@ export const assistantApi = {
     apiClient.post<AssistantAnswer>(
       "/assistant/chat",
       { message, history: options.history ?? [], context: options.context, model_id: options.model_id },
-      { signal: options.signal },
+      // An answer is wanted now: a question never waits in the offline outbox.
+      { signal: options.signal, queueOffline: false },
     ),
   /** Runs a proposal the user confirmed; its endpoint must be a path of the API base. */
   execute: (proposal: AssistantProposal) => {
@@ -54,6 +55,6 @@ export const assistantApi = {
     return apiClient.post(proposal.endpoint, proposal.payload);
   },
   ask: (question: string, context?: unknown) =>
-    apiClient.post<{ answer: string }>("/assistant/ask", { question, context }),
+    apiClient.post<{ answer: string }>("/assistant/ask", { question, context }, { queueOffline: false }),
   status: () => apiClient.get<Record<string, unknown>>("/assistant/status"),
 };
