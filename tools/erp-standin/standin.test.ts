@@ -142,6 +142,14 @@ describe("stand-in session", () => {
     expect((await call("/auth/refresh", { body: { refresh_token: login.refresh_token }, desktop: true })).status).toBe(200);
   });
 
+  it("refuses a company change without a name and keeps the company as it was", async () => {
+    const login = (await call("/auth/login", { body: owner, desktop: true })).json;
+    const before = (await call("/companies/current", { token: login.access_token })).json;
+    const refused = await call("/companies/current", { method: "PATCH", body: { name: "", city: "Altundeva" }, token: login.access_token });
+    expect(refused).toMatchObject({ status: 400, json: { code: "validation_error" } });
+    expect((await call("/companies/current", { token: login.access_token })).json).toEqual(before);
+  });
+
   it("answers unauthenticated calls with 401 and the error body", async () => {
     const res = await call("/auth/me");
     expect(res).toMatchObject({ status: 401, json: { code: "not_authenticated", detail: expect.any(String) } });

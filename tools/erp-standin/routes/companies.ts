@@ -25,16 +25,19 @@ function current(req: StandinRequest): Reply {
 function update(req: StandinRequest): Reply {
   const company: CompanyRecord = requireCompany(requireAuth(req));
   const b = bodyOf(req);
+  // Checked whole before anything is stored: a refused change leaves the company as it was.
+  const next: CompanyRecord = { ...company };
   for (const key of TEXT_FIELDS) {
     const value = b[key];
     if (value === undefined) continue;
     if (value !== null && typeof value !== "string" && typeof value !== "number") {
       throw new HttpError(400, `Câmpul ${key} este invalid.`, "validation_error");
     }
-    company[key] = value === null ? "" : String(value).trim();
+    next[key] = value === null ? "" : String(value).trim();
   }
-  if (typeof b.is_vat_payer === "boolean") company.is_vat_payer = b.is_vat_payer;
-  if (company.name.length < 2) throw new HttpError(400, "Denumirea firmei este obligatorie", "validation_error");
+  if (typeof b.is_vat_payer === "boolean") next.is_vat_payer = b.is_vat_payer;
+  if (next.name.length < 2) throw new HttpError(400, "Denumirea firmei este obligatorie", "validation_error");
+  Object.assign(company, next);
   return json(company);
 }
 
