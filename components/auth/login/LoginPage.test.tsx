@@ -1,4 +1,4 @@
-import { screen, waitFor } from "@testing-library/react";
+import { fireEvent, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -15,10 +15,10 @@ const service = startTestService();
 const user = { id: 1, email: "ana@firma.ro", full_name: "Popescu Ana", phone: null, address: null };
 const full = { access_token: "acc-1", user, companies: [{ id: 1, name: "Firma A", cui: "RO1", permissions: [] }], selected_company_id: 1 };
 
-type Seen = { login: Record<string, unknown>[]; verify: Record<string, unknown>[]; headers: Headers[] };
+type Seen = { login: Record<string, unknown>[]; verify: Record<string, unknown>[]; headers: Headers[]; challenges: number };
 
 function serve(base: string, { captcha = false, loginAnswers = [] as unknown[], codeOk = "123456" } = {}): Seen {
-  const seen: Seen = { login: [], verify: [], headers: [] };
+  const seen: Seen = { login: [], verify: [], headers: [], challenges: 0 };
   service.use(
     http.get(`${base}/auth/recaptcha-config`, () => HttpResponse.json({ enabled: captcha, site_key: captcha ? "site-key" : "", enterprise: false })),
     http.post(`${base}/auth/login`, async ({ request }) => {
@@ -33,9 +33,11 @@ function serve(base: string, { captcha = false, loginAnswers = [] as unknown[], 
       if (body.code !== codeOk) return HttpResponse.json({ detail: "Cod greșit.", code: "invalid_code" }, { status: 400 });
       return HttpResponse.json({ ...full, refresh_token: "ref-2" });
     }),
-    http.post(`${base}/auth/challenge/new`, () =>
-      HttpResponse.json({ challenge_id: "c1", width: 300, height: 160, background: "data:image/gif;base64,R0lGODlhAQABAAAAACw=", piece: "data:image/gif;base64,R0lGODlhAQABAAAAACw=", piece_size: 48, piece_y: 20 }),
-    ),
+    http.post(`${base}/auth/challenge/verify`, () => HttpResponse.json({ challenge_pass: `pass-${seen.challenges}` })),
+    http.post(`${base}/auth/challenge/new`, () => {
+      seen.challenges++;
+      return HttpResponse.json({ challenge_id: "c1", width: 300, height: 160, background: "data:image/gif;base64,R0lGODlhAQABAAAAACw=", piece: "data:image/gif;base64,R0lGODlhAQABAAAAACw=", piece_size: 48, piece_y: 20 });
+    }),
   );
   return seen;
 }
@@ -153,6 +155,34 @@ describe("sign-in page", () => {
     expect(await screen.findByText("Confirmă că nu ești robot pentru a continua autentificarea.")).toBeInTheDocument();
     expect(screen.getByText("Verificare de securitate")).toBeInTheDocument();
     expect(toasts.error).not.toHaveBeenCalled();
+  });
+
+  it("signs in again with the kept values and the pass once the slider is solved, and starts a fresh slider when it is refused", async () => {
+    const suspect = () => HttpResponse.json({ detail: "Confirmă", code: "recaptcha_challenge_required" }, { status: 403 });
+    const seen = serve(BROWSER_API, { loginAnswers: [suspect(), suspect()] });
+    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockReturnValue({
+      left: 0, top: 0, width: 300, height: 160, right: 300, bottom: 160, x: 0, y: 0, toJSON: () => ({}),
+    } as DOMRect);
+    const solve = async () => {
+      const handle = await screen.findByTestId("slider-handle");
+      await waitFor(() => expect(handle).toHaveAttribute("aria-disabled", "false"));
+      fireEvent.pointerDown(handle, { clientX: 22, pointerId: 1 });
+      fireEvent.pointerMove(handle, { clientX: 100, pointerId: 1 });
+      fireEvent.pointerUp(handle, { clientX: 100, pointerId: 1 });
+    };
+    renderPage(<LoginPage />);
+    await fillAndSubmit("ana@firma.ro", "parola-mea");
+
+    await solve();
+    await waitFor(() => expect(seen.login).toHaveLength(2), { timeout: 3000 });
+    expect(seen.login[1]).toMatchObject({ email: "ana@firma.ro", password: "parola-mea", remember_me: false, challenge_pass: "pass-1" });
+    await waitFor(() => expect(seen.challenges).toBe(2));
+
+    await solve();
+    await waitFor(() => expect(router.replace).toHaveBeenCalledWith("/dashboard"), { timeout: 3000 });
+    expect(seen.login[2]).toMatchObject({ challenge_pass: "pass-2" });
+    expect(toasts.success).toHaveBeenCalledWith("Bun venit, Popescu Ana!");
+    await waitFor(() => expect(screen.queryByText("Verificare de securitate")).not.toBeInTheDocument());
   });
 
   it("sends no captcha token inside the desktop program even with the captcha on, and keeps the refresh token", async () => {

@@ -39,6 +39,8 @@ export function LoginPage() {
 
   const [challengeToken, setChallengeToken] = useState<string | null>(null);
   const [sliderOpen, setSliderOpen] = useState(false);
+  // Each opening starts a fresh challenge, also when a solved one was refused and the dialog stays open.
+  const [sliderRound, setSliderRound] = useState(0);
   const keptValues = useRef<LoginValues | null>(null);
   const landed = useRef(false);
 
@@ -73,6 +75,7 @@ export function LoginPage() {
   const handleFailure = (error: unknown, values: LoginValues) => {
     if (error instanceof ApiError && error.code === "recaptcha_challenge_required") {
       keptValues.current = values;
+      setSliderRound((round) => round + 1);
       setSliderOpen(true);
       return;
     }
@@ -169,6 +172,7 @@ export function LoginPage() {
       <ModalShell open={sliderOpen} onDismiss={() => setSliderOpen(false)} title={<span className="sr-only">Verificare</span>}>
         {sliderOpen ? (
           <SliderChallenge
+            key={sliderRound}
             subtitle={CHALLENGE_SUBTITLE}
             onSolved={(pass) => void onChallengeSolved(pass)}
             onCancel={() => setSliderOpen(false)}
