@@ -14,7 +14,7 @@ const FRESH_MS = 300_000;
 function useModuleStatus(module: MenuModule, companyId: unknown): boolean {
   const query = useQuery({
     queryKey: [`${module}-module-status`, companyId],
-    queryFn: () => apiClient.get<ModuleStatus>(`/${module}/modul`),
+    queryFn: () => apiClient.get<ModuleStatus>(`/${module}/modul/status`),
     enabled: companyId !== null && companyId !== undefined,
     staleTime: FRESH_MS,
     retry: false,
