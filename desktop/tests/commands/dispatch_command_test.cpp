@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alarm_state.hpp"
+#include "commands/command_arguments.hpp"
 
 namespace lom {
 namespace {
@@ -294,6 +295,26 @@ TEST(DispatchCommand, ASigningCallLeavesNoPinInItsArguments) {
                            &program.managed, [](CommandResult) {}};
   ASSERT_TRUE(dispatch_command(native));
   EXPECT_EQ(std::get<nlohmann::json>(native.payload)["pin"], "");
+}
+
+}  // namespace
+}  // namespace lom
+
+namespace lom {
+namespace {
+
+// Everything a string's own buffer still holds, in use or left over.
+std::string_view whole_buffer(std::string& text) { return {text.data(), text.capacity()}; }
+
+TEST(DispatchCommand, APinPassedOnLeavesNoCopyInTheHolderItCameFrom) {
+  const Payload payload = nlohmann::json::parse(R"({"pin":"123456"})");
+  const CommandArguments args("pkcs11_sign", payload);
+  auto read = args.secret_string("pin");
+  ASSERT_TRUE(read);
+  SecretArgument passed_on(std::move(*read));
+  EXPECT_EQ(passed_on.text(), "123456");
+  // A short text lives inside the holder; moving it on copies it and leaves the old bytes.
+  EXPECT_EQ(whole_buffer(read->text()).find_first_of("123456"), std::string_view::npos);
 }
 
 }  // namespace

@@ -122,11 +122,12 @@ std::expected<std::string, std::string> CommandArguments::string(std::string_vie
   return (*v)->get<std::string>();
 }
 
-std::expected<std::string, std::string> CommandArguments::secret_string(std::string_view key) const {
+std::expected<SecretArgument, std::string> CommandArguments::secret_string(std::string_view key) const {
   auto v = value(key);
   if (!v) return std::unexpected(v.error());
   if (!(*v)->is_string()) return std::unexpected(invalid(key, "invalid type: " + kind_of(**v) + ", expected a string"));
-  return (*v)->get<std::string>();
+  // Copied once, straight from the arguments, with no temporary in between.
+  return std::expected<SecretArgument, std::string>(std::in_place, (*v)->get_ref<const std::string&>());
 }
 
 std::expected<std::uint64_t, std::string> CommandArguments::u64(std::string_view key) const {

@@ -48,8 +48,8 @@ CommandResult run(const lom::shell::NativeCall& call, bool& known) {
   known = true;
   if (name == "pkcs11_sign") {
     return with_arguments(
-        [](std::string module_path, std::uint64_t slot_id, std::string pin, std::string data_b64) -> CommandResult {
-          auto signed_data = pkcs11_sign(module_path, slot_id, std::move(pin), data_b64);
+        [](std::string module_path, std::uint64_t slot_id, SecretArgument pin, std::string data_b64) -> CommandResult {
+          auto signed_data = pkcs11_sign(module_path, slot_id, std::move(pin.text()), data_b64);
           if (!signed_data) return command_error(std::move(signed_data.error()));
           return to_json(*signed_data);
         },
