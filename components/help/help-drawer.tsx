@@ -7,7 +7,7 @@ import * as Dialog from "@radix-ui/react-dialog";
 import { useQuery } from "@tanstack/react-query";
 import { Search, X } from "lucide-react";
 import { apiClient } from "@/lib/api/client";
-import { getHelpArticle, searchHelp, setHelpOverrides, type HelpOverride } from "@/lib/help/help-model";
+import { helpArticleForPath, searchHelp, setHelpOverrides, type HelpOverride } from "@/lib/help/help-model";
 import { normalizePath } from "@/lib/menu/active-section";
 import { OPEN_HELP_EVENT } from "@/lib/ui/window-events";
 import { HelpBlocks } from "./help-blocks";
@@ -39,7 +39,7 @@ export function HelpDrawer() {
     if (Array.isArray(overrides.data)) setHelpOverrides(overrides.data);
   }, [overrides.data]);
 
-  const article = useMemo(() => getHelpArticle(pathname), [pathname, overrides.data]); // eslint-disable-line react-hooks/exhaustive-deps
+  const article = useMemo(() => helpArticleForPath(pathname), [pathname, overrides.data]); // eslint-disable-line react-hooks/exhaustive-deps
   const trimmed = query.trim();
   const hits = useMemo(() => (trimmed ? searchHelp(trimmed, SEARCH_LIMIT) : []), [trimmed, overrides.data]); // eslint-disable-line react-hooks/exhaustive-deps
 

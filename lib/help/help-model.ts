@@ -6,8 +6,8 @@ export type { HelpArticle, HelpBlock, HelpOverride, HelpSearchHit } from "./type
 // so the drawer shows its "no guide" text and the palette lists no documentation rows.
 
 /** The article for a page path, or none. */
-export function getHelpArticle(route: string): HelpArticle | undefined {
-  void route;
+export function helpArticleForPath(path: string): HelpArticle | undefined {
+  void path;
   return undefined;
 }
 
