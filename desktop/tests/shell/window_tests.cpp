@@ -2,6 +2,11 @@
 // window, the bridge and its grants, link interception, storage, failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -312,6 +317,29 @@ TEST_F(MainWindow, RestartStartsTheProgramAgainInTheSameProcess) {
   auto after = run.report("after-restart");
   EXPECT_EQ(after["globals"], nlohmann::json({"object", "object"}));
   EXPECT_EQ(run.program().wait(kStartTimeout), 0) << run.stderr_text();
+}
+
+TEST_F(MainWindow, RestartAfterAnUpdateStartsTheNewProgram) {
+  ProgramRun run(*x_, "update-restart");
+  // The program in a folder of its own, which the update replaces as a whole.
+  const auto app = run.folder().path() / "app";
+  const auto staged = run.folder().path() / "staged";
+  for (const auto& folder : {app, staged}) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kProgram, folder / "lom-desktop");
+  }
+  Program program(app / "lom-desktop", run.env(), run.stderr_file());
+  EXPECT_EQ(run.report("before-update"), true);
+  // The swap of the program's folder, as the updater's install makes it.
+  ASSERT_EQ(::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, app.c_str(), RENAME_EXCHANGE), 0) << std::strerror(errno);
+  std::filesystem::remove_all(staged);
+  run.recorder().page("/updated", "ok");
+  EXPECT_EQ(run.report("after-update"), true);
+  // The same process now runs the new file at the program's path, not the old one.
+  std::error_code error;
+  auto running = std::filesystem::read_symlink("/proc/" + std::to_string(program.pid()) + "/exe", error);
+  EXPECT_EQ(running, std::filesystem::canonical(app) / "lom-desktop") << error.message();
+  EXPECT_EQ(program.wait(kStartTimeout), 0) << run.stderr_text();
 }
 
 }  // namespace

@@ -72,9 +72,21 @@ StorageFolders storage_folders(const std::string& identifier) {
           (std::filesystem::path(g_get_user_cache_dir()) / identifier).string()};
 }
 
+// The program's path as this process started. An update swaps the program's
+// folder, after which /proc/self/exe names the old files' new place (gone), so
+// the path is taken before any update can run.
+std::string started_program_path() {
+  std::error_code error;
+  std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) return {};
+  static constexpr std::string_view kDeleted = " (deleted)";
+  if (program.ends_with(kDeleted)) program.resize(program.size() - kDeleted.size());
+  return program;
+}
+
 // Starts this program again in place of this process. Every descriptor but the
 // standard three is closed by exec, so the new program can take the port.
-std::optional<std::string> restart_in_place() {
+std::optional<std::string> restart_in_place(std::string program) {
   std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
   std::vector<std::string> args;
@@ -94,10 +106,7 @@ std::optional<std::string> restart_in_place() {
   }
   // After an update the running file has been replaced: start the program's path,
   // which now holds the new version, not the old file that /proc/self/exe still names.
-  std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  static constexpr std::string_view kDeleted = " (deleted)";
-  if (program.ends_with(kDeleted)) program.resize(program.size() - kDeleted.size());
-  if (error || access(program.c_str(), X_OK) != 0) program = "/proc/self/exe";
+  if (program.empty() || access(program.c_str(), X_OK) != 0) program = "/proc/self/exe";
   execv(program.c_str(), argv.data());
   return std::string("restart failed: ") + std::strerror(errno);
 }
@@ -114,7 +123,8 @@ class GtkWebkitApplication final : public Application, public App {
   GtkWebkitApplication(AppContext context, Builder::Parts parts)
       : context_(std::move(context)),
         parts_(std::move(parts)),
-        key_(make_bridge_key()) {}
+        key_(make_bridge_key()),
+        program_path_(started_program_path()) {}
 
   std::optional<std::string> init() {
     auto services = make_services(parts_, context_);
@@ -145,7 +155,7 @@ class GtkWebkitApplication final : public Application, public App {
     gtk_main();
     close_windows();
     if (restart_) {
-      if (auto failed = restart_in_place()) return std::unexpected(*failed);
+      if (auto failed = restart_in_place(program_path_)) return std::unexpected(*failed);
     }
     return exit_code_;
   }
@@ -426,6 +436,7 @@ class GtkWebkitApplication final : public Application, public App {
   std::unique_ptr<BridgeRouter> router_;
   std::vector<std::unique_ptr<Window>> windows_;
   std::string key_;
+  std::string program_path_;  // as the process started
   int exit_code_ = 0;
   bool restart_ = false;
   bool quitting_ = false;

@@ -115,6 +115,21 @@ async function restartChecks() {
   }
 }
 
+// The test replaces the program's folder meanwhile (as an update does), then lets the page restart.
+async function updateRestartChecks() {
+  if (localStorage.getItem("lomerp-test-update-restart") === null) {
+    localStorage.setItem("lomerp-test-update-restart", "1");
+    await report("before-update", true);
+    while (!(await fetch(recorder + "/updated").then((r) => r.ok, () => false))) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    await invoke("plugin:process|restart");
+  } else {
+    await report("after-update", true);
+    await invoke("plugin:process|exit", { code: 0 });
+  }
+}
+
 async function focusChecks() {
   const seen = [];
   const unlisten = await window.__LOM_SHELL__.window.onFocusChanged((message) => {
@@ -154,6 +169,7 @@ async function main() {
   else if (mode === "storage") await storageChecks();
   else if (mode === "bench") await benchChecks();
   else if (mode === "restart") await restartChecks();
+  else if (mode === "update-restart") await updateRestartChecks();
   else if (mode === "focus") await focusChecks();
   else if (mode === "notify") await notifyChecks();
   else if (mode === "links") location.href = "http://127.0.0.1:" + location.port + "/links/";
