@@ -83,10 +83,9 @@ TEST_F(FakeModule, SigningMakesExactlyTheExpectedCallsAndNoLogout) {
 TEST_F(FakeModule, DiscoveryOpensAReadOnlySessionWithoutLogin) {
   const auto entries = pkcs11_discover({kFake});
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(
-      to_json(entries[0]).dump(),
-      R"({"module_path":")" + kFake +
-          R"(","slot_id":7,"token_label":"Fake token 7","cert_b64":"Q0VSVA==","cert_label":"Fake certificate"})");
+  EXPECT_EQ(serialize_token_entry(entries[0]),
+            R"({"module_path":")" + kFake +
+                R"(","slot_id":7,"token_label":"Fake token 7","cert_b64":"Q0VSVA==","cert_label":"Fake certificate"})");
   EXPECT_EQ(calls(), (Calls{"Initialize", "GetSlotList(count)", "GetSlotList(1)", "GetTokenInfo",
                             "OpenSession(4)", "FindObjectsInit", "FindObjects(10)=1", "FindObjects(10)=0",
                             "FindObjectsFinal", "GetAttributeValue(1,length)", "GetAttributeValue(1,length)",

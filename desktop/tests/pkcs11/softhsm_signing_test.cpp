@@ -46,8 +46,8 @@ TEST_F(SoftHsmSigning, SignsLikeOpensslAndAnswersTheCertificateOfDiscovery) {
   for (const auto& entry : pkcs11_discover({module_}))
     if (entry.slot_id == slot_) discovered = entry.cert_b64;
   EXPECT_EQ(result->cert_b64, discovered);
-  EXPECT_EQ(to_json(*result).dump(), R"({"signature_b64":")" + result->signature_b64 + R"(","cert_b64":")" +
-                                         result->cert_b64 + R"("})");
+  EXPECT_EQ(serialize_sign_result(*result),
+            R"({"signature_b64":")" + result->signature_b64 + R"(","cert_b64":")" + result->cert_b64 + R"("})");
 }
 
 TEST_F(SoftHsmSigning, EmptyDataIsSignedAsZeroBytes) {

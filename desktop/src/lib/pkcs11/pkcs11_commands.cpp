@@ -73,6 +73,10 @@ nlohmann::ordered_json to_json(const Pkcs11SignResult& result) {
   return out;
 }
 
+std::string serialize_token_entry(const Pkcs11TokenEntry& entry) { return to_json(entry).dump(); }
+
+std::string serialize_sign_result(const Pkcs11SignResult& result) { return to_json(result).dump(); }
+
 std::vector<Pkcs11TokenEntry> pkcs11_discover(const std::vector<std::string>& module_paths) {
   std::vector<Pkcs11TokenEntry> entries;
   // One module at a time: each is finalised and unloaded before the next loads.

@@ -27,6 +27,10 @@ nlohmann::ordered_json to_json(const Pkcs11TokenEntry& entry);
 // Keys signature_b64, cert_b64, in that order.
 nlohmann::ordered_json to_json(const Pkcs11SignResult& result);
 
+// The same records as compact JSON text (no white space), keys in the order above.
+std::string serialize_token_entry(const Pkcs11TokenEntry& entry);
+std::string serialize_sign_result(const Pkcs11SignResult& result);
+
 // One entry per token slot of every module path that exists and loads, in the
 // given order (a path given twice is listed twice); never fails.
 std::vector<Pkcs11TokenEntry> pkcs11_discover(const std::vector<std::string>& module_paths);
