@@ -106,6 +106,11 @@ TEST_F(ProgramArchiveInstall, PackagesThatWouldWriteOutsideTheProgramFolderAreRe
       {{"lom-desktop", "new"}, {"resources\\..\\..\\escaped.txt", "x"}},
       {{"lom-desktop", "new"}, {"link", "../..", 0777, true}},
       {{"lom-desktop", "new"}, {"link", "/etc/passwd", 0777, true}},
+      // Each link stays inside on its own; through the first, the second points out of the folder.
+      {{"lom-desktop", "new"},
+       {"here", ".", 0777, true},
+       {"here/up", "..", 0777, true},
+       {"up/escaped.txt", "x"}},
   };
   for (const auto& items : packages) {
     auto installed = install_package(test::make_zip(items), {"linux-x86_64", "tar"}, target());

@@ -129,6 +129,15 @@ std::expected<ZipArchive, std::string> ZipArchive::open(std::span<const std::uin
 std::expected<void, std::string> ZipArchive::extract(const Entry& entry, const fs::path& root) const {
   std::error_code ec;
   fs::path target = root / entry.relative;
+  // Nothing goes through a link of the package: a link to "." makes the next
+  // entry's link reach further up than its name shows.
+  fs::path below = root;
+  for (const auto& part : entry.relative.parent_path()) {
+    below /= part;
+    if (fs::is_symlink(fs::symlink_status(below, ec))) {
+      return std::unexpected("the update package holds `" + entry.name + "` below a link");
+    }
+  }
   if (entry.directory) {
     fs::create_directories(target, ec);
     if (ec) return std::unexpected("cannot create `" + target.string() + "`: " + ec.message());
