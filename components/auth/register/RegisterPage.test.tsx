@@ -123,6 +123,26 @@ describe("registration", () => {
     });
   });
 
+  it("shows the company step again when one of its fields no longer passes at Creează cont", async () => {
+    const seen = serve();
+    service.use(
+      http.post(`${BROWSER_API}/cui/lookup-public`, () =>
+        HttpResponse.json({ denumire: "NOUA FIRMĂ SRL", regCom: "J".repeat(51), platitorTVA: "Da" }),
+      ),
+    );
+    renderPage(<RegisterPage />);
+    const u = userEvent.setup();
+    await u.type(await screen.findByLabelText("CUI"), "16000003");
+    await u.click(screen.getByRole("button", { name: "Caută" }));
+    await waitFor(() => expect(screen.getByLabelText("Denumirea firmei")).toHaveValue("NOUA FIRMĂ SRL"));
+    await u.click(screen.getByRole("button", { name: "Continuă" }));
+    await stepTwo(u);
+    await u.click(await screen.findByRole("button", { name: "Creează cont" }));
+    expect(await screen.findByText("Pasul 1 din 3 · Firmă")).toBeInTheDocument();
+    expect(screen.getByText("Cel mult 50 de caractere")).toBeInTheDocument();
+    expect(seen.register).toEqual([]);
+  });
+
   it("returns to the account step when the e-mail is taken", async () => {
     serve({ registerAnswer: HttpResponse.json({ detail: "x", code: "email_taken" }, { status: 409 }) });
     renderPage(<RegisterPage />);

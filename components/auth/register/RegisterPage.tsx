@@ -19,7 +19,7 @@ import { isIosShell } from "../use-is-ios-shell";
 import { captchaActive, captchaTokenFor, useRecaptchaConfig } from "../use-recaptcha-config";
 import { zodResolver } from "../zod-resolver";
 import { registrationFailure } from "./registration-errors";
-import { STEPS, STEP_FIELDS, registerDefaults, registerSchema, type RegisterValues } from "./register-schema";
+import { STEPS, STEP_FIELDS, registerDefaults, registerSchema, stepOfField, type RegisterValues } from "./register-schema";
 
 type Step = 1 | 2 | 3;
 
@@ -131,6 +131,10 @@ export function RegisterPage() {
         toast.error(failure.message);
       }
     }
+  }, (invalid) => {
+    // A field of an earlier step that no longer passes: show that step rather than do nothing.
+    const steps = Object.keys(invalid).map((field) => stepOfField(field as keyof RegisterValues));
+    if (steps.length) setStep(Math.min(...steps) as Step);
   });
 
   // A submit from an earlier step (Enter in a field) only advances.
@@ -167,13 +171,13 @@ export function RegisterPage() {
               ) : null}
             </div>
             <TextField label="Denumirea firmei" error={errors.company_name?.message} {...register("company_name")} />
-            <TextField label="Nr. Reg. Comerț" error={errors.company_registration_number?.message} {...register("company_registration_number")} />
-            <TextField label="Adresă" error={errors.company_address?.message} {...register("company_address")} />
+            <TextField label="Nr. Reg. Comerț" maxLength={50} error={errors.company_registration_number?.message} {...register("company_registration_number")} />
+            <TextField label="Adresă" maxLength={1000} error={errors.company_address?.message} {...register("company_address")} />
             <div className="grid grid-cols-2 gap-3">
-              <TextField label="Localitate" error={errors.company_city?.message} {...register("company_city")} />
-              <TextField label="Județ" error={errors.company_county?.message} {...register("company_county")} />
+              <TextField label="Localitate" maxLength={100} error={errors.company_city?.message} {...register("company_city")} />
+              <TextField label="Județ" maxLength={100} error={errors.company_county?.message} {...register("company_county")} />
             </div>
-            <TextField label="Cod poștal" error={errors.company_postal_code?.message} {...register("company_postal_code")} />
+            <TextField label="Cod poștal" maxLength={20} error={errors.company_postal_code?.message} {...register("company_postal_code")} />
             <label className="inline-flex items-center gap-2 text-sm text-slate-700">
               <input type="checkbox" className="h-4 w-4 rounded border-slate-300" {...register("company_is_vat_payer")} />
               Firma este plătitoare de TVA
