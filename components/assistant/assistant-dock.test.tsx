@@ -225,6 +225,27 @@ describe("assistant dock", () => {
     expect(screen.queryByRole("button", { name: "Confirmă" })).toBeNull();
   });
 
+  it("a proposal confirmed while offline fails instead of being kept for later", async () => {
+    const user = userEvent.setup();
+    enterDesktop();
+    signIn();
+    setOfflineMode(true);
+    server.use(
+      http.post("*/assistant/chat", () =>
+        HttpResponse.json({ answer: "Pregătit.", proposal: { endpoint: "/facturi/draft", payload: { client_name: "Alfa" } } }),
+      ),
+    );
+    renderDock();
+    await openAndAsk(user, "Fă o factură pentru Alfa");
+    await screen.findByText("POST /facturi/draft");
+    setBrowserOnline(false);
+    server.use(http.post("*/facturi/draft", () => HttpResponse.error()));
+    await user.click(screen.getByRole("button", { name: "Confirmă" }));
+    expect(await screen.findByText("Nu am putut executa acțiunea.")).toBeInTheDocument();
+    expect(screen.queryByText("Executat.")).toBeNull();
+    expect(await countOutbox()).toBe(0);
+  });
+
   it("Anulează drops a proposal without calling anything", async () => {
     const user = userEvent.setup();
     serveExecution();

@@ -52,7 +52,8 @@ export const assistantApi = {
     if (!isRelativeApiPath(proposal.endpoint)) {
       return Promise.reject(new TypeError(`Not an API path: ${String(proposal.endpoint)}`));
     }
-    return apiClient.post(proposal.endpoint, proposal.payload);
+    // Confirmed now, run now: "Executat." must not stand for a write merely queued offline.
+    return apiClient.post(proposal.endpoint, proposal.payload, { queueOffline: false });
   },
   ask: (question: string, context?: unknown) =>
     apiClient.post<{ answer: string }>("/assistant/ask", { question, context }, { queueOffline: false }),
