@@ -15,7 +15,7 @@ import { AuthCard } from "../AuthCard";
 import { PasswordField, TextField, primaryButtonClass } from "../fields";
 import { RecaptchaNotice } from "../RecaptchaNotice";
 import { SliderChallenge } from "../slider/SliderChallenge";
-import { useIsIosShell } from "../use-is-ios-shell";
+import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { captchaActive, captchaTokenFor, useRecaptchaConfig } from "../use-recaptcha-config";
 import { zodResolver } from "../zod-resolver";
 import { CodeStep } from "./CodeStep";

@@ -15,7 +15,7 @@ import { registerFields } from "../company-register-fields";
 import { PasswordField, TextField, primaryButtonClass, secondaryButtonClass } from "../fields";
 import { PasswordStrengthMeter } from "../PasswordStrengthMeter";
 import { RecaptchaNotice } from "../RecaptchaNotice";
-import { isIosShell } from "../use-is-ios-shell";
+import { isIosShell } from "@/lib/desktop/mobile-shell";
 import { captchaActive, captchaTokenFor, useRecaptchaConfig } from "../use-recaptcha-config";
 import { zodResolver } from "../zod-resolver";
 import { registrationFailure } from "./registration-errors";
