@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { errorText } from "@/components/auth/error-text";
 import { dangerButton, hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { PanelDialog } from "@/components/documents/PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useCompanySettings } from "@/components/settings/use-company-settings";
 import { useLeaveWarning } from "@/components/documents/use-leave-warning";
 import { ApiError } from "@/lib/api/api-error";

@@ -6,7 +6,7 @@ import { isDiscountRow, type DiscountMode, type DocumentLine } from "@/lib/sales
 import { formatMoney } from "@/lib/format/money";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "./form-classes";
 import { NumberInput } from "./NumberInput";
-import { PanelDialog } from "./PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 
 /** "Discount": a percentage or an amount of the whole document or of one line. */
 export function DocumentDiscountDialog({

@@ -5,7 +5,7 @@ import type { DocumentLine } from "@/lib/sales/document-lines";
 import { namedItemRows } from "@/lib/sales/document-payload";
 import { recurrenceIntervalLabels, type DocumentRecurrence, type RecurrenceIntervalKey } from "@/lib/sales/recurrence";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "./form-classes";
-import { PanelDialog } from "./PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Switch } from "./Switch";
 
 const BUSINESS_TERMS: [string, string][] = [

@@ -9,7 +9,7 @@ import { ApiError } from "@/lib/api/api-error";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { invoicesApi } from "@/lib/api/invoices";
 import { primaryButton, secondaryButton } from "./form-classes";
-import { PanelDialog } from "./PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 import { PreviewFrame } from "./PreviewFrame";
 import { INVOICE_PAGE, RECEIPT_PAGE, previewPdfName, previewScale, type PreviewMode } from "./preview-layout";
 

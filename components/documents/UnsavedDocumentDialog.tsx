@@ -1,7 +1,7 @@
 "use client";
 
 import { dangerButton, primaryButton, secondaryButton } from "./form-classes";
-import { PanelDialog } from "./PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 
 /** Closing a form with unsaved edits: stay, drop them, or save. */
 export function UnsavedDocumentDialog({

@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { errorText } from "@/components/auth/error-text";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { PanelDialog } from "@/components/documents/PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Switch } from "@/components/documents/Switch";
 import { companiesApi } from "@/lib/api/companies";
 import { invoicesApi, invoiceTemplatesQueryKey } from "@/lib/api/invoices";

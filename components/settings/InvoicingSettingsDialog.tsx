@@ -5,7 +5,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { errorText } from "@/components/auth/error-text";
 import { inputClass, labelClass, hintClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { PanelDialog } from "@/components/documents/PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 import { companiesApi } from "@/lib/api/companies";
 import { defaultInvoicingSettings, paymentMethodLabels, PAYMENT_METHODS, type InvoicingSettings } from "@/lib/api/settings";
 import { formatVatRates, offeredPaymentMethods, parseVatRates, shownDefaultPaymentMethod, togglePaymentMethod } from "@/lib/sales/invoicing-settings";

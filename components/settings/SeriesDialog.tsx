@@ -6,7 +6,7 @@ import { Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { errorText } from "@/components/auth/error-text";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { PanelDialog } from "@/components/documents/PanelDialog";
+import { PanelDialog } from "@/components/ui/panel-dialog";
 import { allSeriesQueryKey, seriesApi, type DocumentSeries, type DocumentType } from "@/lib/api/series";
 import { activeSeries } from "@/lib/sales/numbering";
 import { confirmDialog } from "@/lib/ui/dialog-queue";

@@ -6,7 +6,7 @@ import { X } from "lucide-react";
 
 const WIDTHS = { md: "max-w-lg", lg: "max-w-3xl", xl: "max-w-5xl" } as const;
 
-/** A titled modal panel of the sales screens, wider than the confirmation dialogs. */
+/** A titled modal panel with an optional footer, wider than the confirmation dialogs. */
 export function PanelDialog({
   open,
   onClose,
