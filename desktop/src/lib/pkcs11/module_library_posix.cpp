@@ -28,19 +28,6 @@ std::expected<ModuleLibrary, std::string> ModuleLibrary::load(const std::string&
   return ModuleLibrary(handle);
 }
 
-ModuleLibrary::ModuleLibrary(ModuleLibrary&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)) {}
-
-ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
-  if (this != &other) {
-    unload();
-    handle_ = std::exchange(other.handle_, nullptr);
-  }
-  return *this;
-}
-
-ModuleLibrary::~ModuleLibrary() { unload(); }
-
 void ModuleLibrary::unload() noexcept {
   if (handle_ != nullptr) dlclose(std::exchange(handle_, nullptr));
 }

@@ -55,19 +55,6 @@ std::expected<ModuleLibrary, std::string> ModuleLibrary::load(const std::string&
   return ModuleLibrary(reinterpret_cast<void*>(module));
 }
 
-ModuleLibrary::ModuleLibrary(ModuleLibrary&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)) {}
-
-ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
-  if (this != &other) {
-    unload();
-    handle_ = std::exchange(other.handle_, nullptr);
-  }
-  return *this;
-}
-
-ModuleLibrary::~ModuleLibrary() { unload(); }
-
 void ModuleLibrary::unload() noexcept {
   if (handle_ != nullptr) FreeLibrary(reinterpret_cast<HMODULE>(std::exchange(handle_, nullptr)));
 }
