@@ -3,7 +3,8 @@
 import { useMemo, useState } from "react";
 import Link from "next/link";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { RefreshCw, Search } from "lucide-react";
+import { RefreshCw } from "lucide-react";
+import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
@@ -105,17 +106,7 @@ export function EfacturaPage() {
         </p>
       ) : null}
 
-      <label className="relative block">
-        <Search className="pointer-events-none absolute left-2 top-2.5 h-4 w-4 text-slate-400" aria-hidden />
-        <input
-          type="search"
-          value={text}
-          onChange={(e) => setText(e.target.value)}
-          placeholder="Caută după număr, denumire sau CUI"
-          aria-label="Caută facturi"
-          className="w-full rounded-md border border-slate-300 py-2 pl-8 pr-2 text-sm"
-        />
-      </label>
+      <SearchField value={text} onChange={setText} placeholder="Caută după număr, denumire sau CUI" label="Caută facturi" />
 
       {list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă facturile…</p>

@@ -4,7 +4,8 @@ import { useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import Link from "next/link";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import { Plus, Repeat, Search } from "lucide-react";
+import { Plus, Repeat } from "lucide-react";
+import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
 import { BulkActionBar, bulkSummary, runBulk, useBulkSelection } from "@/components/bulk";
 import { DocumentForm } from "@/components/documents/DocumentForm";
@@ -308,17 +309,13 @@ export function InvoicesPage() {
       ) : null}
 
       <div className="flex flex-wrap items-center gap-2">
-        <label className="relative min-w-64 flex-1">
-          <Search className="pointer-events-none absolute left-2 top-2.5 h-4 w-4 text-slate-400" aria-hidden />
-          <input
-            type="search"
-            value={typed}
-            onChange={(e) => setTyped(e.target.value)}
-            placeholder="Caută după număr, client sau CUI..."
-            aria-label="Caută facturi"
-            className="w-full rounded-md border border-slate-300 py-2 pl-8 pr-2 text-sm"
-          />
-        </label>
+        <SearchField
+          value={typed}
+          onChange={setTyped}
+          placeholder="Caută după număr, client sau CUI..."
+          label="Caută facturi"
+          className="relative min-w-64 flex-1"
+        />
         <div className="flex gap-1" role="group" aria-label="Filtru">
           <button type="button" aria-pressed={!unpaid} className={filterButton(!unpaid)} onClick={() => setFilter(false)}>
             Toate

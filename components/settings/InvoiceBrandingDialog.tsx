@@ -4,7 +4,8 @@ import { useEffect, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { errorText } from "@/components/auth/error-text";
-import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { hintClass, inputClass, labelClass, secondaryButton } from "@/components/documents/form-classes";
+import { SaveCancelButtons } from "./SaveCancelButtons";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Switch } from "@/components/documents/Switch";
 import { companiesApi } from "@/lib/api/companies";
@@ -92,16 +93,7 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       size="xl"
       title="Personalizare factură"
       description="Alege modelul de factură, logo-ul și culoarea de brand. Modelul ales se aplică atât în previzualizare cât și în PDF-ul descărcat / trimis."
-      footer={
-        <>
-          <button type="button" onClick={onClose} className={secondaryButton}>
-            Renunță
-          </button>
-          <button type="button" onClick={() => void save()} disabled={saving} className={primaryButton}>
-            {saving ? "Se salvează…" : "Salvează"}
-          </button>
-        </>
-      }
+      footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} />}
     >
       <div className="space-y-5">
         <section>

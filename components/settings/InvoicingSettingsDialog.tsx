@@ -4,7 +4,8 @@ import { useEffect, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { errorText } from "@/components/auth/error-text";
-import { inputClass, labelClass, hintClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { inputClass, labelClass, hintClass } from "@/components/documents/form-classes";
+import { SaveCancelButtons } from "./SaveCancelButtons";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { companiesApi } from "@/lib/api/companies";
 import { defaultInvoicingSettings, paymentMethodLabels, PAYMENT_METHODS, type InvoicingSettings } from "@/lib/api/settings";
@@ -70,16 +71,7 @@ export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onCl
       onClose={onClose}
       size="lg"
       title="Setări facturare"
-      footer={
-        <>
-          <button type="button" onClick={onClose} className={secondaryButton}>
-            Renunță
-          </button>
-          <button type="button" onClick={() => void save()} disabled={saving} className={primaryButton}>
-            {saving ? "Se salvează…" : "Salvează"}
-          </button>
-        </>
-      }
+      footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} />}
     >
       <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
         <div>
