@@ -3,7 +3,7 @@ import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
 import { REPO_ROOT } from "./support/servers";
-import { addressOf, signInThroughService } from "./support/session";
+import { addressOf, repeatUntilVisible, signInThroughService } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -37,8 +37,9 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     const { page } = session;
     await page.goto(`${baseUrl}/dashboard`);
     const menu = page.getByRole("navigation", { name: "Meniu principal" });
-    await menu.getByRole("button", { name: "Vânzări" }).click();
-    await menu.getByRole("link", { name: "Facturi", exact: true }).click();
+    const invoices = menu.getByRole("link", { name: "Facturi", exact: true });
+    await repeatUntilVisible(invoices, () => menu.getByRole("button", { name: "Vânzări" }).click());
+    await invoices.click();
     await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/facturi");
     await expect(page.getByRole("heading", { level: 1, name: "Facturi" }).isVisible()).resolves.toBe(true);
     await expect(menu.getByRole("link", { name: "Facturi", exact: true }).getAttribute("aria-current")).resolves.toBe("page");
@@ -48,9 +49,8 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     const { page } = session;
     await page.goto(`${baseUrl}/dashboard`);
     await page.getByRole("navigation", { name: "Meniu principal" }).waitFor();
-    await page.keyboard.press("Control+k");
     const input = page.getByPlaceholder("Caută orice: pagini, acțiuni, clienți, facturi, produse...");
-    await input.waitFor();
+    await repeatUntilVisible(input, () => page.keyboard.press("Control+k"));
     await input.fill("furnizor");
     const option = page.getByRole("option", { name: /^Furnizori/ });
     await option.waitFor();
@@ -75,8 +75,9 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     await page.screenshot({ path: file });
     expect(page.viewportSize()).toEqual({ width: 1400, height: 900 });
 
-    await page.getByRole("button", { name: "Caută..." }).click();
-    await page.getByRole("combobox").fill("fact");
+    const field = page.getByRole("combobox");
+    await repeatUntilVisible(field, () => page.getByRole("button", { name: "Caută..." }).click());
+    await field.fill("fact");
     await page.getByRole("option").first().waitFor();
     await page.screenshot({ path: resolve(dir, "command-palette-1400x900.png") });
   });

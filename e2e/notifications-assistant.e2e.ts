@@ -2,7 +2,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { describe, expect, inject, it } from "vitest";
 import { REPO_ROOT } from "./support/servers";
-import { addressOf, useSignedInBrowser } from "./support/session";
+import { addressOf, repeatUntilVisible, useSignedInBrowser } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -40,8 +40,8 @@ describe.skipIf(!standinUrl)("bell, presence and assistant against the stand-in 
   it("the assistant proposes a draft invoice, shows the call, and runs it only after Confirmă", async () => {
     const { page } = session;
     await page.goto(`${baseUrl}/dashboard`);
-    await page.getByRole("button", { name: "Deschide asistentul AI" }).click();
     const field = page.getByPlaceholder("Scrie o comandă sau o întrebare…");
+    await repeatUntilVisible(field, () => page.getByRole("button", { name: "Deschide asistentul AI" }).click());
     await field.fill("Fă o factură pentru Beta Logistic SRL");
     await field.press("Enter");
     await page.getByText("Am pregătit o factură ciornă pentru Beta Logistic SRL. Confirmă ca s-o creez.").waitFor();

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 import { openBrowser, type BrowserSession } from "./support/chromium";
-import { addressOf } from "./support/session";
+import { addressOf, waitForHydration } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -18,6 +18,7 @@ function atPath(path: string) {
 }
 
 async function fillSignIn(page: Page, email: string) {
+  await waitForHydration(page.getByRole("button", { name: "Autentificare" }));
   await page.getByLabel("Email sau telefon").fill(email);
   await page.getByLabel("Parolă", { exact: true }).fill(PASSWORD);
   await page.getByRole("button", { name: "Autentificare" }).click();

@@ -1,4 +1,4 @@
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll } from "vitest";
 import { openBrowser, type BrowserSession } from "./chromium";
 
@@ -54,4 +54,30 @@ export function useSignedInBrowser(baseUrl: string, standinUrl: string): { reado
       return session.page;
     },
   };
+}
+
+/**
+ * Repeats `act` until `target` shows. The exported page is painted before React has
+ * hydrated it, so a key press or click that early reaches no handler and is lost.
+ */
+export async function repeatUntilVisible(target: Locator, act: () => Promise<void>, attempts = 20): Promise<void> {
+  for (let attempt = 1; ; attempt++) {
+    await act();
+    try {
+      await target.waitFor({ state: "visible", timeout: 1_500 });
+      return;
+    } catch (error) {
+      if (attempt >= attempts) throw error;
+    }
+  }
+}
+
+/**
+ * Waits until React has hydrated the element, so typing into it or clicking it reaches
+ * the page's handlers rather than the bare exported markup.
+ */
+export async function waitForHydration(target: Locator): Promise<void> {
+  await target.waitFor();
+  const element = await target.elementHandle();
+  await target.page().waitForFunction((el) => el !== null && Object.keys(el).some((k) => k.startsWith("__reactProps$")), element);
 }
