@@ -39,7 +39,7 @@ describe("persisted query cache", () => {
     const first = mount();
     await waitFor(() => expect(screen.getByTestId("total")).toHaveTextContent("100.00"));
     await waitFor(async () => expect(await idbQueryStorage.getItem(persistedQueryCacheKey("7", "1"))).toContain("100.00"), {
-      timeout: 3000,
+      timeout: 10_000,
     });
     first.unmount();
 

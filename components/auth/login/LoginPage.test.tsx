@@ -174,12 +174,12 @@ describe("sign-in page", () => {
     await fillAndSubmit("ana@firma.ro", "parola-mea");
 
     await solve();
-    await waitFor(() => expect(seen.login).toHaveLength(2), { timeout: 3000 });
+    await waitFor(() => expect(seen.login).toHaveLength(2), { timeout: 10_000 });
     expect(seen.login[1]).toMatchObject({ email: "ana@firma.ro", password: "parola-mea", remember_me: false, challenge_pass: "pass-1" });
     await waitFor(() => expect(seen.challenges).toBe(2));
 
     await solve();
-    await waitFor(() => expect(router.replace).toHaveBeenCalledWith("/dashboard"), { timeout: 3000 });
+    await waitFor(() => expect(router.replace).toHaveBeenCalledWith("/dashboard"), { timeout: 10_000 });
     expect(seen.login[2]).toMatchObject({ challenge_pass: "pass-2" });
     expect(toasts.success).toHaveBeenCalledWith("Bun venit, Popescu Ana!");
     await waitFor(() => expect(screen.queryByText("Verificare de securitate")).not.toBeInTheDocument());

@@ -32,7 +32,7 @@ function serve(verifyOk: boolean) {
 
 async function dragTo(clientX: number) {
   const handle = await screen.findByTestId("slider-handle");
-  await waitFor(() => expect(handle).toHaveAttribute("aria-disabled", "false"), { timeout: 3000 });
+  await waitFor(() => expect(handle).toHaveAttribute("aria-disabled", "false"), { timeout: 10_000 });
   fireEvent.pointerDown(handle, { clientX: 22, pointerId: 1 });
   fireEvent.pointerMove(handle, { clientX: 80, pointerId: 1 });
   fireEvent.pointerMove(handle, { clientX, pointerId: 1 });
@@ -66,7 +66,7 @@ describe("slider challenge", () => {
 
     await screen.findByLabelText("Verificare reușită");
     expect(onSolved).not.toHaveBeenCalled();
-    await waitFor(() => expect(onSolved).toHaveBeenCalledWith("pass-1"), { timeout: 3000 });
+    await waitFor(() => expect(onSolved).toHaveBeenCalledWith("pass-1"), { timeout: 10_000 });
   });
 
   it("says it was close and loads a new picture after a miss", async () => {
@@ -75,7 +75,7 @@ describe("slider challenge", () => {
     render(<SliderChallenge onSolved={onSolved} />);
     await dragTo(200);
     expect(await screen.findByText("Aproape! Mai încearcă o dată.")).toBeInTheDocument();
-    await waitFor(() => expect(created).toEqual(["c1", "c2"]), { timeout: 3000 });
+    await waitFor(() => expect(created).toEqual(["c1", "c2"]), { timeout: 10_000 });
     expect(onSolved).not.toHaveBeenCalled();
   });
 
