@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { errorText } from "@/components/auth/error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { dangerButton, hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useCompanySettings } from "@/components/settings/use-company-settings";
@@ -49,7 +49,7 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
   const [initial, setInitial] = useState<ClientForm>(() => clientToForm(editing));
   const [form, setForm] = useState<ClientForm>(initial);
   const [errors, setErrors] = useState<ClientFormErrors>({});
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const [lookingUp, setLookingUp] = useState(false);
   const [asking, setAsking] = useState(false);
 
@@ -97,8 +97,7 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
     const found = validateClientForm(form);
     setErrors(found);
     if (Object.keys(found).length) return;
-    setSaving(true);
-    try {
+    await runSave(async () => {
       if (editing) {
         await clientsApi.update(editing.id, clientFormBody(form));
         toast.success("Client actualizat.");
@@ -111,11 +110,7 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
       }
       setInitial(form);
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, editing ? "Eroare la actualizare." : "Eroare la salvare."));
-    } finally {
-      setSaving(false);
-    }
+    }, editing ? "Eroare la actualizare." : "Eroare la salvare.");
   };
 
   const text = (key: keyof ClientForm, label: string, extra: { placeholder?: string; type?: string } = {}) => (

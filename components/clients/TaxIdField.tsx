@@ -7,6 +7,7 @@ import { hintClass, inputClass, labelClass, secondaryButton } from "@/components
 import { companyLookupApi, type CompanyLookupResult } from "@/lib/api/company-lookup";
 import { looksLikeRomanianTaxId, searchableText, showsLookupButton } from "@/lib/sales/company-lookup";
 import { clientCountries, countryFlag } from "./client-form";
+import { SuggestionOption } from "@/components/ui/suggestion-option";
 
 const SEARCH_DELAY_MS = 250;
 
@@ -101,22 +102,14 @@ export function TaxIdField({
               <ul role="listbox" aria-label="Firme din registru">
                 {hits.map((hit, i) => (
                   <li key={`${hit.cui}-${i}`}>
-                    <button
-                      type="button"
-                      role="option"
-                      aria-selected={false}
-                      onMouseDown={(e) => {
-                        e.preventDefault();
+                    <SuggestionOption
+                      title={hit.denumire}
+                      detail={`CUI ${hit.cui} · ${hit.localitate ?? ""}`}
+                      onChoose={() => {
                         onPick(hit);
                         setFocused(false);
                       }}
-                      className="block w-full px-3 py-1.5 text-left hover:bg-indigo-50"
-                    >
-                      <span className="block text-sm text-slate-900">{hit.denumire}</span>
-                      <span className="block text-xs text-slate-500">
-                        CUI {hit.cui} · {hit.localitate}
-                      </span>
-                    </button>
+                    />
                   </li>
                 ))}
               </ul>

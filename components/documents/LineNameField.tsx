@@ -3,6 +3,7 @@
 import { useMemo, useState } from "react";
 import type { LineSuggestion } from "@/lib/sales/line-suggestions";
 import { inputClass } from "./form-classes";
+import { SuggestionOption } from "@/components/ui/suggestion-option";
 
 /** A row's name with the picker of lines used before, products and services. */
 export function LineNameField({
@@ -40,20 +41,14 @@ export function LineNameField({
               {i === 0 || found[i - 1].group !== s.group ? (
                 <p className="px-3 pb-0.5 pt-1.5 text-[11px] font-semibold uppercase tracking-wide text-slate-400">{s.group}</p>
               ) : null}
-              <button
-                type="button"
-                role="option"
-                aria-selected={false}
-                onMouseDown={(e) => {
-                  e.preventDefault();
+              <SuggestionOption
+                title={s.name}
+                detail={s.description}
+                onChoose={() => {
                   onChoose(s);
                   setOpen(false);
                 }}
-                className="block w-full px-3 py-1.5 text-left text-sm hover:bg-indigo-50"
-              >
-                <span className="block text-slate-900">{s.name}</span>
-                {s.description ? <span className="block text-xs text-slate-500">{s.description}</span> : null}
-              </button>
+              />
             </li>
           ))}
         </ul>

@@ -21,6 +21,7 @@ import {
 import { matchesEfacturaSearch, plainTotal, syncAwaitingStatuses } from "@/lib/efactura/sync";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { EfacturaStatusDialog } from "./EfacturaStatusDialog";
+import { ListTable } from "@/components/ui/list-table";
 
 /** The page shows the newest invoices only, as the service orders them. */
 export const EFACTURA_PAGE_LIMIT = 200;
@@ -119,62 +120,49 @@ export function EfacturaPage() {
           Nicio factură încă. Facturile emise din Vânzări apar aici cu statusul lor e-Factura, de unde le poți trimite la ANAF.
         </p>
       ) : (
-        <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
-          <table className="w-full text-left text-sm">
-            <thead className="bg-slate-50 text-xs uppercase text-slate-500">
-              <tr>
-                {["Număr", "Client", "Data", "Total", "Status e-Factura", "Acțiuni"].map((h) => (
-                  <th key={h} className="px-3 py-2 font-medium">
-                    {h}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody className="divide-y divide-slate-100">
-              {rows.map((invoice) => {
-                const status = invoice.efactura_status;
-                const tone = efacturaStatusTones[isEfacturaStatus(status) ? status : "not_sent"];
-                const sendable = canSendToAnaf(status);
-                return (
-                  <tr key={invoice.id} data-testid="efactura-row">
-                    <td className="px-3 py-2 font-medium text-slate-900">{invoice.document_number}</td>
-                    <td className="px-3 py-2">{invoice.client_name}</td>
-                    <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.issue_date)}</td>
-                    <td className="whitespace-nowrap px-3 py-2">{plainTotal(invoice.total, invoice.currency)}</td>
-                    <td className="px-3 py-2">
+        <ListTable headers={["Număr", "Client", "Data", "Total", "Status e-Factura", "Acțiuni"]}>
+          {rows.map((invoice) => {
+            const status = invoice.efactura_status;
+            const tone = efacturaStatusTones[isEfacturaStatus(status) ? status : "not_sent"];
+            const sendable = canSendToAnaf(status);
+            return (
+              <tr key={invoice.id} data-testid="efactura-row">
+                <td className="px-3 py-2 font-medium text-slate-900">{invoice.document_number}</td>
+                <td className="px-3 py-2">{invoice.client_name}</td>
+                <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.issue_date)}</td>
+                <td className="whitespace-nowrap px-3 py-2">{plainTotal(invoice.total, invoice.currency)}</td>
+                <td className="px-3 py-2">
+                  <button
+                    type="button"
+                    title={sendable ? "Trimite la ANAF" : "Vezi status ANAF / descarcă răspuns"}
+                    onClick={() => setOpen(invoice)}
+                  >
+                    <StatusBadge tone={tone}>{efacturaLabel(efacturaPageStatusLabels, status)}</StatusBadge>
+                  </button>
+                </td>
+                <td className="px-3 py-2">
+                  <div className="flex flex-wrap gap-2">
+                    <Link
+                      href={`/facturi?edit=${encodeURIComponent(String(invoice.id))}`}
+                      className="rounded-md border border-slate-300 px-2 py-1 text-xs hover:bg-slate-50"
+                    >
+                      Vezi factura
+                    </Link>
+                    {sendable ? (
                       <button
                         type="button"
-                        title={sendable ? "Trimite la ANAF" : "Vezi status ANAF / descarcă răspuns"}
                         onClick={() => setOpen(invoice)}
+                        className="rounded-md bg-slate-900 px-2 py-1 text-xs text-white hover:bg-slate-800"
                       >
-                        <StatusBadge tone={tone}>{efacturaLabel(efacturaPageStatusLabels, status)}</StatusBadge>
+                        {isResend(status) ? "Retrimite" : "Trimite"}
                       </button>
-                    </td>
-                    <td className="px-3 py-2">
-                      <div className="flex flex-wrap gap-2">
-                        <Link
-                          href={`/facturi?edit=${encodeURIComponent(String(invoice.id))}`}
-                          className="rounded-md border border-slate-300 px-2 py-1 text-xs hover:bg-slate-50"
-                        >
-                          Vezi factura
-                        </Link>
-                        {sendable ? (
-                          <button
-                            type="button"
-                            onClick={() => setOpen(invoice)}
-                            className="rounded-md bg-slate-900 px-2 py-1 text-xs text-white hover:bg-slate-800"
-                          >
-                            {isResend(status) ? "Retrimite" : "Trimite"}
-                          </button>
-                        ) : null}
-                      </div>
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        </div>
+                    ) : null}
+                  </div>
+                </td>
+              </tr>
+            );
+          })}
+        </ListTable>
       )}
 
       <EfacturaStatusDialog open={open !== null} invoiceId={open?.id ?? null} invoiceNumber={open?.document_number} onClose={closeDialog} />

@@ -17,7 +17,7 @@ import {
   isStornoOfUnreported,
 } from "@/lib/efactura/status";
 import { formatRoDateTime } from "@/lib/invoices/display-dates";
-import { errorText } from "@/lib/invoices/error-text";
+import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 
 /** While ANAF processes an invoice, the open dialog asks again this often. */

@@ -9,6 +9,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import type { InvoiceActionKey } from "@/lib/invoices/invoice-actions";
 import { SelectAllBox, type BulkSelection } from "@/components/bulk";
 import { InvoiceActionsMenu } from "./InvoiceActionsMenu";
+import { ListTable } from "@/components/ui/list-table";
 
 function netPrice(invoice: Invoice): number {
   const subtotal = Number(invoice.subtotal);
@@ -94,73 +95,64 @@ export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAc
   }, [highlightId, rows]);
 
   return (
-    <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
-      <table className="w-full text-left text-sm">
-        <thead className="bg-slate-50 text-xs uppercase text-slate-500">
-          <tr>
-            <th className="w-8 px-3 py-2">
-              <SelectAllBox all={selection.allOn(ids)} some={selection.someOn(ids)} onChange={(on) => selection.setAll(ids, on)} />
-            </th>
-            {HEADERS.map((h) => (
-              <th key={h} className="px-3 py-2 font-medium">
-                {h}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody className="divide-y divide-slate-100">
-          {rows.map((invoice) => {
-            const recurring = invoice.is_recurring_template === true || Boolean(invoice.source_recurring_id);
-            const isHighlight = highlightId !== null && invoice.id === highlightId;
-            return (
-              <tr
-                key={invoice.id}
-                data-testid="invoice-row"
-                ref={isHighlight ? highlighted : undefined}
-                onClick={() => onOpen(invoice)}
-                aria-selected={openId === invoice.id}
-                className={`cursor-pointer hover:bg-slate-50 ${openId === invoice.id ? "bg-slate-50" : ""} ${
-                  isHighlight ? "outline outline-2 outline-offset-[-2px] outline-amber-400" : ""
-                }`}
-              >
-                <td className="px-3 py-2" onClick={(e) => e.stopPropagation()}>
-                  <input
-                    type="checkbox"
-                    aria-label={`Selectează ${invoice.document_number}`}
-                    checked={selection.isSelected(invoice.id)}
-                    onChange={() => selection.toggle(invoice.id)}
-                    className="h-4 w-4 rounded border-slate-300"
-                  />
-                </td>
-                <td className="px-3 py-2 font-medium text-slate-900">
-                  <span className="inline-flex items-center gap-1">
-                    {invoice.document_number}
-                    {recurring ? (
-                      <span title="Recurentă" aria-label="Factură recurentă" className="text-indigo-600">
-                        <Repeat className="h-3.5 w-3.5" aria-hidden />
-                      </span>
-                    ) : null}
+    <ListTable
+      headers={HEADERS}
+      leadingHeader={
+        <th className="w-8 px-3 py-2">
+          <SelectAllBox all={selection.allOn(ids)} some={selection.someOn(ids)} onChange={(on) => selection.setAll(ids, on)} />
+        </th>
+      }
+    >
+      {rows.map((invoice) => {
+        const recurring = invoice.is_recurring_template === true || Boolean(invoice.source_recurring_id);
+        const isHighlight = highlightId !== null && invoice.id === highlightId;
+        return (
+          <tr
+            key={invoice.id}
+            data-testid="invoice-row"
+            ref={isHighlight ? highlighted : undefined}
+            onClick={() => onOpen(invoice)}
+            aria-selected={openId === invoice.id}
+            className={`cursor-pointer hover:bg-slate-50 ${openId === invoice.id ? "bg-slate-50" : ""} ${
+              isHighlight ? "outline outline-2 outline-offset-[-2px] outline-amber-400" : ""
+            }`}
+          >
+            <td className="px-3 py-2" onClick={(e) => e.stopPropagation()}>
+              <input
+                type="checkbox"
+                aria-label={`Selectează ${invoice.document_number}`}
+                checked={selection.isSelected(invoice.id)}
+                onChange={() => selection.toggle(invoice.id)}
+                className="h-4 w-4 rounded border-slate-300"
+              />
+            </td>
+            <td className="px-3 py-2 font-medium text-slate-900">
+              <span className="inline-flex items-center gap-1">
+                {invoice.document_number}
+                {recurring ? (
+                  <span title="Recurentă" aria-label="Factură recurentă" className="text-indigo-600">
+                    <Repeat className="h-3.5 w-3.5" aria-hidden />
                   </span>
-                </td>
-                <td className="whitespace-nowrap px-3 py-2">{formatMoney(netPrice(invoice), invoice.currency)}</td>
-                <td className="whitespace-nowrap px-3 py-2">{formatMoney(invoice.vat_total, invoice.currency)}</td>
-                <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.issue_date)}</td>
-                <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.due_date)}</td>
-                <td className="px-3 py-2">{invoice.client_name}</td>
-                <td className="px-3 py-2">
-                  <PaidMark invoice={invoice} />
-                </td>
-                <td className="px-3 py-2">
-                  <EfacturaCell invoice={invoice} />
-                </td>
-                <td className="px-3 py-2" onClick={(e) => e.stopPropagation()}>
-                  <InvoiceActionsMenu invoice={invoice} onAction={(key) => onAction(key, invoice)} />
-                </td>
-              </tr>
-            );
-          })}
-        </tbody>
-      </table>
-    </div>
+                ) : null}
+              </span>
+            </td>
+            <td className="whitespace-nowrap px-3 py-2">{formatMoney(netPrice(invoice), invoice.currency)}</td>
+            <td className="whitespace-nowrap px-3 py-2">{formatMoney(invoice.vat_total, invoice.currency)}</td>
+            <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.issue_date)}</td>
+            <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.due_date)}</td>
+            <td className="px-3 py-2">{invoice.client_name}</td>
+            <td className="px-3 py-2">
+              <PaidMark invoice={invoice} />
+            </td>
+            <td className="px-3 py-2">
+              <EfacturaCell invoice={invoice} />
+            </td>
+            <td className="px-3 py-2" onClick={(e) => e.stopPropagation()}>
+              <InvoiceActionsMenu invoice={invoice} onAction={(key) => onAction(key, invoice)} />
+            </td>
+          </tr>
+        );
+      })}
+    </ListTable>
   );
 }

@@ -19,7 +19,7 @@ import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { seriesApi, seriesQueryKey } from "@/lib/api/series";
 import { COMPANY_SETTINGS_STALE_MS, companySettingsCalls, companySettingsQueryKey } from "@/lib/api/settings";
 import { useAuthStore } from "@/lib/auth/store";
-import { errorText } from "@/lib/invoices/error-text";
+import { errorText } from "@/lib/api/error-text";
 import type { InvoiceActionKey } from "@/lib/invoices/invoice-actions";
 import { issueInvoice, saveInvoice, type InvoiceFormPayload, type InvoiceWrites } from "@/lib/invoices/invoice-save";
 import { recurringInvoicesApi } from "@/lib/api/recurring-invoices";

@@ -4,7 +4,7 @@ import { toast } from "sonner";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { apiPath } from "@/lib/api/url";
-import { errorText } from "@/lib/invoices/error-text";
+import { errorText } from "@/lib/api/error-text";
 import { canDeletePermanently, type InvoiceActionKey } from "@/lib/invoices/invoice-actions";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { publicOrigin } from "@/lib/ui/public-origin";

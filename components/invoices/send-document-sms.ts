@@ -2,7 +2,7 @@
 
 import { toast } from "sonner";
 import { documentSmsApi, type SmsDocumentType } from "@/lib/api/document-sms";
-import { errorText } from "@/lib/invoices/error-text";
+import { errorText } from "@/lib/api/error-text";
 
 export type { SmsDocumentType };
 

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { errorText } from "@/components/auth/error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { hintClass, inputClass, labelClass, secondaryButton } from "@/components/documents/form-classes";
 import { SaveCancelButtons } from "./SaveCancelButtons";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -25,7 +25,7 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   const [form, setForm] = useState<BrandingSettings>(defaultBrandingSettings);
   const [logo, setLogo] = useState<File | null>(null);
   const [logoUrl, setLogoUrl] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const fileRef = useRef<HTMLInputElement>(null);
 
   const [touched, setTouched] = useState(false);
@@ -68,9 +68,8 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
     setLogo(file);
   };
 
-  const save = async () => {
-    setSaving(true);
-    try {
+  const save = () =>
+    runSave(async () => {
       // A failed upload stops here, before the settings are written.
       const uploaded = logo ? await companiesApi.uploadLogo(logo) : null;
       await companiesApi.updateSettings({ branding: { ...form, logo_path: uploaded?.logo_path ?? form.logo_path ?? "" } });
@@ -79,12 +78,7 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       void queryClient.invalidateQueries();
       setLogo(null);
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
-  };
+    }, "Salvare eșuată.");
 
   return (
     <PanelDialog

@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { errorText } from "@/components/auth/error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { inputClass, labelClass, hintClass } from "@/components/documents/form-classes";
 import { SaveCancelButtons } from "./SaveCancelButtons";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -26,7 +26,7 @@ export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onCl
   const queryClient = useQueryClient();
   const settings = useCompanySettings();
   const [form, setForm] = useState<Form>(() => toForm(settings.data?.invoicing));
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const { refetch } = settings;
 
   const shown = settings.data?.invoicing;
@@ -49,21 +49,15 @@ export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onCl
   const shownMethod = shownDefaultPaymentMethod(form.default_payment_method, form.enabled_payment_methods);
   const ticked = offeredPaymentMethods(form.enabled_payment_methods);
 
-  const save = async () => {
-    setSaving(true);
-    try {
+  const save = () =>
+    runSave(async () => {
       const { ratesText: _text, ...section } = form;
       await companiesApi.updateSettings({ invoicing: { ...section, default_payment_method: shownMethod } });
       toast.success("Setările de facturare au fost salvate.");
       // Every successful write refreshes the whole cache (the form and the analyses read these).
       void queryClient.invalidateQueries();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
-  };
+    }, "Salvare eșuată.");
 
   return (
     <PanelDialog

@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { errorText } from "@/components/auth/error-text";
+import { errorText } from "@/lib/api/error-text";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { allSeriesQueryKey, seriesApi, type DocumentSeries, type DocumentType } from "@/lib/api/series";

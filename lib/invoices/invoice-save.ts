@@ -1,6 +1,6 @@
 import type { Invoice, InvoiceCreate, InvoiceItem } from "@/lib/api/invoices";
 import type { DocumentFormPayload } from "@/lib/sales/document-payload";
-import { errorText } from "./error-text";
+import { errorText } from "@/lib/api/error-text";
 import { nextRecurrenceDate } from "./recurrence-date";
 import type { RecurringTemplateCreate, RecurringTemplateUpdate } from "@/lib/api/recurring-invoices";
 import { typedInvoiceNumber } from "./typed-number";

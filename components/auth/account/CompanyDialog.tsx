@@ -8,7 +8,8 @@ import { ApiError } from "@/lib/api/api-error";
 import { companiesApi, type CurrentCompany } from "@/lib/api/companies";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { registerFields } from "../company-register-fields";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { TextField, primaryButtonClass, secondaryButtonClass } from "../fields";
 import { AccountDialog } from "./AccountDialog";
 import { companyQueryKey } from "./account-queries";
@@ -51,7 +52,7 @@ export function CompanyDialog({ open, onClose, company }: { open: boolean; onClo
   const queryClient = useQueryClient();
   const [form, setForm] = useState<CompanyForm>(() => toForm(company));
   const [lookingUp, setLookingUp] = useState(false);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
 
   useEffect(() => {
     if (open) setForm(toForm(company));
@@ -86,18 +87,12 @@ export function CompanyDialog({ open, onClose, company }: { open: boolean; onClo
     }
   };
 
-  const save = async () => {
-    setSaving(true);
-    try {
+  const save = () =>
+    runSave(async () => {
       await companiesApi.updateCurrent(form);
       toast.success("Datele firmei au fost salvate.");
       void queryClient.invalidateQueries({ queryKey: companyQueryKey });
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
-  };
+    }, "Salvare eșuată.");
 
   return (
     <AccountDialog open={open} onClose={onClose} title="Date firmă">

@@ -9,7 +9,7 @@ import { setNativeRefreshToken } from "@/lib/api/native-refresh-token";
 import { unregisterPushToken } from "@/lib/auth/push-token";
 import { clearSessionSnapshot } from "@/lib/auth/snapshot";
 import { useAuthStore } from "@/lib/auth/store";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { PasswordField, secondaryButtonClass } from "../fields";
 
 /** A deleted account leaves nothing of its session on the device, exactly as a sign-out. */

@@ -3,7 +3,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { authApi, type SessionDevice } from "@/lib/api/auth";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { secondaryButtonClass } from "../fields";
 import { devicesQueryKey, useDevices } from "./account-queries";
 import { lastSeenText } from "./summaries";

@@ -5,7 +5,7 @@ import { Mail } from "lucide-react";
 import { toast } from "sonner";
 import { authApi, type EmailChangeStart } from "@/lib/api/auth";
 import { useAuthStore } from "@/lib/auth/store";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { TextField, primaryButtonClass, secondaryButtonClass } from "../fields";
 
 type Started = EmailChangeStart & { address: string };

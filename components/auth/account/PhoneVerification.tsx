@@ -5,7 +5,7 @@ import { BadgeCheck, Check } from "lucide-react";
 import { toast } from "sonner";
 import { authApi } from "@/lib/api/auth";
 import { useAuthStore } from "@/lib/auth/store";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { inputClass, secondaryButtonClass } from "../fields";
 
 /** Under the phone field: the verified mark, or the SMS code check. */

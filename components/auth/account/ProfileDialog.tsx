@@ -7,7 +7,7 @@ import { PhoneField } from "@/components/ui/phone-field";
 import { authApi } from "@/lib/api/auth";
 import { useAuthStore } from "@/lib/auth/store";
 import type { User } from "@/lib/auth/types";
-import { errorText } from "../error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { TextField, primaryButtonClass } from "../fields";
 import { AccountDialog } from "./AccountDialog";
 import { profileQueryKey } from "./account-queries";
@@ -22,7 +22,7 @@ export function ProfileDialog({ open, onClose, user }: { open: boolean; onClose:
   const [prenume, setPrenume] = useState("");
   const [phone, setPhone] = useState("");
   const [address, setAddress] = useState("");
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
 
   useEffect(() => {
     if (!open) return;
@@ -35,9 +35,8 @@ export function ProfileDialog({ open, onClose, user }: { open: boolean; onClose:
 
   const refetchProfile = () => queryClient.invalidateQueries({ queryKey: profileQueryKey });
 
-  const save = async () => {
-    setSaving(true);
-    try {
+  const save = () =>
+    runSave(async () => {
       const updated = await authApi.updateMe({
         full_name: joinFullName(nume, prenume),
         phone: phone || null,
@@ -47,12 +46,7 @@ export function ProfileDialog({ open, onClose, user }: { open: boolean; onClose:
       void refetchProfile();
       const store = useAuthStore.getState();
       if (store.accessToken && updated) store.updateUser(updated);
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
-  };
+    }, "Salvare eșuată.");
 
   const phoneVerified = Boolean(user?.is_phone_verified) && phone === (user?.phone ?? "");
 

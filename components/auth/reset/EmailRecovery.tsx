@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useForm } from "react-hook-form";
 import { toast } from "sonner";
 import { authApi } from "@/lib/api/auth";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { TextField, primaryButtonClass } from "../fields";
 import { zodResolver } from "../zod-resolver";
 import { emailRequestSchema, type EmailRequestValues } from "./reset-schemas";

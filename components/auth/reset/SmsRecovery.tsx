@@ -5,7 +5,7 @@ import { useForm } from "react-hook-form";
 import { toast } from "sonner";
 import { PhoneField } from "@/components/ui/phone-field";
 import { authApi } from "@/lib/api/auth";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { TextField, primaryButtonClass, secondaryButtonClass } from "../fields";
 import { zodResolver } from "../zod-resolver";
 import { NewPasswordFields } from "./NewPasswordFields";

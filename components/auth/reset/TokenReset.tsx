@@ -3,7 +3,7 @@
 import { useForm } from "react-hook-form";
 import { toast } from "sonner";
 import { authApi } from "@/lib/api/auth";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { primaryButtonClass } from "../fields";
 import { zodResolver } from "../zod-resolver";
 import { NewPasswordFields } from "./NewPasswordFields";

@@ -6,7 +6,7 @@ import { toast } from "sonner";
 import { authApi } from "@/lib/api/auth";
 import { AuthCard } from "../AuthCard";
 import { DoneCard } from "../DoneCard";
-import { errorText } from "../error-text";
+import { errorText } from "@/lib/api/error-text";
 import { TextField, primaryButtonClass, secondaryButtonClass } from "../fields";
 
 export function VerifyAccountPage() {

@@ -8,7 +8,7 @@ import { toast } from "sonner";
 import { ApiError } from "@/lib/api/api-error";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate, formatRoDateMinutes } from "@/lib/invoices/display-dates";
-import { errorText } from "@/lib/invoices/error-text";
+import { errorText } from "@/lib/api/error-text";
 import {
   recurrenceIntervalLabels,
   recurringInvoicesApi,
@@ -16,6 +16,7 @@ import {
 } from "@/lib/api/recurring-invoices";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SideDialog } from "../SideDialog";
+import { ListTable } from "@/components/ui/list-table";
 
 export const recurringListKey = (companyId: unknown) => ["recurring-invoices", companyId ?? null] as const;
 
@@ -167,53 +168,40 @@ export function RecurringInvoicesPage() {
           <p className="mt-1 text-sm text-slate-600">Marchează o factură ca recurentă din formularul de factură pentru a crea unul.</p>
         </div>
       ) : (
-        <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
-          <table className="w-full text-left text-sm">
-            <thead className="bg-slate-50 text-xs uppercase text-slate-500">
-              <tr>
-                {["Șablon", "Client", "Serie", "Frecvență", "Următoarea generare", "Ultima rulare", "Status", "Acțiuni"].map((h) => (
-                  <th key={h} className="px-3 py-2 font-medium">
-                    {h}
-                  </th>
-                ))}
+        <ListTable headers={["Șablon", "Client", "Serie", "Frecvență", "Următoarea generare", "Ultima rulare", "Status", "Acțiuni"]}>
+          {templates.map((t) => {
+            const disabled = busy.has(t.id);
+            return (
+              <tr key={t.id} data-testid="recurring-row">
+                <td className="px-3 py-2 font-medium text-slate-900">{t.name}</td>
+                <td className="px-3 py-2">{t.client_name ?? "—"}</td>
+                <td className="px-3 py-2">{t.series_code ?? "—"}</td>
+                <td className="px-3 py-2">{recurrenceIntervalLabels[t.interval] ?? t.interval}</td>
+                <td className="px-3 py-2">{formatRoDate(t.next_run_date)}</td>
+                <td className="px-3 py-2">{lastRunText(t)}</td>
+                <td className="px-3 py-2">{t.is_active ? "Activ" : "Pauză"}</td>
+                <td className="px-3 py-2">
+                  <div className="flex flex-wrap gap-1">
+                    {t.is_active ? (
+                      <button type="button" disabled={disabled} className={rowButton} onClick={() => generateNow(t)}>
+                        Generează acum
+                      </button>
+                    ) : null}
+                    <button type="button" disabled={disabled} className={rowButton} onClick={() => setRescheduling(t)}>
+                      Schimbă data următoarei generări
+                    </button>
+                    <button type="button" disabled={disabled} className={rowButton} onClick={() => setActive(t, !t.is_active)}>
+                      {t.is_active ? "Pune pe pauză" : "Reactivează"}
+                    </button>
+                    <button type="button" disabled={disabled} className={`${rowButton} text-red-700`} onClick={() => remove(t)}>
+                      Șterge șablonul
+                    </button>
+                  </div>
+                </td>
               </tr>
-            </thead>
-            <tbody className="divide-y divide-slate-100">
-              {templates.map((t) => {
-                const disabled = busy.has(t.id);
-                return (
-                  <tr key={t.id} data-testid="recurring-row">
-                    <td className="px-3 py-2 font-medium text-slate-900">{t.name}</td>
-                    <td className="px-3 py-2">{t.client_name ?? "—"}</td>
-                    <td className="px-3 py-2">{t.series_code ?? "—"}</td>
-                    <td className="px-3 py-2">{recurrenceIntervalLabels[t.interval] ?? t.interval}</td>
-                    <td className="px-3 py-2">{formatRoDate(t.next_run_date)}</td>
-                    <td className="px-3 py-2">{lastRunText(t)}</td>
-                    <td className="px-3 py-2">{t.is_active ? "Activ" : "Pauză"}</td>
-                    <td className="px-3 py-2">
-                      <div className="flex flex-wrap gap-1">
-                        {t.is_active ? (
-                          <button type="button" disabled={disabled} className={rowButton} onClick={() => generateNow(t)}>
-                            Generează acum
-                          </button>
-                        ) : null}
-                        <button type="button" disabled={disabled} className={rowButton} onClick={() => setRescheduling(t)}>
-                          Schimbă data următoarei generări
-                        </button>
-                        <button type="button" disabled={disabled} className={rowButton} onClick={() => setActive(t, !t.is_active)}>
-                          {t.is_active ? "Pune pe pauză" : "Reactivează"}
-                        </button>
-                        <button type="button" disabled={disabled} className={`${rowButton} text-red-700`} onClick={() => remove(t)}>
-                          Șterge șablonul
-                        </button>
-                      </div>
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        </div>
+            );
+          })}
+        </ListTable>
       )}
       {rescheduling ? <RescheduleDialog key={rescheduling.id} template={rescheduling} onClose={() => setRescheduling(null)} /> : null}
     </div>
