@@ -3,7 +3,7 @@ import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
 import { REPO_ROOT } from "./support/servers";
-import { addressOf, repeatUntilVisible, signInThroughService } from "./support/session";
+import { addressOf, repeatUntilVisible, signInThroughService, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -36,6 +36,7 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
   it("the side menu opens a section and reaches its page", async () => {
     const { page } = session;
     await page.goto(`${baseUrl}/dashboard`);
+    await waitForSignedInPage(page);
     const menu = page.getByRole("navigation", { name: "Meniu principal" });
     const invoices = menu.getByRole("link", { name: "Facturi", exact: true });
     await repeatUntilVisible(invoices, () => menu.getByRole("button", { name: "Vânzări" }).click());
@@ -48,7 +49,7 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
   it("the command palette finds a page by keyword and opens it with the keyboard", async () => {
     const { page } = session;
     await page.goto(`${baseUrl}/dashboard`);
-    await page.getByRole("navigation", { name: "Meniu principal" }).waitFor();
+    await waitForSignedInPage(page);
     const input = page.getByPlaceholder("Caută orice: pagini, acțiuni, clienți, facturi, produse...");
     await repeatUntilVisible(input, () => page.keyboard.press("Control+k"));
     await input.fill("furnizor");

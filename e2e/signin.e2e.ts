@@ -24,7 +24,22 @@ async function fillSignIn(page: Page, email: string) {
   await page.getByRole("button", { name: "Autentificare" }).click();
 }
 
+// Toasts sit over the user menu's button, and one under the pointer never times out.
+async function clearToasts(page: Page) {
+  const toasts = page.locator("[data-sonner-toast]");
+  for (let i = 0; i < 10 && (await toasts.count()) > 0; i++) {
+    await toasts
+      .first()
+      .getByRole("button", { name: "Close toast" })
+      .click({ timeout: 5_000 })
+      .catch(() => undefined);
+  }
+  await page.mouse.move(700, 880);
+  await expect.poll(() => toasts.count(), { timeout: 15_000 }).toBe(0);
+}
+
 async function openUserMenu(page: Page) {
+  await clearToasts(page);
   await page.getByRole("button", { name: "Meniul utilizatorului" }).click();
   return page.getByRole("menu");
 }

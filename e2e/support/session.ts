@@ -57,14 +57,23 @@ export function useSignedInBrowser(baseUrl: string, standinUrl: string): { reado
 }
 
 /**
+ * Waits until the signed-in page itself shows. Until the stored session is read back the
+ * layout is mounted under an anonymous query cache and is mounted afresh once the company
+ * is known, so a dialog opened before then closes again.
+ */
+export async function waitForSignedInPage(page: Page): Promise<void> {
+  await page.getByRole("main").getByRole("heading", { level: 1 }).first().waitFor();
+}
+
+/**
  * Repeats `act` until `target` shows. The exported page is painted before React has
  * hydrated it, so a key press or click that early reaches no handler and is lost.
  */
-export async function repeatUntilVisible(target: Locator, act: () => Promise<void>, attempts = 20): Promise<void> {
+export async function repeatUntilVisible(target: Locator, act: () => Promise<void>, attempts = 10): Promise<void> {
   for (let attempt = 1; ; attempt++) {
     await act();
     try {
-      await target.waitFor({ state: "visible", timeout: 1_500 });
+      await target.waitFor({ state: "visible", timeout: 3_000 });
       return;
     } catch (error) {
       if (attempt >= attempts) throw error;
