@@ -1,17 +1,11 @@
-import type { InvoiceItem } from "@/lib/api/invoices";
+import type { InvoiceCreate, InvoiceItem } from "@/lib/api/invoices";
 import { computeDocumentTotals, ownPercent } from "./document-totals";
 import { isDiscountRow, issuedQuantity, type DocumentLine } from "./document-lines";
 import type { DocumentRecurrence, RecurrenceIntervalKey } from "./recurrence";
 
-/** What the form hands to its page. */
-export interface DocumentFormPayload {
-  client_id: number;
-  series_id: number;
-  items: InvoiceItem[];
-  issue_date: string;
-  due_date: string | null;
-  currency: string;
-  exchange_rate?: number;
+/** What the form hands to its page: the document's own fields as the service takes them, and the form's extras. */
+export interface DocumentFormPayload
+  extends Pick<InvoiceCreate, "client_id" | "series_id" | "items" | "issue_date" | "due_date" | "currency" | "exchange_rate"> {
   notes: string;
   sales_agent_id: number | null;
   recurrence?: {
