@@ -20,3 +20,6 @@ export * from "./products";
 export * from "./price-lists";
 export * from "./invoices";
 export * from "./exchange-rates";
+export * from "./contracts";
+export * from "./signatures";
+export * from "./agenda";

@@ -17,6 +17,9 @@ import { registerRegistrationRoutes } from "./registration";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerContractRoutes } from "./contracts";
+import { registerSignatureRoutes } from "./signatures";
+import { registerAgendaRoutes } from "./agenda";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -38,6 +41,9 @@ export function buildRouter(): Router {
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
+  registerContractRoutes(router);
+  registerSignatureRoutes(router);
+  registerAgendaRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

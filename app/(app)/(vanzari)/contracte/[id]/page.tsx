@@ -1,0 +1,11 @@
+import { PlaceholderPage } from "@/components/layout/placeholder-page";
+
+// Exported once under "_"; the local server serves it for every contract id.
+export const dynamicParams = false;
+export function generateStaticParams() {
+  return [{ id: "_" }];
+}
+
+export default function Page() {
+  return <PlaceholderPage title="Contract" />;
+}
