@@ -15,6 +15,13 @@ export interface PenRules {
   background?: string;
   /** A press without a move leaves a dot. */
   dotOnPress?: boolean;
+  /**
+   * "control": a curve from the previous point to the current one with their midpoint as control (the dialog);
+   * "midpoints": after a straight start, curves from midpoint to midpoint with the last point as control (the public page).
+   */
+  smoothing?: "control" | "midpoints";
+  /** Sized anew (and cleared) whenever its box changes size. */
+  followResize?: boolean;
 }
 
 const HEIGHT = 200;
@@ -24,6 +31,7 @@ export const DrawingCanvas = forwardRef<DrawingCanvasHandle, { pen: PenRules; la
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const drawn = useRef(false);
   const last = useRef<{ x: number; y: number } | null>(null);
+  const points = useRef<Array<{ x: number; y: number }>>([]);
   const drawing = useRef(false);
 
   const setup = useCallback(() => {
@@ -49,9 +57,18 @@ export const DrawingCanvas = forwardRef<DrawingCanvasHandle, { pen: PenRules; la
     ctx.lineJoin = "round";
     drawn.current = false;
     last.current = null;
+    points.current = [];
   }, [pen.background, pen.colour, pen.width]);
 
   useEffect(() => setup(), [setup]);
+
+  useEffect(() => {
+    const canvas = canvasRef.current;
+    if (!pen.followResize || !canvas || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => setup());
+    observer.observe(canvas);
+    return () => observer.disconnect();
+  }, [pen.followResize, setup]);
 
   useImperativeHandle(
     ref,
@@ -83,6 +100,7 @@ export const DrawingCanvas = forwardRef<DrawingCanvasHandle, { pen: PenRules; la
     drawing.current = true;
     const p = point(event);
     last.current = p;
+    points.current = [p];
     const ctx = canvasRef.current?.getContext("2d");
     if (pen.dotOnPress && ctx) {
       ctx.beginPath();
@@ -98,10 +116,25 @@ export const DrawingCanvas = forwardRef<DrawingCanvasHandle, { pen: PenRules; la
     if (!ctx) return;
     const p = point(event);
     const from = last.current;
-    const mid = { x: (from.x + p.x) / 2, y: (from.y + p.y) / 2 };
+    const mid = (a: { x: number; y: number }, b: { x: number; y: number }) => ({ x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 });
+    points.current.push(p);
     ctx.beginPath();
-    ctx.moveTo(from.x, from.y);
-    ctx.quadraticCurveTo(mid.x, mid.y, p.x, p.y);
+    if (pen.smoothing === "midpoints") {
+      const pts = points.current;
+      if (pts.length < 3) {
+        ctx.moveTo(pts[0].x, pts[0].y);
+        ctx.lineTo(p.x, p.y);
+      } else {
+        const start = mid(pts[pts.length - 3], pts[pts.length - 2]);
+        const end = mid(pts[pts.length - 2], p);
+        ctx.moveTo(start.x, start.y);
+        ctx.quadraticCurveTo(pts[pts.length - 2].x, pts[pts.length - 2].y, end.x, end.y);
+      }
+    } else {
+      const control = mid(from, p);
+      ctx.moveTo(from.x, from.y);
+      ctx.quadraticCurveTo(control.x, control.y, p.x, p.y);
+    }
     ctx.stroke();
     last.current = p;
     drawn.current = true;

@@ -1,6 +1,5 @@
 import { getApiBase } from "./api-base";
 import { apiClient } from "./client";
-import { fetchAuthenticatedText } from "./downloads";
 import type { ListResponse } from "./types";
 import { buildUploadForm, type UploadFile } from "./uploads";
 import { apiPath, buildQueryString } from "./url";
@@ -299,7 +298,12 @@ export const contractDownloadPath = (id: string) => apiPath`/contracte/${id}/dow
 export const portalContractsApi = {
   view: (token: string) => apiClient.get<PublicContractView>(apiPath`/portal/contracte/${token}`, { skipAuth: true }),
   downloadUrl: (token: string) => getApiBase() + apiPath`/portal/contracte/${token}/download`,
-  preview: (token: string) => fetchAuthenticatedText(apiPath`/portal/contracte/${token}/preview`),
+  /** The service's HTML of the contract, fetched without any session. */
+  preview: async (token: string): Promise<string> => {
+    const response = await fetch(getApiBase() + apiPath`/portal/contracte/${token}/preview`, { credentials: "omit" });
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    return response.text();
+  },
   uploadSigned: (token: string, file: UploadFile, signatureFormat = "upload_pdf") =>
     apiClient.post<unknown>(apiPath`/portal/contracte/${token}/upload-signed`, buildUploadForm(file, { signature_format: signatureFormat }), {
       skipAuth: true,

@@ -1,4 +1,4 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ContractDetailPage } from "@/components/contracts/ContractDetailPage";
 
 // Exported once under "_"; the local server serves it for every contract id.
 export const dynamicParams = false;
@@ -7,5 +7,5 @@ export function generateStaticParams() {
 }
 
 export default function Page() {
-  return <PlaceholderPage title="Contract" />;
+  return <ContractDetailPage />;
 }

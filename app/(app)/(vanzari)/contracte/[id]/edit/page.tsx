@@ -1,4 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ContractEditPage } from "@/components/contracts/ContractEditPage";
 
 export const dynamicParams = false;
 export function generateStaticParams() {
@@ -6,5 +7,9 @@ export function generateStaticParams() {
 }
 
 export default function Page() {
-  return <PlaceholderPage title="Editare contract" />;
+  return (
+    <Suspense>
+      <ContractEditPage />
+    </Suspense>
+  );
 }
