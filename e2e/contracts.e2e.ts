@@ -33,7 +33,7 @@ describe.skipIf(!standinUrl)("contracts against the stand-in service", () => {
     const form = page.getByRole("region", { name: "Contract nou" });
     await form.getByLabel("Client *").selectOption({ label: "Alfa Distribution SRL (RO16000010)" });
     await form.getByLabel("Șablon (opțional)").selectOption({ label: "Acord de confidențialitate (NDA) (nda)" });
-    await expect(form.getByPlaceholder("Ex: Contract servicii web 2026").inputValue()).resolves.toBe("Acord de confidențialitate (NDA)");
+    await expect.poll(() => form.getByPlaceholder("Ex: Contract servicii web 2026").inputValue()).toBe("Acord de confidențialitate (NDA)");
     await form.getByRole("button", { name: "Creează și deschide editor" }).click();
     await page.waitForURL(/\/contracte\/\d+\/edit\/?$/);
     expect(addressOf(page)).toMatch(/^\/contracte\/\d+\/edit$/);
