@@ -23,6 +23,9 @@ const roDate = (value?: string | null) => (value ? new Date(`${value.slice(0, 10
 const toneClass = { green: "bg-emerald-100 text-emerald-800", amber: "bg-amber-100 text-amber-800", grey: "bg-slate-100 text-slate-700" };
 const TAB_LABEL: Record<PublicTab, string> = { token: "Cu tokenul meu", digital: "Cu cert digital", upload: "Încarc PDF semnat", draw: "Pe ecran (simplă)" };
 
+// One reading of the summary for the page and its card; a signature invalidates it.
+const viewQuery = (token: string) => ({ queryKey: ["portal-contract", token], queryFn: () => portalContractsApi.view(token), retry: false, staleTime: 30_000 });
+
 /** A token from the address that can stand as one path segment, else none. */
 function usableToken(raw: string): string | null {
   if (!raw || raw === "_") return null;
@@ -36,7 +39,7 @@ function usableToken(raw: string): string | null {
 
 export function PublicContractPage() {
   const token = usableToken(usePathSegment(1));
-  const view = useQuery({ queryKey: ["portal-contract", token], queryFn: () => portalContractsApi.view(token!), enabled: token !== null, retry: false });
+  const view = useQuery({ ...viewQuery(token ?? ""), enabled: token !== null });
   const [hasPortalSession] = useState(() => getPortalToken() !== null);
 
   return (
@@ -61,7 +64,7 @@ export function PublicContractPage() {
 
 function ContractView({ token }: { token: string }) {
   const queryClient = useQueryClient();
-  const view = useQuery({ queryKey: ["portal-contract", token], queryFn: () => portalContractsApi.view(token), retry: false });
+  const view = useQuery(viewQuery(token));
   const data = view.data!;
   const [desktop] = useState(isDesktopShell);
   const { tabs, initial } = publicTabs(desktop);
