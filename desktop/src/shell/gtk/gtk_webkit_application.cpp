@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,6 +71,20 @@ struct StorageFolders {
 StorageFolders storage_folders(const std::string& identifier) {
   return {(std::filesystem::path(g_get_user_data_dir()) / identifier).string(),
           (std::filesystem::path(g_get_user_cache_dir()) / identifier).string()};
+}
+
+// The storage holds the refresh token and cached answers of the service: only
+// the user may enter it, whatever the umask, also when an older run made it.
+// The folder itself is tightened, never what a link in its place points at.
+void make_private_folder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), error);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
+  ::close(fd);
 }
 
 // The program's path as this process started. An update swaps the program's
@@ -172,6 +187,8 @@ class GtkWebkitApplication final : public Application, public App {
     window->label = options.label;
 
     auto folders = storage_folders(context_.config.identifier);
+    make_private_folder(folders.data);
+    make_private_folder(folders.cache);
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(), nullptr);
     WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(data);
