@@ -26,13 +26,16 @@ const storedRefreshToken = (win: DesktopWindow) => win.run<string | null>(`retur
 
 /** Closes the toasts (one under the pointer never fades) so that they uncover the user menu. */
 async function dismissToasts(win: DesktopWindow) {
-  for (;;) {
-    const toasts = await win.run<number>(`return document.querySelectorAll("[data-sonner-toast]").length;`);
-    if (toasts === 0) return;
-    const toast = await win.waitUntil(async () => (await win.driver.findElements({ css: "[data-sonner-toast]" }))[0], "a toast");
-    await win.click(await win.byRole("button", "Close toast", { within: toast }).catch(() => toast));
-    await win.waitUntil(async () => (await win.run<number>(`return document.querySelectorAll("[data-sonner-toast]").length;`)) < toasts, "the toast to close");
-  }
+  await win.waitUntil(async () => {
+    const toasts = await win.driver.findElements({ css: "[data-sonner-toast]" });
+    if (toasts.length === 0) return true;
+    try {
+      await (await win.byRole("button", "Close toast", { within: toasts[0], timeoutMs: 2_000 })).click();
+    } catch {
+      // It was fading already; look again.
+    }
+    return false;
+  }, "the toasts to close");
 }
 
 async function openUserMenu(win: DesktopWindow) {
