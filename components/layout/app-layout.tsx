@@ -30,7 +30,7 @@ export function AppLayout({ children }: AppLayoutProps) {
   useEffect(() => setInteractive(true), []);
 
   return (
-    <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "" : undefined}>
+    <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"}>
       <AuthGuard />
       <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
       <div className="mx-auto flex w-full max-w-[1440px] flex-1">

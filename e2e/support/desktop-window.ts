@@ -223,10 +223,11 @@ const usable = (el) => {
   const box = el.getBoundingClientRect();
   if (box.width === 0 && box.height === 0) return false;
   if (el.closest("[disabled], [aria-disabled=true], [inert]")) return false;
-  // Hydrated by React: the exported markup is painted before its handlers exist.
-  const reactRoot = document.getElementById("__next") || document.body;
-  const inReact = Object.keys(reactRoot).some((k) => k.startsWith("__reactContainer$")) || document.querySelector("[data-reactroot]");
-  return !inReact || Object.keys(el).some((k) => k.startsWith("__reactProps$"));
+  // The client's exported markup is painted before React hydrates it and before the layout's
+  // effects (its shortcuts) run; until then a click or a key reaches no handler.
+  if (document.querySelector('script[src*="/_next/"]') === null) return true;
+  if (document.querySelector('[data-interactive="false"]') !== null) return false;
+  return Object.keys(el).some((k) => k.startsWith("__reactProps$"));
 };
 let found;
 if (query.kind === "role") {

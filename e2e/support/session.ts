@@ -64,7 +64,7 @@ export function useSignedInBrowser(baseUrl: string, standinUrl: string): { reado
  */
 export async function waitForSignedInPage(page: Page): Promise<void> {
   await page.getByRole("main").getByRole("heading", { level: 1 }).first().waitFor();
-  await page.locator("[data-interactive]").waitFor({ state: "attached" });
+  await page.locator('[data-interactive="true"]').waitFor({ state: "attached" });
 }
 
 /**
