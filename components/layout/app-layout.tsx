@@ -2,13 +2,16 @@
 
 import { Suspense, useEffect, useState, type ReactNode } from "react";
 import { useAuthStore } from "@/lib/auth/store";
-import { AssistantDock } from "@/components/assistant/assistant-dock";
-import { HelpDrawer } from "@/components/help/help-drawer";
+import { AssistantDockLauncher, assistantDock } from "@/components/assistant/assistant-dock-launcher";
+import { HelpDrawer, helpDrawerPanel } from "@/components/help/help-drawer";
 import { BottomNav } from "@/components/menu/bottom-nav";
-import { CommandPalette } from "@/components/menu/command-palette";
+import { CommandPalette, commandPalettePanel } from "@/components/menu/command-palette";
 import { SideMenu } from "@/components/menu/side-menu";
 import { TopBar } from "@/components/menu/top-bar";
-import { NotificationBell } from "@/components/notifications/notification-bell";
+import { userMenuDropdown } from "@/components/menu/user-menu";
+import { NotificationBell, notificationPanel } from "@/components/notifications/notification-bell";
+import { dialogPrimitives } from "@/components/ui/dialog-on-demand";
+import { useLoadWhenIdle } from "@/components/ui/on-demand";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { AuthGuard } from "./auth-guard";
 import { LoadingSpinner } from "./spinner";
@@ -17,6 +20,9 @@ import { UnsavedChangesGuard } from "./unsaved-changes-guard";
 export interface AppLayoutProps {
   children: ReactNode;
 }
+
+// What the first paint does not need comes after it, before the first press if the user is not quick.
+const DEFERRED = [commandPalettePanel, userMenuDropdown, notificationPanel, assistantDock, helpDrawerPanel, dialogPrimitives] as const;
 
 /** Everything around a signed-in page: guard, bars, menus, palette, help and the unsaved-changes guard. */
 export function AppLayout({ children }: AppLayoutProps) {
@@ -28,6 +34,7 @@ export function AppLayout({ children }: AppLayoutProps) {
   // wait for it instead of a time or a repeated key press.
   const [interactive, setInteractive] = useState(false);
   useEffect(() => setInteractive(true), []);
+  useLoadWhenIdle(DEFERRED);
 
   return (
     <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"}>
@@ -46,7 +53,7 @@ export function AppLayout({ children }: AppLayoutProps) {
       <BottomNav />
       <CommandPalette onAskAssistant={(question) => useCopilotStore.getState().ask(question)} />
       <HelpDrawer />
-      <AssistantDock />
+      <AssistantDockLauncher />
       <UnsavedChangesGuard />
     </div>
   );
