@@ -57,7 +57,7 @@ describe("the agenda boards page", () => {
     expect(screen.getByText("Privat")).toBeInTheDocument();
     expect(screen.getAllByText("2 carduri")).toHaveLength(2);
     await userEvent.click(screen.getByRole("button", { name: "Board nou" }));
-    const create = screen.getByRole("button", { name: "Creează board" });
+    const create = await screen.findByRole("button", { name: "Creează board" });
     expect(create).toBeDisabled();
     await userEvent.type(screen.getByPlaceholderText("ex: Vânzări Q3"), "  Echipa  {Enter}");
     await waitFor(() => expect(created).toEqual([{ name: "Echipa", visibility: "private", color: "#3b82f6" }]));

@@ -46,7 +46,7 @@ describe("the templates page", () => {
     renderPage(<ContractTemplatesPage />);
     expect(await screen.findByText("Fără preview disponibil.")).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: /Website/ }));
-    expect(screen.getByText("Servicii web • Folosit de 3 ori")).toBeInTheDocument();
+    expect(await screen.findByText("Servicii web • Folosit de 3 ori")).toBeInTheDocument();
     expect(screen.getByText("{{client.denumire}}")).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: "Folosește acest șablon" }));
     expect(toasts.info).toHaveBeenCalledWith('Șablon "Website" selectat — completează datele clientului.');

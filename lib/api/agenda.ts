@@ -1,5 +1,5 @@
 import { apiClient } from "./client";
-import { apiPath } from "./url";
+import { apiPath, buildQueryString } from "./url";
 
 export type AgendaVisibility = "private" | "company";
 export type AgendaPriority = "" | "low" | "medium" | "high" | "urgent";
@@ -46,6 +46,16 @@ export interface AgendaCard {
   checklist_total?: number;
   comment_count?: number;
   link_count?: number;
+}
+
+/** A card of the user's agenda as the cross-board lists show it. */
+export interface AgendaMyCard {
+  id: number;
+  title: string;
+  priority: AgendaPriority | null;
+  is_pinned: boolean;
+  due_date: string | null;
+  board_id: number | null;
 }
 
 export interface AgendaList {
@@ -148,7 +158,7 @@ export const agendaApi = {
   updateLabel: (id: string | number, body: Partial<{ name: string; color: string }>) =>
     apiClient.patch<AgendaLabel>(apiPath`/agenda/labels/${id}`, body),
   deleteLabel: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/labels/${id}`),
-  myCards: (scope = "open") => apiClient.get<AgendaCard[]>(`/agenda/my-cards?scope=${encodeURIComponent(scope)}`),
+  myCards: (scope = "open") => apiClient.get<AgendaMyCard[]>(`/agenda/my-cards${buildQueryString({ scope })}`),
   cardsForEntity: (type: AgendaEntityType, id: string | number) =>
     apiClient.get<AgendaCard[]>(`/agenda/cards?entity_type=${encodeURIComponent(type)}&entity_id=${encodeURIComponent(String(id))}`),
   getCard: (id: string | number) => apiClient.get<AgendaCard>(apiPath`/agenda/cards/${id}`),

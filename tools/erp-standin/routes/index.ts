@@ -17,9 +17,15 @@ import { registerRegistrationRoutes } from "./registration";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerAgendaRoutes } from "./agenda";
+import { registerDashboardRoutes } from "./dashboard";
+import { registerInsightsRoutes } from "./insights";
+import { registerOpportunityRoutes } from "./opportunities";
+import { registerProjectRoutes } from "./projects";
+import { registerTicketRoutes } from "./tickets";
+import { registerTransportRoutes } from "./transport";
 import { registerContractRoutes } from "./contracts";
 import { registerSignatureRoutes } from "./signatures";
-import { registerAgendaRoutes } from "./agenda";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -41,9 +47,15 @@ export function buildRouter(): Router {
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
+  registerOpportunityRoutes(router);
+  registerAgendaRoutes(router);
+  registerProjectRoutes(router);
+  registerTicketRoutes(router);
+  registerTransportRoutes(router);
+  registerDashboardRoutes(router);
+  registerInsightsRoutes(router);
   registerContractRoutes(router);
   registerSignatureRoutes(router);
-  registerAgendaRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
