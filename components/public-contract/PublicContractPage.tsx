@@ -95,11 +95,13 @@ function ContractView({ token }: { token: string }) {
   const startDigital = () =>
     run(async () => {
       try {
-        await followAdesStart(async () => {
-          const answer = await portalContractsApi.adesStart(token);
-          toast.info("Te redirectăm către pasul de selectare certificat...");
-          return answer;
-        });
+        await followAdesStart(
+          () => portalContractsApi.adesStart(token),
+          (url) => {
+            toast.info("Te redirectăm către pasul de selectare certificat...");
+            window.location.assign(url);
+          },
+        );
       } catch (error) {
         toast.error(errorText(error, "Nu am putut porni semnarea digitală."));
       }
