@@ -92,4 +92,27 @@ describe.skipIf(!standinUrl || !canRunWindowTests || !tokenTools)("signing a con
       await win.close();
     }
   });
+  it("signs the customer's page of a company-signed contract with the token, verified at the portal's finalize", { timeout: 120_000 }, async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const win = await openDesktopWindow(display.name, { env: { SOFTHSM2_CONF: conf } });
+    try {
+      await win.byLabel("Email sau telefon");
+      const before = (await requests()).length;
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/c/ctok-102`);
+      await win.byText("Așteaptă semnătura ta");
+      await win.click(await win.byRole("button", "Semnează contract"));
+      await win.byRole("tab", /^Cu tokenul meu/);
+      await win.byText(/Niciun token detectat/);
+      await (await win.byLabel("Calea modulului PKCS#11")).sendKeys(SOFTHSM_MODULE!);
+      await win.click(await win.byRole("button", "Salvează"));
+      await (await win.byLabel("PIN token")).sendKeys(PIN);
+      await win.click(await win.byRole("button", "Semnează cu tokenul"));
+      await win.byText("Contract semnat cu certificatul digital.");
+      await win.byText("Semnat de ambele părți");
+      const finalize = (await requests()).slice(before).find((r) => r.path === "/portal/contracte/ctok-102/sign-native/finalize");
+      expect(finalize?.status).toBe(200);
+    } finally {
+      await win.close();
+    }
+  });
 });
