@@ -83,9 +83,14 @@ export function ContractEditor({ content, onChange, editable = true, onEditorRea
   useEffect(() => {
     if (!editor) return;
     const onKey = (event: KeyboardEvent) => {
-      if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "f" && editor.isFocused) {
+      if (!(event.ctrlKey || event.metaKey) || !editor.isFocused) return;
+      const key = event.key.toLowerCase();
+      if (key === "f") {
         event.preventDefault();
         setSearching(true);
+      } else if (key === "k" && editor.isEditable) {
+        event.preventDefault();
+        void promptLink(editor);
       }
     };
     window.addEventListener("keydown", onKey);
@@ -94,6 +99,7 @@ export function ContractEditor({ content, onChange, editable = true, onEditorRea
 
   return (
     <div className="contract-editor rounded-xl bg-slate-200 p-4 print:bg-transparent print:p-0">
+      <style>{PRINT_RULES}</style>
       {editor && editable && showToolbar ? (
         <Toolbar editor={editor} onToggleSearch={() => setSearching((s) => !s)} onOpenSignatureModal={onOpenSignatureModal} />
       ) : null}
@@ -103,6 +109,19 @@ export function ContractEditor({ content, onChange, editable = true, onEditorRea
       </div>
     </div>
   );
+}
+
+// Printed as an A4 sheet without margins: the sheet's own 25 mm padding is the margin.
+const PRINT_RULES = "@media print { @page { size: A4; margin: 0; } .contract-sheet { width: 100% !important; box-shadow: none !important; padding: 25mm !important; } }";
+
+/** "URL link:" prefilled with the current link; an empty answer removes it. */
+async function promptLink(editor: Editor) {
+  const current = (editor.getAttributes("link").href as string | undefined) ?? "https://";
+  const answer = await promptDialog("URL link:", current);
+  if (answer === undefined) return;
+  const chain = editor.chain().focus().extendMarkRange("link");
+  if (!answer.trim()) chain.unsetLink().run();
+  else chain.setLink({ href: answer.trim() }).run();
 }
 
 const btn = "rounded p-1.5 text-slate-700 hover:bg-slate-100 disabled:opacity-40 aria-pressed:bg-slate-200";
@@ -195,14 +214,6 @@ function Toolbar({ editor, onToggleSearch, onOpenSignatureModal }: { editor: Edi
     if (value === "p") chain().setParagraph().run();
     else if (value === "quote") chain().toggleBlockquote().run();
     else chain().setHeading({ level: Number(value.slice(1)) as 1 | 2 | 3 }).run();
-  };
-
-  const link = async () => {
-    const current = (editor.getAttributes("link").href as string | undefined) ?? "https://";
-    const answer = await promptDialog("URL link:", current);
-    if (answer === undefined) return;
-    if (!answer.trim()) chain().extendMarkRange("link").unsetLink().run();
-    else chain().extendMarkRange("link").setLink({ href: answer.trim() }).run();
   };
 
   const image = async () => {
@@ -315,7 +326,7 @@ function Toolbar({ editor, onToggleSearch, onOpenSignatureModal }: { editor: Edi
       <Tool title="Citat" onClick={() => chain().toggleBlockquote().run()}>
         <Quote className="h-4 w-4" aria-hidden />
       </Tool>
-      <Tool title="Link (Ctrl+K)" onClick={() => void link()}>
+      <Tool title="Link (Ctrl+K)" onClick={() => void promptLink(editor)}>
         <Link2 className="h-4 w-4" aria-hidden />
       </Tool>
       <Tool title="Tabel 3×3" onClick={() => chain().insertTable({ rows: 3, cols: 3, withHeaderRow: true }).run()}>
