@@ -25,6 +25,7 @@ import { ContractSigningDialog } from "./ContractSigningDialog";
 import { ContractStatusBadge } from "./ContractStatusBadge";
 import { ContractVersionsPanel } from "./ContractVersionsPanel";
 import { ScanFileList } from "./ScanFileList";
+import { useSingleFlight } from "./use-single-flight";
 import { ValueFields } from "./ValueFields";
 
 const roDate = (value?: string | null) => (value ? new Date(`${value.slice(0, 10)}T00:00:00`).toLocaleDateString("ro-RO") : "");
@@ -57,22 +58,13 @@ function ContractDetail({ contract: c }: { contract: Contract }) {
   const [signing, setSigning] = useState(false);
   const [editingData, setEditingData] = useState(false);
   const [replacing, setReplacing] = useState(false);
-  const [busy, setBusy] = useState(false);
+  const { busy, run: guarded } = useSingleFlight();
   const actions = contractDetailActions(c);
   const kindText = c.kind === "addendum" ? "actul adițional" : "contractul";
 
   const reload = () =>
     Promise.all([queryClient.invalidateQueries({ queryKey: ["contract", c.id] }), queryClient.invalidateQueries({ queryKey: ["contracte"] })]);
 
-  const guarded = async (work: () => Promise<void>) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      await work();
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const act = (action: ContractDetailAction) =>
     guarded(async () => {

@@ -25,6 +25,7 @@ import { ContractVersionsPanel } from "./ContractVersionsPanel";
 import { EditorSidePanels } from "./EditorSidePanels";
 import { InsertSignatureDialog } from "./InsertSignatureDialog";
 import { ValueFields } from "./ValueFields";
+import { useSingleFlight } from "./use-single-flight";
 
 // The editor and its libraries load only on this page.
 const ContractEditor = dynamic(() => import("./editor/ContractEditor").then((m) => m.ContractEditor), {
@@ -58,7 +59,7 @@ function ContractEdit({ initial }: { initial: Contract }) {
   const [pending, setPending] = useState<PendingSelection | null>(null);
   const [tab, setTab] = useState<"vars" | "outline" | "comments" | "versions">("vars");
   const [signatureOpen, setSignatureOpen] = useState(false);
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useSingleFlight();
   const [hasSelection, setHasSelection] = useState(false);
 
   const perform = useCallback(async () => {
@@ -120,15 +121,6 @@ function ContractEdit({ initial }: { initial: Contract }) {
     setEditorKey((k) => k + 1);
   };
 
-  const run = async (work: () => Promise<void>) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      await work();
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const saveVersion = () =>
     run(async () => {

@@ -24,6 +24,7 @@ import {
 import { failureText, signContractWithToken } from "@/lib/contracts/token-signing";
 import { DrawingCanvas, type DrawingCanvasHandle, type PenRules } from "./DrawingCanvas";
 import { TokenSigningPanel } from "./TokenSigningPanel";
+import { useSingleFlight } from "./use-single-flight";
 
 const DIALOG_PEN: PenRules = { colour: "#0b1430", width: 2, background: "#ffffff" };
 
@@ -52,7 +53,7 @@ function SigningDialogBody({ contract, onClose, onSigned }: { contract: Contract
   const [desktop] = useState(isDesktopShell);
   const [choice, setChoice] = useState<MethodChoice>(() => openingChoice(desktop));
   const userChose = useRef(false);
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useSingleFlight();
 
   const company = useQuery({ queryKey: ["company-current"], queryFn: () => companiesApi.getCurrent(), staleTime: 60_000 });
   const companyDefault = company.data?.default_signing_method;
@@ -72,16 +73,6 @@ function SigningDialogBody({ contract, onClose, onSigned }: { contract: Contract
     { method: "manual", label: "Pe ecran", recommended: false },
   ];
 
-  // A write button starts nothing while its call runs.
-  const run = async (write: () => Promise<void>) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      await write();
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const cancel = (
     <button type="button" className={secondary} onClick={onClose}>

@@ -17,6 +17,7 @@ import { followAdesStart } from "@/lib/contracts/redirect";
 import { portalLoginHref, publicBadge, publicTabs, type PublicTab } from "@/lib/contracts/public-view";
 import { failureText, signPortalContractWithToken } from "@/lib/contracts/token-signing";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
+import { useSingleFlight } from "@/components/contracts/use-single-flight";
 
 const PUBLIC_PEN: PenRules = { colour: "#0f172a", width: 2.2, background: "#ffffff", dotOnPress: true, smoothing: "midpoints", followResize: true };
 const roDate = (value?: string | null) => (value ? new Date(`${value.slice(0, 10)}T00:00:00`).toLocaleDateString("ro-RO") : "");
@@ -71,7 +72,7 @@ function ContractView({ token }: { token: string }) {
   const [tab, setTab] = useState<PublicTab>(initial);
   const [signingOpen, setSigningOpen] = useState(false);
   const [previewOpen, setPreviewOpen] = useState(false);
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useSingleFlight();
   const [file, setFile] = useState<File | null>(null);
   const canvas = useRef<DrawingCanvasHandle>(null);
   const badge = publicBadge(data);
@@ -82,15 +83,6 @@ function ContractView({ token }: { token: string }) {
     await queryClient.invalidateQueries({ queryKey: ["portal-contract", token] });
   };
 
-  const run = async (work: () => Promise<void>) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      await work();
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const startDigital = () =>
     run(async () => {
