@@ -232,6 +232,8 @@ export function InvoicesPage() {
       else if (outcome.queued) toast.info(outcome.message);
       else toast.success(outcome.message);
       await reloadAll();
+      // The form compares against the saved invoice from now on.
+      return outcome.ok && !outcome.queued ? outcome.invoice : undefined;
     } finally {
       setSubmitting(false);
     }
