@@ -1,6 +1,6 @@
 "use client";
 
-import { Suspense, type ReactNode } from "react";
+import { Suspense, useEffect, useState, type ReactNode } from "react";
 import { useAuthStore } from "@/lib/auth/store";
 import { AssistantDockLauncher, assistantDock } from "@/components/assistant/assistant-dock-launcher";
 import { HelpDrawer, helpDrawerPanel } from "@/components/help/help-drawer";
@@ -30,10 +30,14 @@ export function AppLayout({ children }: AppLayoutProps) {
   const hasUser = useAuthStore((s) => s.user !== null);
   // Pages wait for the session, so their first calls already carry it.
   const ready = isHydrated && hasUser;
+  // Shown once the layout's effects have run (the palette's shortcut listens): browser tests
+  // wait for it instead of a time or a repeated key press.
+  const [interactive, setInteractive] = useState(false);
+  useEffect(() => setInteractive(true), []);
   useLoadWhenIdle(DEFERRED);
 
   return (
-    <div className="flex min-h-dvh flex-col bg-slate-50">
+    <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"}>
       <AuthGuard />
       <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
       <div className="mx-auto flex w-full max-w-[1440px] flex-1">
