@@ -272,7 +272,7 @@ export function DocumentForm({
         ) : null}
 
         <fieldset disabled={!editable} className="space-y-4">
-          <div className="grid grid-cols-1 gap-3 md:grid-cols-[minmax(16rem,2fr)_auto_8rem_10rem_10rem_7rem]">
+          <div className="grid grid-cols-1 gap-3 md:grid-cols-[minmax(12rem,1fr)_auto_8rem] xl:grid-cols-[minmax(16rem,2fr)_auto_8rem_10rem_10rem_7rem]">
             <CustomerPicker
               clients={clients}
               text={clientText}
