@@ -188,18 +188,20 @@ describe("invoice actions", () => {
       signIn();
       setOfflineMode(true);
       setBrowserOnline(false);
+      vi.spyOn(window, "confirm").mockReturnValue(true);
     });
 
     it.each([
       ["anuleaza", true, "Fără conexiune: anularea facturii FV-0042 se trimite când revine rețeaua."],
       ["storno", "retur", "Fără conexiune: stornarea facturii FV-0042 se trimite când revine rețeaua."],
       ["copiaza", undefined, "Fără conexiune: copierea facturii FV-0042 se trimite când revine rețeaua."],
+      ["sms", undefined, "Fără conexiune: SMS-ul se trimite când revine rețeaua."],
     ] as const)("%s", async (key, reply, text) => {
       const ctx = context();
       const run = runInvoiceAction(key, invoice(), ctx);
       if (reply !== undefined) await answer(reply);
       await run;
-      expect(toasts.info).toHaveBeenCalledWith(text);
+      expect(toasts.info.mock.calls.map((call) => call[0])).toEqual([text]);
       expect(toasts.success).not.toHaveBeenCalled();
       expect(await countOutbox()).toBe(1);
       const shown = Object.values(toasts).flatMap((fn) => fn.mock.calls.flat());
