@@ -41,7 +41,7 @@ export function AppLayout({ children }: AppLayoutProps) {
       <AuthGuard />
       <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
       <div className="mx-auto flex w-full max-w-[1440px] flex-1">
-        <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 border-r border-slate-200 bg-white md:block">
+        <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 xl:w-56 border-r border-slate-200 bg-white md:block">
           <SideMenu />
         </aside>
         <main className="min-w-0 flex-1 px-4 pb-24 pt-6 md:px-8 md:pb-8">

@@ -1,5 +1,6 @@
 import { Router } from "../router";
 import { registerAccountRoutes } from "./account";
+import { registerAgricultureRoutes } from "./agriculture";
 import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
 import { registerChallengeRoutes } from "./challenge";
@@ -10,10 +11,12 @@ import { registerInvoiceRoutes } from "./invoices";
 import { registerInvoiceActionRoutes } from "./invoice-actions";
 import { registerRecurringInvoiceRoutes } from "./recurring-invoices";
 import { registerEfacturaRoutes } from "./efactura";
+import { registerHrRoutes } from "./hr";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
+import { registerSearchRoutes } from "./search";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
@@ -52,6 +55,9 @@ export function buildRouter(): Router {
   registerTransportRoutes(router);
   registerDashboardRoutes(router);
   registerInsightsRoutes(router);
+  registerSearchRoutes(router);
+  registerAgricultureRoutes(router);
+  registerHrRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
