@@ -17,6 +17,7 @@ import { registerRegistrationRoutes } from "./registration";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerAdminVignetteRoutes } from "./admin-vignette";
 import { registerAgendaRoutes } from "./agenda";
 import { registerDashboardRoutes } from "./dashboard";
 import { registerInsightsRoutes } from "./insights";
@@ -52,6 +53,7 @@ export function buildRouter(): Router {
   registerTransportRoutes(router);
   registerDashboardRoutes(router);
   registerInsightsRoutes(router);
+  registerAdminVignetteRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
