@@ -20,6 +20,7 @@ import { registerSearchRoutes } from "./search";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerAdminVignetteRoutes } from "./admin-vignette";
 import { registerAgendaRoutes } from "./agenda";
 import { registerDashboardRoutes } from "./dashboard";
 import { registerInsightsRoutes } from "./insights";
@@ -58,6 +59,7 @@ export function buildRouter(): Router {
   registerSearchRoutes(router);
   registerAgricultureRoutes(router);
   registerHrRoutes(router);
+  registerAdminVignetteRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
