@@ -20,3 +20,8 @@ export * from "./products";
 export * from "./price-lists";
 export * from "./invoices";
 export * from "./exchange-rates";
+export * from "./accounting";
+export * from "./declarations";
+export * from "./saft";
+export * from "./suppliers";
+export * from "./cash-accounts";

@@ -17,6 +17,9 @@ import { registerRegistrationRoutes } from "./registration";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerAccountingRoutes } from "./accounting";
+import { registerDeclarationRoutes } from "./declarations";
+import { registerLedgerPartnerRoutes } from "./ledger-partners";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -38,6 +41,10 @@ export function buildRouter(): Router {
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
+  registerAccountingRoutes(router);
+  registerDeclarationRoutes(router);
+  // Last: the purchasing and payment families answer /furnizori and /conturi-casa first where they exist.
+  registerLedgerPartnerRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
