@@ -25,3 +25,6 @@ export * from "./declarations";
 export * from "./saft";
 export * from "./suppliers";
 export * from "./cash-accounts";
+export * from "./fixed-assets";
+export * from "./etransport";
+export * from "./reports";

@@ -20,6 +20,10 @@ import { registerTestingRoutes } from "./testing";
 import { registerAccountingRoutes } from "./accounting";
 import { registerDeclarationRoutes } from "./declarations";
 import { registerLedgerPartnerRoutes } from "./ledger-partners";
+import { registerFixedAssetRoutes } from "./fixed-assets";
+import { registerETransportRoutes } from "./etransport";
+import { registerPaymentInstrumentRoutes } from "./payment-instruments";
+import { registerReportRoutes } from "./reports";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -43,6 +47,10 @@ export function buildRouter(): Router {
   registerEfacturaRoutes(router);
   registerAccountingRoutes(router);
   registerDeclarationRoutes(router);
+  registerFixedAssetRoutes(router);
+  registerETransportRoutes(router);
+  registerPaymentInstrumentRoutes(router);
+  registerReportRoutes(router);
   // Last: the purchasing and payment families answer /furnizori and /conturi-casa first where they exist.
   registerLedgerPartnerRoutes(router);
   registerTestingRoutes(router);
