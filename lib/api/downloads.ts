@@ -54,6 +54,8 @@ export interface DownloadOptions {
   /** With `filename`, the file is saved instead of opened. */
   download?: boolean;
   filename?: string;
+  /** The name the answer gives the file (its Content-Disposition), preferred to `filename` when it has one. */
+  filenameFrom?: (response: Response) => string | null;
 }
 
 export const OBJECT_URL_LIFETIME_MS = 60_000;
@@ -71,10 +73,11 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
   if (!response.ok) throw await downloadErrorFromResponse(response);
   const blob = await response.blob();
   const objectUrl = URL.createObjectURL(blob);
-  if (options.download && options.filename) {
+  const filename = options.filenameFrom?.(response) || options.filename;
+  if (options.download && filename) {
     const link = document.createElement("a");
     link.href = objectUrl;
-    link.download = options.filename;
+    link.download = filename;
     link.rel = "noopener";
     document.body.appendChild(link);
     link.click();

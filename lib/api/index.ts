@@ -28,3 +28,4 @@ export * from "./cash-accounts";
 export * from "./fixed-assets";
 export * from "./etransport";
 export * from "./reports";
+export * from "./docvia";

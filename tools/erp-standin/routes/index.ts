@@ -24,6 +24,7 @@ import { registerFixedAssetRoutes } from "./fixed-assets";
 import { registerETransportRoutes } from "./etransport";
 import { registerPaymentInstrumentRoutes } from "./payment-instruments";
 import { registerReportRoutes } from "./reports";
+import { registerDocviaRoutes } from "./docvia";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -51,6 +52,7 @@ export function buildRouter(): Router {
   registerETransportRoutes(router);
   registerPaymentInstrumentRoutes(router);
   registerReportRoutes(router);
+  registerDocviaRoutes(router);
   // Last: the purchasing and payment families answer /furnizori and /conturi-casa first where they exist.
   registerLedgerPartnerRoutes(router);
   registerTestingRoutes(router);
