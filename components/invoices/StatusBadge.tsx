@@ -7,7 +7,6 @@ const toneClasses: Record<BadgeTone, string> = {
   emerald: "bg-emerald-100 text-emerald-800",
   red: "bg-red-100 text-red-800",
   light: "bg-slate-50 text-slate-400",
-  rose: "bg-rose-100 text-rose-800",
 };
 
 export function StatusBadge({ tone, children }: { tone: BadgeTone; children: string }) {
