@@ -56,7 +56,7 @@ export function JournalTab() {
             ) : (
               rows.map((entry) => (
                 <tr key={entry.id} data-testid="journal-row" className="align-top">
-                  <td className={`${cell} font-medium`}>{entry.entry_number}</td>
+                  <td className={`${cell} whitespace-nowrap font-medium`}>{entry.entry_number}</td>
                   <td className={`${cell} whitespace-nowrap`}>{entry.entry_date}</td>
                   <td className={cell}>
                     <div>{entry.description}</div>
@@ -64,10 +64,12 @@ export function JournalTab() {
                   </td>
                   <td className={`${cell} font-mono text-xs`}>
                     {entry.lines.map((line) => (
-                      <div key={line.id}>{journalLineText(line)}</div>
+                      <div key={line.id} className="whitespace-nowrap">
+                        {journalLineText(line)}
+                      </div>
                     ))}
                   </td>
-                  <td className={numCell}>{formatAmount2(entry.total_amount)}</td>
+                  <td className={`${numCell} whitespace-nowrap`}>{formatAmount2(entry.total_amount)}</td>
                   <td className={`${cell} text-slate-600`}>{entry.source}</td>
                 </tr>
               ))

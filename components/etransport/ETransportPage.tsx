@@ -231,16 +231,16 @@ export function ETransportPage() {
             ) : (
               rows.map((d) => (
                 <tr key={d.id} data-testid="etransport-row">
-                  <td className={`${cell} font-medium`}>{d.internal_number}</td>
+                  <td className={`${cell} whitespace-nowrap font-medium`}>{d.internal_number}</td>
                   <td className={`${cell} font-mono text-xs`}>{d.uit_code || "—"}</td>
                   <td className={cell}>{eTransportOperationLabels[d.operation_type as ETransportOperation] ?? d.operation_type}</td>
-                  <td className={cell}>{d.vehicle_plate || "—"}</td>
-                  <td className={cell}>
+                  <td className={`${cell} whitespace-nowrap`}>{d.vehicle_plate || "—"}</td>
+                  <td className={`${cell} whitespace-nowrap`}>
                     {d.pickup_country} → {d.delivery_country}
                   </td>
-                  <td className={numCell}>{weightText(d.goods_weight_kg)}</td>
-                  <td className={cell}>{d.transport_date}</td>
-                  <td className={cell}>
+                  <td className={`${numCell} whitespace-nowrap`}>{weightText(d.goods_weight_kg)}</td>
+                  <td className={`${cell} whitespace-nowrap`}>{d.transport_date}</td>
+                  <td className={`${cell} whitespace-nowrap`}>
                     <StatusBadge tone={statusTones[d.status as ETransportStatus] ?? "grey"}>{eTransportStatusLabels[d.status as ETransportStatus] ?? d.status}</StatusBadge>
                   </td>
                   <td className={`${cell} whitespace-nowrap`}>
