@@ -71,7 +71,7 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
   it("writes a screenshot of the application layout at 1,400 × 900", async () => {
     const { page } = session;
     await page.goto(`${baseUrl}/contabilitate/jurnal-tva`);
-    await page.getByRole("heading", { level: 1, name: "Jurnal TVA" }).waitFor();
+    await page.getByRole("heading", { level: 1, name: "Jurnal de vânzări" }).waitFor();
     const dir = resolve(REPO_ROOT, "build/screenshots");
     mkdirSync(dir, { recursive: true });
     const file = resolve(dir, "app-layout-1400x900.png");

@@ -6,6 +6,7 @@ const toneClasses: Record<BadgeTone, string> = {
   blue: "bg-blue-100 text-blue-800",
   emerald: "bg-emerald-100 text-emerald-800",
   red: "bg-red-100 text-red-800",
+  light: "bg-slate-50 text-slate-400",
 };
 
 export function StatusBadge({ tone, children }: { tone: BadgeTone; children: string }) {

@@ -39,7 +39,7 @@ export const efacturaListStatusLabels: Record<EfacturaStatus, string> = {
   error: "Eroare",
 };
 
-export type BadgeTone = "grey" | "amber" | "blue" | "emerald" | "red";
+export type BadgeTone = "grey" | "amber" | "blue" | "emerald" | "red" | "light";
 
 export const efacturaStatusTones: Record<EfacturaStatus, BadgeTone> = {
   not_sent: "grey",

@@ -28,6 +28,14 @@ import { registerOpportunityRoutes } from "./opportunities";
 import { registerProjectRoutes } from "./projects";
 import { registerTicketRoutes } from "./tickets";
 import { registerTransportRoutes } from "./transport";
+import { registerAccountingRoutes } from "./accounting";
+import { registerDeclarationRoutes } from "./declarations";
+import { registerLedgerPartnerRoutes } from "./ledger-partners";
+import { registerFixedAssetRoutes } from "./fixed-assets";
+import { registerETransportRoutes } from "./etransport";
+import { registerPaymentInstrumentRoutes } from "./payment-instruments";
+import { registerReportRoutes } from "./reports";
+import { registerDocviaRoutes } from "./docvia";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -60,6 +68,15 @@ export function buildRouter(): Router {
   registerAgricultureRoutes(router);
   registerHrRoutes(router);
   registerAdminVignetteRoutes(router);
+  registerAccountingRoutes(router);
+  registerDeclarationRoutes(router);
+  registerFixedAssetRoutes(router);
+  registerETransportRoutes(router);
+  registerPaymentInstrumentRoutes(router);
+  registerReportRoutes(router);
+  registerDocviaRoutes(router);
+  // Last: the purchasing and payment families answer /furnizori and /conturi-casa first where they exist.
+  registerLedgerPartnerRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
