@@ -2,7 +2,7 @@ import { readFile } from "node:fs/promises";
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 import { shortMonthLabel } from "@/lib/accounting/format";
-import { repeatUntilVisible, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
+import { useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -43,7 +43,8 @@ describe.skipIf(!standinUrl)("the general ledger on the company with an empty ch
     await waitForHydration(page.getByRole("tab", { name: "Plan conturi" }));
     const menuButton = page.getByRole("button", { name: "Meniul utilizatorului" });
     await waitForHydration(menuButton);
-    await repeatUntilVisible(page.getByRole("menu"), () => menuButton.click());
+    await menuButton.click();
+    await page.getByRole("menu").waitFor();
     await page.getByRole("menu").getByRole("menuitem", { name: "Agro Demo SRL" }).click();
     // The toast may go with the remount of the layout under the new company; the side menu names it.
     await page.getByRole("menu").waitFor({ state: "hidden" });
@@ -51,7 +52,8 @@ describe.skipIf(!standinUrl)("the general ledger on the company with an empty ch
 
     const chartTab = page.getByRole("tab", { name: "Plan conturi" });
     await waitForHydration(chartTab);
-    await repeatUntilVisible(page.getByText(/^Niciun cont configurat\./), () => chartTab.click());
+    await chartTab.click();
+    await page.getByText(/^Niciun cont configurat\./).waitFor();
     await page.getByRole("button", { name: "Inițializează plan conturi RO" }).click();
     await page.getByText(/^Plan conturi standard adăugat: \d+ conturi noi\.$/).waitFor();
     await page.getByTestId("account-row").filter({ hasText: "Casa în lei" }).waitFor();
