@@ -10,6 +10,11 @@ import { registerInvoiceRoutes } from "./invoices";
 import { registerInvoiceActionRoutes } from "./invoice-actions";
 import { registerRecurringInvoiceRoutes } from "./recurring-invoices";
 import { registerEfacturaRoutes } from "./efactura";
+import { registerExpenseRoutes } from "./expenses";
+import { registerNirRoutes } from "./nir";
+import { registerStockRoutes } from "./stock";
+import { registerSupplierInvoiceRoutes } from "./supplier-invoices";
+import { registerSupplierRoutes } from "./suppliers";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
@@ -38,6 +43,11 @@ export function buildRouter(): Router {
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
+  registerSupplierRoutes(router);
+  registerSupplierInvoiceRoutes(router);
+  registerNirRoutes(router);
+  registerExpenseRoutes(router);
+  registerStockRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
