@@ -5,7 +5,9 @@ import { balanceAfter, expenseBody, expenseTotal, paidDiffers, parseTypedAmount,
 import { newReceiptLine, pickProduct, receiptProblem, searchTerm } from "./nir-lines";
 import { isLowStock, newProductValues, productBody, productFormValues } from "./product-form";
 import { applyLookup, canLookupCui, supplierBody, supplierFormValues } from "./supplier-form";
-import { previewTotal, remainingToPay, supplierInvoicePdfName, twoDecimals } from "./supplier-invoice";
+import { previewTotal, supplierInvoicePdfName, twoDecimals } from "./supplier-invoice";
+import { restToCollect } from "@/lib/payments/collection";
+import { canSaveSettlement, settlementBody } from "./settlement";
 import { chooseSource, destinationChoices, transferProblem } from "../stock/transfer-form";
 
 describe("product form body", () => {
@@ -78,7 +80,27 @@ describe("received invoice figures", () => {
     ["1000.00", "1200.00", "0.00"],
     ["0.30", "0.10", "0.20"],
   ])("what is left of %s after %s is %s", (total, paid, rest) => {
-    expect(twoDecimals(remainingToPay(total, paid))).toBe(rest);
+    expect(twoDecimals(restToCollect(total, paid))).toBe(rest);
+  });
+
+  it("settles with an outgoing payment linked to the received invoice", () => {
+    const body = settlementBody({ invoice: { id: 7, supplier_id: 3, currency: null }, method: "bank_transfer", amount: "1200.5", paymentDate: "2026-12-18", accountId: null, reference: "OP 12", notes: "" });
+    expect(body).toEqual({
+      direction: "outgoing", method: "bank_transfer", amount: "1200.50", payment_date: "2026-12-18", currency: "RON", cash_account_id: null,
+      client_id: null, invoice_id: null, supplier_id: 3, supplier_invoice_id: 7, reference: "OP 12", notes: "",
+    });
+  });
+
+  it.each([
+    ["cash", "RON", "7000", false],
+    ["cash", "RON", "5000.00", true],
+    ["cash", null, "5000.01", false],
+    ["cash", "EUR", "7000", true],
+    ["bank_transfer", "RON", "7000", true],
+    ["bank_transfer", "RON", "0", false],
+    ["bank_transfer", "RON", "abc", false],
+  ])("a settlement by %s in %s of %s can be saved: %s", (method, currency, amount, ok) => {
+    expect(canSaveSettlement(method, currency, amount)).toBe(ok);
   });
 });
 

@@ -1,10 +1,10 @@
 import { strToU8, unzipSync, zipSync } from "fflate";
 import { accounts, normaliseCui, requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, text, type Reply, type StandinRequest } from "../http";
+import { pdfDocument } from "../pdf";
 import type { Router } from "../router";
 import { defineSlice, type StandinState } from "../state";
 import { createReceiptFromInvoice } from "./nir";
-import { simplePdf } from "./simple-pdf";
 import { warehouseByCode } from "./stock";
 import { supplierByCui, type SupplierRecord } from "./suppliers";
 import { buildUbl, parseUbl, type UblInvoice, type UblLine, type UblParty } from "./ubl";
@@ -189,8 +189,7 @@ function preview(req: StandinRequest): Reply {
 }
 
 function invoicePdf(r: SupplierInvoiceRecord): Buffer {
-  return simplePdf([
-    `Factura ${r.invoice_number} din ${r.invoice_date}`,
+  return pdfDocument(`Factura ${r.invoice_number} din ${r.invoice_date}`, [
     `Furnizor: ${r.supplier.name} (${r.supplier.cui})`,
     `Cumparator: ${r.buyer.name} (${r.buyer.cui})`,
     "",
