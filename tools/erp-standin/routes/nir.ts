@@ -2,7 +2,7 @@ import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice, type StandinState } from "../state";
-import { addProduct, catalogue, findProductByCode } from "./products";
+import { catalogue, findProductByCode } from "./products";
 import { bookMovement, warehouseByCode } from "./stock";
 import type { SupplierInvoiceRecord } from "./supplier-invoices";
 import { findSupplier } from "./suppliers";
@@ -84,20 +84,17 @@ function answer(r: ReceiptRecord) {
 type LineInput = Omit<ReceiptLine, "id" | "product_id">;
 
 /**
- * Numbers the receipt and, when it names a known warehouse, books one entry per line at its
- * purchase price; a line whose code or name the catalogue lacks gets a catalogue entry.
+ * Numbers the receipt and, when it names a known warehouse, books one entry per catalogue line
+ * at its purchase price.
  */
 function post(state: StandinState, company: number, head: Omit<ReceiptRecord, "id" | "company_id" | "number" | "status" | "items" | "warehouse_id">, lines: LineInput[]): ReceiptRecord {
   const db = store(state);
   const w = head.warehouse_code ? warehouseByCode(state, company, head.warehouse_code) : undefined;
   const number = `NIR-${String(db.nextNumber++).padStart(4, "0")}`;
   const items = lines.map((l): ReceiptLine => {
-    let product = findProductByCode(state, company, l.product_code) ?? catalogue(state).find((p) => p.company_id === company && p.name.toLowerCase() === l.product_name.trim().toLowerCase());
-    if (!product && w) {
-      const code = l.product_code.trim() || `P-${db.nextLineId}`;
-      product = addProduct(state, company, { code, name: l.product_name.trim(), unit: l.unit || "buc", purchase_price: l.unit_price_no_vat.toFixed(2), vat_rate: l.vat_rate });
-    }
-    return { ...l, id: db.nextLineId++, product_id: product?.id ?? null, product_code: l.product_code || product?.code || "" };
+    // A line the catalogue does not know stays a document line: no stock is booked for it.
+    const product = findProductByCode(state, company, l.product_code) ?? catalogue(state).find((p) => p.company_id === company && p.name.toLowerCase() === l.product_name.trim().toLowerCase());
+    return { ...l, id: db.nextLineId++, product_id: product?.id ?? null };
   });
   const record: ReceiptRecord = { ...head, id: db.nextId++, company_id: company, number, status: "posted", warehouse_id: w?.id ?? null, warehouse_code: w?.code ?? head.warehouse_code, items };
   db.rows.push(record);
