@@ -81,7 +81,7 @@ describe("the receipt photo expense", () => {
     const photo = new File([new Uint8Array(1000)], "bon.jpg", { type: "image/jpeg" });
     URL.createObjectURL = vi.fn(() => "blob:bon");
     URL.revokeObjectURL = vi.fn();
-    fireEvent.change(screen.getByLabelText("Poză bon"), { target: { files: [photo] } });
+    fireEvent.change(await screen.findByLabelText("Poză bon"), { target: { files: [photo] } });
     await screen.findByText("Fă altă poză");
     fireEvent.change(screen.getByPlaceholderText("0,00"), { target: { value: "12,50" } });
     const save = screen.getByRole("button", { name: "Salvează cheltuiala" });
@@ -101,7 +101,7 @@ describe("the receipt photo expense", () => {
   it("keeps the save button off for an amount of 0", async () => {
     service.use(http.get(`${BROWSER_API}/furnizori`, () => HttpResponse.json([])));
     renderPage(<ReceiptPhotoDialog onClose={() => {}} />);
-    fireEvent.change(screen.getByPlaceholderText("0,00"), { target: { value: "0" } });
+    fireEvent.change(await screen.findByPlaceholderText("0,00"), { target: { value: "0" } });
     expect(screen.getByRole("button", { name: "Salvează cheltuiala" }).hasAttribute("disabled")).toBe(true);
   });
 });
@@ -120,7 +120,7 @@ describe("the expense form", () => {
     const paid = { id: 2, description: "Motorină", category: "combustibil", expense_date: "2026-12-01", supplier_id: null, supplier_name: null, reference_document: "", amount_no_vat: "10.10", vat_amount: "2.12", amount_with_vat: "12.22", currency: "RON", status: "paid", is_recurring: false };
     const onClose = vi.fn();
     renderPage(<ExpenseFormDialog expense={paid} onClose={onClose} />);
-    expect(screen.getByText("Total: 12.22 RON")).toBeTruthy();
+    await screen.findByText("Total: 12.22 RON");
     fireEvent.click(screen.getByRole("button", { name: "Salvează" }));
     await waitFor(() => expect(onClose).toHaveBeenCalled());
     expect(patches[0]).toMatchObject({ amount_with_vat: 12.22, recurrence_interval: "" });
