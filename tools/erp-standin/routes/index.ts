@@ -13,6 +13,8 @@ import { registerEfacturaRoutes } from "./efactura";
 import { registerExpenseRoutes } from "./expenses";
 import { registerNirRoutes } from "./nir";
 import { registerStockRoutes } from "./stock";
+import { registerStockCountRoutes } from "./stock-counts";
+import { registerOperationsRoutes } from "./operations";
 import { registerSupplierInvoiceRoutes } from "./supplier-invoices";
 import { registerSupplierRoutes } from "./suppliers";
 import { registerNotificationRoutes } from "./notifications";
@@ -55,6 +57,8 @@ export function buildRouter(): Router {
   registerNirRoutes(router);
   registerExpenseRoutes(router);
   registerStockRoutes(router);
+  registerStockCountRoutes(router);
+  registerOperationsRoutes(router);
   registerOpportunityRoutes(router);
   registerAgendaRoutes(router);
   registerProjectRoutes(router);
