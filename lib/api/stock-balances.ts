@@ -14,7 +14,7 @@ export interface StockBalance {
 
 /** The units of measure in their groups, in order. */
 export interface StockUnits {
-  groups: { key: string; label: string; units: string[] }[];
+  units: { key?: string; label?: string; units: string[] }[];
 }
 
 export const stockBalancesApi = {

@@ -55,10 +55,10 @@ export const MOVEMENT_LABELS: Record<string, string> = {
 };
 
 const UNITS = {
-  groups: [
-    { key: "count", label: "Bucăți", units: ["buc", "set", "pachet", "cutie"] },
-    { key: "mass", label: "Masă", units: ["kg", "g", "t"] },
-    { key: "volume", label: "Volum", units: ["l", "ml", "mc"] },
+  units: [
+    { key: "count", label: "Bucăți", units: ["buc", "set", "pereche", "porție", "pachet", "cutie"] },
+    { key: "mass", label: "Masă", units: ["g", "kg", "mg", "t"] },
+    { key: "volume", label: "Volum", units: ["ml", "cl", "dl", "l", "mc"] },
     { key: "length", label: "Lungime / suprafață", units: ["m", "mp", "ml liniar"] },
     { key: "time", label: "Timp", units: ["ora", "zi", "luna"] },
   ],
