@@ -99,7 +99,7 @@ export function WarehousesPage() {
     staleTime: 60_000,
   });
   const refetch = async () => {
-    await Promise.all([queryClient.invalidateQueries({ queryKey: ["gestiuni"] }), queryClient.invalidateQueries({ queryKey: ["stoc-balante"] })]);
+    await Promise.all(["gestiuni", "gestiuni-picker", "logistics-warehouses", "stoc-balante"].map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
   };
 
   const remove = async (w: Warehouse) => {
