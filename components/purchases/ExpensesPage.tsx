@@ -1,6 +1,7 @@
 "use client";
 
 import { useDeferredValue, useRef, useState } from "react";
+import dynamic from "next/dynamic";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Ban, Camera, CheckCircle2, FileSearch, Paperclip, Pencil, Plus, Undo2 } from "lucide-react";
 import { toast } from "sonner";
@@ -16,8 +17,12 @@ import { formatRoDate, formatRoDateTime } from "@/lib/invoices/display-dates";
 import { expenseActions, expenseCountText, PROOF_EXTENSIONS } from "@/lib/purchases/expense-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { ExpenseFormDialog, MarkPaidDialog, ReceiptPhotoDialog } from "./ExpenseDialogs";
 import { buttonClass, cellClass, EmptyRow, PageHeader } from "./page-parts";
+
+// The dialogs come with their first use, not with the page.
+const ExpenseFormDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.ExpenseFormDialog), { ssr: false });
+const ReceiptPhotoDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.ReceiptPhotoDialog), { ssr: false });
+const MarkPaidDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.MarkPaidDialog), { ssr: false });
 
 const statusTones: Record<string, BadgeTone> = { draft: "grey", approved: "blue", paid: "emerald", cancelled: "red" };
 const categoryLabel = (c: string) => (expenseCategoryLabels as Record<string, string>)[c] ?? c;

@@ -2,7 +2,7 @@
 
 import { useDeferredValue, useRef, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import * as Popover from "@radix-ui/react-popover";
+import dynamic from "next/dynamic";
 import { CloudDownload, Download, Upload } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
@@ -15,19 +15,27 @@ import {
   supplierInvoiceDestinationLabels,
   supplierInvoicesApi,
   supplierInvoiceStatusLabels,
-  type ArchiveContent,
   type SpvSyncResult,
   type SupplierInvoice,
 } from "@/lib/api/supplier-invoices";
 import { useAuthStore } from "@/lib/auth/store";
 import type { BadgeTone } from "@/lib/efactura/status";
 import { formatRoDate } from "@/lib/invoices/display-dates";
-import { ARCHIVE_PRESETS, archiveFileName, presetRange } from "@/lib/purchases/archive-range";
 import { importToasts, spvFailureText, spvSuccessText } from "@/lib/purchases/spv-messages";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "./page-parts";
-import { SupplierInvoicePreview } from "./SupplierInvoicePreview";
-import { SupplierPaymentDialog } from "./SupplierPaymentDialog";
+import { buttonClass, cellClass, EmptyRow, PageHeader } from "./page-parts";
+
+// The dialogs and the archive menu come with their first use, not with the page.
+const SupplierInvoicePreview = dynamic(() => import("./SupplierInvoicePreview").then((m) => m.SupplierInvoicePreview), { ssr: false });
+const SupplierPaymentDialog = dynamic(() => import("./SupplierPaymentDialog").then((m) => m.SupplierPaymentDialog), { ssr: false });
+const ArchiveMenu = dynamic(() => import("./ArchiveMenu").then((m) => m.ArchiveMenu), {
+  ssr: false,
+  loading: () => (
+    <button type="button" disabled className={buttonClass.secondary}>
+      <Download className="h-4 w-4" aria-hidden /> Descarcă
+    </button>
+  ),
+});
 
 const statusTones: Record<string, BadgeTone> = { imported: "amber", under_review: "blue", approved: "emerald", rejected: "red", paid: "dark-green" };
 
@@ -47,76 +55,6 @@ const canSettle = (invoice: SupplierInvoice) => invoice.status !== "paid" && inv
 
 function Status({ status }: { status: string }) {
   return <StatusBadge tone={statusTones[status] ?? "grey"}>{(supplierInvoiceStatusLabels as Record<string, string>)[status] ?? status}</StatusBadge>;
-}
-
-function ArchiveMenu() {
-  const [open, setOpen] = useState(false);
-  const [content, setContent] = useState<ArchiveContent>("both");
-  const [from, setFrom] = useState("");
-  const [to, setTo] = useState("");
-  const [busy, setBusy] = useState(false);
-  const download = async (dateFrom: string, dateTo: string) => {
-    setBusy(true);
-    try {
-      await supplierInvoicesApi.exportZip({ date_from: dateFrom, date_to: dateTo, content }, archiveFileName(dateFrom, dateTo));
-      toast.success("Arhiva ZIP se descarcă.");
-      setOpen(false);
-    } catch (error) {
-      toast.error(errorText(error, "Descărcare eșuată."));
-    } finally {
-      setBusy(false);
-    }
-  };
-  return (
-    <Popover.Root open={open} onOpenChange={setOpen}>
-      <Popover.Trigger asChild>
-        <button type="button" className={buttonClass.secondary}>
-          <Download className="h-4 w-4" aria-hidden /> Descarcă
-        </button>
-      </Popover.Trigger>
-      <Popover.Portal>
-        <Popover.Content align="end" sideOffset={6} aria-label="Descarcă arhivă" className="z-[70] w-80 space-y-3 rounded-xl border border-slate-200 bg-white p-3 shadow-lg">
-          <Field label="Conținut arhivă">
-            <select className={inputClass} value={content} onChange={(e) => setContent(e.target.value as ArchiveContent)}>
-              <option value="xml">XML</option>
-              <option value="pdf">PDF</option>
-              <option value="both">Ambele</option>
-            </select>
-          </Field>
-          <div>
-            <p className="mb-1 text-xs font-medium text-slate-600">Perioadă</p>
-            <div className="grid grid-cols-2 gap-1">
-              {ARCHIVE_PRESETS.map((p) => (
-                <button
-                  key={p.months}
-                  type="button"
-                  disabled={busy}
-                  className={buttonClass.small}
-                  onClick={() => {
-                    const range = presetRange(p.months);
-                    void download(range.from, range.to);
-                  }}
-                >
-                  {p.label}
-                </button>
-              ))}
-            </div>
-          </div>
-          <div>
-            <p className="mb-1 text-xs font-medium text-slate-600">Interval personalizat</p>
-            <div className="flex items-center gap-1">
-              <input type="date" aria-label="De la" className={inputClass} value={from} onChange={(e) => setFrom(e.target.value)} />
-              <span>→</span>
-              <input type="date" aria-label="Până la" className={inputClass} value={to} onChange={(e) => setTo(e.target.value)} />
-            </div>
-            <button type="button" className={`${buttonClass.primary} mt-2 w-full justify-center`} disabled={(!from && !to) || busy} onClick={() => void download(from, to)}>
-              Descarcă intervalul
-            </button>
-          </div>
-        </Popover.Content>
-      </Popover.Portal>
-    </Popover.Root>
-  );
 }
 
 export function SupplierInvoicesPage() {
@@ -294,7 +232,7 @@ export function SupplierInvoicesPage() {
         </>
       )}
       {previewId !== null ? <SupplierInvoicePreview invoiceId={previewId} onClose={() => setPreviewId(null)} /> : null}
-      <SupplierPaymentDialog invoice={settling} onClose={() => setSettlingId(null)} />
+      {settling ? <SupplierPaymentDialog invoice={settling} onClose={() => setSettlingId(null)} /> : null}
     </div>
   );
 }
