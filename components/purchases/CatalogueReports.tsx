@@ -7,7 +7,7 @@ import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { useAuthStore } from "@/lib/auth/store";
 import { localToday } from "@/lib/invoices/display-dates";
-import { cellClass, EmptyRow, Field, inputClass, PageHeader } from "./page-parts";
+import { cellClass, EmptyRow, Field, inputClass, PageHeader, LoadError } from "./page-parts";
 
 const NO_COMPANY = "Selectați o firmă.";
 
@@ -42,9 +42,7 @@ export function SgrReportPage() {
             </Field>
           </div>
           {report.isError ? (
-            <p role="alert" className="text-sm text-red-700">
-              {errorText(report.error, "Eroare la încărcarea raportului.")}
-            </p>
+            <LoadError error={report.error} fallback="Eroare la încărcarea raportului." />
           ) : data ? (
             <>
               <div className="rounded-xl border border-slate-200 bg-white p-4">

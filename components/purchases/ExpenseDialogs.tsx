@@ -16,7 +16,7 @@ import { scaleReceiptPhoto } from "@/lib/purchases/photo-scaling";
 import { formNumber } from "@/lib/purchases/product-form";
 import { twoDecimals } from "@/lib/purchases/supplier-invoice";
 import { exact } from "@/lib/sales/exact";
-import { buttonClass, Field, inputClass } from "./page-parts";
+import { buttonClass, Field, inputClass, DialogActions } from "./page-parts";
 import { canvasCodec } from "./canvas-codec";
 
 const CATEGORIES = Object.keys(expenseCategoryLabels) as ExpenseCategory[];
@@ -72,14 +72,9 @@ export function ExpenseFormDialog({ expense, onClose }: { expense: Expense | nul
       size="lg"
       title={expense ? "Editează cheltuială" : "Cheltuială nouă"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={save}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-2">
@@ -191,14 +186,9 @@ export function ReceiptPhotoDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       title="Bon nou din poză"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!photo || !(value > 0) || saving} onClick={() => void save()}>
-            Salvează cheltuiala
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!photo || !(value > 0) || saving}>
+          Salvează cheltuiala
+        </DialogActions>
       }
     >
       <input
@@ -293,14 +283,9 @@ export function MarkPaidDialog({ expense, onClose }: { expense: Expense; onClose
       title="Marchează plătită"
       description={`${expense.description} · total ${total} ${expense.currency}`}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!valid || saving} onClick={() => void confirm()}>
-            Confirmă plata
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void confirm()} disabled={!valid || saving}>
+          Confirmă plata
+        </DialogActions>
       }
     >
       <div className="space-y-3">

@@ -17,7 +17,7 @@ import { formatRoDate, formatRoDateTime } from "@/lib/invoices/display-dates";
 import { expenseActions, expenseCountText, PROOF_EXTENSIONS } from "@/lib/purchases/expense-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { buttonClass, cellClass, EmptyRow, PageHeader } from "./page-parts";
+import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
 
 // The dialogs come with their first use, not with the page.
 const ExpenseFormDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.ExpenseFormDialog), { ssr: false });
@@ -159,9 +159,7 @@ export function ExpensesPage() {
         }}
       />
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea cheltuielilor.")}
-        </p>
+        <LoadError error={list.error} fallback="Eroare la încărcarea cheltuielilor." />
       ) : (
         <>
           <div className="hidden md:block">

@@ -19,7 +19,7 @@ import { newReceiptLine, pickProduct, receiptCountText, receiptProblem } from "@
 import { formNumber } from "@/lib/purchases/product-form";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "./page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "./page-parts";
 import { ProductSearchInput } from "./ProductSearchInput";
 
 const total = (r: GoodsReceipt) => `${Number(r.total_with_vat).toFixed(2)} ${r.currency}`;
@@ -79,14 +79,9 @@ function NewReceiptDialog({ onClose }: { onClose: () => void }) {
       size="xl"
       title="NIR nou"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={save}>
-            Salvează NIR
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+          Salvează NIR
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-4">
@@ -248,9 +243,7 @@ export function NirPage() {
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după număr NIR sau document însoțitor..." label="Caută NIR" className="relative block max-w-xl" />
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea NIR-urilor.")}
-        </p>
+        <LoadError error={list.error} fallback="Eroare la încărcarea NIR-urilor." />
       ) : (
         <>
           <div className="hidden md:block">

@@ -16,7 +16,7 @@ import { formatMoney } from "@/lib/format/money";
 import { isLowStock, newProductValues, productBody, productCountText, productFormValues, type ProductFormValues } from "@/lib/purchases/product-form";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "./page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "./page-parts";
 
 type TypeChip = "all" | "goods" | "services";
 const CHIPS: { key: TypeChip; label: string }[] = [
@@ -63,14 +63,9 @@ function ProductForm({ product, onClose }: { product: Product | null; onClose: (
       size="lg"
       title={product ? "Editează produs" : "Produs/serviciu nou"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={save}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-3">
@@ -173,9 +168,7 @@ export function ProductsPage() {
         </div>
       </div>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea catalogului.")}
-        </p>
+        <LoadError error={list.error} fallback="Eroare la încărcarea catalogului." />
       ) : (
         <>
           <ListTable headers={["Cod", "Nume", "Tip", "UM", "Preț vânzare", "TVA%", "Stoc total", "Status", "Acțiuni"]}>

@@ -23,7 +23,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { importToasts, spvFailureText, spvSuccessText } from "@/lib/purchases/spv-messages";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { buttonClass, cellClass, EmptyRow, PageHeader } from "./page-parts";
+import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
 
 // The dialogs and the archive menu come with their first use, not with the page.
 const SupplierInvoicePreview = dynamic(() => import("./SupplierInvoicePreview").then((m) => m.SupplierInvoicePreview), { ssr: false });
@@ -179,9 +179,7 @@ export function SupplierInvoicesPage() {
       </div>
 
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea facturilor.")}
-        </p>
+        <LoadError error={list.error} fallback="Eroare la încărcarea facturilor." />
       ) : (
         <>
           <div className="hidden md:block">

@@ -12,7 +12,7 @@ import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { formNumber } from "@/lib/purchases/product-form";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "./page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, LoadError } from "./page-parts";
 
 type DraftLine = { name: string; quantity: string; unit_price: string };
 const emptyLine = (): DraftLine => ({ name: "", quantity: "1", unit_price: "0" });
@@ -123,9 +123,7 @@ export function SupplierOrdersPage() {
         />
       ) : null}
       {orders.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(orders.error, "Eroare la încărcarea comenzilor.")}
-        </p>
+        <LoadError error={orders.error} fallback="Eroare la încărcarea comenzilor." />
       ) : (
         <ListTable headers={["Nr.", "Furnizor", "Data", "Status", "Total", "Acțiuni"]}>
           {orders.isLoading ? (

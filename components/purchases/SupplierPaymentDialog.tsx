@@ -13,7 +13,7 @@ import { formatMoney } from "@/lib/format/money";
 import { localToday } from "@/lib/invoices/display-dates";
 import { accountsForMethod, centsText, exceedsCashCap, offeredCollectionMethods, preselectedAccount, restToCollect } from "@/lib/payments/collection";
 import { canSaveSettlement, SETTLEMENT_CASH_CAP_TEXT, settlementBody } from "@/lib/purchases/settlement";
-import { buttonClass, Field, inputClass } from "./page-parts";
+import { buttonClass, Field, inputClass, DialogActions } from "./page-parts";
 
 /** "Decontează": an outgoing payment of what is left of a received invoice. */
 export function SupplierPaymentDialog({ invoice, onClose }: { invoice: SupplierInvoice | null; onClose: () => void }) {
@@ -68,14 +68,9 @@ export function SupplierPaymentDialog({ invoice, onClose }: { invoice: SupplierI
       title={`Decontează factura ${invoice.invoice_number}`}
       description={`Furnizor: ${invoice.supplier_name}`}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!canSaveSettlement(method, currency, amount) || saving} onClick={() => void save()}>
-            Înregistrează plata
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!canSaveSettlement(method, currency, amount) || saving}>
+          Înregistrează plata
+        </DialogActions>
       }
     >
       <div className="mb-4 grid grid-cols-3 gap-2 text-sm">

@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { errorText } from "@/lib/api/error-text";
 
 /** The classes of the purchase and stock screens' buttons and fields. */
 export const buttonClass = {
@@ -45,3 +46,26 @@ export function EmptyRow({ span, children }: { span: number; children: ReactNode
 }
 
 export const cellClass = "px-3 py-2 align-top";
+
+/** The footer of the purchase and stock dialogs: "Anulează" and the dialog's own action. */
+export function DialogActions({ onCancel, onConfirm, disabled, children }: { onCancel: () => void; onConfirm: () => void; disabled?: boolean; children: ReactNode }) {
+  return (
+    <>
+      <button type="button" className={buttonClass.secondary} onClick={onCancel}>
+        Anulează
+      </button>
+      <button type="button" className={buttonClass.primary} disabled={disabled} onClick={onConfirm}>
+        {children}
+      </button>
+    </>
+  );
+}
+
+/** A list's loading failure. */
+export function LoadError({ error, fallback }: { error: unknown; fallback: string }) {
+  return (
+    <p role="alert" className="text-sm text-red-700">
+      {errorText(error, fallback)}
+    </p>
+  );
+}

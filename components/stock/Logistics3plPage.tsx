@@ -5,7 +5,7 @@ import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { PackageMinus, PackagePlus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -48,14 +48,9 @@ function MoveDialog({ kind, warehouses, preselected, onClose }: { kind: "in" | "
       size="lg"
       title={kind === "in" ? "Recepție marfă client (3PL)" : "Livrare marfă client (3PL)"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!canBookLogistics({ owner, warehouse, lines }, saving)} onClick={() => void submit()}>
-            {kind === "in" ? "Recepționează" : "Livrează"}
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void submit()} disabled={!canBookLogistics({ owner, warehouse, lines }, saving)}>
+          {kind === "in" ? "Recepționează" : "Livrează"}
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-3">

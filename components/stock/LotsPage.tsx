@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Lock, Plus, Save, Trash2, Unlock } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -82,14 +82,9 @@ function NewLotDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       title="Lot nou"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={save}>
-            <Save className="h-4 w-4" aria-hidden /> Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+          <Save className="h-4 w-4" aria-hidden /> Salvează
+        </DialogActions>
       }
     >
       <div className="space-y-3">
@@ -170,9 +165,7 @@ export function LotsPage() {
         <input type="checkbox" checked={onlyInStock} onChange={(e) => setOnlyInStock(e.target.checked)} /> Doar loturi cu stoc &gt; 0
       </label>
       {lots.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(lots.error, "Eroare la încărcarea loturilor.")}
-        </p>
+        <LoadError error={lots.error} fallback="Eroare la încărcarea loturilor." />
       ) : (
         <ListTable headers={["Produs", "Lot/Serie", "Cantitate", "Expiră", "Furnizor", "Stare", ""]}>
           {lots.isLoading ? (

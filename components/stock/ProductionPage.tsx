@@ -5,7 +5,7 @@ import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-quer
 import { Ban, Copy, Factory, Pencil, Play, Plus, Save, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -125,14 +125,9 @@ function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: 
       size="xl"
       title={recipe ? "Editează rețetă" : "Rețetă nouă"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={save}>
-            <Save className="h-4 w-4" aria-hidden /> {recipe ? "Salvează modificările" : "Salvează rețetă"}
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+          <Save className="h-4 w-4" aria-hidden /> {recipe ? "Salvează modificările" : "Salvează rețetă"}
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-3">
@@ -251,14 +246,9 @@ function OrderForm({ recipes, onClose }: { recipes: Recipe[]; onClose: () => voi
       onClose={onClose}
       title="Comandă producție nouă"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={save}>
-            <Save className="h-4 w-4" aria-hidden /> Salvează (ciornă)
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+          <Save className="h-4 w-4" aria-hidden /> Salvează (ciornă)
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-2">

@@ -5,7 +5,7 @@ import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-quer
 import { ClipboardList, FolderOpen, Save, SlidersHorizontal } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -138,14 +138,9 @@ function NewCountDialog({ onClose, onOpened }: { onClose: () => void; onOpened: 
       onClose={onClose}
       title="Inventariere nouă"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={open}>
-            Deschide
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={open} disabled={saving}>
+          Deschide
+        </DialogActions>
       }
     >
       <div className="space-y-3">
@@ -195,14 +190,9 @@ function QuickAdjustDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       title="Ajustare rapidă de stoc"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={submit}>
-            Ajustează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={submit} disabled={saving}>
+          Ajustează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-2">
@@ -271,9 +261,7 @@ export function StockCountsPage() {
         </button>
       </PageHeader>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea inventarierilor.")}
-        </p>
+        <LoadError error={list.error} fallback="Eroare la încărcarea inventarierilor." />
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Gestiune", "Linii", "Status", ""]}>

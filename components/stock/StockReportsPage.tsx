@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { keepPreviousData, useQuery } from "@tanstack/react-query";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { cellClass, EmptyRow, PageHeader } from "@/components/purchases/page-parts";
+import { cellClass, EmptyRow, PageHeader, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { errorText } from "@/lib/api/error-text";
@@ -66,9 +66,7 @@ function StockCard({ companyId }: { companyId: unknown }) {
         </select>
       </div>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea mișcărilor.")}
-        </p>
+        <LoadError error={list.error} fallback="Eroare la încărcarea mișcărilor." />
       ) : (
         <>
           <ListTable headers={["Data", "Tip", "Produs", "Gestiune", "Cantitate", "Preț unitar", "Referință"]}>

@@ -4,12 +4,11 @@ import { useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { transfersApi } from "@/lib/api/transfers";
 import { warehousesApi } from "@/lib/api/warehouses";
@@ -53,14 +52,9 @@ function TransferDialog({ onClose }: { onClose: () => void }) {
       size="lg"
       title="Transfer nou între gestiuni"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={submit}>
-            Execută transfer
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={submit} disabled={saving}>
+          Execută transfer
+        </DialogActions>
       }
     >
       <div className="grid gap-3 md:grid-cols-2">
@@ -142,9 +136,7 @@ export function TransfersPage() {
         </button>
       </PageHeader>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea transferurilor.")}
-        </p>
+        <LoadError error={list.error} fallback="Eroare la încărcarea transferurilor." />
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Din gestiune", "→", "În gestiune", "Linii", "Status"]}>

@@ -4,7 +4,7 @@ import { useDeferredValue, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
@@ -46,14 +46,9 @@ function WarehouseForm({ warehouse, onClose, onSaved }: { warehouse: Warehouse |
       onClose={onClose}
       title={warehouse ? "Editează gestiune" : "Gestiune nouă"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={saving} onClick={save}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3">
@@ -125,9 +120,7 @@ export function WarehousesPage() {
       </PageHeader>
 
       {warehouses.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(warehouses.error, "Eroare la încărcarea gestiunilor.")}
-        </p>
+        <LoadError error={warehouses.error} fallback="Eroare la încărcarea gestiunilor." />
       ) : warehouses.data && list.length === 0 ? (
         <p className="rounded-xl border border-dashed border-slate-300 p-6 text-center text-sm text-slate-600">Nu ai gestiuni definite încă. Creează prima pentru a începe să ții stoc.</p>
       ) : (
@@ -158,9 +151,7 @@ export function WarehousesPage() {
 
       <SearchField value={typed} onChange={setTyped} placeholder="Caută produs..." label="Caută în stocuri" className="relative block max-w-md" />
       {balances.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(balances.error, "Eroare la încărcarea stocurilor.")}
-        </p>
+        <LoadError error={balances.error} fallback="Eroare la încărcarea stocurilor." />
       ) : (
         <ListTable headers={["Gestiune", "Cod produs", "Produs", "Cantitate", "Preț mediu achiziție"]}>
           {balances.isLoading ? (
