@@ -51,12 +51,13 @@ export function buildRouter(): Router {
   registerSeriesRoutes(router);
   registerClientRoutes(router);
   registerProductRoutes(router);
+  // Before the integrations family: the SPV pull that imports received invoices is answered here.
+  registerSupplierInvoiceRoutes(router);
   registerInvoiceRoutes(router);
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
   registerSupplierRoutes(router);
-  registerSupplierInvoiceRoutes(router);
   registerNirRoutes(router);
   registerExpenseRoutes(router);
   registerStockRoutes(router);
