@@ -11,16 +11,11 @@ import { supplierOrdersApi, supplierOrderStatusLabels, type SupplierOrder } from
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
-import { formNumber } from "@/lib/purchases/product-form";
+import { orderLines, type DraftOrderLine } from "@/lib/purchases/supplier-form";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, LoadError } from "./page-parts";
 
-type DraftLine = { name: string; quantity: string; unit_price: string };
-const emptyLine = (): DraftLine => ({ name: "", quantity: "1", unit_price: "0" });
-
-/** Every line goes with VAT 19: the form neither shows nor changes it. */
-export function orderLines(lines: DraftLine[]) {
-  return lines.map((l) => ({ name: l.name, quantity: formNumber(l.quantity), unit_price: formNumber(l.unit_price), vat_rate: 19 }));
-}
+const emptyLine = (): DraftOrderLine => ({ name: "", quantity: "1", unit_price: "0" });
+type DraftLine = DraftOrderLine;
 
 function OrderForm({ companyId, onDone }: { companyId: unknown; onDone: () => void }) {
   const queryClient = useQueryClient();

@@ -4,7 +4,7 @@ import { toNumber } from "@/lib/sales/exact";
 import { balanceAfter, expenseBody, expenseTotal, paidDiffers, parseTypedAmount, photoDescription, photoExpenseBody, type ExpenseFormValues } from "./expense-rules";
 import { newReceiptLine, pickProduct, receiptProblem, searchTerm } from "./nir-lines";
 import { isLowStock, newProductValues, productBody, productFormValues } from "./product-form";
-import { applyLookup, canLookupCui, supplierBody, supplierFormValues } from "./supplier-form";
+import { applyLookup, canLookupCui, orderLines, supplierBody, supplierFormValues } from "./supplier-form";
 import { previewTotal, supplierInvoicePdfName, twoDecimals } from "./supplier-invoice";
 import { restToCollect } from "@/lib/payments/collection";
 import { canSaveSettlement, settlementBody } from "./settlement";
@@ -51,6 +51,11 @@ describe("supplier form", () => {
     const body = supplierBody({ ...supplierFormValues(stored), name: "Nou " });
     expect(body).toMatchObject({ name: "Nou", legal_name: "Nou", contact_person: "Ion", vat_number: "RO1", country: "RO" });
     expect(body).not.toHaveProperty("id");
+  });
+
+  it("orders every line at VAT 19, and no line at all is allowed", () => {
+    expect(orderLines([{ name: "Mortar", quantity: "2.5", unit_price: "" }])).toEqual([{ name: "Mortar", quantity: 2.5, unit_price: 0, vat_rate: 19 }]);
+    expect(orderLines([])).toEqual([]);
   });
 
   it.each([

@@ -1,5 +1,7 @@
 import type { CompanyLookupResult } from "@/lib/api/company-lookup";
+import type { SupplierOrderLine } from "@/lib/api/supplier-orders";
 import type { Supplier, SupplierWrite } from "@/lib/api/suppliers";
+import { formNumber } from "./product-form";
 
 export const emptySupplier: SupplierWrite = {
   name: "",
@@ -70,4 +72,11 @@ export function lookupToast(found: CompanyLookupResult): string {
 export function localityText(city: string | null | undefined, county: string | null | undefined): string {
   const parts = [city?.trim(), county?.trim()].filter(Boolean);
   return parts.length ? parts.join(", ") : "—";
+}
+
+export type DraftOrderLine = { name: string; quantity: string; unit_price: string };
+
+/** Every order line goes with VAT 19: the form neither shows nor changes it. */
+export function orderLines(lines: DraftOrderLine[]): SupplierOrderLine[] {
+  return lines.map((l) => ({ name: l.name, quantity: formNumber(l.quantity), unit_price: formNumber(l.unit_price), vat_rate: 19 }));
 }
