@@ -1,5 +1,6 @@
 import { Router } from "../router";
 import { registerAccountRoutes } from "./account";
+import { registerAgricultureRoutes } from "./agriculture";
 import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
 import { registerChallengeRoutes } from "./challenge";
@@ -20,13 +21,16 @@ import { registerLogisticsRoutes } from "./logistics";
 import { registerProductionRoutes } from "./production";
 import { registerSupplierInvoiceRoutes } from "./supplier-invoices";
 import { registerSupplierRoutes } from "./suppliers";
+import { registerHrRoutes } from "./hr";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
+import { registerSearchRoutes } from "./search";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerAdminVignetteRoutes } from "./admin-vignette";
 import { registerAgendaRoutes } from "./agenda";
 import { registerDashboardRoutes } from "./dashboard";
 import { registerInsightsRoutes } from "./insights";
@@ -73,6 +77,10 @@ export function buildRouter(): Router {
   registerTransportRoutes(router);
   registerDashboardRoutes(router);
   registerInsightsRoutes(router);
+  registerSearchRoutes(router);
+  registerAgricultureRoutes(router);
+  registerHrRoutes(router);
+  registerAdminVignetteRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
