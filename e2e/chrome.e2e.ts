@@ -65,7 +65,7 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     for (let i = 0; i < index; i++) await input.press("ArrowDown");
     await input.press("Enter");
     await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/furnizori");
-    await expect(page.getByRole("heading", { level: 1, name: "Furnizori" }).isVisible()).resolves.toBe(true);
+    await page.getByRole("heading", { level: 1, name: "Furnizori" }).waitFor();
   });
 
   it("writes a screenshot of the application layout at 1,400 × 900", async () => {
