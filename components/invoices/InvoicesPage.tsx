@@ -11,6 +11,7 @@ import { BulkActionBar, bulkSummary, runBulk, useBulkSelection } from "@/compone
 import { DocumentForm } from "@/components/documents/DocumentForm";
 import { DocumentPreview } from "@/components/documents/DocumentPreview";
 import { EfacturaStatusDialog } from "@/components/efactura/EfacturaStatusDialog";
+import { CollectPaymentDialog } from "@/components/payments/CollectPaymentDialog";
 import { Pagination } from "@/components/ui/pagination";
 import { ApiError } from "@/lib/api/api-error";
 import { clientsApi } from "@/lib/api/clients";
@@ -157,9 +158,7 @@ export function InvoicesPage() {
   const [previewing, setPreviewing] = useState<Invoice | null>(null);
   const [efactura, setEfactura] = useState<Invoice | null>(null);
   const [history, setHistory] = useState<Invoice | null>(null);
-  // The collection dialog of the payments pages opens on this invoice once it is wired in.
   const [collecting, setCollecting] = useState<Invoice | null>(null);
-  void collecting;
 
   const reloadAll = () => queryClient.invalidateQueries();
   const customerName = (clientId: number) => clientList.find((c) => c.id === clientId)?.name ?? null;
@@ -350,6 +349,7 @@ export function InvoicesPage() {
             highlightId={highlightId}
             onOpen={(invoice) => openInvoice(openId === invoice.id ? null : invoice.id)}
             onAction={onAction}
+            collections
           />
           <Pagination page={page} perPage={perPage} total={total} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
@@ -377,6 +377,7 @@ export function InvoicesPage() {
         onClose={() => setEfactura(null)}
       />
       <InvoiceHistoryDialog invoice={history} onClose={() => setHistory(null)} />
+      <CollectPaymentDialog open={collecting !== null} invoice={collecting} onClose={() => setCollecting(null)} />
     </div>
   );
 }

@@ -10,7 +10,9 @@ import { registerInvoiceRoutes } from "./invoices";
 import { registerInvoiceActionRoutes } from "./invoice-actions";
 import { registerRecurringInvoiceRoutes } from "./recurring-invoices";
 import { registerEfacturaRoutes } from "./efactura";
+import { registerIntegrationRoutes } from "./integrations";
 import { registerNotificationRoutes } from "./notifications";
+import { registerPaymentRoutes } from "./payments";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
@@ -38,6 +40,8 @@ export function buildRouter(): Router {
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
+  registerPaymentRoutes(router);
+  registerIntegrationRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

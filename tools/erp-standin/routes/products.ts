@@ -77,3 +77,6 @@ export function registerProductRoutes(router: Router): void {
       return json(list.prices.map((p) => ({ ...p, product: products.find((x) => x.id === p.product_id)?.name ?? "" })));
     });
 }
+
+// The CSV import of the integrations page adds and updates products here.
+export { store as productStore, product as buildProduct, type ProductRecord };
