@@ -20,3 +20,8 @@ export * from "./products";
 export * from "./price-lists";
 export * from "./invoices";
 export * from "./exchange-rates";
+export * from "./cash-accounts";
+export * from "./payments";
+export * from "./open-banking";
+export * from "./stripe";
+export * from "./migration-import";
