@@ -1,25 +1,39 @@
 /**
- * A small but valid PDF: one A4 page of Helvetica text lines, with a correct cross-reference
- * table, so viewers and parsers open it. The standard font has no ă, ș, ț: they are written
- * as their base letters.
+ * A small but real PDF: one or more A4 pages of Helvetica text lines, with a correct cross-reference
+ * table, so viewers and `pdftotext` open what the stand-in hands out as documents.
+ * Text outside Latin-1 (ș, ț, ă are in WinAnsi only partly) is folded to its base letter.
  */
-export function textPdf(title: string, lines: string[]): Buffer {
-  const plain = (s: string) =>
-    s
-      .normalize("NFD")
-      .replace(/[\u0300-\u036f]/g, "")
-      .replace(/[^\x20-\x7e]/g, "?")
-      .replace(/[\\()]/g, (c) => `\\${c}`);
-  const ops = [`BT /F1 18 Tf 50 790 Td (${plain(title)}) Tj ET`];
-  lines.forEach((line, i) => ops.push(`BT /F1 11 Tf 50 ${760 - i * 16} Td (${plain(line)}) Tj ET`));
-  const stream = ops.join("\n");
-  const objects = [
-    "<< /Type /Catalog /Pages 2 0 R >>",
-    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
-    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-    `<< /Length ${Buffer.byteLength(stream, "latin1")} >>\nstream\n${stream}\nendstream`,
-  ];
+
+const FOLD: Record<string, string> = { ș: "s", ş: "s", Ș: "S", Ş: "S", ț: "t", ţ: "t", Ț: "T", Ţ: "T", ă: "a", Ă: "A", "–": "-", "—": "-", "„": '"', "”": '"', "’": "'" };
+
+function pdfText(text: string): string {
+  const folded = [...text].map((ch) => FOLD[ch] ?? (ch.charCodeAt(0) > 255 ? "?" : ch)).join("");
+  return folded.replace(/[\\()]/g, (c) => `\\${c}`);
+}
+
+const LINES_PER_PAGE = 48;
+
+export function pdfDocument(title: string, lines: string[] = []): Buffer {
+  const all = [title, "", ...lines];
+  const pages: string[][] = [];
+  for (let i = 0; i < all.length; i += LINES_PER_PAGE) pages.push(all.slice(i, i + LINES_PER_PAGE));
+  if (pages.length === 0) pages.push([title]);
+
+  const objects: string[] = [];
+  // push answers the new length, which is the object's number.
+  const add = (body: string) => objects.push(body);
+  const catalog = add("");
+  const pagesObj = add("");
+  const font = add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  const kids: number[] = [];
+  for (const page of pages) {
+    const ops = ["BT", "/F1 11 Tf", "14 TL", "50 800 Td", ...page.map((line) => `(${pdfText(line)}) '`), "ET"].join("\n");
+    const content = add(`<< /Length ${Buffer.byteLength(ops, "latin1")} >>\nstream\n${ops}\nendstream`);
+    kids.push(add(`<< /Type /Page /Parent ${pagesObj} 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${content} 0 R >>`));
+  }
+  objects[catalog - 1] = `<< /Type /Catalog /Pages ${pagesObj} 0 R >>`;
+  objects[pagesObj - 1] = `<< /Type /Pages /Kids [${kids.map((k) => `${k} 0 R`).join(" ")}] /Count ${kids.length} >>`;
+
   let out = "%PDF-1.4\n";
   const offsets: number[] = [];
   objects.forEach((body, i) => {
@@ -28,9 +42,7 @@ export function textPdf(title: string, lines: string[]): Buffer {
   });
   const xref = Buffer.byteLength(out, "latin1");
   out += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n`;
-  out += offsets.map((o) => `${String(o).padStart(10, "0")} 00000 n \n`).join("");
-  out += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+  for (const offset of offsets) out += `${String(offset).padStart(10, "0")} 00000 n \n`;
+  out += `trailer\n<< /Size ${objects.length + 1} /Root ${catalog} 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
   return Buffer.from(out, "latin1");
 }
-
-export const pdfReply = (bytes: Buffer) => ({ status: 200, body: bytes, headers: { "Content-Type": "application/pdf" } });

@@ -1,6 +1,6 @@
 import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, noContent, type Reply, type StandinRequest } from "../http";
-import { pdfReply, textPdf } from "../pdf";
+import { pdfDocument } from "../pdf";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { findClient } from "./clients";
@@ -429,12 +429,14 @@ function findReceipt(req: StandinRequest): { payment: PaymentRecord; receipt: Re
 
 const receiptView = (req: StandinRequest, payment: PaymentRecord, receipt: ReceiptRecord) => ({ ...receipt, payment_id: payment.id, amount: money(payment.cents), currency: payment.currency, client_name: payment.client_name });
 
+const pdfFile = (bytes: Buffer): Reply => ({ status: 200, body: bytes, headers: { "Content-Type": "application/pdf" } });
+
 function receiptPdf(req: StandinRequest): Reply {
   const { payment, receipt } = findReceipt(req);
   const company = requireCompany(requireAuth(req));
   const invoices = payment.allocations.map((a) => a.invoice_number).filter(Boolean).join(", ");
-  return pdfReply(
-    textPdf(`CHITANTA ${receipt.document_number}`, [
+  return pdfFile(
+    pdfDocument(`CHITANȚĂ ${receipt.document_number}`, [
       `Emitent: ${company.name}`,
       `Data: ${receipt.issue_date}`,
       `Am primit de la: ${payment.client_name ?? "—"}`,
