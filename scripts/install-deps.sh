@@ -15,6 +15,7 @@ packages=(
   softhsm2 opensc openssl minisign
   xvfb xauth dbus dbus-x11 python3-dbusmock xdotool openbox
   chromium
+  poppler-utils  # pdftotext reads back the PDFs the page draws
   sox lame  # scripts/make-alarm-sound.sh, which made the committed alarm sound
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
   # benchmarks
