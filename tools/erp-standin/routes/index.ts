@@ -13,6 +13,7 @@ import { registerEfacturaRoutes } from "./efactura";
 import { registerIntegrationRoutes } from "./integrations";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPaymentRoutes } from "./payments";
+import { registerPublicInvoiceRoutes } from "./public-invoices";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
@@ -42,6 +43,7 @@ export function buildRouter(): Router {
   registerEfacturaRoutes(router);
   registerPaymentRoutes(router);
   registerIntegrationRoutes(router);
+  registerPublicInvoiceRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

@@ -51,7 +51,8 @@ const INSTITUTIONS = [
 
 const store = defineSlice("integrations", () => ({
   tickets: new Map<string, Ticket>(),
-  stripe: new Map<number, StripeRecord>(),
+  // The demo company takes card payments on its connected account.
+  stripe: new Map<number, StripeRecord>([[1, { connected: true, charges_enabled: true, details_submitted: true, account_id: "acct_demo1standin", mode: "connect" }]]),
   nextConnectionId: 1,
   connections: [] as ConnectionRecord[],
   nextTransactionId: 1,

@@ -3,7 +3,7 @@ import { HttpError, bodyOf, json, noContent, type Reply, type StandinRequest } f
 import { pdfDocument } from "../pdf";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
-import { findClient } from "./clients";
+import { clientStore } from "./clients";
 import { invoiceStore, type InvoiceRecord } from "./invoices";
 
 type AccountType = "cash" | "bank" | "card" | "ewallet" | "other";
@@ -113,6 +113,11 @@ function balanceCents(req: StandinRequest, account: CashAccountRecord): number {
 }
 
 const accountView = (req: StandinRequest, { company_id: _c, ...a }: CashAccountRecord) => ({ ...a, current_balance: money(balanceCents(req, { company_id: _c, ...a })) });
+
+/** A company's bank accounts, for the public invoice page's transfer details. */
+export function bankAccountsOf(req: StandinRequest, company: number): CashAccountRecord[] {
+  return store(req.state).accounts.filter((a) => a.company_id === company && a.is_active && a.account_type === "bank" && a.iban);
+}
 
 export function accountsOfCompany(req: StandinRequest): CashAccountRecord[] {
   const id = companyId(req);
@@ -314,9 +319,11 @@ export interface NewPayment {
   supplier_name?: string | null;
 }
 
-/** Records a payment, allocates it to the invoice (up to its rest) and issues a receipt for cash collections. */
-export function recordPayment(req: StandinRequest, input: NewPayment): ReturnType<typeof paymentView> {
-  const company = companyId(req);
+/**
+ * Records a payment, allocates it to the invoice (up to its rest) and issues a receipt for cash
+ * collections. `company` is given by callers without a session (the public invoice's card payment).
+ */
+export function recordPayment(req: StandinRequest, input: NewPayment, company = companyId(req)): ReturnType<typeof paymentView> {
   if (input.direction !== "incoming" && input.direction !== "outgoing") throw bad("Direcția plății este invalidă.");
   if (!METHODS.includes(input.method)) throw bad("Metodă de plată necunoscută.");
   if (!/^\d+\.\d{2}$/.test(input.amountText)) throw bad("Suma trebuie trimisă cu exact două zecimale.");
@@ -328,8 +335,10 @@ export function recordPayment(req: StandinRequest, input: NewPayment): ReturnTyp
   if (input.method === "cash" && currency === "RON" && amount > CASH_CAP_CENTS) {
     throw bad("Încasările în numerar sunt plafonate legal la 5.000 lei (Legea 70/2015).");
   }
-  if (input.cash_account_id !== null) findAccount(req, input.cash_account_id);
   const db = store(req.state);
+  if (input.cash_account_id !== null && !db.accounts.some((a) => a.company_id === company && a.id === input.cash_account_id)) {
+    throw new HttpError(404, "Contul nu a fost găsit.", "not_found");
+  }
   let invoice: InvoiceRecord | undefined;
   if (input.invoice_id !== null) {
     invoice = invoiceStore(req.state).rows.find((r) => r.company_id === company && r.id === input.invoice_id);
@@ -337,7 +346,8 @@ export function recordPayment(req: StandinRequest, input: NewPayment): ReturnTyp
     if (invoice.status === "cancelled") throw bad("Factura este anulată.");
   }
   const clientId = input.client_id ?? invoice?.client_id ?? null;
-  const client = clientId === null ? null : findClient(req, clientId);
+  const client = clientId === null ? null : clientStore(req.state).rows.find((c) => c.company_id === company && c.id === clientId);
+  if (clientId !== null && !client) throw new HttpError(404, "Clientul nu a fost găsit.", "not_found");
   const payment: PaymentRecord = {
     id: db.nextPaymentId++,
     company_id: company,
