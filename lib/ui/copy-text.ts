@@ -18,6 +18,7 @@ export async function copyText(text: string): Promise<boolean> {
   area.style.position = "fixed";
   area.style.opacity = "0";
   document.body.appendChild(area);
+  area.focus();
   area.select();
   try {
     return document.execCommand("copy");
