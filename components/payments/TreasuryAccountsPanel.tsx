@@ -18,6 +18,22 @@ function useTreasuryInvalidation() {
     Promise.all([["cash-accounts"], ["cash-accounts-picker"], ["payments"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })));
 }
 
+/** The date and notes every treasury operation carries. */
+function DateAndNotes({ date, notes, onDate, onNotes }: { date: string; notes: string; onDate: (v: string) => void; onNotes: (v: string) => void }) {
+  return (
+    <>
+      <label className="block">
+        <span className={labelClass}>Dată</span>
+        <input type="date" className={inputClass} value={date} onChange={(e) => onDate(e.target.value)} />
+      </label>
+      <label className="block">
+        <span className={labelClass}>Note (opțional)</span>
+        <input className={inputClass} value={notes} onChange={(e) => onNotes(e.target.value)} />
+      </label>
+    </>
+  );
+}
+
 function MovementDialog({ account, kind, onClose }: { account: CashAccount; kind: MovementKind; onClose: () => void }) {
   const [amount, setAmount] = useState("");
   const [date, setDate] = useState(localToday());
@@ -59,14 +75,7 @@ function MovementDialog({ account, kind, onClose }: { account: CashAccount; kind
             </span>
           ) : null}
         </label>
-        <label className="block">
-          <span className={labelClass}>Dată</span>
-          <input type="date" className={inputClass} value={date} onChange={(e) => setDate(e.target.value)} />
-        </label>
-        <label className="block">
-          <span className={labelClass}>Note (opțional)</span>
-          <input className={inputClass} value={notes} onChange={(e) => setNotes(e.target.value)} />
-        </label>
+        <DateAndNotes date={date} notes={notes} onDate={setDate} onNotes={setNotes} />
       </div>
     </PanelDialog>
   );
@@ -129,14 +138,7 @@ function TransferDialog({ accounts, onClose }: { accounts: CashAccount[]; onClos
           <span className={labelClass}>Sumă</span>
           <input type="number" step="0.01" min="0" className={inputClass} value={amount} onChange={(e) => setAmount(e.target.value)} />
         </label>
-        <label className="block">
-          <span className={labelClass}>Dată</span>
-          <input type="date" className={inputClass} value={date} onChange={(e) => setDate(e.target.value)} />
-        </label>
-        <label className="block">
-          <span className={labelClass}>Note (opțional)</span>
-          <input className={inputClass} value={notes} onChange={(e) => setNotes(e.target.value)} />
-        </label>
+        <DateAndNotes date={date} notes={notes} onDate={setDate} onNotes={setNotes} />
       </div>
     </PanelDialog>
   );

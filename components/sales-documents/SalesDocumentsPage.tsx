@@ -7,6 +7,7 @@ import { Plus } from "lucide-react";
 import { toast } from "sonner";
 import { DocumentForm } from "@/components/documents/DocumentForm";
 import { DocumentPreview } from "@/components/documents/DocumentPreview";
+import { copyPublicLink } from "@/components/invoices/copy-public-link";
 import { sendDocumentSms } from "@/components/invoices/send-document-sms";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -29,7 +30,6 @@ import {
 } from "@/lib/invoices/sales-documents";
 import type { DocumentFormPayload } from "@/lib/sales/document-payload";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { SalesDocumentMenu } from "./SalesDocumentMenu";
 
@@ -150,17 +150,8 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
         return setPreviewing(doc);
       case "download":
         return download(doc);
-      case "copy_public_link": {
-        if (!doc.public_token) return void toast.error(t.noLink);
-        const url = `${publicOrigin()}/factura/${encodeURIComponent(doc.public_token)}`;
-        try {
-          await navigator.clipboard.writeText(url);
-          toast.success("Link public copiat în clipboard.");
-        } catch {
-          toast.error(`Copiere eșuată — copiază manual: ${url}`);
-        }
-        return;
-      }
+      case "copy_public_link":
+        return copyPublicLink(doc.public_token, t.noLink);
       case "convert": {
         if (!(await confirmDialog(t.convertAsk(n)))) return;
         try {
