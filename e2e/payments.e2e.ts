@@ -1,7 +1,7 @@
 import { readFileSync } from "node:fs";
 import type { Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
-import { addressOf, DEMO_OWNER, repeatUntilVisible, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
+import { addressOf, DEMO_OWNER, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -38,7 +38,8 @@ describe.skipIf(!standinUrl)("collecting an invoice in cash", () => {
     await openSignedIn(page, "/facturi", "Facturi");
     const menuButton = page.getByRole("button", { name: "Acțiuni FCT-0041" });
     await waitForHydration(menuButton);
-    await repeatUntilVisible(page.getByRole("menu"), () => menuButton.click());
+    await menuButton.click();
+    await page.getByRole("menu").waitFor();
     await page.getByRole("menuitem", { name: "Încasează plată" }).click();
     const dialog = page.getByRole("dialog", { name: "Încasează factura FCT-0041" });
     await dialog.getByText("Client: Alfa Distribution SRL").waitFor();
@@ -91,7 +92,8 @@ describe.skipIf(!standinUrl)("accounts, treasury and the bank statement", () => 
     const add = card.getByRole("button", { name: "Adaugă cont" });
     await waitForHydration(add);
     const addAccount = async (name: string, type: string, iban: string, opening: string) => {
-      await repeatUntilVisible(card.getByPlaceholder("ex: BCR principal, Casa Sediu"), () => add.click());
+      await add.click();
+      await card.getByPlaceholder("ex: BCR principal, Casa Sediu").waitFor();
       await card.getByPlaceholder("ex: BCR principal, Casa Sediu").fill(name);
       await card.getByLabel("Tip cont").selectOption(type);
       if (iban) await card.getByLabel("IBAN (pentru cont bancar)").pressSequentially(iban);
@@ -150,7 +152,8 @@ describe.skipIf(!standinUrl)("accounts, treasury and the bank statement", () => 
     const open = page.getByRole("button", { name: "Import extras" }).first();
     await waitForHydration(open);
     const dialog = page.getByRole("dialog", { name: "Import extras de cont" });
-    await repeatUntilVisible(dialog, () => open.click());
+    await open.click();
+    await dialog.waitFor();
     await dialog.getByLabel("Cont de casă / bancă").selectOption({ label: "BCR principal (bank · …0001)" });
     await dialog.getByLabel("Fișier extras").setInputFiles({ name: "extras-bcr.csv", mimeType: "text/csv", buffer: Buffer.from(csv, "utf8") });
     await dialog.getByRole("button", { name: "Importă" }).click();
@@ -188,7 +191,8 @@ describe.skipIf(!standinUrl)("the integrations page", () => {
     await anaf.getByText("Conectat (mediu test)").waitFor();
     const disconnect = anaf.getByRole("button", { name: "Deconectează" });
     await waitForHydration(disconnect);
-    await repeatUntilVisible(anaf.getByText("Neconectat"), () => disconnect.click());
+    await disconnect.click();
+    await anaf.getByText("Neconectat").waitFor();
     await page.getByText("Integrare ANAF dezactivată.").waitFor();
 
     await anaf.getByRole("button", { name: "Conectează cu certificatul ANAF" }).click();
@@ -200,7 +204,8 @@ describe.skipIf(!standinUrl)("the integrations page", () => {
     const importRow = page.getByRole("button", { name: "Importă" });
     const dialog = page.getByRole("dialog", { name: "Import din fișier CSV" });
     await waitForHydration(importRow);
-    await repeatUntilVisible(dialog, () => importRow.click());
+    await importRow.click();
+    await dialog.waitFor();
     await dialog.getByText("cod, nume, um, pret_vanzare, pret_achizitie, tva").waitFor();
     await dialog.getByLabel("Fișier CSV").setInputFiles({
       name: "produse.csv",

@@ -3,7 +3,7 @@ import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
 import { routeFakeCardProvider } from "./support/fake-card-provider";
-import { repeatUntilVisible, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
+import { useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -78,7 +78,8 @@ async function issueDocument(page: Page, addLabel: string, item: string) {
   const add = page.getByRole("button", { name: addLabel });
   await waitForHydration(add);
   const customer = page.getByPlaceholder("Cauta dupa denumire sau cui");
-  await repeatUntilVisible(customer, () => add.click());
+  await add.click();
+  await customer.waitFor();
   await customer.fill("Alfa");
   await page.getByRole("option", { name: /Alfa Distribution/ }).click();
   await page.getByLabel("Articol rândul 1").fill(item);

@@ -129,9 +129,9 @@ describe("the public invoice page", () => {
     await screen.findByRole("heading", { name: "Factura FCT-0042" });
     await waitFor(() => expect(toasts.success).toHaveBeenCalledWith("Plată confirmată. Mulțumim!"));
     expect(seen.confirms).toEqual([{ payment_intent_id: "pi_1" }]);
-    const before = seen.gets.length;
     await act(() => vi.advanceTimersByTimeAsync(1_000));
-    await waitFor(() => expect(seen.gets.length).toBe(before + 1));
+    // The first read, then the one after the confirmation.
+    await waitFor(() => expect(seen.gets.length).toBe(2));
   });
 
   it.each([

@@ -25,3 +25,8 @@ export * from "./payments";
 export * from "./open-banking";
 export * from "./stripe";
 export * from "./migration-import";
+export * from "./dashboard";
+export * from "./insights";
+export * from "./projects";
+export * from "./tickets";
+export * from "./transport-reports";
