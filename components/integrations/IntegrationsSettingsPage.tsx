@@ -5,6 +5,7 @@ import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { SettingsPageHeader, SettingsRow, SettingsSection } from "@/components/settings";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { eFacturaApi } from "@/lib/api/efactura";
 import { errorText } from "@/lib/api/error-text";
 import { openBankingApi } from "@/lib/api/open-banking";
@@ -14,9 +15,11 @@ import { readIntegrationReturns, withoutReturnQuery } from "@/lib/integrations/r
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AnafCard, anafStatusQueryKey } from "./AnafCard";
 import { CashAccountsCard } from "./CashAccountsCard";
-import { CsvImportDialog } from "./CsvImportDialog";
 import { BANK_CONNECTED_TEXT, OpenBankingCard, openBankingStatusQueryKey } from "./OpenBankingCard";
 import { StripeCard } from "./StripeCard";
+
+// The import dialog comes with its first opening.
+const csvImportDialog = onDemand(() => import("./CsvImportDialog"));
 
 export function IntegrationsSettingsPage() {
   const router = useRouter();
@@ -25,6 +28,7 @@ export function IntegrationsSettingsPage() {
   const queryClient = useQueryClient();
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const [csvOpen, setCsvOpen] = useState(false);
+  const CsvImportDialog = useOnDemand(csvImportDialog, csvOpen)?.CsvImportDialog;
   const [syncing, setSyncing] = useState(false);
   const [finalizing, setFinalizing] = useState(false);
 
@@ -118,7 +122,7 @@ export function IntegrationsSettingsPage() {
           <SettingsRow key={name} title={name} comingSoon />
         ))}
       </SettingsSection>
-      <CsvImportDialog open={csvOpen} onClose={() => setCsvOpen(false)} />
+      {CsvImportDialog ? <CsvImportDialog open={csvOpen} onClose={() => setCsvOpen(false)} /> : null}
     </div>
   );
 }

@@ -1,38 +1,36 @@
 "use client";
 
-import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
+import { useState } from "react";
 import { MoreHorizontal } from "lucide-react";
-import { salesDocumentActionLabel, salesDocumentActions, type SalesDocumentAction, type SalesDocumentKind } from "@/lib/invoices/sales-documents";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+import type { SalesDocumentAction, SalesDocumentKind } from "@/lib/invoices/sales-documents";
 
-/** A proforma's or delivery note's menu, headed by its number. */
-export function SalesDocumentMenu({
-  kind,
-  document,
-  onAction,
-}: {
+export const salesDocumentDropdown = onDemand(() => import("./SalesDocumentDropdown"));
+
+export interface SalesDocumentMenuProps {
   kind: SalesDocumentKind;
   document: { document_number: string; status?: string | null };
   onAction: (action: SalesDocumentAction) => void;
-}) {
+}
+
+/** The row menu's button is there at once; the menu itself comes with the first press. */
+export function SalesDocumentMenu(props: SalesDocumentMenuProps) {
+  const [pressed, setPressed] = useState(false);
+  const loaded = useOnDemand(salesDocumentDropdown, pressed);
+  if (loaded) return <loaded.SalesDocumentDropdown {...props} initiallyOpen={pressed} />;
   return (
-    <DropdownMenu.Root modal={false}>
-      <DropdownMenu.Trigger aria-label={`Acțiuni ${document.document_number}`} className="rounded-md p-1 text-slate-600 hover:bg-slate-100">
-        <MoreHorizontal className="h-5 w-5" aria-hidden />
-      </DropdownMenu.Trigger>
-      <DropdownMenu.Portal>
-        <DropdownMenu.Content align="end" sideOffset={4} className="z-[70] min-w-60 rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg">
-          <DropdownMenu.Label className="px-2 py-1.5 text-xs font-semibold text-slate-500">{document.document_number}</DropdownMenu.Label>
-          {salesDocumentActions(kind, document.status).map((action) => (
-            <DropdownMenu.Item
-              key={action}
-              onSelect={() => onAction(action)}
-              className={`cursor-pointer rounded px-2 py-1.5 outline-none data-[highlighted]:bg-slate-100 ${action === "sterge_permanent" ? "text-red-700" : "text-slate-800"}`}
-            >
-              {salesDocumentActionLabel(kind, action)}
-            </DropdownMenu.Item>
-          ))}
-        </DropdownMenu.Content>
-      </DropdownMenu.Portal>
-    </DropdownMenu.Root>
+    <button
+      type="button"
+      aria-label={`Acțiuni ${props.document.document_number}`}
+      aria-haspopup="menu"
+      aria-expanded={false}
+      onPointerDown={(e) => {
+        if (e.button === 0 && !e.ctrlKey) setPressed(true);
+      }}
+      onClick={() => setPressed(true)}
+      className="rounded-md p-1 text-slate-600 hover:bg-slate-100"
+    >
+      <MoreHorizontal className="h-5 w-5" aria-hidden />
+    </button>
   );
 }

@@ -5,11 +5,10 @@ import { useRouter } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { toast } from "sonner";
-import { DocumentForm } from "@/components/documents/DocumentForm";
-import { DocumentPreview } from "@/components/documents/DocumentPreview";
 import { copyPublicLink } from "@/components/invoices/copy-public-link";
 import { sendDocumentSms } from "@/components/invoices/send-document-sms";
 import { ListTable } from "@/components/ui/list-table";
+import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { ApiError } from "@/lib/api/api-error";
@@ -31,7 +30,12 @@ import {
 import type { DocumentFormPayload } from "@/lib/sales/document-payload";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { SalesDocumentMenu } from "./SalesDocumentMenu";
+import { SalesDocumentMenu, salesDocumentDropdown } from "./SalesDocumentMenu";
+
+// The list paints first; the form and the preview follow it.
+const documentForm = onDemand(() => import("@/components/documents/DocumentForm"));
+const documentPreview = onDemand(() => import("@/components/documents/DocumentPreview"));
+const DEFERRED = [documentForm, salesDocumentDropdown, documentPreview] as const;
 
 interface KindTexts {
   listKey: "proforme" | "avize";
@@ -106,6 +110,9 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
   const [creating, setCreating] = useState(false);
   const [submitting, setSubmitting] = useState(false);
   const [previewing, setPreviewing] = useState<Invoice | null>(null);
+  useLoadWhenIdle(DEFERRED);
+  const DocumentForm = useOnDemand(documentForm, creating)?.DocumentForm;
+  const DocumentPreview = useOnDemand(documentPreview, previewing !== null)?.DocumentPreview;
 
   const list = useQuery({
     queryKey: [t.listKey, companyId, page, perPage, search],
@@ -207,7 +214,7 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
           <Plus className="h-4 w-4" aria-hidden /> {t.add}
         </button>
       </header>
-      {creating ? (
+      {creating && DocumentForm ? (
         <DocumentForm tip={t.tip} clients={clients.data?.items ?? []} series={activeSeries} isSubmitting={submitting} onSubmit={issue} onClose={() => setCreating(false)} />
       ) : null}
       <SearchField value={typed} onChange={setTyped} placeholder={t.search} label={`Caută ${t.title.toLowerCase()}`} className="relative block max-w-xl" />
@@ -242,7 +249,7 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
         </ListTable>
       )}
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
-      {previewing ? (
+      {previewing && DocumentPreview ? (
         <DocumentPreview invoice={previewing} onClose={() => setPreviewing(null)} onDownload={() => void download(previewing)} />
       ) : null}
     </div>
