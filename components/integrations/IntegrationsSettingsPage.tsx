@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
@@ -13,6 +13,7 @@ import { stripeStatusQueryKey } from "@/lib/api/stripe";
 import { useAuthStore } from "@/lib/auth/store";
 import { readIntegrationReturns, withoutReturnQuery } from "@/lib/integrations/return-query";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { firstTimeThisPage } from "@/lib/ui/once-per-page";
 import { AnafCard, anafStatusQueryKey } from "./AnafCard";
 import { CashAccountsCard } from "./CashAccountsCard";
 import { BANK_CONNECTED_TEXT, OpenBankingCard, openBankingStatusQueryKey } from "./OpenBankingCard";
@@ -32,13 +33,11 @@ export function IntegrationsSettingsPage() {
   const [syncing, setSyncing] = useState(false);
   const [finalizing, setFinalizing] = useState(false);
 
-  // The return from an outside party is acted on once, even when effects run twice.
-  const handled = useRef(false);
+  // The return from an outside party is acted on once, even when the page mounts twice.
   useEffect(() => {
-    if (handled.current) return;
-    handled.current = true;
     const params = new URLSearchParams(searchParams.toString());
     const returns = readIntegrationReturns(params);
+    if (returns.length === 0 || !firstTimeThisPage(`integrations:${params.toString()}`)) return;
     for (const r of returns) {
       if (r.kind === "anaf_ok") {
         toast.success("Conectat cu succes la ANAF e-Factura!");

@@ -134,6 +134,17 @@ describe("the public invoice page", () => {
     await waitFor(() => expect(seen.gets.length).toBe(2));
   });
 
+  it("a second mount in the same page life (the session read back) does not confirm again", async () => {
+    const seen = serve();
+    const first = open("/factura/tok-7?payment_intent=pi_7&redirect_status=succeeded");
+    await waitFor(() => expect(seen.confirms).toHaveLength(1));
+    first.unmount();
+    open("/factura/tok-7?payment_intent=pi_7&redirect_status=succeeded");
+    await screen.findByRole("heading", { name: "Factura FCT-0042" });
+    expect(seen.confirms).toEqual([{ payment_intent_id: "pi_7" }]);
+    expect(toasts.success).toHaveBeenCalledTimes(1);
+  });
+
   it.each([
     ["?paid=success", "success", "Plată finalizată cu succes. Mulțumim!"],
     ["?paid=cancelled", "info", "Plată anulată. Poți încerca din nou."],

@@ -12,6 +12,7 @@ import { stripeApi, type PublicPayIntent } from "@/lib/api/stripe";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { amountText } from "@/lib/payments/collection";
 import { isPaid, moneyText, publicPdfFileName, readPublicReturn, showsPartialPayment } from "@/lib/portal/public-invoice";
+import { firstTimeThisPage } from "@/lib/ui/once-per-page";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { BankTransferBox } from "./BankTransferBox";
 
@@ -130,11 +131,9 @@ export function PublicInvoicePage() {
   const refetch = query.refetch;
   const refetchSoon = (ms: number) => timers.current.push(setTimeout(() => void refetch(), ms));
 
-  // A return from the payment is acted on once, even when effects run twice.
-  const handled = useRef(false);
+  // A return from the payment is acted on once, even when the page mounts twice.
   useEffect(() => {
-    if (handled.current || !token || token === "_") return;
-    handled.current = true;
+    if (!token || token === "_" || !firstTimeThisPage(`public-invoice:${token}${window.location.search}`)) return;
     const back = readPublicReturn(new URLSearchParams(window.location.search));
     if (!back) return;
     if (back.kind === "paid_success") {
