@@ -15,11 +15,11 @@ import { readIntegrationReturns, withoutReturnQuery } from "@/lib/integrations/r
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { firstTimeThisPage } from "@/lib/ui/once-per-page";
 import { AnafCard, anafStatusQueryKey } from "./AnafCard";
-import { CashAccountsCard } from "./CashAccountsCard";
-import { BANK_CONNECTED_TEXT, OpenBankingCard, openBankingStatusQueryKey } from "./OpenBankingCard";
-import { StripeCard } from "./StripeCard";
+import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
 
-// The import dialog comes with its first opening.
+// The first card paints with the page; the others follow it, the import dialog comes with its first opening.
+const stripeCard = onDemand(() => import("./StripeCard"));
+const accountCards = onDemand(() => Promise.all([import("./CashAccountsCard"), import("./OpenBankingCard")]));
 const csvImportDialog = onDemand(() => import("./CsvImportDialog"));
 
 export function IntegrationsSettingsPage() {
@@ -30,6 +30,8 @@ export function IntegrationsSettingsPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const [csvOpen, setCsvOpen] = useState(false);
   const CsvImportDialog = useOnDemand(csvImportDialog, csvOpen)?.CsvImportDialog;
+  const StripeCard = useOnDemand(stripeCard, true)?.StripeCard;
+  const [accounts, banking] = useOnDemand(accountCards, true) ?? [];
   const [syncing, setSyncing] = useState(false);
   const [finalizing, setFinalizing] = useState(false);
 
@@ -94,11 +96,17 @@ export function IntegrationsSettingsPage() {
         <AnafCard />
       </SettingsSection>
       <SettingsSection title="Bancă și încasări">
-        <StripeCard />
+        {StripeCard ? <StripeCard /> : <p className="py-3 text-sm text-slate-500">Se încarcă...</p>}
       </SettingsSection>
       <SettingsSection title="Conturi casă & bancă">
-        <CashAccountsCard />
-        <OpenBankingCard finalizing={finalizing} />
+        {accounts && banking ? (
+          <>
+            <accounts.CashAccountsCard />
+            <banking.OpenBankingCard finalizing={finalizing} />
+          </>
+        ) : (
+          <p className="py-3 text-sm text-slate-500">Se încarcă...</p>
+        )}
       </SettingsSection>
       {/* The webshop section joins here when the service offers it. */}
       <SettingsSection title="Import date">

@@ -14,9 +14,7 @@ import { formatRoDate, formatRoDateTime } from "@/lib/invoices/display-dates";
 import { bankConnectionStatusLabels } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-
-export const openBankingStatusQueryKey = (companyId: unknown) => ["open-banking-status", companyId] as const;
-export const BANK_CONNECTED_TEXT = "Bancă conectată — extrasul se sincronizează.";
+import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
 
 const hasLinked = (connections: readonly OpenBankingConnection[] | undefined) => (connections ?? []).some((c) => c.status === "linked");
 
