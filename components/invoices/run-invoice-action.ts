@@ -8,7 +8,7 @@ import { errorText } from "@/lib/api/error-text";
 import { canDeletePermanently, type InvoiceActionKey } from "@/lib/invoices/invoice-actions";
 import { queuedText, runWrite } from "@/lib/offline/queued-write";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
-import { publicOrigin } from "@/lib/ui/public-origin";
+import { copyPublicLink } from "./copy-public-link";
 import { sendDocumentSms } from "./send-document-sms";
 
 export type InvoiceSendChannel = "email" | "sms" | "both";
@@ -74,20 +74,8 @@ async function downloadPlain(invoice: Invoice, n: string) {
 export async function runInvoiceAction(key: InvoiceActionKey, invoice: Invoice, ctx: InvoiceActionContext): Promise<void> {
   const n = invoice.document_number;
   switch (key) {
-    case "copy_public_link": {
-      if (!invoice.public_token) {
-        toast.error("Link public indisponibil pentru această factură.");
-        return;
-      }
-      const url = `${publicOrigin()}/factura/${encodeURIComponent(invoice.public_token)}`;
-      try {
-        await navigator.clipboard.writeText(url);
-        toast.success("Link public copiat în clipboard.");
-      } catch {
-        toast.error(`Copiere eșuată — copiază manual: ${url}`);
-      }
-      return;
-    }
+    case "copy_public_link":
+      return copyPublicLink(invoice.public_token, "Link public indisponibil pentru această factură.");
     case "download":
       return downloadPlain(invoice, n);
     case "download_with_receipts": {

@@ -134,7 +134,7 @@ describe("stand-in e-invoicing", () => {
   });
 
   it("keeps the automatic sending switch per company", async () => {
-    expect((await call("GET", "/integrations/anaf/status")).json).toEqual({ connected: true, auto_send: false });
+    expect((await call("GET", "/integrations/anaf/status")).json).toEqual({ connected: true, auto_send: false, platform_configured: true, env: "test", expires_at: expect.any(String) });
     expect((await call("POST", "/integrations/anaf/auto-send", { enabled: true })).json).toEqual({ auto_send: true });
     expect((await call("GET", "/integrations/anaf/status")).json.auto_send).toBe(true);
   });

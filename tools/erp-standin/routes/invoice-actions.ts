@@ -147,12 +147,15 @@ function storno(req: StandinRequest): Reply {
 function convert(req: StandinRequest): Reply {
   const source = findInvoice(req);
   if (source.document_type === "invoice") throw new HttpError(400, "Documentul este deja o factură.", "already_invoice");
+  if (source.status === "cancelled") throw new HttpError(409, "Documentul a fost deja convertit sau anulat.", "already_converted");
   const series = seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active && s.is_default) ??
     seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active);
   if (!series) throw new HttpError(400, "Nu există o serie activă de facturi.", "no_series");
   const invoice = issueCopy(req, source, series.id, { document_type: "invoice" });
   recordHistory(req, invoice.id, "invoice.convert");
-  return json(invoiceView(invoice), 201);
+  // The service closes the source: the lists then show it as converted.
+  source.status = "cancelled";
+  return json({ new_invoice: invoiceView(invoice) }, 201);
 }
 
 function sendEmail(req: StandinRequest): Reply {
