@@ -57,36 +57,31 @@ export function useSignedInBrowser(baseUrl: string, standinUrl: string): { reado
 }
 
 /**
- * Waits until the signed-in page itself shows. Until the stored session is read back the
- * layout is mounted under an anonymous query cache and is mounted afresh once the company
- * is known, so a dialog opened before then closes again.
+ * Waits until the signed-in page itself shows and answers. Until the stored session is read
+ * back the layout is mounted under an anonymous query cache and is mounted afresh once the
+ * company is known, so a dialog opened before then closes again; and the layout marks itself
+ * interactive only once its effects have run, so a shortcut pressed earlier would be lost.
  */
 export async function waitForSignedInPage(page: Page): Promise<void> {
   await page.getByRole("main").getByRole("heading", { level: 1 }).first().waitFor();
-}
-
-/**
- * Repeats `act` until `target` shows. The exported page is painted before React has
- * hydrated it, so a key press or click that early reaches no handler and is lost.
- */
-export async function repeatUntilVisible(target: Locator, act: () => Promise<void>, attempts = 10): Promise<void> {
-  for (let attempt = 1; ; attempt++) {
-    await act();
-    try {
-      await target.waitFor({ state: "visible", timeout: 3_000 });
-      return;
-    } catch (error) {
-      if (attempt >= attempts) throw error;
-    }
-  }
+  await page.locator('[data-interactive="true"]').waitFor({ state: "attached" });
 }
 
 /**
  * Waits until React has hydrated the element, so typing into it or clicking it reaches
  * the page's handlers rather than the bare exported markup.
  */
-export async function waitForHydration(target: Locator): Promise<void> {
-  await target.waitFor();
-  const element = await target.elementHandle();
-  await target.page().waitForFunction((el) => el !== null && Object.keys(el).some((k) => k.startsWith("__reactProps$")), element);
+export async function waitForHydration(target: Locator, timeoutMs = 30_000): Promise<void> {
+  // The locator is resolved again on every look: a piece loaded on demand may replace the
+  // element React first rendered, and a replaced element never gets its handlers.
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    await target.waitFor({ timeout: Math.max(1, deadline - Date.now()) });
+    const hydrated = await target
+      .evaluate((el) => Object.keys(el).some((k) => k.startsWith("__reactProps$")), undefined, { timeout: 1_000 })
+      .catch(() => false);
+    if (hydrated) return;
+    if (Date.now() > deadline) throw new Error(`${target} was never hydrated`);
+    await target.page().waitForTimeout(50);
+  }
 }

@@ -17,6 +17,13 @@ import { registerRegistrationRoutes } from "./registration";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerAgendaRoutes } from "./agenda";
+import { registerDashboardRoutes } from "./dashboard";
+import { registerInsightsRoutes } from "./insights";
+import { registerOpportunityRoutes } from "./opportunities";
+import { registerProjectRoutes } from "./projects";
+import { registerTicketRoutes } from "./tickets";
+import { registerTransportRoutes } from "./transport";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -38,6 +45,13 @@ export function buildRouter(): Router {
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
+  registerOpportunityRoutes(router);
+  registerAgendaRoutes(router);
+  registerProjectRoutes(router);
+  registerTicketRoutes(router);
+  registerTransportRoutes(router);
+  registerDashboardRoutes(router);
+  registerInsightsRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

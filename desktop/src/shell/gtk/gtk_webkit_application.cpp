@@ -24,6 +24,7 @@
 #include "../navigation_policy.hpp"
 #include "../services/system_opener.hpp"
 #include "../services/event_service.hpp"
+#include "webdriver_automation.hpp"
 #include "app_context.hpp"
 #include "url_pattern.hpp"
 
@@ -144,6 +145,7 @@ class GtkWebkitApplication final : public Application, public App {
     events_ = events.get();
     services_.insert(services_.begin(), std::move(events));
     router_ = std::make_unique<BridgeRouter>(context_, services_, parts_.managed, parts_.handler, guard_);
+    automation_ = WebDriverAutomation::for_this_process(context_.config.identifier, context_.config.version);
     return std::nullopt;
   }
 
@@ -196,6 +198,8 @@ class GtkWebkitApplication final : public Application, public App {
         cookies, (std::filesystem::path(folders.data) / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
+    const bool automated = automation_ && automation_->awaits_main_window();
+    if (automated) automation_->allow(web_context);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     add_bridge_scripts(content);
@@ -203,7 +207,8 @@ class GtkWebkitApplication final : public Application, public App {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
 
     window->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
-                                                "user-content-manager", content, nullptr));
+                                                "user-content-manager", content, "is-controlled-by-automation",
+                                                gboolean(automated), nullptr));
     g_object_unref(web_context);
     g_object_unref(content);
     g_signal_connect(window->view, "decide-policy", G_CALLBACK(on_decide_policy), this);
@@ -230,6 +235,7 @@ class GtkWebkitApplication final : public Application, public App {
     webkit_web_view_load_uri(window->view, options.url.c_str());
     gtk_widget_show_all(window->window);
     gtk_window_present(gtk_window);
+    if (automated) automation_->adopt(window->window, window->view);
     windows_.push_back(std::move(window));
     return std::nullopt;
   }
@@ -503,6 +509,7 @@ class GtkWebkitApplication final : public Application, public App {
   std::optional<std::uint16_t> local_port_;
   std::vector<std::string> start_origins_;  // of the windows' start pages
   std::unique_ptr<BridgeRouter> router_;
+  std::unique_ptr<WebDriverAutomation> automation_;  // null unless the driver started this process
   std::vector<std::unique_ptr<Window>> windows_;
   std::string key_;
   std::string program_path_;  // as the process started
