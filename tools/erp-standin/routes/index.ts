@@ -1,5 +1,6 @@
 import { Router } from "../router";
 import { registerAccountRoutes } from "./account";
+import { registerAgricultureRoutes } from "./agriculture";
 import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
 import { registerChallengeRoutes } from "./challenge";
@@ -10,13 +11,16 @@ import { registerInvoiceRoutes } from "./invoices";
 import { registerInvoiceActionRoutes } from "./invoice-actions";
 import { registerRecurringInvoiceRoutes } from "./recurring-invoices";
 import { registerEfacturaRoutes } from "./efactura";
+import { registerHrRoutes } from "./hr";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
+import { registerSearchRoutes } from "./search";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerAdminVignetteRoutes } from "./admin-vignette";
 import { registerAgendaRoutes } from "./agenda";
 import { registerDashboardRoutes } from "./dashboard";
 import { registerInsightsRoutes } from "./insights";
@@ -52,6 +56,10 @@ export function buildRouter(): Router {
   registerTransportRoutes(router);
   registerDashboardRoutes(router);
   registerInsightsRoutes(router);
+  registerSearchRoutes(router);
+  registerAgricultureRoutes(router);
+  registerHrRoutes(router);
+  registerAdminVignetteRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
