@@ -17,6 +17,11 @@ import { registerRegistrationRoutes } from "./registration";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
+import { registerOfferRoutes } from "./offers";
+import { registerOfferTemplateRoutes } from "./offer-templates";
+import { registerOpportunityRoutes } from "./opportunities";
+import { registerUploadRoutes } from "./uploads";
+import { registerTeamRoutes } from "./team";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -38,6 +43,11 @@ export function buildRouter(): Router {
   registerInvoiceActionRoutes(router);
   registerRecurringInvoiceRoutes(router);
   registerEfacturaRoutes(router);
+  registerOfferRoutes(router);
+  registerOfferTemplateRoutes(router);
+  registerOpportunityRoutes(router);
+  registerUploadRoutes(router);
+  registerTeamRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
