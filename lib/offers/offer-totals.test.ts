@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { numberOrZero, offerLineTotal, offerTotals } from "./offer-totals";
+import { money2, numberOrZero, offerLineTotal, offerTotals } from "./offer-totals";
 
 describe("new-offer totals", () => {
   it.each([
@@ -31,5 +31,15 @@ describe("new-offer totals", () => {
 
   it("sends unparsable numbers as 0", () => {
     expect(["2", " 1.5 ", "", "x", 3, null].map(numberOrZero)).toEqual([2, 1.5, 0, 0, 3, 0]);
+  });
+});
+
+describe("amounts shown with two decimals", () => {
+  it.each([
+    ["2.675", "RON", "2,68 RON"],
+    [1234.5, undefined, "1.234,50"],
+    ["", "EUR", "0,00 EUR"],
+  ])("%j → %s", (value, currency, shown) => {
+    expect(money2(value, currency)).toBe(shown);
   });
 });

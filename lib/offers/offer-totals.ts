@@ -1,4 +1,5 @@
 import { exact, plus, round2, sum, times, type Exact } from "@/lib/sales/exact";
+import { formatMoney } from "@/lib/format/money";
 
 /** The numbers of an offer line as typed (text) or stored; what does not parse counts as 0. */
 export interface OfferLineNumbers {
@@ -32,4 +33,9 @@ export function offerTotals(lines: readonly OfferLineNumbers[]): OfferTotals {
 export function numberOrZero(value: number | string | null | undefined): number {
   const n = typeof value === "number" ? value : Number(String(value ?? "").trim() || NaN);
   return Number.isFinite(n) ? n : 0;
+}
+
+/** An amount with two decimals, rounded half-up on its decimal value (2.675 → 2,68). */
+export function money2(value: number | string | null | undefined, currency?: string): string {
+  return formatMoney(round2(exact(value)), currency);
 }
