@@ -5,12 +5,12 @@ import dynamic from "next/dynamic";
 import { ArrowDown, ArrowUp, Plus, Trash2, X } from "lucide-react";
 import { inputClass, labelClass, hintClass } from "@/components/documents/form-classes";
 import {
-  MAX_INLINE_IMAGE_BYTES,
   SPACER_PRESETS,
   blocksToDocument,
   clampSpacerHeight,
   columnWidth,
   documentToBlocks,
+  inlineImageAllowed,
   newBlock,
   offerBlockKindLabels,
   widthNote,
@@ -38,11 +38,6 @@ function readAsDataUrl(file: File): Promise<string> {
     reader.onerror = () => reject(reader.error);
     reader.readAsDataURL(file);
   });
-}
-
-/** Whether an image file may be kept inline in the document. */
-export function inlineImageAllowed(size: number): boolean {
-  return size <= MAX_INLINE_IMAGE_BYTES;
 }
 
 function KindPicker({ onPick, onClose }: { onPick: (kind: OfferBlockKind) => void; onClose: () => void }) {

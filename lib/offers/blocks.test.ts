@@ -5,6 +5,7 @@ import {
   clampSpacerHeight,
   columnWidth,
   documentToBlocks,
+  inlineImageAllowed,
   joinParagraphs,
   newBlock,
   widthNote,
@@ -139,6 +140,10 @@ describe("block field rules", () => {
     [[60, 50], "Lățime (%): gol = auto. Setat: 110% — se scalează proporțional"],
   ])("width note for %j", (widths, note) => {
     expect(widthNote(widths)).toBe(note);
+  });
+
+  it("keeps an image of 2,097,152 bytes inline and refuses one byte more", () => {
+    expect([inlineImageAllowed(2_097_152), inlineImageAllowed(2_097_153)]).toEqual([true, false]);
   });
 
   it("joins the paragraph editor's lines into one paragraph with hard breaks", () => {

@@ -51,6 +51,11 @@ export const SPACER_PRESETS = [
 
 export const MAX_INLINE_IMAGE_BYTES = 2_097_152;
 
+/** Whether an image file may be kept inline in the document (2 MB at most). */
+export function inlineImageAllowed(size: number): boolean {
+  return size <= MAX_INLINE_IMAGE_BYTES;
+}
+
 export function randomBlockId(): string {
   return Math.random().toString(36).slice(2, 10);
 }
