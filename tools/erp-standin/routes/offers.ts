@@ -2,7 +2,7 @@ import { randomBytes } from "node:crypto";
 import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, noContent, text, type Reply, type StandinRequest } from "../http";
 import { partFile, partText, readMultipart } from "../multipart";
-import { pdfReply, simplePdf } from "../pdf";
+import { pdfDocument } from "../pdf";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { findClient } from "./clients";
@@ -442,8 +442,14 @@ export function offerPdf(record: OfferRecord): Buffer {
     `Total: ${record.total} ${record.currency}`,
     record.signature ? `Acceptata si semnata de ${record.signature.signer_name} (${record.signature.method})` : "",
   ];
-  return simplePdf(`Oferta ${record.number}`, lines);
+  return pdfDocument(`Oferta ${record.number}`, lines);
 }
+
+const pdfReply = (bytes: Buffer, fileName: string): Reply => ({
+  status: 200,
+  body: bytes,
+  headers: { "Content-Type": "application/pdf", "Content-Disposition": `attachment; filename="${fileName}"` },
+});
 
 const html = (body: string): Reply => ({ status: 200, body, headers: { "Content-Type": "text/html; charset=utf-8" } });
 
