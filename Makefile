@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find app components lib public -type f 2>/dev/null) \
 	package.json next.config.mjs tsconfig.json postcss.config.mjs
 
-.PHONY: deps web native test test-web test-e2e test-native run bench
+.PHONY: deps web native test test-web test-e2e test-e2e-repeat test-native run bench
 
 build/.deps-stamp: scripts/install-deps.sh package.json package-lock.json
 	bash scripts/install-deps.sh
@@ -36,6 +36,13 @@ test-web: deps
 
 test-e2e: native
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts
+
+# The browser and window tests N times (each run in a private network namespace);
+# LOAD=4 keeps four CPU workers busy beside them.
+N ?= 20
+LOAD ?= 0
+test-e2e-repeat: native
+	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-repeat.sh -n $(N) --load $(LOAD)
 
 test-native: native
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -3,7 +3,7 @@ import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
 import { REPO_ROOT } from "./support/servers";
-import { addressOf, repeatUntilVisible, signInThroughService, waitForSignedInPage } from "./support/session";
+import { addressOf, signInThroughService, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -39,7 +39,9 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     await waitForSignedInPage(page);
     const menu = page.getByRole("navigation", { name: "Meniu principal" });
     const invoices = menu.getByRole("link", { name: "Facturi", exact: true });
-    await repeatUntilVisible(invoices, () => menu.getByRole("button", { name: "Vânzări" }).click());
+    const section = menu.getByRole("button", { name: "Vânzări" });
+    await waitForHydration(section);
+    await section.click();
     await invoices.click();
     await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/facturi");
     await expect(page.getByRole("heading", { level: 1, name: "Facturi" }).isVisible()).resolves.toBe(true);
@@ -51,7 +53,7 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     await page.goto(`${baseUrl}/dashboard`);
     await waitForSignedInPage(page);
     const input = page.getByPlaceholder("Caută orice: pagini, acțiuni, clienți, facturi, produse...");
-    await repeatUntilVisible(input, () => page.keyboard.press("Control+k"));
+    await page.keyboard.press("Control+k");
     await input.fill("furnizor");
     const option = page.getByRole("option", { name: /^Furnizori/ });
     await option.waitFor();
@@ -77,7 +79,10 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     expect(page.viewportSize()).toEqual({ width: 1400, height: 900 });
 
     const field = page.getByRole("combobox");
-    await repeatUntilVisible(field, () => page.getByRole("button", { name: "Caută..." }).click());
+    await waitForSignedInPage(page);
+    const search = page.getByRole("button", { name: "Caută..." });
+    await waitForHydration(search);
+    await search.click();
     await field.fill("fact");
     await page.getByRole("option").first().waitFor();
     await page.screenshot({ path: resolve(dir, "command-palette-1400x900.png") });

@@ -2,7 +2,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { describe, expect, inject, it } from "vitest";
 import { REPO_ROOT } from "./support/servers";
-import { addressOf, repeatUntilVisible, useSignedInBrowser, waitForSignedInPage } from "./support/session";
+import { addressOf, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -43,10 +43,8 @@ describe.skipIf(!standinUrl)("bell, presence and assistant against the stand-in 
     await waitForSignedInPage(page);
     const field = page.getByPlaceholder("Scrie o comandă sau o întrebare…");
     const opener = page.getByRole("button", { name: "Deschide asistentul AI" });
-    // The open dock hides its opener, so a repeat clicks only while the opener is there.
-    await repeatUntilVisible(field, async () => {
-      if (await opener.isVisible()) await opener.click();
-    });
+    await waitForHydration(opener);
+    await opener.click();
     await field.fill("Fă o factură pentru Beta Logistic SRL");
     await field.press("Enter");
     await page.getByText("Am pregătit o factură ciornă pentru Beta Logistic SRL. Confirmă ca s-o creez.").waitFor();

@@ -1,20 +1,12 @@
-// Sign-in inside the real desktop window: the program under a private X server, typed into
-// with xdotool, talking to the stand-in service as the desktop client.
-import { execFile } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { promisify } from "node:util";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { isPortOpen, startProcess, type RunningProcess } from "./support/processes";
-import { REPO_ROOT } from "./support/servers";
+// Sign-in inside the real desktop window, driven through WebDriver, talking to the
+// stand-in service as the desktop client.
+import { describe, expect, inject, it } from "vitest";
+import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 
-const run = promisify(execFile);
 const standinUrl = inject("standinUrl");
 
-const PROGRAM = process.env.LOM_DESKTOP_BIN ?? resolve(REPO_ROOT, "build/desktop/src/lom-desktop");
-const PROGRAM_PORT = 1430;
-const canRun = existsSync(PROGRAM) && existsSync("/usr/bin/xdotool") && existsSync("/usr/bin/Xvfb");
+const EMAIL = "mihai.ionescu@demo.lom.ro";
+const REFRESH_KEY = "lomerp_native_refresh";
 
 type Logged = { method: string; path: string; status: number; client: string; origin: string | null; user: string | null; body_keys: string[] };
 
@@ -23,181 +15,95 @@ async function requests(): Promise<Logged[]> {
   return ((await answer.json()) as { items: Logged[] }).items;
 }
 
-/** The first logged call from position `from` on that matches. */
-async function waitForRequest(match: (r: Logged) => boolean, what: string, from = 0, timeoutMs = 30_000): Promise<Logged> {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const found = (await requests()).slice(from).find(match);
-    if (found) return found;
-    await new Promise((r) => setTimeout(r, 150));
-  }
-  throw new Error(
-    `the desktop program never sent ${what}; it sent:\n${JSON.stringify((await requests()).slice(from), null, 1)}\n` +
-      `its output:\n${current?.output() ?? ""}`,
-  );
+const fromDesktop = (r: Logged) => r.client === "desktop" && r.origin === `http://localhost:${DESKTOP_PORT}`;
+
+/** The first call from the desktop program to `path`, logged from position `from` on. */
+function sent(win: DesktopWindow, path: string, from: number): Promise<Logged> {
+  return win.waitUntil(async () => (await requests()).slice(from).find((r) => fromDesktop(r) && r.path === path), `the program to call ${path}`);
 }
 
-function freeDisplay(): number {
-  for (let n = 140; n < 200; n++) {
-    if (!existsSync(`/tmp/.X11-unix/X${n}`) && !existsSync(`/tmp/.X${n}-lock`)) return n;
-  }
-  throw new Error("no free X display number");
-}
+const storedRefreshToken = (win: DesktopWindow) => win.run<string | null>(`return localStorage.getItem(arguments[0]);`, REFRESH_KEY);
 
-let display = "";
-let current: RunningProcess | null = null;
-let xserver: RunningProcess | null = null;
-let home = "";
-
-function programEnv(): NodeJS.ProcessEnv {
-  const env: NodeJS.ProcessEnv = { ...process.env };
-  delete env.WAYLAND_DISPLAY;
-  delete env.AT_SPI_BUS_ADDRESS;
-  for (const dir of ["home", "data", "config", "cache", "runtime"]) mkdirSync(join(home, dir), { recursive: true, mode: 0o700 });
-  return {
-    ...env,
-    HOME: join(home, "home"),
-    XDG_DATA_HOME: join(home, "data"),
-    XDG_CONFIG_HOME: join(home, "config"),
-    XDG_CACHE_HOME: join(home, "cache"),
-    XDG_RUNTIME_DIR: join(home, "runtime"),
-    // No session bus: nothing may start one on the test's X server.
-    DBUS_SESSION_BUS_ADDRESS: "disabled:",
-    DISPLAY: display,
-    GDK_BACKEND: "x11",
-    NO_AT_BRIDGE: "1",
-  };
-}
-
-async function xdotool(...args: string[]): Promise<string> {
-  const { stdout } = await run("xdotool", args, { env: { ...process.env, DISPLAY: display }, timeout: 20_000 });
-  return stdout.trim();
-}
-
-async function focusMainWindow(): Promise<string> {
-  const ids = (await xdotool("search", "--sync", "--onlyvisible", "--name", "^LOM$")).split("\n").filter(Boolean);
-  const id = ids[ids.length - 1];
-  await xdotool("windowfocus", id);
-  return id;
-}
-
-/** Opens the user menu: its button ends 16 px from the right edge of the 64 px top bar. */
-async function openUserMenu(): Promise<void> {
-  const id = await focusMainWindow();
-  const width = Number(/Geometry: (\d+)x/.exec(await xdotool("getwindowgeometry", id))![1]);
-  await xdotool("mousemove", "--window", id, String(width - 28), "32", "click", "1");
-  await new Promise((r) => setTimeout(r, 500));
-}
-
-/** Picks a menu entry by typing the start of its name, as the menu's type-ahead allows. */
-async function chooseMenuEntry(start: string): Promise<void> {
-  await typeText(start);
-  await new Promise((r) => setTimeout(r, 200));
-  await xdotool("key", "Return");
-}
-
-async function typeText(text: string): Promise<void> {
-  await xdotool("type", "--delay", "25", text);
-}
-
-async function startProgram(): Promise<RunningProcess> {
-  const program = startProcess("lom-desktop", PROGRAM, [], { cwd: home, env: { ...programEnv(), LOM_DEBUG_CONSOLE: "1" } });
-  current = program;
-  const deadline = Date.now() + 30_000;
-  while (!(await isPortOpen(PROGRAM_PORT))) {
-    if (program.child.exitCode !== null) throw new Error(`lom-desktop ended early:\n${program.output()}`);
-    if (Date.now() > deadline) throw new Error(`lom-desktop did not serve port ${PROGRAM_PORT}:\n${program.output()}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  return program;
-}
-
-describe.skipIf(!standinUrl || !canRun)("sign-in inside the desktop window", () => {
-  beforeAll(async () => {
-    if (await isPortOpen(PROGRAM_PORT)) throw new Error(`port ${PROGRAM_PORT} is in use; the desktop program needs it`);
-    home = mkdtempSync(join(tmpdir(), "lom-signin-desktop-"));
-    const n = freeDisplay();
-    display = `:${n}`;
-    xserver = startProcess("Xvfb", "/usr/bin/Xvfb", [display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"]);
-    const deadline = Date.now() + 15_000;
-    while (!existsSync(`/tmp/.X11-unix/X${n}`)) {
-      if (Date.now() > deadline) throw new Error(`Xvfb did not start:\n${xserver.output()}`);
-      await new Promise((r) => setTimeout(r, 50));
+/** Closes the toasts (one under the pointer never fades) so that they uncover the user menu. */
+async function dismissToasts(win: DesktopWindow) {
+  await win.waitUntil(async () => {
+    const toasts = await win.driver.findElements({ css: "[data-sonner-toast]" });
+    if (toasts.length === 0) return true;
+    try {
+      await (await win.byRole("button", "Close toast", { within: toasts[0], timeoutMs: 2_000 })).click();
+    } catch {
+      // It was fading already; look again.
     }
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-  });
+    return false;
+  }, "the toasts to close");
+}
 
-  afterAll(async () => {
-    await xserver?.stop();
-    if (home) rmSync(home, { recursive: true, force: true });
-  });
+async function openUserMenu(win: DesktopWindow) {
+  await dismissToasts(win);
+  await win.click(await win.byRole("button", "Meniul utilizatorului"));
+  return win.byRole("menu");
+}
+
+describe.skipIf(!standinUrl || !canRunWindowTests)("sign-in inside the desktop window", () => {
+  const display = useVirtualDisplay();
 
   it("signs in with the code step, stays signed in across a restart, switches company and signs out", async () => {
-    const isDesktop = (r: Logged) => r.client === "desktop" && r.origin === `http://localhost:${PROGRAM_PORT}`;
-    let program = await startProgram();
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    let win = await openDesktopWindow(display.name);
+    const home = win.home;
     try {
-      // The sign-in page asks for the captcha settings once it is live.
-      await waitForRequest((r) => isDesktop(r) && r.path === "/auth/recaptcha-config", "the sign-in page's first call");
-      await focusMainWindow();
-      await xdotool("key", "Tab");
-      await typeText("mihai.ionescu@demo.lom.ro");
-      await xdotool("key", "Tab");
-      await typeText("DemoLom-2026!");
-      await xdotool("key", "Return");
-
-      const login = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/login", "the sign-in");
+      await (await win.byLabel("Email sau telefon")).sendKeys(EMAIL);
+      await (await win.byLabel("Parolă")).sendKeys("DemoLom-2026!");
+      await win.click(await win.byRole("button", "Autentificare"));
+      const login = await sent(win, "/auth/login", 0);
       expect(login.status).toBe(200);
+      // The desktop client gets no bot challenge.
       expect(login.body_keys).not.toContain("recaptcha_token");
 
-      // The code field takes the focus when it shows.
-      await new Promise((r) => setTimeout(r, 1200));
-      await typeText("123456");
-      await xdotool("key", "Return");
-      const verify = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/2fa/verify", "the six-digit code");
-      expect(verify.status).toBe(200);
-      // Gives the web view time to write its local storage before the program is stopped.
-      await new Promise((r) => setTimeout(r, 3000));
+      await (await win.byLabel("Cod")).sendKeys("123456");
+      await win.click(await win.byRole("button", "Confirmă"));
+      await win.byText("Bun venit, Ionescu Mihai!");
+      await win.byRole("heading", "Tablou de bord");
+      expect((await sent(win, "/auth/2fa/verify", 0)).status).toBe(200);
+      await win.waitUntil(() => storedRefreshToken(win), "the refresh token to be kept");
     } finally {
-      await program.stop();
+      await win.close();
     }
 
     let before = (await requests()).length;
-    program = await startProgram();
+    win = await openDesktopWindow(display.name, { home });
     try {
-      // The start page renews the session with the refresh token the program kept, then reads the profile.
-      const refresh = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/refresh", "the renewal after the restart", before);
+      // Straight to the application: the start page renews the session with the kept refresh token.
+      await win.byRole("heading", "Tablou de bord");
+      expect(new URL(await win.driver.getCurrentUrl()).pathname).toMatch(/^\/dashboard\/?$/);
+      const refresh = await sent(win, "/auth/refresh", before);
       expect(refresh).toMatchObject({ status: 200, body_keys: ["refresh_token"] });
-      const me = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/me" && r.status === 200, "the profile read", before);
-      expect(me.user).toBe("mihai.ionescu@demo.lom.ro");
-      // Straight to the application: the sign-in page never showed.
-      await new Promise((r) => setTimeout(r, 1500));
+      expect((await sent(win, "/auth/me", before)).user).toBe(EMAIL);
       expect((await requests()).slice(before).some((r) => r.path === "/auth/recaptcha-config")).toBe(false);
 
-      await openUserMenu();
-      await chooseMenuEntry("Agro");
-      const switched = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/select-company", "the company switch", before);
-      expect(switched).toMatchObject({ status: 200, user: "mihai.ionescu@demo.lom.ro" });
+      let menu = await openUserMenu(win);
+      await win.click(await win.byRole("menuitem", "Agro Demo SRL", { within: menu }));
+      await win.byText("Firmă selectată.");
+      expect(await sent(win, "/auth/select-company", before)).toMatchObject({ status: 200, user: EMAIL });
 
-      // The confirmation toast sits over the user menu's corner until it fades.
-      await new Promise((r) => setTimeout(r, 5500));
-      await openUserMenu();
-      await chooseMenuEntry("Deconect");
-      const logout = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/logout", "the sign-out", before);
-      expect(logout).toMatchObject({ status: 204, user: "mihai.ionescu@demo.lom.ro" });
-      await new Promise((r) => setTimeout(r, 3000));
+      menu = await openUserMenu(win);
+      await win.byText("Agro Demo SRL · CUI RO16000002", { within: menu });
+      await win.click(await win.byRole("menuitem", "Deconectează-te", { within: menu }));
+      await win.byLabel("Email sau telefon");
+      expect(await sent(win, "/auth/logout", before)).toMatchObject({ status: 204, user: EMAIL });
+      await win.waitUntil(async () => (await storedRefreshToken(win)) === null, "the refresh token to be dropped");
     } finally {
-      await program.stop();
+      await win.close();
     }
 
     // Signed out: the next start finds no session and shows the sign-in page.
     before = (await requests()).length;
-    program = await startProgram();
+    win = await openDesktopWindow(display.name, { home });
     try {
-      const refresh = await waitForRequest((r) => isDesktop(r) && r.path === "/auth/refresh", "the renewal after the sign-out", before);
-      expect(refresh.status).toBe(401);
-      await waitForRequest((r) => isDesktop(r) && r.path === "/auth/recaptcha-config", "the sign-in page", before);
+      await win.byLabel("Email sau telefon");
+      expect((await sent(win, "/auth/refresh", before)).status).toBe(401);
     } finally {
-      await program.stop();
+      await win.close();
     }
   });
 });

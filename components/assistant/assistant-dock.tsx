@@ -8,6 +8,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { cancelProposal, confirmProposal, sendQuestion } from "@/lib/assistant/conversation";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { useDockLifecycle } from "@/lib/assistant/use-dock-lifecycle";
+import { AssistantDockButton } from "./assistant-dock-button";
 import { AssistantMessage } from "./assistant-message";
 
 const STARTERS = ["Caută clientul", "Care e soldul lui", "Fă o factură pentru", "Deschide facturi"] as const;
@@ -74,17 +75,7 @@ function SignedInDock() {
   };
 
   if (!open) {
-    return (
-      <button
-        type="button"
-        aria-label="Deschide asistentul AI"
-        title="Deschide asistentul AI"
-        onClick={() => useCopilotStore.getState().openDock()}
-        className="fixed bottom-20 right-4 z-50 flex h-12 w-12 items-center justify-center rounded-full bg-gradient-to-br from-indigo-600 to-sky-500 text-white shadow-lg hover:brightness-110 md:bottom-6"
-      >
-        <Sparkles className="h-5 w-5" aria-hidden />
-      </button>
-    );
+    return <AssistantDockButton onOpen={() => useCopilotStore.getState().openDock()} />;
   }
 
   return (

@@ -1,10 +1,14 @@
 import type { FieldErrors, FieldValues, Resolver } from "react-hook-form";
-import type { z } from "zod";
+import type * as z from "zod/mini";
 
-/** A react-hook-form resolver over a zod schema: the first message of each field. */
-export function zodResolver<T extends FieldValues>(schema: z.ZodType<T>): Resolver<T> {
+type Schema<T> = z.ZodMiniType<T>;
+
+/** A react-hook-form resolver over a zod schema: the first message of each field.
+ *  The schema may be given as its loader: the rules then come with the first check, not with the page. */
+export function zodResolver<T extends FieldValues>(schema: Schema<T> | (() => Promise<Schema<T>>)): Resolver<T> {
   return async (values) => {
-    const result = await schema.safeParseAsync(values);
+    const rules = typeof schema === "function" ? await schema() : schema;
+    const result = await rules.safeParseAsync(values);
     if (result.success) return { values: result.data, errors: {} };
     const errors: Record<string, { type: string; message: string }> = {};
     for (const issue of result.error.issues) {

@@ -1,50 +1,40 @@
 "use client";
 
-import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
+import { useState } from "react";
 import { MoreHorizontal } from "lucide-react";
-import { invoiceActionLabels, visibleInvoiceActions, type InvoiceActionKey, type InvoiceMenuFacts } from "@/lib/invoices/invoice-actions";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+import type { InvoiceActionKey, InvoiceMenuFacts } from "@/lib/invoices/invoice-actions";
 
-/** The per-invoice menu, headed by the number. */
-export function InvoiceActionsMenu({
-  invoice,
-  onAction,
-  collections = false,
-}: {
+export const invoiceActionsDropdown = onDemand(() => import("./InvoiceActionsDropdown"));
+
+export interface InvoiceActionsMenuProps {
   invoice: InvoiceMenuFacts & { document_number: string };
   onAction: (key: InvoiceActionKey) => void;
   /** The page has a collection dialog for "Încasează plată" and "Vezi încasări". */
   collections?: boolean;
-}) {
+}
+
+/** The per-invoice menu, headed by the number. Its button is there at once; the menu comes with the first press. */
+export function InvoiceActionsMenu(props: InvoiceActionsMenuProps) {
+  const [pressed, setPressed] = useState(false);
+  const loaded = useOnDemand(invoiceActionsDropdown, pressed);
+  if (loaded) return <loaded.InvoiceActionsDropdown {...props} initiallyOpen={pressed} />;
   return (
-    <DropdownMenu.Root modal={false}>
-      <DropdownMenu.Trigger
-        aria-label={`Acțiuni ${invoice.document_number}`}
-        onClick={(e) => e.stopPropagation()}
-        className="rounded-md p-1 text-slate-600 hover:bg-slate-100"
-      >
-        <MoreHorizontal className="h-5 w-5" aria-hidden />
-      </DropdownMenu.Trigger>
-      <DropdownMenu.Portal>
-        <DropdownMenu.Content
-          align="end"
-          sideOffset={4}
-          onClick={(e) => e.stopPropagation()}
-          className="z-[70] max-h-[min(70vh,var(--radix-dropdown-menu-content-available-height))] min-w-64 overflow-y-auto rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg"
-        >
-          <DropdownMenu.Label className="px-2 py-1.5 text-xs font-semibold text-slate-500">{invoice.document_number}</DropdownMenu.Label>
-          {visibleInvoiceActions(invoice, { collections }).map((key) => (
-            <DropdownMenu.Item
-              key={key}
-              onSelect={() => onAction(key)}
-              className={`cursor-pointer rounded px-2 py-1.5 outline-none data-[highlighted]:bg-slate-100 ${
-                key === "sterge_permanent" || key === "storno" ? "text-red-700" : "text-slate-800"
-              }`}
-            >
-              {invoiceActionLabels[key]}
-            </DropdownMenu.Item>
-          ))}
-        </DropdownMenu.Content>
-      </DropdownMenu.Portal>
-    </DropdownMenu.Root>
+    <button
+      type="button"
+      aria-label={`Acțiuni ${props.invoice.document_number}`}
+      aria-haspopup="menu"
+      aria-expanded={false}
+      onPointerDown={(e) => {
+        if (e.button === 0 && !e.ctrlKey) setPressed(true);
+      }}
+      onClick={(e) => {
+        e.stopPropagation();
+        setPressed(true);
+      }}
+      className="rounded-md p-1 text-slate-600 hover:bg-slate-100"
+    >
+      <MoreHorizontal className="h-5 w-5" aria-hidden />
+    </button>
   );
 }

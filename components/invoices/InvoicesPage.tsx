@@ -8,9 +8,7 @@ import { Plus, Repeat } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
 import { BulkActionBar, bulkSummary, runBulk, useBulkSelection } from "@/components/bulk";
-import { DocumentForm } from "@/components/documents/DocumentForm";
-import { DocumentPreview } from "@/components/documents/DocumentPreview";
-import { EfacturaStatusDialog } from "@/components/efactura/EfacturaStatusDialog";
+import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
 import { Pagination } from "@/components/ui/pagination";
 import { ApiError } from "@/lib/api/api-error";
 import { clientsApi } from "@/lib/api/clients";
@@ -21,13 +19,23 @@ import { COMPANY_SETTINGS_STALE_MS, companySettingsCalls, companySettingsQueryKe
 import { useAuthStore } from "@/lib/auth/store";
 import { errorText } from "@/lib/api/error-text";
 import type { InvoiceActionKey } from "@/lib/invoices/invoice-actions";
-import { issueInvoice, saveInvoice, type InvoiceFormPayload, type InvoiceWrites } from "@/lib/invoices/invoice-save";
+import type { InvoiceFormPayload, InvoiceWrites } from "@/lib/invoices/invoice-save";
 import { recurringInvoicesApi } from "@/lib/api/recurring-invoices";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { InvoiceHistoryDialog } from "./InvoiceHistoryDialog";
+import { invoiceActionsDropdown } from "./InvoiceActionsMenu";
 import { InvoiceRows } from "./InvoiceRows";
-import { invoicePdfPath, runInvoiceAction, type InvoiceActionContext } from "./run-invoice-action";
+import type { InvoiceActionContext } from "./run-invoice-action";
+
+// The list paints first; the form, the preview and the dialogs follow it.
+const documentForm = onDemand(() => import("@/components/documents/DocumentForm"));
+const documentPreview = onDemand(() => import("@/components/documents/DocumentPreview"));
+const efacturaStatusDialog = onDemand(() => import("@/components/efactura/EfacturaStatusDialog"));
+const invoiceHistoryDialog = onDemand(() => import("./InvoiceHistoryDialog"));
+// The actions and the writes run on a press; their code comes with the first one.
+const invoiceActions = () => import("./run-invoice-action");
+const invoiceWrites = () => import("@/lib/invoices/invoice-save");
+const DEFERRED = [documentForm, invoiceActionsDropdown, documentPreview, efacturaStatusDialog, invoiceHistoryDialog] as const;
 
 const UNPAID_FILTER = "neplatite";
 
@@ -157,6 +165,12 @@ export function InvoicesPage() {
   const [previewing, setPreviewing] = useState<Invoice | null>(null);
   const [efactura, setEfactura] = useState<Invoice | null>(null);
   const [history, setHistory] = useState<Invoice | null>(null);
+  useLoadWhenIdle(DEFERRED);
+  const formModule = useOnDemand(documentForm, creating || openId !== null);
+  const DocumentForm = formModule?.DocumentForm;
+  const DocumentPreview = useOnDemand(documentPreview, previewing !== null)?.DocumentPreview;
+  const EfacturaStatusDialog = useOnDemand(efacturaStatusDialog, efactura !== null)?.EfacturaStatusDialog;
+  const InvoiceHistoryDialog = useOnDemand(invoiceHistoryDialog, history !== null)?.InvoiceHistoryDialog;
   // The collection dialog of the payments pages opens on this invoice once it is wired in.
   const [collecting, setCollecting] = useState<Invoice | null>(null);
   void collecting;
@@ -182,12 +196,14 @@ export function InvoicesPage() {
       if (openId === invoice.id) openInvoice(null);
     },
   };
-  const onAction = (key: InvoiceActionKey, invoice: Invoice) => void runInvoiceAction(key, invoice, actionContext);
+  const onAction = (key: InvoiceActionKey, invoice: Invoice) =>
+    void invoiceActions().then(({ runInvoiceAction }) => runInvoiceAction(key, invoice, actionContext));
 
   const onIssue = async (payload: InvoiceFormPayload) => {
     if (submitting) return;
     setSubmitting(true);
     try {
+      const { issueInvoice } = await invoiceWrites();
       const outcome = await issueInvoice(writes, payload, customerName(payload.client_id));
       if (outcome.kind === "failed") {
         toast.error(outcome.message);
@@ -209,6 +225,7 @@ export function InvoicesPage() {
     try {
       // A template that could not be read (deleted meanwhile) counts as none: switching the repeat on makes a new one.
       const existing = { ...detail.data, source_recurring_id: template.data ? templateId : null };
+      const { saveInvoice } = await invoiceWrites();
       const outcome = await saveInvoice(writes, existing, payload, customerName(payload.client_id));
       if (outcome.ok) toast.success(outcome.message);
       else toast.error(outcome.message);
@@ -267,7 +284,8 @@ export function InvoicesPage() {
         </div>
       </header>
 
-      {creating ? (
+      {(creating || openId !== null) && !DocumentForm ? <p className="text-sm text-slate-500">Se deschide formularul…</p> : null}
+      {creating && DocumentForm ? (
         <DocumentForm
           tip="factura"
           clients={clientList}
@@ -277,7 +295,7 @@ export function InvoicesPage() {
           onClose={() => setCreating(false)}
         />
       ) : null}
-      {openId !== null ? (
+      {openId !== null && DocumentForm ? (
         detailReady ? (
           <DocumentForm
             key={openId}
@@ -355,28 +373,34 @@ export function InvoicesPage() {
         </>
       )}
 
-      {previewing ? (
+      {previewing && DocumentPreview ? (
         <DocumentPreview
           invoice={previewing}
           onClose={() => setPreviewing(null)}
           onDownload={() =>
-            void downloadAuthenticatedFile(invoicePdfPath(previewing.id), {
-              download: true,
-              filename: `Factura_${previewing.document_number}.pdf`,
-            }).then(
+            void invoiceActions()
+              .then(({ invoicePdfPath }) =>
+                downloadAuthenticatedFile(invoicePdfPath(previewing.id), {
+                  download: true,
+                  filename: `Factura_${previewing.document_number}.pdf`,
+                }),
+              )
+              .then(
               () => toast.success(`Factura ${previewing.document_number} descărcată.`),
               (error) => toast.error(errorText(error, "Descărcare eșuată.")),
             )
           }
         />
       ) : null}
-      <EfacturaStatusDialog
-        open={efactura !== null}
-        invoiceId={efactura?.id ?? null}
-        invoiceNumber={efactura?.document_number}
-        onClose={() => setEfactura(null)}
-      />
-      <InvoiceHistoryDialog invoice={history} onClose={() => setHistory(null)} />
+      {EfacturaStatusDialog ? (
+        <EfacturaStatusDialog
+          open={efactura !== null}
+          invoiceId={efactura?.id ?? null}
+          invoiceNumber={efactura?.document_number}
+          onClose={() => setEfactura(null)}
+        />
+      ) : null}
+      {InvoiceHistoryDialog ? <InvoiceHistoryDialog invoice={history} onClose={() => setHistory(null)} /> : null}
     </div>
   );
 }

@@ -1,14 +1,17 @@
 "use client";
 
-import { Suspense, type ReactNode } from "react";
+import { Suspense, useEffect, useState, type ReactNode } from "react";
 import { useAuthStore } from "@/lib/auth/store";
-import { AssistantDock } from "@/components/assistant/assistant-dock";
-import { HelpDrawer } from "@/components/help/help-drawer";
+import { AssistantDockLauncher, assistantDock } from "@/components/assistant/assistant-dock-launcher";
+import { HelpDrawer, helpDrawerPanel } from "@/components/help/help-drawer";
 import { BottomNav } from "@/components/menu/bottom-nav";
-import { CommandPalette } from "@/components/menu/command-palette";
+import { CommandPalette, commandPalettePanel } from "@/components/menu/command-palette";
 import { SideMenu } from "@/components/menu/side-menu";
 import { TopBar } from "@/components/menu/top-bar";
-import { NotificationBell } from "@/components/notifications/notification-bell";
+import { userMenuDropdown } from "@/components/menu/user-menu";
+import { NotificationBell, notificationPanel } from "@/components/notifications/notification-bell";
+import { dialogPrimitives } from "@/components/ui/dialog-on-demand";
+import { useLoadWhenIdle } from "@/components/ui/on-demand";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { AuthGuard } from "./auth-guard";
 import { LoadingSpinner } from "./spinner";
@@ -18,15 +21,23 @@ export interface AppLayoutProps {
   children: ReactNode;
 }
 
+// What the first paint does not need comes after it, before the first press if the user is not quick.
+const DEFERRED = [commandPalettePanel, userMenuDropdown, notificationPanel, assistantDock, helpDrawerPanel, dialogPrimitives] as const;
+
 /** Everything around a signed-in page: guard, bars, menus, palette, help and the unsaved-changes guard. */
 export function AppLayout({ children }: AppLayoutProps) {
   const isHydrated = useAuthStore((s) => s.isHydrated);
   const hasUser = useAuthStore((s) => s.user !== null);
   // Pages wait for the session, so their first calls already carry it.
   const ready = isHydrated && hasUser;
+  // Shown once the layout's effects have run (the palette's shortcut listens): browser tests
+  // wait for it instead of a time or a repeated key press.
+  const [interactive, setInteractive] = useState(false);
+  useEffect(() => setInteractive(true), []);
+  useLoadWhenIdle(DEFERRED);
 
   return (
-    <div className="flex min-h-dvh flex-col bg-slate-50">
+    <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"}>
       <AuthGuard />
       <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
       <div className="mx-auto flex w-full max-w-[1440px] flex-1">
@@ -42,7 +53,7 @@ export function AppLayout({ children }: AppLayoutProps) {
       <BottomNav />
       <CommandPalette onAskAssistant={(question) => useCopilotStore.getState().ask(question)} />
       <HelpDrawer />
-      <AssistantDock />
+      <AssistantDockLauncher />
       <UnsavedChangesGuard />
     </div>
   );

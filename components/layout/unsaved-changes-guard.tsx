@@ -4,7 +4,9 @@ import { useEffect, useState } from "react";
 import { useRouter } from "next/navigation";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { navigationToGuard, type PendingNavigation } from "@/lib/ui/unsaved-guard-rules";
-import { ModalShell } from "@/components/ui/modal-shell";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+
+const unsavedChangesPrompt = onDemand(() => import("./unsaved-changes-prompt"));
 
 /** Asks before a link click leaves a page whose form holds unsaved edits. */
 export function UnsavedChangesGuard() {
@@ -12,6 +14,8 @@ export function UnsavedChangesGuard() {
   const dirty = useUnsavedChanges((s) => s.dirty);
   const setDirty = useUnsavedChanges((s) => s.setDirty);
   const [pending, setPending] = useState<PendingNavigation | null>(null);
+  // The question is fetched as soon as there is something to lose, so it is ready for the click.
+  const prompt = useOnDemand(unsavedChangesPrompt, dirty || pending !== null);
 
   useEffect(() => {
     if (!dirty) return;
@@ -38,19 +42,5 @@ export function UnsavedChangesGuard() {
     if (target) router.push(target.path + target.query + target.hash);
   };
 
-  return (
-    <ModalShell open={pending !== null} onDismiss={() => setPending(null)} title="Modificări nesalvate">
-      <p className="mt-2 text-sm text-slate-600">
-        Ai modificări nesalvate care se vor pierde. Sigur vrei să părăsești pagina fără să salvezi?
-      </p>
-      <div className="mt-5 flex justify-end gap-2">
-        <button type="button" onClick={() => setPending(null)} className="rounded-lg border border-slate-300 px-4 py-2 text-sm text-slate-700 hover:bg-slate-50">
-          Rămâi
-        </button>
-        <button type="button" onClick={leave} className="rounded-lg bg-red-600 px-4 py-2 text-sm font-medium text-white hover:bg-red-700">
-          Renunță la modificări
-        </button>
-      </div>
-    </ModalShell>
-  );
+  return pending && prompt ? <prompt.UnsavedChangesPrompt onStay={() => setPending(null)} onLeave={leave} /> : null;
 }

@@ -10,9 +10,12 @@ import { normalizePath, sectionForPath } from "@/lib/menu/active-section";
 import { downloadZone, downloadZoneLabel, helpZone } from "@/lib/menu/menu-zones";
 import type { MenuItem, MenuZone } from "@/lib/menu/types";
 import { useMenuSections } from "@/lib/menu/use-menu-sections";
-import { routeTaglines, zoneTaglines } from "@/lib/menu/taglines";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 
-function ItemLink({ item, active }: { item: MenuItem; active: boolean }) {
+// The tooltips are not needed for the first paint; they arrive right after it.
+const menuTaglines = onDemand(() => import("@/lib/menu/taglines"));
+
+function ItemLink({ item, active, tagline }: { item: MenuItem; active: boolean; tagline?: string }) {
   const Icon = item.icon;
   const base = "flex items-center gap-2 rounded-md px-2 py-1.5 text-[13px]";
   if (item.comingSoon) {
@@ -26,7 +29,7 @@ function ItemLink({ item, active }: { item: MenuItem; active: boolean }) {
   return (
     <Link
       href={item.href}
-      title={routeTaglines[item.href]}
+      title={tagline}
       aria-current={active ? "page" : undefined}
       className={`${base} ${active ? "bg-slate-900 text-white" : "text-slate-700 hover:bg-slate-100"}`}
     >
@@ -37,6 +40,7 @@ function ItemLink({ item, active }: { item: MenuItem; active: boolean }) {
 }
 
 function Section({ zone, open, onToggle, path }: { zone: MenuZone; open: boolean; onToggle: () => void; path: string }) {
+  const taglines = useOnDemand(menuTaglines, true);
   const Icon = zone.icon;
   const collapsible = Boolean(zone.items || zone.groups);
   if (!collapsible) {
@@ -44,7 +48,7 @@ function Section({ zone, open, onToggle, path }: { zone: MenuZone; open: boolean
     return (
       <Link
         href={zone.href ?? "#"}
-        title={zoneTaglines[zone.slug]}
+        title={taglines?.zoneTaglines[zone.slug]}
         aria-current={active ? "page" : undefined}
         className={`flex items-center gap-2 rounded-md px-2 py-2 text-sm font-medium ${active ? "bg-slate-900 text-white" : "text-slate-800 hover:bg-slate-100"}`}
       >
@@ -58,7 +62,7 @@ function Section({ zone, open, onToggle, path }: { zone: MenuZone; open: boolean
       <button
         type="button"
         aria-expanded={open}
-        title={zoneTaglines[zone.slug]}
+        title={taglines?.zoneTaglines[zone.slug]}
         onClick={onToggle}
         className="flex w-full items-center gap-2 rounded-md px-2 py-2 text-left text-sm font-medium text-slate-800 hover:bg-slate-100"
       >
@@ -68,12 +72,12 @@ function Section({ zone, open, onToggle, path }: { zone: MenuZone; open: boolean
       </button>
       {open ? (
         <div className="mb-1 ml-3 border-l border-slate-200 pl-2">
-          {zone.items?.map((item) => <ItemLink key={item.label + item.href} item={item} active={item.href === path} />)}
+          {zone.items?.map((item) => <ItemLink key={item.label + item.href} item={item} active={item.href === path} tagline={taglines?.routeTaglines[item.href]} />)}
           {zone.groups?.map((group) => (
             <div key={group.label} className="mt-1">
               <p className="px-2 pt-1 text-[11px] font-semibold uppercase tracking-wide text-slate-400">{group.label}</p>
               {group.items.map((item) => (
-                <ItemLink key={item.label + item.href} item={item} active={item.href === path} />
+                <ItemLink key={item.label + item.href} item={item} active={item.href === path} tagline={taglines?.routeTaglines[item.href]} />
               ))}
             </div>
           ))}

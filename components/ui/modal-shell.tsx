@@ -1,7 +1,7 @@
 "use client";
 
 import type { ReactNode } from "react";
-import * as Dialog from "@radix-ui/react-dialog";
+import { useDialogPrimitives } from "@/components/ui/dialog-on-demand";
 
 /** A centred modal on a dimmed full-screen layer. */
 export function ModalShell({
@@ -19,6 +19,8 @@ export function ModalShell({
   children: ReactNode;
   onOpenAutoFocus?: (event: Event) => void;
 }) {
+  const Dialog = useDialogPrimitives(open);
+  if (!open || !Dialog) return null;
   return (
     <Dialog.Root open={open} onOpenChange={(next) => !next && dismissible && onDismiss()}>
       <Dialog.Portal>

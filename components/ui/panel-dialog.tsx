@@ -1,8 +1,8 @@
 "use client";
 
 import type { ReactNode } from "react";
-import * as Dialog from "@radix-ui/react-dialog";
 import { X } from "lucide-react";
+import { useDialogPrimitives } from "@/components/ui/dialog-on-demand";
 
 const WIDTHS = { md: "max-w-lg", lg: "max-w-3xl", xl: "max-w-5xl" } as const;
 
@@ -27,6 +27,8 @@ export function PanelDialog({
   /** Replaces the plain close on Escape (the customer dialog asks first). */
   onEscape?: (event: KeyboardEvent) => void;
 }) {
+  const Dialog = useDialogPrimitives(open);
+  if (!open || !Dialog) return null;
   return (
     <Dialog.Root open={open} onOpenChange={(next) => !next && onClose()}>
       <Dialog.Portal>

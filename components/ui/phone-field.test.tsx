@@ -23,15 +23,15 @@ describe("phone field", () => {
     const user = userEvent.setup();
     const onChange = vi.fn();
     render(<Harness onChange={onChange} />);
-    const input = screen.getByPlaceholderText("Număr de telefon");
+    const input = await screen.findByPlaceholderText("Număr de telefon");
     await user.type(input, "722000111");
     expect(onChange).toHaveBeenLastCalledWith("+40722000111");
     await user.clear(input);
     expect(onChange).toHaveBeenLastCalledWith("");
   });
 
-  it("shows the error under the field", () => {
+  it("shows the error under the field", async () => {
     render(<Harness onChange={() => undefined} error="Număr invalid" />);
-    expect(screen.getByText("Număr invalid")).toBeInTheDocument();
+    expect(await screen.findByText("Număr invalid")).toBeInTheDocument();
   });
 });

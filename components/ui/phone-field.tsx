@@ -1,9 +1,7 @@
 "use client";
 
-import { useMemo } from "react";
-import PhoneInput, { getCountries, type Country, type Labels } from "react-phone-number-input";
-import flags from "react-phone-number-input/flags";
-import "react-phone-number-input/style.css";
+import { lazy, Suspense } from "react";
+import type { Country } from "react-phone-number-input";
 
 export interface PhoneFieldProps {
   value: string;
@@ -16,43 +14,23 @@ export interface PhoneFieldProps {
   id?: string;
 }
 
-function romanianLabels(): Labels {
-  const labels: Labels = { ZZ: "Internațional", country: "Țară", phone: "Telefon" };
-  try {
-    const names = new Intl.DisplayNames(["ro"], { type: "region" });
-    for (const c of getCountries()) labels[c] = names.of(c) ?? c;
-  } catch {
-    // Without region names the library's own labels stay.
-  }
-  return labels;
-}
+// The numbering plans and the flags weigh more than the rest of a page: they come after its first paint.
+const PhoneNumberInput = lazy(() => import("./phone-number-input").then((m) => ({ default: m.PhoneNumberInput })));
 
 /** International phone input with a country selector; flags are bundled, never fetched. */
-export function PhoneField({
-  value,
-  onChange,
-  defaultCountry = "RO",
-  placeholder = "Număr de telefon",
-  error,
-  disabled,
-  id,
-}: PhoneFieldProps) {
-  const labels = useMemo(romanianLabels, []);
+export function PhoneField(props: PhoneFieldProps) {
+  return (
+    <Suspense fallback={<PendingPhoneField error={props.error} />}>
+      <PhoneNumberInput {...props} />
+    </Suspense>
+  );
+}
+
+/** Holds the field's place for the moment the input is on its way; nothing can be typed into it yet. */
+function PendingPhoneField({ error }: { error?: string }) {
   return (
     <div>
-      <PhoneInput
-        id={id}
-        international
-        defaultCountry={defaultCountry}
-        value={value || undefined}
-        onChange={(next) => onChange(next ?? "")}
-        placeholder={placeholder}
-        disabled={disabled}
-        flags={flags}
-        labels={labels}
-        aria-invalid={error ? true : undefined}
-        className={`rounded-lg border px-3 py-2 text-sm ${error ? "border-red-500" : "border-slate-300"}`}
-      />
+      <div aria-busy className={`h-[38px] rounded-lg border bg-slate-50 ${error ? "border-red-500" : "border-slate-300"}`} />
       {error ? <p className="mt-1 text-xs text-red-600">{error}</p> : null}
     </div>
   );

@@ -57,28 +57,14 @@ export function useSignedInBrowser(baseUrl: string, standinUrl: string): { reado
 }
 
 /**
- * Waits until the signed-in page itself shows. Until the stored session is read back the
- * layout is mounted under an anonymous query cache and is mounted afresh once the company
- * is known, so a dialog opened before then closes again.
+ * Waits until the signed-in page itself shows and answers. Until the stored session is read
+ * back the layout is mounted under an anonymous query cache and is mounted afresh once the
+ * company is known, so a dialog opened before then closes again; and the layout marks itself
+ * interactive only once its effects have run, so a shortcut pressed earlier would be lost.
  */
 export async function waitForSignedInPage(page: Page): Promise<void> {
   await page.getByRole("main").getByRole("heading", { level: 1 }).first().waitFor();
-}
-
-/**
- * Repeats `act` until `target` shows. The exported page is painted before React has
- * hydrated it, so a key press or click that early reaches no handler and is lost.
- */
-export async function repeatUntilVisible(target: Locator, act: () => Promise<void>, attempts = 10): Promise<void> {
-  for (let attempt = 1; ; attempt++) {
-    await act();
-    try {
-      await target.waitFor({ state: "visible", timeout: 3_000 });
-      return;
-    } catch (error) {
-      if (attempt >= attempts) throw error;
-    }
-  }
+  await page.locator('[data-interactive="true"]').waitFor({ state: "attached" });
 }
 
 /**

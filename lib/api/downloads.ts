@@ -70,17 +70,24 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
   if (response.status === 401) throw new ApiError(401, null, "Sesiune expirată. Re-autentifică-te.");
   if (!response.ok) throw await downloadErrorFromResponse(response);
   const blob = await response.blob();
-  const objectUrl = URL.createObjectURL(blob);
   if (options.download && options.filename) {
-    const link = document.createElement("a");
-    link.href = objectUrl;
-    link.download = options.filename;
-    link.rel = "noopener";
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  } else {
-    window.open(objectUrl, "_blank", "noopener,noreferrer");
+    saveBlob(blob, options.filename);
+    return;
   }
+  const objectUrl = URL.createObjectURL(blob);
+  window.open(objectUrl, "_blank", "noopener,noreferrer");
+  setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
+}
+
+/** Saves a file the page has made or fetched under the given name. */
+export function saveBlob(blob: Blob, filename: string): void {
+  const objectUrl = URL.createObjectURL(blob);
+  const link = document.createElement("a");
+  link.href = objectUrl;
+  link.download = filename;
+  link.rel = "noopener";
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
   setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
 }

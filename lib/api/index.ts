@@ -20,3 +20,8 @@ export * from "./products";
 export * from "./price-lists";
 export * from "./invoices";
 export * from "./exchange-rates";
+export * from "./dashboard";
+export * from "./insights";
+export * from "./projects";
+export * from "./tickets";
+export * from "./transport-reports";

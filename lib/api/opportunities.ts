@@ -62,10 +62,12 @@ export interface OpportunityHealth {
   next_actions: { key: string; label: string; reason: string; priority: ActionPriority }[];
 }
 
+/** One stage of the sales pipeline with its deals. */
 export interface PipelineStageSummary {
   stage: OpportunityStage;
+  label: string;
   count: number;
-  total_value: string | number;
+  total_value: string;
 }
 
 export interface PipelineMetrics {

@@ -53,6 +53,11 @@ describe("the page shown after a proposal ran", () => {
     expect(safeActionHref("https://evil.example", "http://localhost:1430")).toBe("");
     expect(safeActionHref("//evil.example", "http://localhost:1430")).toBe("");
     expect(safeActionHref("javascript:alert(1)", "http://localhost:1430")).toBe("");
+    expect(safeActionHref("/a/../..//evil.example", "http://localhost:1430")).toBe("");
+  });
+
+  it("an endpoint that normalises to another host shows no page", () => {
+    expect(pageAfterProposal("/.%2e//evil.example/x", "http://localhost:1430")).toBe("");
   });
 });
 

@@ -25,6 +25,12 @@ describe("target after sign-in", () => {
     ["a newline", "/dashboard\n"],
     ["a relative path", "dashboard"],
     ["a data address", "data:text/html,hi"],
+    ["a parent step before a double slash", "/..//evil.example"],
+    ["an encoded parent step before a double slash", "/.%2e//evil.example"],
+    ["a step back past the root", "/a/../..//evil.example"],
+    ["encoded slashes", "/%2F%2Fhost"],
+    ["an encoded parent step and an encoded slash", "/%2e%2e/%2f/host"],
+    ["a backslash right after the root", "/\\host"],
   ])("sends %s to the dashboard", (_case, next) => {
     expect(safeInternalTarget(next, origin)).toBe("/dashboard");
   });

@@ -11,7 +11,8 @@ interface ModuleStatus {
 
 const FRESH_MS = 300_000;
 
-function useModuleStatus(module: MenuModule, companyId: unknown): boolean {
+/** One switch, under the key every reader of it shares (the menu, the dashboard). */
+export function useModuleStatus(module: MenuModule, companyId: unknown): boolean {
   const query = useQuery({
     queryKey: [`${module}-module-status`, companyId],
     queryFn: () => apiClient.get<ModuleStatus>(`/${module}/modul/status`),

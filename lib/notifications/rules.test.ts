@@ -23,6 +23,7 @@ describe("where a notification leads", () => {
     ["a backslash host trick is not followed", { action_url: "/\\evil.example" }, ""],
     ["an absolute URL is not followed", { action_url: "https://evil.example/facturi" }, ""],
     ["a script URL is not followed", { action_url: "javascript:alert(1)" }, ""],
+    ["an action_url that normalises to another host is not followed", { action_url: "/..//localhost:3000/evil" }, ""],
     ["an unsafe action_url falls back to the record's list", { action_url: "//evil.example/x", entity_type: "offer", entity_id: 7 }, "/oferte?highlight=7"],
   ] as Array<[string, Partial<Notification>, string]>)("%s", (_name, item, expected) => {
     expect(notificationTarget(item, ORIGIN)).toBe(expected);

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AnalyticsOverviewPage } from "@/components/analytics/AnalyticsOverviewPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Prezentare generală" />;
+  return <AnalyticsOverviewPage />;
 }

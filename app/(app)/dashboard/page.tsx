@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { DashboardPage } from "@/components/dashboard/DashboardPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Tablou de bord" />;
+  return <DashboardPage />;
 }

@@ -1,8 +1,8 @@
 "use client";
 
 import type { ReactNode } from "react";
-import * as Dialog from "@radix-ui/react-dialog";
 import { X } from "lucide-react";
+import { useDialogPrimitives } from "@/components/ui/dialog-on-demand";
 
 /** A centred dialog on wide screens, a full-screen sheet below 768 px. */
 export function AccountDialog({
@@ -16,6 +16,8 @@ export function AccountDialog({
   title: string;
   children: ReactNode;
 }) {
+  const Dialog = useDialogPrimitives(open);
+  if (!open || !Dialog) return null;
   return (
     <Dialog.Root open={open} onOpenChange={(next) => !next && onClose()}>
       <Dialog.Portal>

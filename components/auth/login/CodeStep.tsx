@@ -3,11 +3,14 @@
 import { useForm } from "react-hook-form";
 import { FieldError, inputClass, primaryButtonClass } from "../fields";
 import { zodResolver } from "../zod-resolver";
-import { codeSchema, type CodeValues } from "./login-schemas";
+import type { CodeValues } from "./login-schemas";
+
+// The rules come with the first check of the form, not with the page.
+const codeRules = () => import("./login-schemas").then((m) => m.codeSchema);
 
 /** The six-digit code of the two-factor step. Answers false when the code was refused, to empty the field. */
 export function CodeStep({ onSubmit, onBack }: { onSubmit: (code: string) => Promise<boolean>; onBack: () => void }) {
-  const form = useForm<CodeValues>({ resolver: zodResolver(codeSchema), defaultValues: { code: "" } });
+  const form = useForm<CodeValues>({ resolver: zodResolver(codeRules), defaultValues: { code: "" } });
   const submit = form.handleSubmit(async ({ code }) => {
     const accepted = await onSubmit(code);
     if (!accepted) form.reset({ code: "" });

@@ -85,6 +85,14 @@ describe("sign-in page", () => {
     await waitFor(() => expect(router.replace).toHaveBeenCalledWith("/dashboard"));
   });
 
+  it("sends a next that normalises to another site to the dashboard", async () => {
+    location.search = "?next=" + encodeURIComponent("/..//localhost:3000/evil");
+    useAuthStore.setState({ user, accessToken: "acc-0", isHydrated: true });
+    serve(BROWSER_API);
+    renderPage(<LoginPage />);
+    await waitFor(() => expect(router.replace).toHaveBeenCalledWith("/dashboard"));
+  });
+
   it("asks for the six-digit code, keeps the form after a wrong code with an empty field, then signs in", async () => {
     const seen = serve(BROWSER_API, { loginAnswers: [{ requires_2fa: true, challenge_token: "ch-1" }] });
     renderPage(<LoginPage />);

@@ -5,7 +5,7 @@ import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { useForm } from "react-hook-form";
 import { toast } from "sonner";
-import { ModalShell } from "@/components/ui/modal-shell";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { ApiError } from "@/lib/api/api-error";
 import { authApi, requiresTwoFactor } from "@/lib/api/auth";
 import { safeInternalTarget } from "@/lib/auth/safe-next";
@@ -14,12 +14,17 @@ import type { AuthResponse, LoginAnswer } from "@/lib/auth/types";
 import { AuthCard } from "../AuthCard";
 import { PasswordField, TextField, primaryButtonClass } from "../fields";
 import { RecaptchaNotice } from "../RecaptchaNotice";
-import { SliderChallenge } from "../slider/SliderChallenge";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { captchaActive, captchaTokenFor, useRecaptchaConfig } from "../use-recaptcha-config";
 import { zodResolver } from "../zod-resolver";
 import { CodeStep } from "./CodeStep";
-import { loginSchema, type LoginValues } from "./login-schemas";
+import type { LoginValues } from "./login-schemas";
+
+// The rules come with the first check of the form, not with the page.
+const loginRules = () => import("./login-schemas").then((m) => m.loginSchema);
+
+// Asked for only when the service suspects a bot.
+const sliderDialog = onDemand(() => import("../slider/SliderDialog"));
 
 const CHALLENGE_SUBTITLE = "Confirmă că nu ești robot pentru a continua autentificarea.";
 
@@ -41,11 +46,12 @@ export function LoginPage() {
   const [sliderOpen, setSliderOpen] = useState(false);
   // Each opening starts a fresh challenge, also when a solved one was refused and the dialog stays open.
   const [sliderRound, setSliderRound] = useState(0);
+  const slider = useOnDemand(sliderDialog, sliderOpen);
   const keptValues = useRef<LoginValues | null>(null);
   const landed = useRef(false);
 
   const form = useForm<LoginValues>({
-    resolver: zodResolver(loginSchema),
+    resolver: zodResolver(loginRules),
     defaultValues: { email: "", password: "", remember_me: false },
   });
 
@@ -169,16 +175,14 @@ export function LoginPage() {
       )}
       {captchaActive(captcha) ? <RecaptchaNotice /> : null}
 
-      <ModalShell open={sliderOpen} onDismiss={() => setSliderOpen(false)} title={<span className="sr-only">Verificare</span>}>
-        {sliderOpen ? (
-          <SliderChallenge
-            key={sliderRound}
-            subtitle={CHALLENGE_SUBTITLE}
-            onSolved={(pass) => void onChallengeSolved(pass)}
-            onCancel={() => setSliderOpen(false)}
-          />
-        ) : null}
-      </ModalShell>
+      {sliderOpen && slider ? (
+        <slider.SliderDialog
+          round={sliderRound}
+          subtitle={CHALLENGE_SUBTITLE}
+          onSolved={(pass) => void onChallengeSolved(pass)}
+          onCancel={() => setSliderOpen(false)}
+        />
+      ) : null}
     </AuthCard>
   );
 }

@@ -19,7 +19,11 @@ import { isIosShell } from "@/lib/desktop/mobile-shell";
 import { captchaActive, captchaTokenFor, useRecaptchaConfig } from "../use-recaptcha-config";
 import { zodResolver } from "../zod-resolver";
 import { registrationFailure } from "./registration-errors";
-import { STEPS, STEP_FIELDS, registerDefaults, registerSchema, stepOfField, type RegisterValues } from "./register-schema";
+import type { RegisterValues } from "./register-schema";
+import { STEPS, STEP_FIELDS, registerDefaults, stepOfField } from "./register-steps";
+
+// The rules come with the first check of the form, not with the page.
+const registerRules = () => import("./register-schema").then((m) => m.registerSchema);
 
 type Step = 1 | 2 | 3;
 
@@ -34,7 +38,7 @@ export function RegisterPage() {
   const [checking, setChecking] = useState(false);
   const [filledFromRegister, setFilledFromRegister] = useState(false);
 
-  const form = useForm<RegisterValues>({ resolver: zodResolver(registerSchema), defaultValues: registerDefaults });
+  const form = useForm<RegisterValues>({ resolver: zodResolver(registerRules), defaultValues: registerDefaults });
   const { register, formState, setError, setValue, getValues, watch, control, trigger } = form;
   const errors = formState.errors;
 

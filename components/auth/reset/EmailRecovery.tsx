@@ -7,11 +7,14 @@ import { authApi } from "@/lib/api/auth";
 import { errorText } from "@/lib/api/error-text";
 import { TextField, primaryButtonClass } from "../fields";
 import { zodResolver } from "../zod-resolver";
-import { emailRequestSchema, type EmailRequestValues } from "./reset-schemas";
+import type { EmailRequestValues } from "./reset-schemas";
+
+// The rules come with the first check of the form, not with the page.
+const emailRequestRules = () => import("./reset-schemas").then((m) => m.emailRequestSchema);
 
 export function EmailRecovery() {
   const [sent, setSent] = useState(false);
-  const form = useForm<EmailRequestValues>({ resolver: zodResolver(emailRequestSchema), defaultValues: { email: "" } });
+  const form = useForm<EmailRequestValues>({ resolver: zodResolver(emailRequestRules), defaultValues: { email: "" } });
   const submit = form.handleSubmit(async ({ email }) => {
     try {
       await authApi.passwordResetRequest(email.trim());

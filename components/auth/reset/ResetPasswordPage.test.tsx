@@ -81,7 +81,7 @@ describe("password reset", () => {
     await u.click(screen.getByRole("tab", { name: "SMS" }));
     const send = screen.getByRole("button", { name: "Trimite cod SMS" });
     expect(send).toBeDisabled();
-    await u.type(screen.getByPlaceholderText("Număr de telefon"), "722000111");
+    await u.type(await screen.findByPlaceholderText("Număr de telefon"), "722000111");
     await u.click(send);
     expect(await screen.findByText("Am trimis un cod la +40722000111. Introdu-l mai jos împreună cu noua parolă.")).toBeInTheDocument();
     expect(toasts.success).toHaveBeenCalledWith("Dacă numărul e verificat, vei primi un cod prin SMS.");

@@ -9,14 +9,17 @@ import { errorText } from "@/lib/api/error-text";
 import { TextField, primaryButtonClass, secondaryButtonClass } from "../fields";
 import { zodResolver } from "../zod-resolver";
 import { NewPasswordFields } from "./NewPasswordFields";
-import { smsResetSchema, type SmsResetValues } from "./reset-schemas";
+import type { SmsResetValues } from "./reset-schemas";
+
+// The rules come with the first check of the form, not with the page.
+const smsResetRules = () => import("./reset-schemas").then((m) => m.smsResetSchema);
 
 export function SmsRecovery({ onDone }: { onDone: () => void }) {
   const [phone, setPhone] = useState("");
   const [codeSent, setCodeSent] = useState(false);
   const [sending, setSending] = useState(false);
   const form = useForm<SmsResetValues>({
-    resolver: zodResolver(smsResetSchema),
+    resolver: zodResolver(smsResetRules),
     defaultValues: { code: "", new_password: "", confirm_password: "" },
   });
 

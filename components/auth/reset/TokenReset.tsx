@@ -7,12 +7,15 @@ import { errorText } from "@/lib/api/error-text";
 import { primaryButtonClass } from "../fields";
 import { zodResolver } from "../zod-resolver";
 import { NewPasswordFields } from "./NewPasswordFields";
-import { tokenResetSchema, type TokenResetValues } from "./reset-schemas";
+import type { TokenResetValues } from "./reset-schemas";
+
+// The rules come with the first check of the form, not with the page.
+const tokenResetRules = () => import("./reset-schemas").then((m) => m.tokenResetSchema);
 
 /** The page opened from the e-mailed link. */
 export function TokenReset({ token, onDone }: { token: string; onDone: () => void }) {
   const form = useForm<TokenResetValues>({
-    resolver: zodResolver(tokenResetSchema),
+    resolver: zodResolver(tokenResetRules),
     defaultValues: { new_password: "", confirm_password: "" },
   });
   const submit = form.handleSubmit(async ({ new_password }) => {

@@ -11,8 +11,11 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
+#include <list>
 #include <memory>
 #include <string_view>
 
@@ -28,13 +31,19 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::string_view kStaticPrefix = "/_next/static/";
-// An idle keep-alive connection is closed after this; it costs the server nothing meanwhile.
-constexpr auto kIdleTimeout = std::chrono::seconds(120);
 
 // Decompressed files of recent requests; a page load touches a few megabytes.
 constexpr std::size_t kCacheBytes = 8 * 1024 * 1024;
 
+// Pieces in which a skipped body or a closing client's last bytes are read and dropped.
+constexpr std::size_t kDropChunk = 4096;
+// Before a connection with unread bytes is closed, what arrives is read and
+// dropped for a moment, so that the close does not reset the answer on its way.
+constexpr auto kLingerTime = std::chrono::seconds(1);
+constexpr std::size_t kLingerBytes = 1024 * 1024;
+
 using Response = http::response<http::span_body<const std::uint8_t>>;
+using Clock = std::chrono::steady_clock;
 
 // The answer to a raw URL, as the file to send (null: not found). The bytes stay
 // alive for as long as the response that points at them.
@@ -69,67 +78,185 @@ Response answer(const ServedFile* file, std::string_view raw_url, unsigned versi
   return res;
 }
 
+class Connection;
+
+// What the connections share: the asset table, the answer cache and the list
+// of open connections, on the server's only thread.
+struct ServerState {
+  ServerState(const AssetTable& table, const LocalServerLimits& server_limits) : assets(table), limits(server_limits) {}
+  const AssetTable& assets;
+  const LocalServerLimits& limits;
+  AnswerCache cache{kCacheBytes};
+  std::list<Connection*> connections;
+};
+
 // One connection: reads requests as they come, answers each on the server's
 // only thread, so requests are answered strictly one after another while a slow
 // or silent client never holds up the others.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, const AssetTable& assets, AnswerCache& cache)
-      : stream_(std::move(socket)), assets_(assets), cache_(cache) {}
+  Connection(tcp::socket socket, ServerState& server) : stream_(std::move(socket)), server_(server) {
+    place_ = server_.connections.insert(server_.connections.end(), this);
+  }
+  ~Connection() { leave(); }
 
-  void start() { read(); }
+  // The first request gets the header time from the connection's start.
+  void start() { read_header(); }
 
- private:
-  void read() {
-    parser_.emplace();
-    parser_->body_limit(64 * 1024 * 1024);
-    stream_.expires_after(kIdleTimeout);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
+  bool idle() const { return idle_; }
+  Clock::time_point idle_since() const { return idle_since_; }
+
+  // Closed to make room for another client; its pending read ends with an error.
+  void evict() {
+    leave();
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.socket().close(ignored);
   }
 
-  void on_read(beast::error_code ec) {
+ private:
+  void leave() {
+    if (!registered_) return;
+    registered_ = false;
+    server_.connections.erase(place_);
+  }
+
+  void become_idle() {
+    idle_ = true;
+    idle_since_ = Clock::now();
+  }
+
+  // Between requests: the keep-alive time until the next request's first byte,
+  // then the header time for the rest of its header.
+  void wait_for_request() {
+    if (buffer_.size() > 0) return read_header();
+    become_idle();
+    stream_.expires_after(server_.limits.idle_timeout);
+    stream_.async_read_some(buffer_.prepare(kDropChunk),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              if (ec) return self->close();
+                              self->buffer_.commit(n);
+                              self->read_header();
+                            });
+  }
+
+  void read_header() {
+    if (!idle_) become_idle();
+    parser_.emplace();
+    // The parser never reads a body; its length is judged below. (No limit at all,
+    // boost::none, is taken by this Boost as a limit of nothing.)
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
+    stream_.expires_after(server_.limits.header_timeout);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });
+  }
+
+  void on_header(beast::error_code ec) {
     if (ec) return close();
-    auto& req = parser_->get();
+    idle_ = false;
+    body_left_ = 0;
+    bool keep_alive = parser_->get().keep_alive();
+    if (!parser_->is_done()) {
+      const auto length = parser_->content_length();
+      if (parser_->chunked() || !length || *length > server_.limits.max_skipped_body) {
+        // Answered without reading the body; nothing after it can be read as a request.
+        keep_alive = false;
+        unread_body_ = true;
+      } else {
+        body_left_ = *length;
+      }
+    }
+    const auto& req = parser_->get();
     const std::string_view target(req.target().data(), req.target().size());
-    file_ = resolve_cached(assets_, cache_, target);
-    response_ = std::make_unique<Response>(answer(file_.get(), target, req.version(), req.keep_alive()));
+    file_ = resolve_cached(server_.assets, server_.cache, target);
+    response_ = std::make_unique<Response>(answer(file_.get(), target, req.version(), keep_alive));
     if (req.method() == http::verb::head) {
       // The same answer; HTTP only forbids sending the body along.
       const auto length = response_->body().size();
       response_->body() = {};
       response_->content_length(length);
     }
+    write();
+  }
+
+  // A short body, after its answer: read in small pieces and dropped, never past its end.
+  void skip_body() {
+    const std::size_t buffered = std::min<std::size_t>(buffer_.size(), body_left_);
+    buffer_.consume(buffered);
+    body_left_ -= buffered;
+    if (body_left_ == 0) return wait_for_request();
+    stream_.expires_after(server_.limits.header_timeout);
+    stream_.async_read_some(buffer_.prepare(std::min<std::size_t>(body_left_, kDropChunk)),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              if (ec) return self->close();
+                              self->buffer_.commit(n);
+                              self->skip_body();
+                            });
+  }
+
+  void write() {
+    stream_.expires_after(server_.limits.idle_timeout);
     http::async_write(stream_, *response_,
                       [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_write(ec); });
   }
 
   void on_write(beast::error_code ec) {
     // A client that went away is dropped; the server goes on.
-    if (ec || !response_->keep_alive()) return close();
-    read();
+    if (ec) return close();
+    if (!response_->keep_alive()) return unread_body_ ? linger() : close();
+    response_.reset();
+    file_.reset();
+    skip_body();
+  }
+
+  // The answer is sent; what the client still sends is dropped for a moment
+  // before the close, which would otherwise reset the connection under the answer.
+  void linger() {
+    leave();
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    buffer_.clear();
+    stream_.expires_after(kLingerTime);
+    drain();
+  }
+
+  void drain() {
+    stream_.async_read_some(buffer_.prepare(kDropChunk),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              self->drained_ += n;
+                              if (ec || self->drained_ >= kLingerBytes) return self->close();
+                              self->drain();
+                            });
   }
 
   void close() {
+    leave();
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     stream_.socket().close(ignored);
   }
 
   beast::tcp_stream stream_;
-  const AssetTable& assets_;
-  AnswerCache& cache_;
+  ServerState& server_;
+  std::list<Connection*>::iterator place_;
+  bool registered_ = true;
+  bool idle_ = false;
+  Clock::time_point idle_since_ = Clock::now();
   beast::flat_buffer buffer_;
+  std::size_t body_left_ = 0;
+  bool unread_body_ = false;
+  std::size_t drained_ = 0;
   std::shared_ptr<const ServedFile> file_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  // A body type that stores nothing: the body, when there is one, is never read through the parser.
+  std::optional<http::request_parser<http::buffer_body>> parser_;
   std::unique_ptr<Response> response_;
 };
 
 class Acceptor {
  public:
   Acceptor(asio::io_context& io, tcp::acceptor acceptor, const AssetTable& assets,
-           std::shared_ptr<LocalServerBinding> binding)
-      : io_(io), acceptor_(std::move(acceptor)), assets_(assets), binding_(std::move(binding)) {}
+           std::shared_ptr<LocalServerBinding> binding, const LocalServerLimits& limits)
+      : io_(io), acceptor_(std::move(acceptor)), binding_(std::move(binding)), server_(assets, limits) {}
 
   void accept() {
     acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
@@ -142,12 +269,29 @@ class Acceptor {
         retry_.async_wait([this](beast::error_code) { accept(); });
         return;
       }
-      std::make_shared<Connection>(std::move(socket), assets_, cache_)->start();
+      if (make_room()) {
+        std::make_shared<Connection>(std::move(socket), server_)->start();
+      } else {
+        beast::error_code ignored;
+        socket.close(ignored);  // every connection is busy answering: this client tries again
+      }
       accept();
     });
   }
 
  private:
+  // At the limit, the connection idle the longest gives way to the new one.
+  bool make_room() {
+    if (server_.connections.size() < server_.limits.max_connections) return true;
+    Connection* oldest = nullptr;
+    for (Connection* connection : server_.connections) {
+      if (connection->idle() && (!oldest || connection->idle_since() < oldest->idle_since())) oldest = connection;
+    }
+    if (!oldest) return false;
+    oldest->evict();
+    return true;
+  }
+
   void stop() {
     binding_->bound = false;
     binding_->ended = true;
@@ -156,9 +300,8 @@ class Acceptor {
 
   asio::io_context& io_;
   tcp::acceptor acceptor_;
-  const AssetTable& assets_;
   std::shared_ptr<LocalServerBinding> binding_;
-  AnswerCache cache_{kCacheBytes};
+  ServerState server_;
   asio::steady_timer retry_{io_};
 };
 
@@ -188,7 +331,8 @@ void open_listener(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast
 
 }  // namespace
 
-void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_ptr<LocalServerBinding> binding) {
+void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_ptr<LocalServerBinding> binding,
+                      const LocalServerLimits& limits) {
   if (!binding) binding = std::make_shared<LocalServerBinding>();
   asio::io_context io(1);
   beast::error_code ec;
@@ -203,7 +347,7 @@ void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_
     return;  // Silently: another process may hold the port.
   }
   binding->bound = true;
-  Acceptor server(io, std::move(acceptor), assets, binding);
+  Acceptor server(io, std::move(acceptor), assets, binding, limits);
   server.accept();
   io.run();
   binding->bound = false;

@@ -1,6 +1,8 @@
 #pragma once
 // The loopback HTTP server that serves the embedded web client to the window.
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -17,9 +19,22 @@ struct LocalServerBinding {
   std::atomic<bool> ended{false};
 };
 
+// What one client may hold of the server's only thread and its descriptors.
+struct LocalServerLimits {
+  // Open connections at once; a new one closes the connection idle the longest.
+  std::size_t max_connections = 128;
+  // For a request's header, from the connection's start or its request's first byte.
+  std::chrono::milliseconds header_timeout{10'000};
+  // An idle keep-alive connection between requests; it costs the server nothing meanwhile.
+  std::chrono::milliseconds idle_timeout{120'000};
+  // A body up to this length is skipped unread and the connection kept; a longer
+  // or chunked one is answered and the connection closed. No body is ever kept.
+  std::size_t max_skipped_body = 64 * 1024;
+};
+
 // Body of the local server thread: binds 127.0.0.1:port and answers requests
 // one after another for the life of the process; ends silently when it cannot bind.
 void run_local_server(const AssetTable& assets, std::uint16_t port,
-                      std::shared_ptr<LocalServerBinding> binding);
+                      std::shared_ptr<LocalServerBinding> binding, const LocalServerLimits& limits = {});
 
 }  // namespace lom

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+
 #include <boost/asio.hpp>
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "local_server.hpp"
@@ -51,19 +57,63 @@ std::string header(const std::string& response, const std::string& name) {
 
 std::string body_of(const std::string& response) { return response.substr(response.find("\r\n\r\n") + 4); }
 
+// The server on a free port for the rest of the test process.
+std::uint16_t start_server(const lom::LocalServerLimits& limits = {}) {
+  const auto port = free_port();
+  auto binding = std::make_shared<lom::LocalServerBinding>();
+  std::thread([port, binding, limits] { lom::run_local_server(lom::TEST_SITE_ASSETS, port, binding, limits); })
+      .detach();
+  for (int i = 0; i < 200 && !binding->bound; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(binding->bound);
+  return port;
+}
+
 class LocalServer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    port_ = free_port();
-    binding_ = std::make_shared<lom::LocalServerBinding>();
-    std::thread([port = port_, binding = binding_] { lom::run_local_server(lom::TEST_SITE_ASSETS, port, binding); })
-        .detach();
-    for (int i = 0; i < 200 && !binding_->bound; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(binding_->bound);
-  }
+  void SetUp() override { port_ = start_server(); }
   std::uint16_t port_ = 0;
-  std::shared_ptr<lom::LocalServerBinding> binding_;
 };
+
+// Waits up to `timeout` for the server to close the connection; false while it is open.
+bool closed_by_server(tcp::socket& s, std::chrono::milliseconds timeout) {
+  const timeval tv{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
+  ::setsockopt(s.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char buf[4096];
+  while (true) {
+    const auto n = ::recv(s.native_handle(), buf, sizeof buf, 0);
+    if (n == 0) return true;
+    if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+  }
+}
+
+// Reads one response's header and body of declared length from a kept connection.
+std::string read_response(tcp::socket& s, std::string& pending) {
+  char buf[4096];
+  boost::system::error_code ec;
+  while (pending.find("\r\n\r\n") == std::string::npos) {
+    const auto n = s.read_some(asio::buffer(buf), ec);
+    if (ec) return "";
+    pending.append(buf, n);
+  }
+  const auto head_end = pending.find("\r\n\r\n") + 4;
+  const auto length = std::stoul(header(pending.substr(0, head_end), "Content-Length"));
+  while (pending.size() < head_end + length) {
+    const auto n = s.read_some(asio::buffer(buf), ec);
+    if (ec) return "";
+    pending.append(buf, n);
+  }
+  auto response = pending.substr(0, head_end + length);
+  pending.erase(0, head_end + length);
+  return response;
+}
+
+std::size_t resident_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6));
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -129,6 +179,143 @@ TEST_F(LocalServer, ASilentOrVanishedClientDoesNotHoldUpOthers) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
+}
+
+TEST_F(LocalServer, AShortBodyIsSkippedAndTheConnectionKept) {
+  asio::io_context io;
+  tcp::socket s(io);
+  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+  // The body arrives after the header, in two pieces; the next request follows it.
+  asio::write(s, asio::buffer(std::string("POST /start HTTP/1.1\r\nHost: x\r\nContent-Length: 11\r\n\r\nhello")));
+  std::string pending;
+  const auto first = read_response(s, pending);
+  EXPECT_TRUE(first.starts_with("HTTP/1.1 200 OK\r\n")) << first;
+  asio::write(s, asio::buffer(std::string(" worldGET /nu-exista/ HTTP/1.1\r\nHost: x\r\n\r\n")));
+  EXPECT_TRUE(read_response(s, pending).starts_with("HTTP/1.1 404 Not Found\r\n"));
+}
+
+TEST_F(LocalServer, AHugeBodyIsAnsweredUnreadAndTheConnectionClosed) {
+  const auto before = resident_kib();
+  asio::io_context io;
+  tcp::socket s(io);
+  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+  asio::write(s, asio::buffer(std::string("POST /start HTTP/1.1\r\nHost: x\r\nContent-Length: 67108864\r\n\r\n")));
+  // The client keeps sending its body while it waits for the answer, as a browser does.
+  std::atomic<std::size_t> sent{0};
+  std::thread sender([&] {
+    const std::string chunk(64 * 1024, 'b');
+    while (sent < 64u * 1024 * 1024) {
+      const auto n = ::send(s.native_handle(), chunk.data(), chunk.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+  });
+  const timeval tv{10, 0};
+  ::setsockopt(s.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  std::string response;
+  char buf[4096];
+  while (response.find("\r\n\r\n") == std::string::npos) {
+    const auto n = ::recv(s.native_handle(), buf, sizeof buf, 0);
+    if (n <= 0) break;
+    response.append(buf, static_cast<std::size_t>(n));
+  }
+  EXPECT_TRUE(response.starts_with("HTTP/1.1 200 OK\r\n")) << response;
+  EXPECT_EQ(header(response, "Connection"), "close");
+  EXPECT_TRUE(closed_by_server(s, std::chrono::seconds(10)));
+  ::shutdown(s.native_handle(), SHUT_RDWR);
+  sender.join();
+  EXPECT_LT(sent.load(), 64u * 1024 * 1024);
+  // Nothing of what was sent is kept.
+  EXPECT_LT(resident_kib(), before + 8 * 1024) << "sent " << sent.load() << " bytes";
+  EXPECT_TRUE(get(port_, "/start").starts_with("HTTP/1.1 200 OK\r\n"));
+}
+
+TEST_F(LocalServer, ADeepPathIsNotFoundWithoutHoldingUpOtherClients) {
+  std::string deep = "/contracte";
+  for (int i = 0; i < 4000; ++i) deep += "/x";
+  asio::io_context io;
+  tcp::socket s(io);
+  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+  const auto started = std::chrono::steady_clock::now();
+  std::string requests;
+  for (int i = 0; i < 20; ++i) requests += "GET " + deep + "/ HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::thread deep_client([&] { asio::write(s, asio::buffer(requests)); });
+  // Another client is answered meanwhile.
+  EXPECT_TRUE(get(port_, "/contracte/42/").starts_with("HTTP/1.1 200 OK\r\n"));
+  std::string pending;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(read_response(s, pending).starts_with("HTTP/1.1 404 Not Found\r\n")) << i;
+  }
+  deep_client.join();
+  // Before, each of these took seconds of the server's only thread.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(LocalServerLimits, ManyIdleConnectionsDoNotLockOutANewClient) {
+  lom::LocalServerLimits limits;
+  limits.max_connections = 32;
+  const auto port = start_server(limits);
+  // Descriptors for the clients' ends and the server's limit, not for one more each.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  std::size_t open_now = 0;
+  for (int fd = 0; fd < 4096; ++fd) open_now += ::fcntl(fd, F_GETFD) != -1;
+  rlimit tight = saved;
+  tight.rlim_cur = open_now + 200 + limits.max_connections + 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+
+  asio::io_context io;
+  const tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), port);
+  std::vector<tcp::socket> idle;
+  for (int i = 0; i < 200; ++i) {
+    idle.emplace_back(io);
+    idle.back().connect(ep);
+  }
+  // The server has taken them in (and made room) once it answers a request.
+  const auto answer = get(port, "/start");
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+  // The oldest idle ones gave way; the newest are still open.
+  EXPECT_TRUE(closed_by_server(idle.front(), std::chrono::seconds(2)));
+  EXPECT_FALSE(closed_by_server(idle.back(), std::chrono::milliseconds(200)));
+  idle.clear();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+TEST(LocalServerLimits, AnUnfinishedHeaderIsCutOffWhileKeepAliveWaitsLonger) {
+  lom::LocalServerLimits limits;
+  limits.header_timeout = std::chrono::milliseconds(300);
+  const auto port = start_server(limits);
+  asio::io_context io;
+  const tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), port);
+
+  // A header sent a byte at a time never completes.
+  tcp::socket slow(io);
+  slow.connect(ep);
+  const auto started = std::chrono::steady_clock::now();
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    for (char c : std::string("GET /start HTTP/1.1\r\nHost: localhost\r\nX-Slow: ")) {
+      if (stop || ::send(slow.native_handle(), &c, 1, MSG_NOSIGNAL) != 1) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    while (!stop && ::send(slow.native_handle(), "a", 1, MSG_NOSIGNAL) == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  EXPECT_TRUE(closed_by_server(slow, std::chrono::seconds(10)));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  stop = true;
+  trickle.join();
+
+  // A connection that was answered may stay quiet for longer than that.
+  tcp::socket kept(io);
+  kept.connect(ep);
+  asio::write(kept, asio::buffer(std::string("GET /start HTTP/1.1\r\nHost: x\r\n\r\n")));
+  std::string pending;
+  EXPECT_TRUE(read_response(kept, pending).starts_with("HTTP/1.1 200 OK\r\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  asio::write(kept, asio::buffer(std::string("GET /robots.txt HTTP/1.1\r\nHost: x\r\n\r\n")));
+  EXPECT_TRUE(read_response(kept, pending).starts_with("HTTP/1.1 200 OK\r\n"));
 }
 
 TEST(LocalServerBind, ATakenPortEndsTheServerSilently) {

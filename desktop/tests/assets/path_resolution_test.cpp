@@ -91,3 +91,19 @@ TEST(RequestPaths, EncodedSlashSplitsSegmentsBeforeThePlaceholderWalk) {
                                              "/a/_/index.html", "/_/_/index.html"};
   EXPECT_EQ(r.lookups, expected);
 }
+
+TEST(RequestPaths, APathDeeperThanEveryKeyBuildsNoCandidates) {
+  std::string deep = "/contracte";
+  for (int i = 0; i < 4000; ++i) deep += "/x";
+  const auto r = resolve(deep + "/");
+  EXPECT_EQ(r.lookups, (std::vector<std::string>{deep + "/", deep + "/index.html"}));
+  EXPECT_FALSE(r.asset);
+  // One segment deeper than the deepest key of the table: only the direct lookups.
+  const auto file = resolve("/transport/curse/17/x/index.txt");
+  EXPECT_EQ(file.lookups, std::vector<std::string>{"/transport/curse/17/x/index.txt"});
+  EXPECT_FALSE(file.asset);
+  // Empty segments count as the candidates have them: a path of this depth still resolves.
+  const auto doubled = resolve("/contracte//42/");
+  ASSERT_TRUE(doubled.asset);
+  EXPECT_EQ(std::string(doubled.asset->bytes.begin(), doubled.asset->bytes.end()), body("contract"));
+}

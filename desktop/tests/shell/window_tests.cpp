@@ -255,8 +255,13 @@ TEST_F(MainWindow, APageFromAnotherServerOnThePortGetsNoCommands) {
   }
 }
 
-TEST_F(MainWindow, WebStorageSurvivesARestartOfTheProgram) {
+TEST_F(MainWindow, WebStorageSurvivesARestartOfTheProgramInFoldersOnlyTheUserMayEnter) {
   ProgramRun run(*x_, "storage");
+  // A folder left readable by everyone, as an older version made it under umask 022.
+  const auto data_folder = run.folder().path() / "data" / "ro.lom.erp";
+  const auto cache_folder = run.folder().path() / "cache" / "ro.lom.erp";
+  std::filesystem::create_directories(data_folder);
+  std::filesystem::permissions(data_folder, std::filesystem::perms(0755));
   run.start();
   auto first = run.report("storage-first");
   EXPECT_EQ(first["previous"], nullptr);
@@ -270,7 +275,9 @@ TEST_F(MainWindow, WebStorageSurvivesARestartOfTheProgram) {
   EXPECT_EQ(second["stored"], "factura 1");
   EXPECT_NE(second["cookie"].get<std::string>().find("lom_test=1"), std::string::npos) << second;
   EXPECT_EQ(run.program().wait(kStartTimeout), 0);
-  EXPECT_TRUE(std::filesystem::exists(run.folder().path() / "data" / "ro.lom.erp"));
+  for (const auto& folder : {data_folder, cache_folder}) {
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all) << folder;
+  }
 }
 
 TEST_F(MainWindow, PagesHearWhenTheWindowGainsAndLosesFocus) {

@@ -212,6 +212,11 @@ int main(int argc, char** argv) {
   write_if_changed(args["--out-asm"], as.str());
 
   const auto hashes = inline_script_hashes(files);
+  auto max_key_depth = [](const std::vector<SourceFile>& all) {
+    std::size_t deepest = 0;
+    for (const auto& file : all) deepest = std::max<std::size_t>(deepest, std::ranges::count(file.key, '/'));
+    return deepest;
+  };
   std::ostringstream cpp;
   cpp << "// Generated from the exported web client; do not edit.\n"
       << "#include \"assets/embedded_asset.hpp\"\n\n"
@@ -232,7 +237,8 @@ int main(int argc, char** argv) {
   cpp << "};\n}  // namespace\n\nnamespace lom {\nextern const AssetTable " << sym << ";\n"
       << "const AssetTable " << sym << "{" << table.seed << "ULL, "
       << "std::span<const std::uint32_t>(kDisplacements, " << table.displacements.size() << "), "
-      << "std::span<const lom::EmbeddedAsset>(kEntries, " << files.size() << ")};\n";
+      << "std::span<const lom::EmbeddedAsset>(kEntries, " << files.size() << "), " << max_key_depth(files)
+      << "};\n";
   if (args.contains("--hashes-symbol")) {
     const std::string hashes_sym = args["--hashes-symbol"];
     cpp << "extern const std::span<const InlineScriptHash> " << hashes_sym << ";\n"

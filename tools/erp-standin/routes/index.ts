@@ -22,6 +22,12 @@ import { registerOfferTemplateRoutes } from "./offer-templates";
 import { registerOpportunityRoutes } from "./opportunities";
 import { registerUploadRoutes } from "./uploads";
 import { registerTeamRoutes } from "./team";
+import { registerAgendaRoutes } from "./agenda";
+import { registerDashboardRoutes } from "./dashboard";
+import { registerInsightsRoutes } from "./insights";
+import { registerProjectRoutes } from "./projects";
+import { registerTicketRoutes } from "./tickets";
+import { registerTransportRoutes } from "./transport";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -48,6 +54,12 @@ export function buildRouter(): Router {
   registerOpportunityRoutes(router);
   registerUploadRoutes(router);
   registerTeamRoutes(router);
+  registerAgendaRoutes(router);
+  registerProjectRoutes(router);
+  registerTicketRoutes(router);
+  registerTransportRoutes(router);
+  registerDashboardRoutes(router);
+  registerInsightsRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

@@ -8,6 +8,7 @@ import { companyMembers } from "./team";
 
 const STAGES = ["lead", "qualified", "proposal", "negotiation", "won", "lost"] as const;
 type Stage = (typeof STAGES)[number];
+const STAGE_LABELS: Record<Stage, string> = { lead: "Lead nou", qualified: "Calificat", proposal: "Propunere", negotiation: "Negociere", won: "Câștigată", lost: "Pierdută" };
 
 type Comment = { id: number; author: string; created_at: string; body: string };
 
@@ -221,8 +222,8 @@ function summary(req: StandinRequest): Reply {
   return json(
     STAGES.map((s) => {
       const inStage = rows.filter((o) => o.stage === s);
-      return { stage: s, count: inStage.length, total_value: inStage.reduce((sum, o) => sum + Number(o.estimated_value), 0).toFixed(2) };
-    }).filter((s) => s.count > 0),
+      return { stage: s, label: STAGE_LABELS[s], count: inStage.length, total_value: inStage.reduce((sum, o) => sum + Number(o.estimated_value), 0).toFixed(2) };
+    }),
   );
 }
 

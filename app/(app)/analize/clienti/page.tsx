@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CustomerAnalyticsPage } from "@/components/analytics/CustomerAnalyticsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Clienți" />;
+  return <CustomerAnalyticsPage />;
 }

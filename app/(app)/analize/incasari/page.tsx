@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CollectionsAnalyticsPage } from "@/components/analytics/CollectionsAnalyticsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Încasări" />;
+  return <CollectionsAnalyticsPage />;
 }

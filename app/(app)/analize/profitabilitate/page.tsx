@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ProfitabilityAnalyticsPage } from "@/components/analytics/ProfitabilityAnalyticsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Profitabilitate" />;
+  return <ProfitabilityAnalyticsPage />;
 }

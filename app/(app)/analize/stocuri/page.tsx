@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { InventoryAnalyticsPage } from "@/components/analytics/InventoryAnalyticsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Stocuri" />;
+  return <InventoryAnalyticsPage />;
 }

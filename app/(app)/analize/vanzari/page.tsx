@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SalesAnalyticsPage } from "@/components/analytics/SalesAnalyticsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Vânzări" />;
+  return <SalesAnalyticsPage />;
 }

@@ -3,6 +3,7 @@
 // its path key, in a perfect-hash table generated at build time.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,9 @@ struct AssetTable {
   std::uint64_t seed;
   std::span<const std::uint32_t> displacements;  // pairs (d1, d2), flattened
   std::span<const EmbeddedAsset> entries;
+  // The most "/" any key holds ("/contracte/_/edit/index.html": 4); written by
+  // the generator. A table made by hand does not know it.
+  std::size_t max_key_depth = std::numeric_limits<std::size_t>::max();
 
   // The entry stored under exactly this key, or null.
   const EmbeddedAsset* find(std::string_view key) const;

@@ -1,5 +1,7 @@
 #include "assets/path_resolution.hpp"
 
+#include <algorithm>
+
 #include "assets/asset_lookup.hpp"
 #include "assets/percent_decoding.hpp"
 
@@ -43,6 +45,11 @@ std::optional<ResolvedAsset> resolve_placeholder_route(const AssetTable& table,
                                                        const LookupTrace& trace) {
   const std::size_t n = segments.size();
   if (n <= keep + 1) return std::nullopt;
+  // Every candidate has as many segments as the path (one more with a suffix);
+  // when no key of the table is that deep, none can be found. Deep paths would
+  // otherwise cost a number of lookups that grows with the square of their depth.
+  const std::size_t depth = n - 1 + static_cast<std::size_t>(std::ranges::count(suffix, '/'));
+  if (depth > table.max_key_depth) return std::nullopt;
   const std::size_t last = n - keep - 1;
   for (std::size_t i = last; i >= 1; --i) {
     auto candidate = segments;

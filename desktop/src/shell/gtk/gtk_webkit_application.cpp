@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "../builder_parts.hpp"
 #include "../local_origin_guard.hpp"
 #include "../services/event_service.hpp"
+#include "webdriver_automation.hpp"
 #include "app_context.hpp"
 #include "url_pattern.hpp"
 
@@ -70,6 +72,20 @@ struct StorageFolders {
 StorageFolders storage_folders(const std::string& identifier) {
   return {(std::filesystem::path(g_get_user_data_dir()) / identifier).string(),
           (std::filesystem::path(g_get_user_cache_dir()) / identifier).string()};
+}
+
+// The storage holds the refresh token and cached answers of the service: only
+// the user may enter it, whatever the umask, also when an older run made it.
+// The folder itself is tightened, never what a link in its place points at.
+void make_private_folder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), error);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0700) ::fchmod(fd, 0700);
+  ::close(fd);
 }
 
 // The program's path as this process started. An update swaps the program's
@@ -135,6 +151,7 @@ class GtkWebkitApplication final : public Application, public App {
     events_ = events.get();
     services_.insert(services_.begin(), std::move(events));
     router_ = std::make_unique<BridgeRouter>(context_, services_, parts_.managed, parts_.handler, guard_);
+    automation_ = WebDriverAutomation::for_this_process(context_.config.identifier, context_.config.version);
     return std::nullopt;
   }
 
@@ -172,6 +189,8 @@ class GtkWebkitApplication final : public Application, public App {
     window->label = options.label;
 
     auto folders = storage_folders(context_.config.identifier);
+    make_private_folder(folders.data);
+    make_private_folder(folders.cache);
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(), nullptr);
     WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(data);
@@ -179,6 +198,8 @@ class GtkWebkitApplication final : public Application, public App {
         cookies, (std::filesystem::path(folders.data) / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
+    const bool automated = automation_ && automation_->awaits_main_window();
+    if (automated) automation_->allow(web_context);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     add_bridge_scripts(content);
@@ -186,7 +207,8 @@ class GtkWebkitApplication final : public Application, public App {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
 
     window->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
-                                                "user-content-manager", content, nullptr));
+                                                "user-content-manager", content, "is-controlled-by-automation",
+                                                gboolean(automated), nullptr));
     g_object_unref(web_context);
     g_object_unref(content);
     g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
@@ -211,6 +233,7 @@ class GtkWebkitApplication final : public Application, public App {
     webkit_web_view_load_uri(window->view, options.url.c_str());
     gtk_widget_show_all(window->window);
     gtk_window_present(gtk_window);
+    if (automated) automation_->adopt(window->window, window->view);
     windows_.push_back(std::move(window));
     return std::nullopt;
   }
@@ -434,6 +457,7 @@ class GtkWebkitApplication final : public Application, public App {
   LocalOriginGuard guard_;
   std::optional<std::uint16_t> local_port_;
   std::unique_ptr<BridgeRouter> router_;
+  std::unique_ptr<WebDriverAutomation> automation_;  // null unless the driver started this process
   std::vector<std::unique_ptr<Window>> windows_;
   std::string key_;
   std::string program_path_;  // as the process started

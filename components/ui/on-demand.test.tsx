@@ -1,0 +1,57 @@
+import { act, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { AssistantDockLauncher } from "@/components/assistant/assistant-dock-launcher";
+import { UserMenu } from "@/components/menu/user-menu";
+import { useCopilotStore } from "@/lib/assistant/store";
+import { useAuthStore } from "@/lib/auth/store";
+import { onDemand } from "./on-demand";
+
+vi.mock("next/navigation", () => ({ usePathname: () => "/dashboard", useRouter: () => ({ push: vi.fn(), replace: vi.fn(), refresh: vi.fn() }) }));
+
+describe("pieces fetched on first use", () => {
+  it("a fetch that failed is tried again on the next use, and a fetched piece is fetched once", async () => {
+    const importer = vi.fn<() => Promise<{ ok: true }>>().mockRejectedValueOnce(new Error("chunk")).mockResolvedValue({ ok: true });
+    const piece = onDemand(importer);
+    await expect(piece.load()).rejects.toThrow("chunk");
+    expect(piece.peek()).toBeUndefined();
+    await expect(piece.load()).resolves.toEqual({ ok: true });
+    await piece.load();
+    expect(importer).toHaveBeenCalledTimes(2);
+    expect(piece.peek()).toEqual({ ok: true });
+  });
+
+  describe("the first press after a fresh load", () => {
+    beforeEach(() => {
+      useCopilotStore.setState({ open: false, minimized: false, messages: [], queued: null });
+      useAuthStore.setState({
+        accessToken: "t",
+        user: { id: 1, email: "ana@firma.ro", full_name: "Ana Pop", is_platform_admin: false },
+        companies: [{ id: 3, name: "Demo", permissions: [] }],
+        selectedCompanyId: 3,
+        isHydrated: true,
+      });
+    });
+
+    it("opens the user menu", async () => {
+      const user = userEvent.setup();
+      render(<UserMenu />);
+      await user.click(screen.getByRole("button", { name: "Meniul utilizatorului" }));
+      expect(await screen.findByRole("menuitem", { name: "Deconectează-te" })).toBeInTheDocument();
+    });
+
+    it("opens the assistant dock", async () => {
+      const user = userEvent.setup();
+      render(
+        <QueryClientProvider client={new QueryClient()}>
+          <AssistantDockLauncher />
+        </QueryClientProvider>,
+      );
+      await user.click(screen.getByRole("button", { name: "Deschide asistentul AI" }));
+      expect(await screen.findByPlaceholderText("Scrie o comandă sau o întrebare…")).toBeInTheDocument();
+      act(() => useCopilotStore.getState().close());
+      expect(await screen.findByRole("button", { name: "Deschide asistentul AI" })).toBeInTheDocument();
+    });
+  });
+});

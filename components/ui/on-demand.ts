@@ -1,0 +1,65 @@
+"use client";
+
+import { useEffect, useSyncExternalStore } from "react";
+
+/** A piece of the screen that is not part of the first load: its module is fetched on first use. */
+export interface OnDemand<M> {
+  /** Starts the fetch once; a failed fetch is tried again on the next call. */
+  load(): Promise<M>;
+  /** The module, once fetched. */
+  peek(): M | undefined;
+  subscribe(listener: () => void): () => void;
+}
+
+export function onDemand<M>(importer: () => Promise<M>): OnDemand<M> {
+  let loaded: M | undefined;
+  let pending: Promise<M> | null = null;
+  const listeners = new Set<() => void>();
+  return {
+    load() {
+      pending ??= importer().then(
+        (module) => {
+          loaded = module;
+          for (const listener of listeners) listener();
+          return module;
+        },
+        (error: unknown) => {
+          pending = null;
+          throw error;
+        },
+      );
+      return pending;
+    },
+    peek: () => loaded,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+}
+
+/** The piece's module once fetched; `wanted` starts the fetch. Undefined while prerendering. */
+export function useOnDemand<M>(piece: OnDemand<M>, wanted = false): M | undefined {
+  const module = useSyncExternalStore(piece.subscribe, piece.peek, () => undefined);
+  useEffect(() => {
+    if (wanted && !module) piece.load().catch(() => undefined);
+  }, [piece, wanted, module]);
+  return module;
+}
+
+const IDLE_FALLBACK_MS = 1_500;
+
+/** Fetches the pieces once the page has settled, so that a first press seldom waits for them. */
+export function useLoadWhenIdle(pieces: readonly OnDemand<unknown>[]): void {
+  useEffect(() => {
+    const loadAll = () => {
+      for (const piece of pieces) piece.load().catch(() => undefined);
+    };
+    if (typeof window.requestIdleCallback === "function") {
+      const handle = window.requestIdleCallback(loadAll, { timeout: IDLE_FALLBACK_MS * 2 });
+      return () => window.cancelIdleCallback(handle);
+    }
+    const timer = window.setTimeout(loadAll, IDLE_FALLBACK_MS);
+    return () => window.clearTimeout(timer);
+  }, [pieces]);
+}
