@@ -12,7 +12,7 @@ import { publicOffersApi } from "@/lib/api/public-offers";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
 import { isOfferClosed, publicOfferStatusLabel, safeLogo, signingRedirect, type SigningMethod } from "@/lib/offers/public-offer";
-import { getPortalToken } from "@/lib/portal/portal-token";
+import { getPortalToken } from "@/lib/api/portal";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import type { SignaturePadHandle } from "./SignaturePadField";
