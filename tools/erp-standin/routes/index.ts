@@ -22,6 +22,8 @@ import { registerOfferTemplateRoutes } from "./offer-templates";
 import { registerOpportunityRoutes } from "./opportunities";
 import { registerUploadRoutes } from "./uploads";
 import { registerTeamRoutes } from "./team";
+import { registerCustomerOrderRoutes } from "./customer-orders";
+import { registerPortalClientRoutes } from "./portal-client";
 import { registerAgendaRoutes } from "./agenda";
 import { registerDashboardRoutes } from "./dashboard";
 import { registerInsightsRoutes } from "./insights";
@@ -54,6 +56,8 @@ export function buildRouter(): Router {
   registerOpportunityRoutes(router);
   registerUploadRoutes(router);
   registerTeamRoutes(router);
+  registerCustomerOrderRoutes(router);
+  registerPortalClientRoutes(router);
   registerAgendaRoutes(router);
   registerProjectRoutes(router);
   registerTicketRoutes(router);
