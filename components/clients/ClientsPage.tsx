@@ -1,6 +1,7 @@
 "use client";
 
 import { useDeferredValue, useMemo, useState } from "react";
+import dynamic from "next/dynamic";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { KeyRound, Pencil, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
@@ -14,8 +15,10 @@ import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { ClientFormModal } from "./ClientFormModal";
-import { PortalAccessDialog } from "./PortalAccessDialog";
+
+// The dialogs come with their first use, not with the list.
+const ClientFormModal = dynamic(() => import("./ClientFormModal").then((m) => m.ClientFormModal), { ssr: false });
+const PortalAccessDialog = dynamic(() => import("./PortalAccessDialog").then((m) => m.PortalAccessDialog), { ssr: false });
 
 export function clientCountText(count: number): string {
   if (count === 0) return "Niciun client";
@@ -180,8 +183,8 @@ export function ClientsPage() {
         </>
       )}
 
-      <ClientFormModal isOpen={formOpen} editing={editing} onClose={() => setFormOpen(false)} />
-      <PortalAccessDialog client={portalFor} onClose={() => setPortalFor(null)} />
+      {formOpen ? <ClientFormModal isOpen={formOpen} editing={editing} onClose={() => setFormOpen(false)} /> : null}
+      {portalFor ? <PortalAccessDialog client={portalFor} onClose={() => setPortalFor(null)} /> : null}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 "use client";
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft, Download, Eye, LayoutTemplate, Link2, Save } from "lucide-react";
@@ -8,10 +9,13 @@ import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { useLeaveWarning } from "@/components/documents/use-leave-warning";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { errorText } from "@/lib/api/error-text";
 import {
   OFFER_CURRENCIES,
   activeOfferTemplatesQueryKey,
+  offerPdfFileName,
+  offerPdfPath,
   offerQueryKey,
   offerTemplatesApi,
   offersApi,
@@ -36,11 +40,18 @@ import { money2 } from "@/lib/offers/offer-totals";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
-import { OfferBlockEditor } from "./OfferBlockEditor";
-import { OfferPositions } from "./OfferPositions";
-import { OfferPreview } from "./OfferPreview";
-import { SaveAsTemplateDialog } from "./SaveAsTemplateDialog";
-import { downloadOfferPdf } from "./run-offer-action";
+
+// The preview and the template dialog come with their first use.
+const OfferPreview = dynamic(() => import("./OfferPreview").then((m) => m.OfferPreview), { ssr: false, loading: () => <p className="text-sm text-slate-500">Se încarcă preview-ul…</p> });
+const OfferBlockEditor = dynamic(() => import("./OfferBlockEditor").then((m) => m.OfferBlockEditor), {
+  ssr: false,
+  loading: () => <div className="h-24 animate-pulse rounded-lg border border-slate-200 bg-white" />,
+});
+const OfferPositions = dynamic(() => import("./OfferPositions").then((m) => m.OfferPositions), {
+  ssr: false,
+  loading: () => <div className="h-24 animate-pulse rounded-lg border border-slate-200 bg-white" />,
+});
+const SaveAsTemplateDialog = dynamic(() => import("./SaveAsTemplateDialog").then((m) => m.SaveAsTemplateDialog), { ssr: false });
 
 function SaveIndicator({ state, savedAt }: { state: SaveState; savedAt: Date | null }) {
   const text =
@@ -275,7 +286,7 @@ export function OfferEditorPage() {
           <button
             type="button"
             onClick={() =>
-              void downloadOfferPdf(data).then(
+              void downloadAuthenticatedFile(offerPdfPath(data.id), { download: true, filename: offerPdfFileName(data.number) }).then(
                 () => toast.success("PDF descărcat."),
                 () => toast.error("Descărcare eșuată."),
               )
@@ -408,7 +419,7 @@ export function OfferEditorPage() {
           <OfferPreview html={preview.data} title={`Preview — Oferta ${headerNumber}`} />
         )}
       </PanelDialog>
-      <SaveAsTemplateDialog open={savingAsTemplate} offerId={data.id} title={fields.title} onClose={() => setSavingAsTemplate(false)} />
+      {savingAsTemplate ? <SaveAsTemplateDialog open={savingAsTemplate} offerId={data.id} title={fields.title} onClose={() => setSavingAsTemplate(false)} /> : null}
     </div>
   );
 }

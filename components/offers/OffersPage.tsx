@@ -1,6 +1,7 @@
 "use client";
 
 import { useDeferredValue, useMemo, useState } from "react";
+import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
@@ -19,11 +20,13 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { LinkOfferInvoiceDialog } from "./LinkOfferInvoiceDialog";
-import { NewOfferForm } from "./NewOfferForm";
 import { OfferRowMenu } from "./OfferRowMenu";
 import { OfferStatusBadge } from "./OfferStatusBadge";
 import { runOfferAction, type OfferActionContext } from "./run-offer-action";
+
+// The form and the dialog come with their first use, not with the list.
+const NewOfferForm = dynamic(() => import("./NewOfferForm").then((m) => m.NewOfferForm), { ssr: false, loading: () => <p className="text-sm text-slate-500">Se încarcă…</p> });
+const LinkOfferInvoiceDialog = dynamic(() => import("./LinkOfferInvoiceDialog").then((m) => m.LinkOfferInvoiceDialog), { ssr: false });
 
 export function offerCountText(count: number): string {
   if (count === 0) return "Nicio ofertă";
@@ -192,7 +195,7 @@ export function OffersPage() {
         </>
       )}
 
-      <LinkOfferInvoiceDialog offer={linking} onClose={() => setLinking(null)} onLinked={() => void invalidate()} />
+      {linking ? <LinkOfferInvoiceDialog offer={linking} onClose={() => setLinking(null)} onLinked={() => void invalidate()} /> : null}
     </div>
   );
 }
