@@ -53,7 +53,7 @@ export function fieldsFromOffer(offer: Offer): EditorFields {
     issue_date: textOf(offer.issue_date),
     valid_until: textOf(offer.valid_until),
     currency: offer.currency ?? "RON",
-    header_brand: offer.header_brand ?? `${textOf(offer.client_name)} | Ofertă comercială`,
+    header_brand: offer.header_brand || `${textOf(offer.client_name)} | Ofertă comercială`,
     footer_text: textOf(offer.footer_text),
     client_name: textOf(offer.client_name),
     client_cui: textOf(offer.client_cui),
