@@ -15,6 +15,10 @@ export function OfferRowMenu({ offer, onAction }: { offer: OfferMenuFacts & { nu
   useEffect(() => {
     if (!place) return;
     const close = () => setPlace(null);
+    // Scrolling the page moves the button away; scrolling the menu's own list does not.
+    const scrolled = (e: Event) => {
+      if (!menu.current?.contains(e.target as Node)) close();
+    };
     const outside = (e: PointerEvent) => {
       if (!menu.current?.contains(e.target as Node) && !button.current?.contains(e.target as Node)) close();
     };
@@ -24,13 +28,13 @@ export function OfferRowMenu({ offer, onAction }: { offer: OfferMenuFacts & { nu
         button.current?.focus();
       }
     };
-    window.addEventListener("scroll", close, true);
+    window.addEventListener("scroll", scrolled, true);
     window.addEventListener("resize", close);
     document.addEventListener("pointerdown", outside);
     document.addEventListener("keydown", escape);
     menu.current?.querySelector<HTMLElement>("[role=menuitem]")?.focus();
     return () => {
-      window.removeEventListener("scroll", close, true);
+      window.removeEventListener("scroll", scrolled, true);
       window.removeEventListener("resize", close);
       document.removeEventListener("pointerdown", outside);
       document.removeEventListener("keydown", escape);
