@@ -63,7 +63,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("sign-in inside the desktop w
       await (await win.byLabel("Cod")).sendKeys("123456");
       await win.click(await win.byRole("button", "Confirmă"));
       await win.byText("Bun venit, Ionescu Mihai!");
-      await win.byRole("heading", "Tablou de bord");
+      await win.byRole("heading", "Astăzi");
       expect((await sent(win, "/auth/2fa/verify", 0)).status).toBe(200);
       await win.waitUntil(() => storedRefreshToken(win), "the refresh token to be kept");
     } finally {
@@ -74,7 +74,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("sign-in inside the desktop w
     win = await openDesktopWindow(display.name, { home });
     try {
       // Straight to the application: the start page renews the session with the kept refresh token.
-      await win.byRole("heading", "Tablou de bord");
+      await win.byRole("heading", "Astăzi");
       expect(new URL(await win.driver.getCurrentUrl()).pathname).toMatch(/^\/dashboard\/?$/);
       const refresh = await sent(win, "/auth/refresh", before);
       expect(refresh).toMatchObject({ status: 200, body_keys: ["refresh_token"] });

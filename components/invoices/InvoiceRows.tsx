@@ -126,7 +126,7 @@ export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAc
                 className="h-4 w-4 rounded border-slate-300"
               />
             </td>
-            <td className="px-3 py-2 font-medium text-slate-900">
+            <td className="whitespace-nowrap px-3 py-2 font-medium text-slate-900">
               <span className="inline-flex items-center gap-1">
                 {invoice.document_number}
                 {recurring ? (

@@ -210,6 +210,7 @@ export function InvoicesPage() {
         return;
       }
       if (outcome.kind === "issued") toast.success(outcome.message);
+      else if (outcome.kind === "queued") toast.info(outcome.message);
       // The invoice exists either way: the form closes so that a second press cannot issue it again.
       else toast.error(outcome.message);
       setCreating(false);
@@ -227,9 +228,12 @@ export function InvoicesPage() {
       const existing = { ...detail.data, source_recurring_id: template.data ? templateId : null };
       const { saveInvoice } = await invoiceWrites();
       const outcome = await saveInvoice(writes, existing, payload, customerName(payload.client_id));
-      if (outcome.ok) toast.success(outcome.message);
-      else toast.error(outcome.message);
+      if (!outcome.ok) toast.error(outcome.message);
+      else if (outcome.queued) toast.info(outcome.message);
+      else toast.success(outcome.message);
       await reloadAll();
+      // The form compares against the saved invoice from now on.
+      return outcome.ok && !outcome.queued ? outcome.invoice : undefined;
     } finally {
       setSubmitting(false);
     }

@@ -7,9 +7,9 @@
  *   it("…", async () => {
  *     const win = await openDesktopWindow(display.name);  // the program, fresh data folder
  *     try {
- *       await (await win.byLabel("Adresă de e-mail")).sendKeys("…");
- *       await win.click(await win.byRole("button", "Conectare"));
- *       await win.byRole("heading", /Panou/);             // waits until it shows
+ *       await (await win.byLabel("Email sau telefon")).sendKeys("…");
+ *       await win.click(await win.byRole("button", "Autentificare"));
+ *       await win.byRole("heading", "Tablou de bord");     // waits until it shows
  *     } finally {
  *       await win.close();                                // closes the program as a user would
  *     }

@@ -71,8 +71,17 @@ export async function waitForSignedInPage(page: Page): Promise<void> {
  * Waits until React has hydrated the element, so typing into it or clicking it reaches
  * the page's handlers rather than the bare exported markup.
  */
-export async function waitForHydration(target: Locator): Promise<void> {
-  await target.waitFor();
-  const element = await target.elementHandle();
-  await target.page().waitForFunction((el) => el !== null && Object.keys(el).some((k) => k.startsWith("__reactProps$")), element);
+export async function waitForHydration(target: Locator, timeoutMs = 30_000): Promise<void> {
+  // The locator is resolved again on every look: a piece loaded on demand may replace the
+  // element React first rendered, and a replaced element never gets its handlers.
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    await target.waitFor({ timeout: Math.max(1, deadline - Date.now()) });
+    const hydrated = await target
+      .evaluate((el) => Object.keys(el).some((k) => k.startsWith("__reactProps$")), undefined, { timeout: 1_000 })
+      .catch(() => false);
+    if (hydrated) return;
+    if (Date.now() > deadline) throw new Error(`${target} was never hydrated`);
+    await target.page().waitForTimeout(50);
+  }
 }

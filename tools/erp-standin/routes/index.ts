@@ -1,5 +1,6 @@
 import { Router } from "../router";
 import { registerAccountRoutes } from "./account";
+import { registerAgricultureRoutes } from "./agriculture";
 import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
 import { registerChallengeRoutes } from "./challenge";
@@ -10,10 +11,12 @@ import { registerInvoiceRoutes } from "./invoices";
 import { registerInvoiceActionRoutes } from "./invoice-actions";
 import { registerRecurringInvoiceRoutes } from "./recurring-invoices";
 import { registerEfacturaRoutes } from "./efactura";
+import { registerHrRoutes } from "./hr";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
+import { registerSearchRoutes } from "./search";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
@@ -24,6 +27,7 @@ import { registerUploadRoutes } from "./uploads";
 import { registerTeamRoutes } from "./team";
 import { registerCustomerOrderRoutes } from "./customer-orders";
 import { registerPortalClientRoutes } from "./portal-client";
+import { registerAdminVignetteRoutes } from "./admin-vignette";
 import { registerAgendaRoutes } from "./agenda";
 import { registerDashboardRoutes } from "./dashboard";
 import { registerInsightsRoutes } from "./insights";
@@ -64,6 +68,10 @@ export function buildRouter(): Router {
   registerTransportRoutes(router);
   registerDashboardRoutes(router);
   registerInsightsRoutes(router);
+  registerSearchRoutes(router);
+  registerAgricultureRoutes(router);
+  registerHrRoutes(router);
+  registerAdminVignetteRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

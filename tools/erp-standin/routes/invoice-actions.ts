@@ -118,6 +118,12 @@ function duplicate(req: StandinRequest): Reply {
   return json(invoiceView(copy), 201);
 }
 
+/** "558.19" → "-558.19" and back, on the text itself so nothing is rounded. */
+function negated(amount: string): string {
+  if (amount.startsWith("-")) return amount.slice(1);
+  return /^0+(\.0+)?$/.test(amount) ? amount : `-${amount}`;
+}
+
 function storno(req: StandinRequest): Reply {
   const original = findInvoice(req);
   if (original.is_storno) throw new HttpError(409, "O factură de stornare nu se stornează.", "is_storno");
@@ -131,6 +137,11 @@ function storno(req: StandinRequest): Reply {
     original_in_spv: original.efactura_status !== "not_sent",
     notes: reason ? `Stornare ${original.document_number}: ${reason}` : `Stornare ${original.document_number}`,
   });
+  // The reversal is the original with every amount negated, its document discount included.
+  reversed.subtotal = negated(original.subtotal);
+  reversed.discount_amount = negated(original.discount_amount);
+  reversed.vat_total = negated(original.vat_total);
+  reversed.total = negated(original.total);
   original.is_storned = true;
   recordHistory(req, original.id, "invoice.storno");
   return json(invoiceView(reversed), 201);

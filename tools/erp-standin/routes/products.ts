@@ -44,6 +44,12 @@ function companyId(req: StandinRequest): number {
   return requireCompany(requireAuth(req)).id;
 }
 
+/** The caller's company's active products, for the other families (the global search). */
+export function activeProductsOfCompany(req: StandinRequest): ProductRecord[] {
+  const id = companyId(req);
+  return store(req.state).products.filter((p) => p.company_id === id && p.is_active);
+}
+
 function listProducts(req: StandinRequest): Reply {
   const id = companyId(req);
   const q = (req.query.get("q") ?? "").trim().toLowerCase();
