@@ -8,7 +8,6 @@ import { ArrowLeft, Download, Eye, LayoutTemplate, Link2, Save } from "lucide-re
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { useLeaveWarning } from "@/components/documents/use-leave-warning";
-import { PanelDialog } from "@/components/ui/panel-dialog";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { errorText } from "@/lib/api/error-text";
 import {
@@ -23,14 +22,12 @@ import {
   type OfferCurrency,
   type OfferTemplate,
 } from "@/lib/api/offers";
-import { publicOffersApi } from "@/lib/api/public-offers";
-import type { OfferDocument } from "@/lib/offers/blocks";
+import type { OfferDocument } from "@/lib/offers/document";
 import {
   contentBody,
   fieldsFromOffer,
   itemsForSave,
   itemsFromOffer,
-  offerVariableGroups,
   supplierFields,
   type EditorFields,
   type EditorItem,
@@ -42,7 +39,7 @@ import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 
 // The preview and the template dialog come with their first use.
-const OfferPreview = dynamic(() => import("./OfferPreview").then((m) => m.OfferPreview), { ssr: false, loading: () => <p className="text-sm text-slate-500">Se încarcă preview-ul…</p> });
+const OfferPreviewDialog = dynamic(() => import("./OfferPreviewDialog").then((m) => m.OfferPreviewDialog), { ssr: false });
 const OfferBlockEditor = dynamic(() => import("./OfferBlockEditor").then((m) => m.OfferBlockEditor), {
   ssr: false,
   loading: () => <div className="h-24 animate-pulse rounded-lg border border-slate-200 bg-white" />,
@@ -51,6 +48,7 @@ const OfferPositions = dynamic(() => import("./OfferPositions").then((m) => m.Of
   ssr: false,
   loading: () => <div className="h-24 animate-pulse rounded-lg border border-slate-200 bg-white" />,
 });
+const OfferVariablesPanel = dynamic(() => import("./OfferVariablesPanel").then((m) => m.OfferVariablesPanel), { ssr: false });
 const SaveAsTemplateDialog = dynamic(() => import("./SaveAsTemplateDialog").then((m) => m.SaveAsTemplateDialog), { ssr: false });
 
 function SaveIndicator({ state, savedAt }: { state: SaveState; savedAt: Date | null }) {
@@ -224,14 +222,6 @@ export function OfferEditorPage() {
     change({ variables });
   };
 
-  const preview = useQuery({
-    queryKey: ["public-offer-preview", token],
-    queryFn: () => publicOffersApi.preview(token!),
-    enabled: previewOpen && token !== null,
-    retry: false,
-    staleTime: 60_000,
-  });
-
   const applyTemplate = async (template: OfferTemplate) => {
     if (!offer.data) return;
     if (!(await confirmDialog(`Aplici șablonul "${template.name}" peste ofertă? Titlu/subtitlu/conținut/header/footer vor fi suprascrise (pozițiile NU se ating).`))) return;
@@ -242,16 +232,6 @@ export function OfferEditorPage() {
       await queryClient.invalidateQueries({ queryKey: offerQueryKey(offer.data.id) });
     } catch {
       toast.error("Aplicare șablon eșuată.");
-    }
-  };
-
-  const copyVariable = async (key: string) => {
-    const text = `{{${key}}}`;
-    try {
-      await navigator.clipboard.writeText(text);
-      toast.success(`Copiat: ${text} — paste-uiește în text/celulă/listă.`);
-    } catch {
-      toast.info(`Copiază manual: ${text}`);
     }
   };
 
@@ -387,38 +367,11 @@ export function OfferEditorPage() {
         </div>
 
         <aside className="space-y-3">
-          <section className="rounded-xl border border-slate-200 bg-white p-3">
-            <h2 className="mb-2 text-sm font-semibold text-slate-800">Variabile</h2>
-            {offerVariableGroups.map((group) => (
-              <div key={group.title} className="mb-2">
-                <p className="text-xs font-semibold text-slate-500">{group.title}</p>
-                <ul className="mt-1 space-y-0.5">
-                  {group.vars.map(([key, label]) => (
-                    <li key={key}>
-                      <button type="button" onClick={() => void copyVariable(key)} title={`{{${key}}}`} className="w-full rounded px-1.5 py-0.5 text-left text-xs hover:bg-slate-100">
-                        <span className="font-mono text-indigo-700">{`{{${key}}}`}</span>
-                        <span className="block text-slate-500">{label}</span>
-                      </button>
-                    </li>
-                  ))}
-                </ul>
-              </div>
-            ))}
-          </section>
+          <OfferVariablesPanel />
         </aside>
       </div>
 
-      <PanelDialog open={previewOpen} onClose={() => setPreviewOpen(false)} title={`Preview — Oferta ${headerNumber}`} size="xl">
-        {preview.isError ? (
-          <p role="alert" className="text-sm text-red-700">
-            Salvează întâi modificările, apoi reîncearcă. (Preview-ul folosește versiunea salvată.)
-          </p>
-        ) : preview.data === undefined ? (
-          <p className="text-sm text-slate-500">Se încarcă preview-ul…</p>
-        ) : (
-          <OfferPreview html={preview.data} title={`Preview — Oferta ${headerNumber}`} />
-        )}
-      </PanelDialog>
+      {previewOpen && token ? <OfferPreviewDialog token={token} number={headerNumber} onClose={() => setPreviewOpen(false)} /> : null}
       {savingAsTemplate ? <SaveAsTemplateDialog open={savingAsTemplate} offerId={data.id} title={fields.title} onClose={() => setSavingAsTemplate(false)} /> : null}
     </div>
   );

@@ -1,6 +1,7 @@
 "use client";
 
 import { useState } from "react";
+import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft, Plus } from "lucide-react";
@@ -8,7 +9,9 @@ import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
 import { offerTemplateCategoryLabels, offerTemplatesApi, offerTemplatesQueryKey, type OfferTemplate } from "@/lib/api/offers";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { OfferTemplateDialog } from "./OfferTemplateDialog";
+
+// The dialog and its block editor come with the first template opened.
+const OfferTemplateDialog = dynamic(() => import("./OfferTemplateDialog").then((m) => m.OfferTemplateDialog), { ssr: false });
 
 export function OfferTemplatesPage() {
   const queryClient = useQueryClient();
@@ -72,7 +75,7 @@ export function OfferTemplatesPage() {
           ))}
         </div>
       )}
-      <OfferTemplateDialog template={editing} onClose={() => setEditing(undefined)} />
+      {editing !== undefined ? <OfferTemplateDialog template={editing} onClose={() => setEditing(undefined)} /> : null}
     </div>
   );
 }

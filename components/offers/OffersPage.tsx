@@ -22,11 +22,14 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { OfferRowMenu } from "./OfferRowMenu";
 import { OfferStatusBadge } from "./OfferStatusBadge";
-import { runOfferAction, type OfferActionContext } from "./run-offer-action";
+import type { OfferActionContext } from "./run-offer-action";
 
 // The form and the dialog come with their first use, not with the list.
 const NewOfferForm = dynamic(() => import("./NewOfferForm").then((m) => m.NewOfferForm), { ssr: false, loading: () => <p className="text-sm text-slate-500">Se încarcă…</p> });
 const LinkOfferInvoiceDialog = dynamic(() => import("./LinkOfferInvoiceDialog").then((m) => m.LinkOfferInvoiceDialog), { ssr: false });
+
+// The actions' code (downloads, e-mail, SMS, conversions) is fetched with the first one used.
+const runOfferAction: typeof import("./run-offer-action").runOfferAction = async (...args) => (await import("./run-offer-action")).runOfferAction(...args);
 
 export function offerCountText(count: number): string {
   if (count === 0) return "Nicio ofertă";

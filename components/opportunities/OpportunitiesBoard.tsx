@@ -19,7 +19,6 @@ import {
 import { offersQueryKey } from "@/lib/api/offers";
 import { useAuthStore } from "@/lib/auth/store";
 import { splitQuickAdd, todaysActions, wholeRo } from "@/lib/opportunities/pipeline";
-import { NewOpportunityDialog } from "./NewOpportunityDialog";
 import { OpportunityCard } from "./OpportunityCard";
 
 // Drag and drop comes with the board, not with every page's first load.
@@ -52,6 +51,8 @@ function Metric({ title, value, note, warn = false }: { title: string; value: st
     </div>
   );
 }
+
+const NewOpportunityDialog = dynamic(() => import("./NewOpportunityDialog").then((m) => m.NewOpportunityDialog), { ssr: false });
 
 export function OpportunitiesBoard() {
   const queryClient = useQueryClient();
@@ -220,7 +221,7 @@ export function OpportunitiesBoard() {
         <BoardColumns byStage={byStage} summary={summaryMap} health={healthMap} onMove={(o, s) => void move(o, s)} onGenerateOffer={(o) => void generateOffer(o)} />
       )}
 
-      <NewOpportunityDialog open={creating} onClose={() => setCreating(false)} onCreated={() => void refetchAll()} />
+      {creating ? <NewOpportunityDialog open={creating} onClose={() => setCreating(false)} onCreated={() => void refetchAll()} /> : null}
     </div>
   );
 }

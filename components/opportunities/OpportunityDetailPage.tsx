@@ -1,6 +1,7 @@
 "use client";
 
 import { useState } from "react";
+import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
@@ -14,7 +15,6 @@ import { teamApi, teamMembersQueryKey } from "@/lib/api/team";
 import { canGenerateOffer, initials, wholeRo } from "@/lib/opportunities/pipeline";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { safeInternalTarget } from "@/lib/auth/safe-next";
-import { EditOpportunityDialog } from "./EditOpportunityDialog";
 import { partyName } from "./OpportunityCard";
 
 const PRIORITY_DOT: Record<ActionPriority, string> = { high: "bg-red-500", medium: "bg-amber-500", low: "bg-slate-400" };
@@ -32,6 +32,8 @@ const commentTime = (iso: string) => {
   const d = new Date(iso);
   return Number.isNaN(d.getTime()) ? "" : d.toLocaleString("ro-RO", { day: "numeric", month: "short", hour: "2-digit", minute: "2-digit" });
 };
+
+const EditOpportunityDialog = dynamic(() => import("./EditOpportunityDialog").then((m) => m.EditOpportunityDialog), { ssr: false });
 
 export function OpportunityDetailPage() {
   const id = usePathSegment(1);
@@ -308,7 +310,7 @@ export function OpportunityDetailPage() {
         </div>
       </section>
 
-      <EditOpportunityDialog opportunity={o} open={editing} onClose={() => setEditing(false)} onSaved={() => void refetchAll()} />
+      {editing ? <EditOpportunityDialog opportunity={o} open={editing} onClose={() => setEditing(false)} onSaved={() => void refetchAll()} /> : null}
     </div>
   );
 }

@@ -2,7 +2,7 @@ import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
 import { publicOrigin } from "@/lib/ui/public-origin";
-import type { OfferDocument } from "@/lib/offers/blocks";
+import type { OfferDocument } from "@/lib/offers/document";
 
 export type OfferStatus =
   | "draft"

@@ -1,16 +1,7 @@
-/** A rich-text document node as the editor and the service store it. */
-export interface DocNode {
-  type: string;
-  attrs?: Record<string, unknown>;
-  content?: DocNode[];
-  text?: string;
-  marks?: { type: string; attrs?: Record<string, unknown> }[];
-}
+import type { DocNode, OfferDocument } from "./document";
 
-export interface OfferDocument {
-  type: "doc";
-  content?: DocNode[];
-}
+export type { DocNode, OfferDocument } from "./document";
+export { emptyOfferDocument } from "./document";
 
 export const ITEMS_MARKER = "{{oferta.tabel_articole}}";
 
@@ -250,8 +241,6 @@ export function joinParagraphs(doc: OfferDocument | DocNode): DocNode[] {
   });
   return out;
 }
-
-export const emptyOfferDocument = (): OfferDocument => ({ type: "doc", content: [{ type: "paragraph" }] });
 
 export function sameDocument(a: OfferDocument | null | undefined, b: OfferDocument | null | undefined): boolean {
   return JSON.stringify(a ?? null) === JSON.stringify(b ?? null);

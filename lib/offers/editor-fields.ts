@@ -1,5 +1,5 @@
 import type { Offer, OfferContentUpdate, OfferCurrency, OfferGroupKind, OfferItem } from "@/lib/api/offers";
-import { emptyOfferDocument, type OfferDocument } from "./blocks";
+import { emptyOfferDocument, type OfferDocument } from "./document";
 import { numberOrZero } from "./offer-totals";
 
 /** The editor's own fields of an offer, as typed. */
