@@ -77,17 +77,18 @@ describe("the portal client", () => {
   });
 
   it("saves a portal file and releases its object URL after 60 s", async () => {
-    vi.useFakeTimers({ shouldAdvanceTime: true });
     URL.createObjectURL = vi.fn(() => "blob:pdf");
     const revoke = vi.fn();
     URL.revokeObjectURL = revoke;
     const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
     service.use(http.get(`${BROWSER_API}/portal-client/facturi/5/pdf`, () => new HttpResponse("%PDF", { headers: { "Content-Type": "application/pdf" } })));
+    const later = vi.spyOn(globalThis, "setTimeout");
     await downloadPortalFile("/portal-client/facturi/5/pdf", "Factura_FCT-5.pdf");
     expect(click).toHaveBeenCalledOnce();
-    await vi.advanceTimersByTimeAsync(59_999);
+    const release = later.mock.calls.find(([, ms]) => ms === 60_000);
+    expect(release).toBeDefined();
     expect(revoke).not.toHaveBeenCalled();
-    await vi.advanceTimersByTimeAsync(1);
+    (release![0] as () => void)();
     expect(revoke).toHaveBeenCalledWith("blob:pdf");
   });
 });

@@ -2,7 +2,7 @@
 // mode. Staff sessions and their bearer never go through here.
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { serviceOrigin } from "./api-base";
-import { OBJECT_URL_LIFETIME_MS } from "./downloads";
+import { saveBlob } from "./downloads";
 import { apiPath } from "./url";
 
 export const PORTAL_TOKEN_KEY = "portal_client_token";
@@ -112,15 +112,7 @@ export async function portalRequest<T = unknown>(path: string, options: PortalRe
 export async function downloadPortalFile(path: string, fileName: string): Promise<void> {
   const response = await fetch(portalApiBase() + path, { headers: authHeaders(false), credentials: "include" });
   if (!response.ok) throw new PortalApiError(response.status, `HTTP ${response.status}`);
-  const url = URL.createObjectURL(await response.blob());
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = fileName;
-  link.rel = "noopener";
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), OBJECT_URL_LIFETIME_MS);
+  saveBlob(await response.blob(), fileName);
 }
 
 export const portalApi = {
