@@ -1,3 +1,5 @@
+import { apiClient } from "./client";
+
 /** A file with the name it is sent under. */
 export type UploadFile = File | { blob: Blob; name: string };
 
@@ -26,3 +28,16 @@ export function buildUploadForm(
   }
   return form;
 }
+
+/** A file kept in the company's media library. */
+export interface UploadedAsset {
+  id: number;
+  thumb_url: string;
+  url?: string;
+  file_name?: string;
+  category?: string;
+}
+
+export const uploadsApi = {
+  upload: (file: UploadFile, category: string) => apiClient.post<UploadedAsset>("/uploads", buildUploadForm(file, { category })),
+};
