@@ -2,7 +2,8 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
 // Browser tests: a real Chromium (Debian's) driven by playwright-core against the
-// program's own local server and the stand-in ERP service.
+// program's own local server and the stand-in ERP service; window tests: the real
+// program driven through WebKitWebDriver (e2e/support/desktop-window.ts).
 export default defineConfig({
   resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
   test: {

@@ -7,9 +7,9 @@
  *   it("…", async () => {
  *     const win = await openDesktopWindow(display.name);  // the program, fresh data folder
  *     try {
- *       await (await win.byLabel("Adresă de e-mail")).sendKeys("…");
- *       await win.click(await win.byRole("button", "Conectare"));
- *       await win.byRole("heading", /Panou/);             // waits until it shows
+ *       await (await win.byLabel("Email sau telefon")).sendKeys("…");
+ *       await win.click(await win.byRole("button", "Autentificare"));
+ *       await win.byRole("heading", "Tablou de bord");     // waits until it shows
  *     } finally {
  *       await win.close();                                // closes the program as a user would
  *     }
@@ -201,6 +201,8 @@ const implicitRole = (el) => {
   if (tag === "table") return "table";
   if (tag === "tr") return "row";
   if (tag === "li") return "listitem";
+  if (tag === "article") return "article";
+  if (tag === "section" && (el.hasAttribute("aria-label") || el.hasAttribute("aria-labelledby"))) return "region";
   return null;
 };
 const roleOf = (el) => (el.getAttribute("role") || "").split(" ")[0] || implicitRole(el);

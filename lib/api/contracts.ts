@@ -260,8 +260,8 @@ export const contractsApi = {
   cancel: (id: string) => apiClient.delete<unknown>(apiPath`/contracte/${id}`),
   softDelete: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/soft-delete`),
   hardDelete: (id: string) => apiClient.delete<unknown>(apiPath`/contracte/${id}/permanent`),
-  generateFromOffer: (offerId: string | number, name: string) =>
-    apiClient.post<Contract>(apiPath`/contracte/from-offer/${offerId}`, { name }),
+  /** A contract drafted by the service from an offer. */
+  generateFromOffer: (offerId: number | string, body: { name: string }) => apiClient.post<Contract>(apiPath`/contracte/from-offer/${offerId}`, body),
   createAddendum: (id: string) => apiClient.post<{ id: string; number: string }>(apiPath`/contracte/${id}/act-aditional`, {}),
   generatePdf: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/generate-pdf`),
   uploadSignedPdf: (id: string, file: UploadFile, signatureFormat = "upload_pdf") =>

@@ -127,7 +127,7 @@ export const invoicesApi = {
   // The list and the invoice actions.
   list: (params: InvoiceListParams = {}) =>
     apiClient.get<ListResponse<Invoice>>(
-      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, limit: params.limit, offset: params.offset })}`,
+      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, client_id: params.client_id, limit: params.limit, offset: params.offset })}`,
     ),
   /** Cancels; the number stays used. */
   cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}`),
@@ -135,7 +135,8 @@ export const invoicesApi = {
   deletePermanent: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}/permanent`),
   restore: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/restore`),
   repostAccounting: (id: number | string) => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/repost-accounting`),
-  convertToInvoice: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/convert-to-invoice`),
+  /** The service issues the invoice and closes the source document. */
+  convertToInvoice: (id: number | string) => apiClient.post<{ new_invoice: Invoice }>(apiPath`/facturi/${id}/convert-to-invoice`),
   /** A copy as a draft. */
   duplicate: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/duplicate`),
   storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }),
@@ -148,6 +149,8 @@ export interface InvoiceListParams {
   q?: string;
   document_type?: SalesDocumentType;
   unpaid?: boolean;
+  /** Only this customer's documents. */
+  client_id?: number;
   limit?: number;
   offset?: number;
 }

@@ -17,15 +17,26 @@ function appendFile(form: FormData, field: string, file: UploadFile): void {
 export function buildUploadForm(
   files: UploadFile | UploadFile[],
   fields: Record<string, string | number | boolean | null | undefined> = {},
+  /** The form field of the file(s) when the endpoint names it otherwise than file / files. */
+  fileField?: string,
 ): FormData {
   const form = new FormData();
-  if (Array.isArray(files)) files.forEach((file) => appendFile(form, "files", file));
-  else appendFile(form, "file", files);
+  if (Array.isArray(files)) files.forEach((file) => appendFile(form, fileField ?? "files", file));
+  else appendFile(form, fileField ?? "file", files);
   for (const [name, value] of Object.entries(fields)) {
     if (value === null || value === undefined || value === "") continue;
     form.append(name, String(value));
   }
   return form;
+}
+
+/** A file kept in the company's media library. */
+export interface UploadedAsset {
+  id: number;
+  thumb_url: string;
+  url?: string;
+  file_name?: string;
+  category?: string;
 }
 
 // The media library of the settings pages.
@@ -80,11 +91,12 @@ export function readUploadedFile(value: unknown): UploadedFile | null {
 }
 
 export const uploadsApi = {
+  upload: (file: UploadFile, category: string) => apiClient.post<UploadedAsset>("/uploads", buildUploadForm(file, { category })),
+  /** The media library's files of one category. */
   list: async (category: string): Promise<UploadedFile[]> => {
     const answer = await apiClient.get<unknown>(`/uploads?category=${encodeURIComponent(category)}`);
     const rows = Array.isArray(answer) ? answer : [];
     return rows.map(readUploadedFile).filter((row): row is UploadedFile => row !== null);
   },
-  upload: (file: File, category: string) => apiClient.post<UploadedFile>("/uploads", buildUploadForm(file, { category })),
   remove: (id: string) => apiClient.delete<unknown>(apiPath`/uploads/${id}`),
 };

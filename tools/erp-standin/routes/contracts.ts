@@ -739,18 +739,6 @@ export function registerContractRoutes(router: Router): void {
     .post("/contracte", create)
     .get("/contracte/role-suggestions", roleSuggestions)
     .post("/contracte/scanned/upload", uploadScanned)
-    .post("/contracte/from-offer/:offer", (req) => {
-      const { company } = caller(req);
-      const db = contractsDb(req.state);
-      const id = String(db.next.contract++);
-      const record = contract(id, company.id, {
-        number: nextNumber(db, company.id),
-        name: text(bodyOf(req).name).trim() || `Contract din oferta ${req.params.offer}`,
-        client_portal_token: randomBytes(16).toString("hex"),
-      });
-      db.contracts.push(record);
-      return json(view(req, record), 201);
-    })
     .get("/contracte/:id", (req) => json(view(req, findContract(req))))
     .patch("/contracte/:id", update)
     .delete("/contracte/:id", cancel)

@@ -5,6 +5,7 @@ import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { findClient } from "./clients";
 import { buildInvoice, findInvoice, invoiceStore, invoiceView, numberInSeries, type InvoiceRecord } from "./invoices";
+import { offerSmsPhone } from "./offers";
 import { findSeries, formatSeriesNumber, seriesOfCompany } from "./series";
 
 type HistoryEntry = { occurred_at: string; user: string; action: string; success: boolean };
@@ -35,10 +36,12 @@ function list(req: StandinRequest): Reply {
   const q = (req.query.get("q") ?? "").trim().toLowerCase();
   const type = req.query.get("document_type");
   const unpaid = req.query.get("unpaid") === "true";
+  const clientId = req.query.get("client_id");
   const matches = invoiceStore(req.state)
     .rows.filter((r) => r.company_id === company)
     .filter((r) => !type || r.document_type === type)
     .filter((r) => !unpaid || UNPAID.includes(r.status))
+    .filter((r) => !clientId || String(r.client_id) === clientId)
     .filter((r) => !q || [r.document_number, r.client_name, r.client_cui].some((v) => (v ?? "").toLowerCase().includes(q)))
     // Newest first.
     .sort((a, b) => (a.issue_date === b.issue_date ? b.id - a.id : a.issue_date < b.issue_date ? 1 : -1));
@@ -115,6 +118,12 @@ function duplicate(req: StandinRequest): Reply {
   return json(invoiceView(copy), 201);
 }
 
+/** "558.19" → "-558.19" and back, on the text itself so nothing is rounded. */
+function negated(amount: string): string {
+  if (amount.startsWith("-")) return amount.slice(1);
+  return /^0+(\.0+)?$/.test(amount) ? amount : `-${amount}`;
+}
+
 function storno(req: StandinRequest): Reply {
   const original = findInvoice(req);
   if (original.is_storno) throw new HttpError(409, "O factură de stornare nu se stornează.", "is_storno");
@@ -128,6 +137,11 @@ function storno(req: StandinRequest): Reply {
     original_in_spv: original.efactura_status !== "not_sent",
     notes: reason ? `Stornare ${original.document_number}: ${reason}` : `Stornare ${original.document_number}`,
   });
+  // The reversal is the original with every amount negated, its document discount included.
+  reversed.subtotal = negated(original.subtotal);
+  reversed.discount_amount = negated(original.discount_amount);
+  reversed.vat_total = negated(original.vat_total);
+  reversed.total = negated(original.total);
   original.is_storned = true;
   recordHistory(req, original.id, "invoice.storno");
   return json(invoiceView(reversed), 201);
@@ -136,12 +150,15 @@ function storno(req: StandinRequest): Reply {
 function convert(req: StandinRequest): Reply {
   const source = findInvoice(req);
   if (source.document_type === "invoice") throw new HttpError(400, "Documentul este deja o factură.", "already_invoice");
+  if (source.status === "cancelled") throw new HttpError(409, "Documentul a fost deja convertit sau anulat.", "already_converted");
   const series = seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active && s.is_default) ??
     seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active);
   if (!series) throw new HttpError(400, "Nu există o serie activă de facturi.", "no_series");
   const invoice = issueCopy(req, source, series.id, { document_type: "invoice" });
   recordHistory(req, invoice.id, "invoice.convert");
-  return json(invoiceView(invoice), 201);
+  // The service closes the source: the lists then show it as converted.
+  source.status = "cancelled";
+  return json({ new_invoice: invoiceView(invoice) }, 201);
 }
 
 function sendEmail(req: StandinRequest): Reply {
@@ -170,7 +187,7 @@ function documentSms(req: StandinRequest): Reply {
   if (!["invoice", "proforma", "offer"].includes(type)) throw new HttpError(400, "Tip de document necunoscut.", "validation_error");
   const id = text(b.doc_id).trim();
   if (!/^\d+$/.test(id)) throw new HttpError(400, "Document fără identificator.", "validation_error");
-  if (type === "offer") throw new HttpError(404, "Documentul nu a fost găsit.", "not_found");
+  if (type === "offer") return json({ to: offerSmsPhone(req, Number(id)) });
   const record = findInvoice({ ...req, params: { id } });
   const phone = findClient(req, record.client_id).phone;
   if (!phone) throw new HttpError(400, "Clientul nu are număr de telefon.", "no_phone");

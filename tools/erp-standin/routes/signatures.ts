@@ -1,4 +1,4 @@
-// The signature and stamp library, the SPV certificate status and the media library.
+// The signature and stamp library and the SPV certificate status.
 import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, json, noContent, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
@@ -20,20 +20,7 @@ type AssetRecord = {
   mime: string;
 };
 
-type UploadRecord = {
-  id: string;
-  company_id: number;
-  category: string;
-  original_name: string;
-  mime_type: string;
-  bytes: Buffer;
-  width: number | null;
-  height: number | null;
-  created_at: string;
-};
-
 const MAX_SIGNATURE_BYTES = 2_097_152;
-const CATEGORIES = ["imagine", "oferta", "contract", "logo", "altele"];
 
 const db = defineSlice("signatures", () => ({
   next: 10,
@@ -67,19 +54,6 @@ const db = defineSlice("signatures", () => ({
       mime: "image/png",
     },
   ] as AssetRecord[],
-  uploads: [
-    {
-      id: "u1",
-      company_id: 1,
-      category: "imagine",
-      original_name: "logo-demo.png",
-      mime_type: "image/png",
-      bytes: strokePng(80, 80, [200, 40, 40]),
-      width: 80,
-      height: 80,
-      created_at: "2026-11-01T10:00:00Z",
-    },
-  ] as UploadRecord[],
 }));
 
 function who(req: StandinRequest) {
@@ -91,14 +65,6 @@ const assetView = ({ bytes, company_id: _c, owner_id: _o, mime: _m, ...rest }: A
   ...rest,
   preview_url: `/semnaturi/${rest.id}/file`,
   file_size_bytes: bytes.length,
-});
-
-const uploadView = ({ bytes, company_id: _c, ...rest }: UploadRecord) => ({
-  ...rest,
-  size_bytes: bytes.length,
-  is_image: rest.mime_type.startsWith("image/"),
-  url: `/uploads/${rest.id}/file`,
-  thumb_url: rest.mime_type.startsWith("image/") ? `/uploads/${rest.id}/file` : null,
 });
 
 async function form(req: StandinRequest): Promise<FormData> {
@@ -147,31 +113,6 @@ async function uploadAsset(req: StandinRequest): Promise<Reply> {
   return json(assetView(record), 201);
 }
 
-async function uploadMedia(req: StandinRequest): Promise<Reply> {
-  const { company } = who(req);
-  const data = await form(req);
-  const file = data.get("file");
-  if (!file || typeof file === "string") throw new HttpError(400, "Fișierul lipsește.", "validation_error");
-  const category = text(data.get("category"));
-  if (!CATEGORIES.includes(category)) throw new HttpError(400, "Categorie necunoscută.", "validation_error");
-  const bytes = Buffer.from(await file.arrayBuffer());
-  const size = pngSize(bytes);
-  const store = db(req.state);
-  const record: UploadRecord = {
-    id: `u${store.next++}`,
-    company_id: company.id,
-    category,
-    original_name: file.name,
-    mime_type: file.type || "application/octet-stream",
-    bytes,
-    width: size?.width ?? null,
-    height: size?.height ?? null,
-    created_at: new Date().toISOString(),
-  };
-  store.uploads.push(record);
-  return json(uploadView(record), 201);
-}
-
 export function registerSignatureRoutes(router: Router): void {
   router
     .get("/semnaturi", (req) => {
@@ -193,26 +134,6 @@ export function registerSignatureRoutes(router: Router): void {
       const found = visibleAssets(req).find((a) => a.id === req.params.id);
       if (!found) throw new HttpError(404, "Imaginea nu a fost găsită.", "not_found");
       found.is_active = false;
-      return noContent();
-    })
-    .get("/uploads", (req) => {
-      const { company } = who(req);
-      const category = req.query.get("category") ?? "";
-      return json(db(req.state).uploads.filter((u) => u.company_id === company.id && (!category || u.category === category)).map(uploadView));
-    })
-    .post("/uploads", uploadMedia)
-    .get("/uploads/:id/file", (req) => {
-      const { company } = who(req);
-      const found = db(req.state).uploads.find((u) => u.id === req.params.id && u.company_id === company.id);
-      if (!found) throw new HttpError(404, "Fișierul nu a fost găsit.", "not_found");
-      return { status: 200, body: found.bytes, headers: { "Content-Type": found.mime_type } };
-    })
-    .delete("/uploads/:id", (req) => {
-      const { company } = who(req);
-      const store = db(req.state);
-      const found = store.uploads.find((u) => u.id === req.params.id && u.company_id === company.id);
-      if (!found) throw new HttpError(404, "Fișierul nu a fost găsit.", "not_found");
-      store.uploads = store.uploads.filter((u) => u !== found);
       return noContent();
     });
 }
