@@ -1,12 +1,14 @@
 "use client";
 
 import { useState } from "react";
+import dynamic from "next/dynamic";
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { ClientFormModal } from "@/components/clients/ClientFormModal";
 import { inputClass, labelClass, secondaryButton } from "@/components/documents/form-classes";
 import { clientsPickerQueryKey, type Client } from "@/lib/api/clients";
 import type { ListResponse } from "@/lib/api/types";
+
+const ClientFormModal = dynamic(() => import("@/components/clients/ClientFormModal").then((m) => m.ClientFormModal), { ssr: false });
 
 /** "Client *": the customers of the picker and "Client nou", whose new customer goes on top and is selected. */
 export function ClientSelect({ id, clients, value, onChange }: { id: string; clients: Client[]; value: string; onChange: (id: string) => void }) {
@@ -30,7 +32,7 @@ export function ClientSelect({ id, clients, value, onChange }: { id: string; cli
           <Plus className="h-4 w-4" aria-hidden /> Client nou
         </button>
       </div>
-      <ClientFormModal
+      {creating ? <ClientFormModal
         isOpen={creating}
         onClose={() => setCreating(false)}
         onCreated={(client) => {
@@ -40,7 +42,7 @@ export function ClientSelect({ id, clients, value, onChange }: { id: string; cli
           onChange(String(client.id));
           setCreating(false);
         }}
-      />
+      /> : null}
     </div>
   );
 }

@@ -23,9 +23,10 @@ import { ContractCommentsPanel, type PendingSelection } from "./ContractComments
 import { ContractStatusBadge } from "./ContractStatusBadge";
 import { ContractVersionsPanel } from "./ContractVersionsPanel";
 import { EditorSidePanels } from "./EditorSidePanels";
-import { InsertSignatureDialog } from "./InsertSignatureDialog";
 import { ValueFields } from "./ValueFields";
 import { useSingleFlight } from "./use-single-flight";
+
+const InsertSignatureDialog = dynamic(() => import("./InsertSignatureDialog").then((m) => m.InsertSignatureDialog), { ssr: false });
 
 // The editor and its libraries load only on this page.
 const ContractEditor = dynamic(() => import("./editor/ContractEditor").then((m) => m.ContractEditor), {

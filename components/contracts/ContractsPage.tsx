@@ -1,6 +1,7 @@
 "use client";
 
 import { Fragment, useDeferredValue, useState } from "react";
+import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
@@ -20,10 +21,12 @@ import { formatMoney } from "@/lib/format/money";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { ContractSigningDialog } from "./ContractSigningDialog";
 import { ContractStatusBadge } from "./ContractStatusBadge";
-import { NewContractForm } from "./NewContractForm";
-import { ScannedContractDialog } from "./ScannedContractDialog";
+
+// Loaded on first use: the list itself needs none of them.
+const ContractSigningDialog = dynamic(() => import("./ContractSigningDialog").then((m) => m.ContractSigningDialog), { ssr: false });
+const NewContractForm = dynamic(() => import("./NewContractForm").then((m) => m.NewContractForm), { ssr: false });
+const ScannedContractDialog = dynamic(() => import("./ScannedContractDialog").then((m) => m.ScannedContractDialog), { ssr: false });
 
 const HEADERS = ["Nr contract", "Nume", "Client", "Valoare", "Data", "Status", "Sursă", "Acțiuni"] as const;
 
@@ -310,15 +313,15 @@ export function ContractsPage() {
 
       <Pagination page={page} perPage={perPage} total={total} onPageChange={setPage} onPerPageChange={setPerPage} />
 
-      <ScannedContractDialog open={scanOpen} onClose={() => setScanOpen(false)} clients={clients.data?.items ?? []} onUploaded={() => void reload()} />
-      <ContractSigningDialog
+      {scanOpen ? <ScannedContractDialog open={scanOpen} onClose={() => setScanOpen(false)} clients={clients.data?.items ?? []} onUploaded={() => void reload()} /> : null}
+      {signing ? <ContractSigningDialog
         contract={signing}
         onClose={() => setSigning(null)}
         onSigned={() => {
           setSigning(null);
           void reload();
         }}
-      />
+      /> : null}
     </div>
   );
 }
