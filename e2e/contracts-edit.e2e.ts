@@ -72,7 +72,7 @@ describe.skipIf(!standinUrl)("writing a contract against the stand-in service", 
     const anchor = comments.getByRole("button", { name: /Obiectul/ });
     await page.keyboard.press("Control+End");
     await anchor.click();
-    await expect(page.evaluate(() => window.getSelection()?.toString())).resolves.toBe("Obiectul");
+    await expect.poll(() => page.evaluate(() => window.getSelection()?.toString())).toBe("Obiectul");
   });
 
   it("compares versions and restores one into the editor, and previews the PDF", async () => {

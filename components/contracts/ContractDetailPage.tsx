@@ -7,7 +7,6 @@ import { useRouter } from "next/navigation";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft } from "lucide-react";
 import { toast } from "sonner";
-import { AgendaTasksPanel } from "@/components/agenda/AgendaTasksPanel";
 import { primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { contractDownloadPath, contractsApi, type Contract } from "@/lib/api/contracts";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
@@ -17,12 +16,13 @@ import { contractDetailActions, detailDeleteConfirmText, unsignConfirmText, type
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
-import { ContractCommentsPanel } from "./ContractCommentsPanel";
 import { ContractStatusBadge } from "./ContractStatusBadge";
-import { ContractVersionsPanel } from "./ContractVersionsPanel";
 import { useSingleFlight } from "./use-single-flight";
 
-// The dialogs load when first opened.
+// The side panels and the dialogs load after the contract itself.
+const AgendaTasksPanel = dynamic(() => import("@/components/agenda/AgendaTasksPanel").then((m) => m.AgendaTasksPanel), { ssr: false });
+const ContractCommentsPanel = dynamic(() => import("./ContractCommentsPanel").then((m) => m.ContractCommentsPanel), { ssr: false });
+const ContractVersionsPanel = dynamic(() => import("./ContractVersionsPanel").then((m) => m.ContractVersionsPanel), { ssr: false });
 const ContractSigningDialog = dynamic(() => import("./ContractSigningDialog").then((m) => m.ContractSigningDialog), { ssr: false });
 const MetaDialog = dynamic(() => import("./ContractDetailDialogs").then((m) => m.MetaDialog), { ssr: false });
 const ReplaceDialog = dynamic(() => import("./ContractDetailDialogs").then((m) => m.ReplaceDialog), { ssr: false });

@@ -19,13 +19,15 @@ import { locateAnchor } from "@/lib/contracts/editor-search";
 import { useAutosave } from "@/lib/contracts/use-autosave";
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
-import { ContractCommentsPanel, type PendingSelection } from "./ContractCommentsPanel";
+import type { PendingSelection } from "./ContractCommentsPanel";
 import { ContractStatusBadge } from "./ContractStatusBadge";
-import { ContractVersionsPanel } from "./ContractVersionsPanel";
 import { EditorSidePanels } from "./EditorSidePanels";
 import { ValueFields } from "./ValueFields";
 import { useSingleFlight } from "./use-single-flight";
 
+// Shown only on their tabs.
+const ContractCommentsPanel = dynamic(() => import("./ContractCommentsPanel").then((m) => m.ContractCommentsPanel), { ssr: false });
+const ContractVersionsPanel = dynamic(() => import("./ContractVersionsPanel").then((m) => m.ContractVersionsPanel), { ssr: false });
 const InsertSignatureDialog = dynamic(() => import("./InsertSignatureDialog").then((m) => m.InsertSignatureDialog), { ssr: false });
 
 // The editor and its libraries load only on this page.
