@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import { dispositionFilename } from "@/lib/docvia/rules";
 import { getApiBase } from "./api-base";
 import { ApiError } from "./api-error";
@@ -13,16 +13,16 @@ export const DocviaLinkSchema = z.object({
   url: z.string(),
   label: z.string(),
   is_active: z.boolean(),
-  expires_at: z.string().nullable(),
+  expires_at: z.nullable(z.string()),
   allowed_categories: z.array(z.string()),
   accountant_email: z.string(),
   accountant_phone: z.string(),
   has_password: z.boolean(),
   otp_channels: z.array(z.enum(["email", "sms"])),
   auto_monthly: z.boolean(),
-  auto_day: z.number().int().min(1).max(28),
-  last_accessed_at: z.string().nullable(),
-  access_count: z.number().int(),
+  auto_day: z.int().check(z.minimum(1), z.maximum(28)),
+  last_accessed_at: z.nullable(z.string()),
+  access_count: z.int(),
   created_at: z.string(),
 });
 export type DocviaLink = z.infer<typeof DocviaLinkSchema>;
@@ -32,19 +32,19 @@ const DocviaDocumentSchema = z.object({
   id: z.union([z.number(), z.string()]),
   date: z.string(),
   label: z.string(),
-  partner: z.string().nullable(),
-  amount: z.union([z.number(), z.string()]).nullable(),
-  currency: z.string().nullable(),
+  partner: z.nullable(z.string()),
+  amount: z.nullable(z.union([z.number(), z.string()])),
+  currency: z.nullable(z.string()),
   files: z.array(DocviaFileSchema),
 });
-const DocviaTableSchema = z.object({ report: z.string(), label: z.string(), params: z.record(z.string(), z.string()).default({}) });
+const DocviaTableSchema = z.object({ report: z.string(), label: z.string(), params: z._default(z.record(z.string(), z.string()), {}) });
 
 export const DocviaDocumentsSchema = z.object({
   date_from: z.string(),
   date_to: z.string(),
   categories: z.record(
     z.string(),
-    z.object({ label: z.string(), count: z.number().int(), truncated: z.boolean(), items: z.array(DocviaDocumentSchema), tables: z.array(DocviaTableSchema) }),
+    z.object({ label: z.string(), count: z.int(), truncated: z.boolean(), items: z.array(DocviaDocumentSchema), tables: z.array(DocviaTableSchema) }),
   ),
 });
 export type DocviaDocuments = z.infer<typeof DocviaDocumentsSchema>;
@@ -65,7 +65,7 @@ export interface DocviaLinkForm {
 }
 
 /** An answer that does not have the documented shape is an error, not a half-drawn page. */
-function checked<T>(schema: z.ZodType<T>, value: unknown): T {
+function checked<T>(schema: z.ZodMiniType<T>, value: unknown): T {
   const result = schema.safeParse(value);
   if (!result.success) throw new ApiError(0, "invalid_answer", "Răspuns neașteptat de la server.");
   return result.data;
