@@ -49,6 +49,7 @@ const OfferPositions = dynamic(() => import("./OfferPositions").then((m) => m.Of
   loading: () => <div className="h-24 animate-pulse rounded-lg border border-slate-200 bg-white" />,
 });
 const OfferVariablesPanel = dynamic(() => import("./OfferVariablesPanel").then((m) => m.OfferVariablesPanel), { ssr: false });
+const AgendaTasksPanel = dynamic(() => import("@/components/agenda/AgendaTasksPanel").then((m) => m.AgendaTasksPanel), { ssr: false });
 const SaveAsTemplateDialog = dynamic(() => import("./SaveAsTemplateDialog").then((m) => m.SaveAsTemplateDialog), { ssr: false });
 
 function SaveIndicator({ state, savedAt }: { state: SaveState; savedAt: Date | null }) {
@@ -367,6 +368,7 @@ export function OfferEditorPage() {
         </div>
 
         <aside className="space-y-3">
+          <AgendaTasksPanel entityType="offer" entityId={data.id} entityLabel={data.number ? `Oferta ${data.number}` : "Ofertă"} route="/oferte" />
           <OfferVariablesPanel />
         </aside>
       </div>
