@@ -1,7 +1,9 @@
 import { Router } from "../router";
 import { registerAccountRoutes } from "./account";
+import { registerAgricultureRoutes } from "./agriculture";
 import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
+import { registerBackupRoutes } from "./backup";
 import { registerChallengeRoutes } from "./challenge";
 import { registerClientRoutes } from "./clients";
 import { registerCompanyRoutes } from "./companies";
@@ -52,6 +54,8 @@ export function buildRouter(): Router {
   registerTransportRoutes(router);
   registerDashboardRoutes(router);
   registerInsightsRoutes(router);
+  registerAgricultureRoutes(router);
+  registerBackupRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
