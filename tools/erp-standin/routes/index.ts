@@ -6,6 +6,7 @@ import { registerAuthRoutes } from "./auth";
 import { registerBackupRoutes } from "./backup";
 import { registerChallengeRoutes } from "./challenge";
 import { registerClientRoutes } from "./clients";
+import { registerCommunicationRoutes } from "./communication";
 import { registerCompanyRoutes } from "./companies";
 import { registerCuiRoutes } from "./cui";
 import { registerInvoiceRoutes } from "./invoices";
@@ -26,6 +27,7 @@ import { registerOpportunityRoutes } from "./opportunities";
 import { registerProjectRoutes } from "./projects";
 import { registerTicketRoutes } from "./tickets";
 import { registerTransportRoutes } from "./transport";
+import { registerUsageServiceRoutes } from "./usage-services";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -56,6 +58,8 @@ export function buildRouter(): Router {
   registerInsightsRoutes(router);
   registerAgricultureRoutes(router);
   registerBackupRoutes(router);
+  registerCommunicationRoutes(router);
+  registerUsageServiceRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
