@@ -8,6 +8,7 @@ import { nextSeriesOfKind, seriesNextNumber } from "@/lib/sales/numbering";
 import { documentTypeRows } from "./document-types";
 import { InvoiceBrandingDialog } from "./InvoiceBrandingDialog";
 import { InvoicingSettingsDialog } from "./InvoicingSettingsDialog";
+import { DocumentRemindersCard } from "./reminders/DocumentRemindersCard";
 import { SeriesDialog } from "./SeriesDialog";
 import { SettingsPageHeader } from "./SettingsPageHeader";
 import { SettingsRow } from "./SettingsRow";
@@ -68,7 +69,7 @@ export function InvoicingSettingsPage() {
         </div>
       </SettingsSection>
       <SettingsSection title="Memento documente" description="Promemorii pentru facturi, proforme, oferte și contracte.">
-        {null}
+        <DocumentRemindersCard />
       </SettingsSection>
 
       <InvoicingSettingsDialog open={open === "invoicing"} onClose={close} />

@@ -17,6 +17,7 @@ import { registerNotificationRoutes } from "./notifications";
 import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
+import { registerReminderRoutes } from "./reminders";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
 import { registerTestingRoutes } from "./testing";
@@ -60,6 +61,7 @@ export function buildRouter(): Router {
   registerBackupRoutes(router);
   registerCommunicationRoutes(router);
   registerUsageServiceRoutes(router);
+  registerReminderRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
