@@ -20,6 +20,7 @@ import { registerRegistrationRoutes } from "./registration";
 import { registerReminderRoutes } from "./reminders";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
+import { registerTeamRoutes } from "./team";
 import { registerTestingRoutes } from "./testing";
 import { registerAgendaRoutes } from "./agenda";
 import { registerDashboardRoutes } from "./dashboard";
@@ -62,6 +63,7 @@ export function buildRouter(): Router {
   registerCommunicationRoutes(router);
   registerUsageServiceRoutes(router);
   registerReminderRoutes(router);
+  registerTeamRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
