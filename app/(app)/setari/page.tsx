@@ -1,0 +1,5 @@
+import { SettingsHomePage } from "@/components/settings/SettingsHomePage";
+
+export default function Page() {
+  return <SettingsHomePage />;
+}
