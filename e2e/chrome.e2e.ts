@@ -65,13 +65,13 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     for (let i = 0; i < index; i++) await input.press("ArrowDown");
     await input.press("Enter");
     await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/furnizori");
-    await expect(page.getByRole("heading", { level: 1, name: "Furnizori" }).isVisible()).resolves.toBe(true);
+    await page.getByRole("heading", { level: 1, name: "Furnizori" }).waitFor();
   });
 
   it("writes a screenshot of the application layout at 1,400 × 900", async () => {
     const { page } = session;
     await page.goto(`${baseUrl}/contabilitate/jurnal-tva`);
-    await page.getByRole("heading", { level: 1, name: "Jurnal TVA" }).waitFor();
+    await page.getByRole("heading", { level: 1, name: "Jurnal de vânzări" }).waitFor();
     const dir = resolve(REPO_ROOT, "build/screenshots");
     mkdirSync(dir, { recursive: true });
     const file = resolve(dir, "app-layout-1400x900.png");

@@ -15,6 +15,7 @@ packages=(
   softhsm2 opensc openssl minisign
   xvfb xauth dbus dbus-x11 python3-dbusmock xdotool openbox
   chromium
+  poppler-utils  # pdftotext reads back the PDFs the page draws
   webkit2gtk-driver  # WebKitWebDriver: the window tests drive the program through it
   stress-ng  # scripts/e2e-repeat.sh --load: the repeat runs on a busy machine
   sox lame  # scripts/make-alarm-sound.sh, which made the committed alarm sound

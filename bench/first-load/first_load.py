@@ -82,6 +82,7 @@ def main():
     ap.add_argument("--origin", default="http://127.0.0.1:8000")
     ap.add_argument("--no-analyze", action="store_true")
     ap.add_argument("--all", action="store_true", help="print every page")
+    ap.add_argument("--table", default="build/first-load-pages.txt", help="where every page's figure is written")
     args = ap.parse_args()
     budget = args.budget_kb * 1024
 
@@ -89,7 +90,12 @@ def main():
     if not pages:
         sys.exit("no exported pages under " + args.out)
     over = [p for p in pages if p[0] > budget]
-    print(f"pages: {len(pages)}, over {args.budget_kb:g} KB: {len(over)}")
+    if args.table:
+        os.makedirs(os.path.dirname(args.table) or ".", exist_ok=True)
+        with open(args.table, "w", encoding="utf-8") as f:
+            for size, route, n in pages:
+                f.write(f"{kb(size):7.1f} KB  {'over' if size > budget else 'ok  '}  {route}  ({n} scripts)\n")
+    print(f"pages: {len(pages)}, over {args.budget_kb:g} KB: {len(over)} (every page: {args.table})")
     for size, route, n in over:
         print(f"  over budget: {route} {kb(size):.1f} KB")
     print("heaviest pages (first-load JS, gzip -9):")

@@ -132,6 +132,42 @@ describe("the sales document form", () => {
     expect(onSubmit.mock.calls[1][0].number).toBe("0050");
   });
 
+  it("after a save of an invoice with a document discount, closing asks nothing", async () => {
+    serve({ default_due_days: 30 });
+    const invoice = {
+      id: 5,
+      document_type: "invoice",
+      series_id: 2,
+      document_number: "FCT-0041",
+      client_id: 7,
+      client_name: "Alfa Distribution SRL",
+      issue_date: "2026-12-01",
+      due_date: "2026-12-16",
+      currency: "RON",
+      notes: "",
+      discount_amount: "25.00",
+      efactura_status: "not_sent",
+      items: [
+        { name: "A", quantity: 2, unit_price: 100, vat_rate: 21, discount_percent: 0 },
+        { name: "B", quantity: 1, unit_price: 50, vat_rate: 9, discount_percent: 0 },
+      ],
+    } as unknown as Invoice;
+    // The service answers amounts as text and the discount recomputed on the new lines.
+    const saved = { ...invoice, discount_amount: "27.50", items: [{ ...invoice.items![0], quantity: "2.000", unit_price: "100.00" }, { ...invoice.items![1], quantity: "1.500" }] };
+    const onSubmit = vi.fn(async () => saved);
+    const onClose = vi.fn();
+    const u = userEvent.setup();
+    renderPage(<DocumentForm initialInvoice={invoice} clients={clients} series={series} onSubmit={onSubmit} onClose={onClose} />);
+    const quantity = screen.getByLabelText("Cantitate rândul 2");
+    await u.clear(quantity);
+    await u.type(quantity, "1,5");
+    await u.click(screen.getByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(onSubmit).toHaveBeenCalledTimes(1));
+    await u.click(screen.getByRole("button", { name: "Închide formularul" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole("dialog", { name: "Modificări nesalvate" })).not.toBeInTheDocument();
+  });
+
   it("a document in euro asks for the rate of its issue date and sends it", async () => {
     serve({ default_due_days: 30 });
     const dates: string[] = [];

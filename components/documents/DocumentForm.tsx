@@ -39,6 +39,7 @@ export interface DocumentFormProps {
   series: DocumentSeries[];
   initialRecurrence?: DocumentRecurrence;
   isSubmitting?: boolean;
+  /** An opened document's save answers the document as saved: the form then compares against it, as it would reload it. */
   onSubmit: (payload: DocumentFormPayload) => void | Promise<unknown>;
   onClose: () => void;
 }
@@ -56,6 +57,10 @@ interface Snapshot {
 function snapshotOf(s: Omit<Snapshot, "lines"> & { lines: DocumentLine[] }): string {
   const lines = s.lines.map(({ articol, descriere, um, tva, cantitate, pret, tip, mod }) => ({ articol, descriere, um, tva, cantitate, pret, tip, mod }));
   return JSON.stringify({ ...s, lines });
+}
+
+function isSavedDocument(answer: unknown): answer is Invoice {
+  return typeof answer === "object" && answer !== null && "id" in answer && Array.isArray((answer as { items?: unknown }).items);
 }
 
 function initialLines(invoice: Invoice | undefined): DocumentLine[] {
@@ -189,7 +194,30 @@ export function DocumentForm({
         // Without a rate the service uses its own.
       }
     }
-    await onSubmit(payload);
+    const saved = await onSubmit(payload);
+    if (existing && isSavedDocument(saved)) rebase(saved);
+  };
+
+  // After a save the form holds what the service keeps, in the form a reload shows it
+  // (a document discount comes back as its amount), so closing asks nothing.
+  const rebase = (saved: Invoice) => {
+    const next = {
+      clientId: saved.client_id ?? clientId,
+      dueDate: saved.due_date?.slice(0, 10) ?? "",
+      currency: saved.currency ?? currency,
+      seriesId: saved.series_id ?? seriesId,
+      issueDate: saved.issue_date?.slice(0, 10) ?? issueDate,
+      notes: saved.notes ?? "",
+    };
+    const reloaded = initialLines(saved);
+    setClientId(next.clientId);
+    setDueDate(next.dueDate);
+    setCurrency(next.currency);
+    setSeriesId(next.seriesId);
+    setIssueDate(next.issueDate);
+    setNotes(next.notes);
+    setLines(reloaded);
+    setSnapshot(snapshotOf({ ...next, lines: reloaded }));
   };
 
   const tryClose = useCallback(() => {
@@ -244,7 +272,7 @@ export function DocumentForm({
         ) : null}
 
         <fieldset disabled={!editable} className="space-y-4">
-          <div className="grid grid-cols-1 gap-3 md:grid-cols-[minmax(16rem,2fr)_auto_8rem_10rem_10rem_7rem]">
+          <div className="grid grid-cols-1 gap-3 md:grid-cols-[minmax(12rem,1fr)_auto_8rem] xl:grid-cols-[minmax(16rem,2fr)_auto_8rem_10rem_10rem_7rem]">
             <CustomerPicker
               clients={clients}
               text={clientText}

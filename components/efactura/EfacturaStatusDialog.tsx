@@ -2,6 +2,7 @@
 
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
+import { isQueuedAnswer, queuedText } from "@/lib/offline/queued-write";
 import { SideDialog } from "@/components/invoices/SideDialog";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { eFacturaApi } from "@/lib/api/efactura";
@@ -56,7 +57,8 @@ export function EfacturaStatusDialog({ open, invoiceId, invoiceNumber, onClose }
   const send = useMutation({
     mutationFn: () => eFacturaApi.sendInvoice(id),
     onSuccess: async (answer) => {
-      toast.success(`Trimis la ANAF (upload_id: ${answer?.upload_id ?? ""}).`);
+      if (isQueuedAnswer(answer)) toast.info(queuedText("trimiterea la ANAF"));
+      else toast.success(`Trimis la ANAF (upload_id: ${answer?.upload_id ?? ""}).`);
       await refreshAfterWrite();
     },
     onError: (error) => toast.error(errorText(error, "Trimitere eșuată.")),

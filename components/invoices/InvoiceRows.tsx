@@ -79,11 +79,13 @@ export interface InvoiceRowsProps {
   highlightId: number | null;
   onOpen: (invoice: Invoice) => void;
   onAction: (key: InvoiceActionKey, invoice: Invoice) => void;
+  /** The page has a collection dialog for "Încasează plată" and "Vezi încasări". */
+  collections?: boolean;
 }
 
 const HEADERS = ["Factura #", "Preț", "TVA", "Data", "Scadență", "Client", "Achitat", "Status e-Factura", "Acțiuni"];
 
-export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAction }: InvoiceRowsProps) {
+export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAction, collections = false }: InvoiceRowsProps) {
   const ids = rows.map((r) => r.id);
   const highlighted = useRef<HTMLTableRowElement | null>(null);
   const scrolledTo = useRef<number | null>(null);
@@ -126,7 +128,7 @@ export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAc
                 className="h-4 w-4 rounded border-slate-300"
               />
             </td>
-            <td className="px-3 py-2 font-medium text-slate-900">
+            <td className="whitespace-nowrap px-3 py-2 font-medium text-slate-900">
               <span className="inline-flex items-center gap-1">
                 {invoice.document_number}
                 {recurring ? (
@@ -148,7 +150,7 @@ export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAc
               <EfacturaCell invoice={invoice} />
             </td>
             <td className="px-3 py-2" onClick={(e) => e.stopPropagation()}>
-              <InvoiceActionsMenu invoice={invoice} onAction={(key) => onAction(key, invoice)} />
+              <InvoiceActionsMenu invoice={invoice} collections={collections} onAction={(key) => onAction(key, invoice)} />
             </td>
           </tr>
         );

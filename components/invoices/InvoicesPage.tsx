@@ -32,10 +32,11 @@ const documentForm = onDemand(() => import("@/components/documents/DocumentForm"
 const documentPreview = onDemand(() => import("@/components/documents/DocumentPreview"));
 const efacturaStatusDialog = onDemand(() => import("@/components/efactura/EfacturaStatusDialog"));
 const invoiceHistoryDialog = onDemand(() => import("./InvoiceHistoryDialog"));
+const collectPaymentDialog = onDemand(() => import("@/components/payments/CollectPaymentDialog"));
 // The actions and the writes run on a press; their code comes with the first one.
 const invoiceActions = () => import("./run-invoice-action");
 const invoiceWrites = () => import("@/lib/invoices/invoice-save");
-const DEFERRED = [documentForm, invoiceActionsDropdown, documentPreview, efacturaStatusDialog, invoiceHistoryDialog] as const;
+const DEFERRED = [documentForm, invoiceActionsDropdown, documentPreview, efacturaStatusDialog, invoiceHistoryDialog, collectPaymentDialog] as const;
 
 const UNPAID_FILTER = "neplatite";
 
@@ -171,9 +172,8 @@ export function InvoicesPage() {
   const DocumentPreview = useOnDemand(documentPreview, previewing !== null)?.DocumentPreview;
   const EfacturaStatusDialog = useOnDemand(efacturaStatusDialog, efactura !== null)?.EfacturaStatusDialog;
   const InvoiceHistoryDialog = useOnDemand(invoiceHistoryDialog, history !== null)?.InvoiceHistoryDialog;
-  // The collection dialog of the payments pages opens on this invoice once it is wired in.
   const [collecting, setCollecting] = useState<Invoice | null>(null);
-  void collecting;
+  const CollectPaymentDialog = useOnDemand(collectPaymentDialog, collecting !== null)?.CollectPaymentDialog;
 
   const reloadAll = () => queryClient.invalidateQueries();
   const customerName = (clientId: number) => clientList.find((c) => c.id === clientId)?.name ?? null;
@@ -210,6 +210,7 @@ export function InvoicesPage() {
         return;
       }
       if (outcome.kind === "issued") toast.success(outcome.message);
+      else if (outcome.kind === "queued") toast.info(outcome.message);
       // The invoice exists either way: the form closes so that a second press cannot issue it again.
       else toast.error(outcome.message);
       setCreating(false);
@@ -227,9 +228,12 @@ export function InvoicesPage() {
       const existing = { ...detail.data, source_recurring_id: template.data ? templateId : null };
       const { saveInvoice } = await invoiceWrites();
       const outcome = await saveInvoice(writes, existing, payload, customerName(payload.client_id));
-      if (outcome.ok) toast.success(outcome.message);
-      else toast.error(outcome.message);
+      if (!outcome.ok) toast.error(outcome.message);
+      else if (outcome.queued) toast.info(outcome.message);
+      else toast.success(outcome.message);
       await reloadAll();
+      // The form compares against the saved invoice from now on.
+      return outcome.ok && !outcome.queued ? outcome.invoice : undefined;
     } finally {
       setSubmitting(false);
     }
@@ -368,6 +372,7 @@ export function InvoicesPage() {
             highlightId={highlightId}
             onOpen={(invoice) => openInvoice(openId === invoice.id ? null : invoice.id)}
             onAction={onAction}
+            collections
           />
           <Pagination page={page} perPage={perPage} total={total} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
@@ -401,6 +406,7 @@ export function InvoicesPage() {
         />
       ) : null}
       {InvoiceHistoryDialog ? <InvoiceHistoryDialog invoice={history} onClose={() => setHistory(null)} /> : null}
+      {CollectPaymentDialog ? <CollectPaymentDialog open={collecting !== null} invoice={collecting} onClose={() => setCollecting(null)} /> : null}
     </div>
   );
 }

@@ -6,6 +6,14 @@ const toneClasses: Record<BadgeTone, string> = {
   blue: "bg-blue-100 text-blue-800",
   emerald: "bg-emerald-100 text-emerald-800",
   red: "bg-red-100 text-red-800",
+  light: "bg-slate-50 text-slate-400",
+  "dark-green": "bg-green-700 text-white",
+  "light-green": "bg-green-50 text-green-700",
+  "light-red": "bg-red-50 text-red-700",
+  sky: "bg-sky-100 text-sky-800",
+  "light-sky": "bg-sky-50 text-sky-700",
+  orange: "bg-orange-100 text-orange-800",
+  rose: "bg-rose-100 text-rose-800",
 };
 
 export function StatusBadge({ tone, children }: { tone: BadgeTone; children: string }) {

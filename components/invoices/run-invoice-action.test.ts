@@ -4,7 +4,8 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { resetPageMocks, toasts } from "@/components/auth/test-support";
 import { invoiceSonnerMock } from "./test-support";
 import type { Invoice } from "@/lib/api/invoices";
-import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import { countOutbox } from "@/lib/offline/outbox";
 import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { runInvoiceAction, type InvoiceActionContext } from "./run-invoice-action";
 
@@ -179,5 +180,32 @@ describe("invoice actions", () => {
     expect(toasts.success).toHaveBeenCalledWith("Copiată ca FV-0060 (draft).");
     await runInvoiceAction("etransport", invoice(), ctx);
     expect(ctx.navigate).toHaveBeenCalledWith("/etransport?from_invoice=41");
+  });
+
+  describe("offline, the write waits in the outbox and the toast says so", () => {
+    beforeEach(() => {
+      enterDesktop();
+      signIn();
+      setOfflineMode(true);
+      setBrowserOnline(false);
+      vi.spyOn(window, "confirm").mockReturnValue(true);
+    });
+
+    it.each([
+      ["anuleaza", true, "Fără conexiune: anularea facturii FV-0042 se trimite când revine rețeaua."],
+      ["storno", "retur", "Fără conexiune: stornarea facturii FV-0042 se trimite când revine rețeaua."],
+      ["copiaza", undefined, "Fără conexiune: copierea facturii FV-0042 se trimite când revine rețeaua."],
+      ["sms", undefined, "Fără conexiune: SMS-ul se trimite când revine rețeaua."],
+    ] as const)("%s", async (key, reply, text) => {
+      const ctx = context();
+      const run = runInvoiceAction(key, invoice(), ctx);
+      if (reply !== undefined) await answer(reply);
+      await run;
+      expect(toasts.info.mock.calls.map((call) => call[0])).toEqual([text]);
+      expect(toasts.success).not.toHaveBeenCalled();
+      expect(await countOutbox()).toBe(1);
+      const shown = Object.values(toasts).flatMap((fn) => fn.mock.calls.flat());
+      expect(shown.join(" ")).not.toMatch(/undefined/);
+    });
   });
 });

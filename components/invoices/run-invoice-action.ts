@@ -6,8 +6,9 @@ import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { apiPath } from "@/lib/api/url";
 import { errorText } from "@/lib/api/error-text";
 import { canDeletePermanently, type InvoiceActionKey } from "@/lib/invoices/invoice-actions";
+import { queuedText, runWrite } from "@/lib/offline/queued-write";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
-import { publicOrigin } from "@/lib/ui/public-origin";
+import { copyPublicLink } from "./copy-public-link";
 import { sendDocumentSms } from "./send-document-sms";
 
 export type InvoiceSendChannel = "email" | "sms" | "both";
@@ -36,10 +37,18 @@ export function invoicePdfPath(id: number, withReceipts = false): string {
   return apiPath`/facturi/${id}/pdf` + (withReceipts ? "?with_receipts=true" : "");
 }
 
-async function write<T>(call: () => Promise<T>, ctx: InvoiceActionContext, success: (answer: T) => string, fallback: string) {
+/** One write of the menu: its text when done, or, when the outbox kept it for later, that it waits. */
+async function write<T>(
+  call: () => Promise<T>,
+  ctx: InvoiceActionContext,
+  success: (answer: T) => string,
+  fallback: string,
+  waiting: string,
+) {
   try {
-    const answer = await call();
-    toast.success(success(answer));
+    const { answer, queued } = await runWrite(call);
+    if (queued) toast.info(queuedText(waiting));
+    else toast.success(success(answer));
     await ctx.afterWrite();
     return true;
   } catch (error) {
@@ -49,7 +58,7 @@ async function write<T>(call: () => Promise<T>, ctx: InvoiceActionContext, succe
 }
 
 async function sendEmail(invoice: Invoice, ctx: InvoiceActionContext) {
-  await write(() => invoicesApi.sendEmail(invoice.id, ""), ctx, (a) => a?.message ?? "Email trimis.", "Trimitere email eșuată.");
+  await write(() => invoicesApi.sendEmail(invoice.id, ""), ctx, (a) => a?.message ?? "Email trimis.", "Trimitere email eșuată.", `e-mailul facturii ${invoice.document_number}`);
 }
 
 async function downloadPlain(invoice: Invoice, n: string) {
@@ -65,20 +74,8 @@ async function downloadPlain(invoice: Invoice, n: string) {
 export async function runInvoiceAction(key: InvoiceActionKey, invoice: Invoice, ctx: InvoiceActionContext): Promise<void> {
   const n = invoice.document_number;
   switch (key) {
-    case "copy_public_link": {
-      if (!invoice.public_token) {
-        toast.error("Link public indisponibil pentru această factură.");
-        return;
-      }
-      const url = `${publicOrigin()}/factura/${encodeURIComponent(invoice.public_token)}`;
-      try {
-        await navigator.clipboard.writeText(url);
-        toast.success("Link public copiat în clipboard.");
-      } catch {
-        toast.error(`Copiere eșuată — copiază manual: ${url}`);
-      }
-      return;
-    }
+    case "copy_public_link":
+      return copyPublicLink(invoice.public_token, "Link public indisponibil pentru această factură.");
     case "download":
       return downloadPlain(invoice, n);
     case "download_with_receipts": {
@@ -128,20 +125,20 @@ export async function runInvoiceAction(key: InvoiceActionKey, invoice: Invoice, 
         `Stornezi factura ${n}?\nSe va emite o factură de stornare cu valori negative.\nMotiv (opțional):`,
       );
       if (reason === undefined) return;
-      await write(() => invoicesApi.storno(invoice.id, reason.trim()), ctx, (s) => `Stornare emisă: ${s?.document_number ?? ""}.`, "Eroare la stornare.");
+      await write(() => invoicesApi.storno(invoice.id, reason.trim()), ctx, (s) => `Stornare emisă: ${s?.document_number ?? ""}.`, "Eroare la stornare.", `stornarea facturii ${n}`);
       return;
     }
     case "anuleaza":
     case "sterge":
       if (!(await confirmDialog(`Anulezi factura ${n}? Numărul rămâne în evidență (anulat).`, { danger: true }))) return;
-      await write(() => invoicesApi.cancel(invoice.id), ctx, () => "Factură anulată.", "Eroare la anulare.");
+      await write(() => invoicesApi.cancel(invoice.id), ctx, () => "Factură anulată.", "Eroare la anulare.", `anularea facturii ${n}`);
       return;
     case "repune":
       if (!(await confirmDialog(`Repui în vigoare factura ${n}? Statusul devine „emisă".`))) return;
-      await write(() => invoicesApi.restore(invoice.id), ctx, () => `Factură ${n} repusă în vigoare.`, "Repunere eșuată.");
+      await write(() => invoicesApi.restore(invoice.id), ctx, () => `Factură ${n} repusă în vigoare.`, "Repunere eșuată.", `repunerea în vigoare a facturii ${n}`);
       return;
     case "copiaza":
-      await write(() => invoicesApi.duplicate(invoice.id), ctx, (copy) => `Copiată ca ${copy?.document_number ?? ""} (draft).`, "Eroare la duplicare.");
+      await write(() => invoicesApi.duplicate(invoice.id), ctx, (copy) => `Copiată ca ${copy?.document_number ?? ""} (draft).`, "Eroare la duplicare.", `copierea facturii ${n}`);
       return;
     case "etransport":
       ctx.navigate(`/etransport?from_invoice=${encodeURIComponent(String(invoice.id))}`);
@@ -155,7 +152,7 @@ export async function runInvoiceAction(key: InvoiceActionKey, invoice: Invoice, 
         danger: true,
       });
       if (!sure) return;
-      if (await write(() => invoicesApi.deletePermanent(invoice.id), ctx, () => "Factură ștearsă definitiv.", "Ștergere eșuată.")) {
+      if (await write(() => invoicesApi.deletePermanent(invoice.id), ctx, () => "Factură ștearsă definitiv.", "Ștergere eșuată.", `ștergerea facturii ${n}`)) {
         ctx.onDeleted(invoice);
       }
       return;
@@ -164,7 +161,7 @@ export async function runInvoiceAction(key: InvoiceActionKey, invoice: Invoice, 
       if (!(await confirmDialog(`Retrimiți factura ${n} în contabilitate? Articolul contabil va fi re-generat din valorile curente.`))) {
         return;
       }
-      await write(() => invoicesApi.repostAccounting(invoice.id), ctx, (a) => a?.message ?? "Factură retrimisă în contabilitate.", "Re-contabilizare eșuată.");
+      await write(() => invoicesApi.repostAccounting(invoice.id), ctx, (a) => a?.message ?? "Factură retrimisă în contabilitate.", "Re-contabilizare eșuată.", `retrimiterea facturii ${n} în contabilitate`);
       return;
     case "istoric":
       return ctx.openHistory(invoice);

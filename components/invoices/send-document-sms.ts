@@ -1,6 +1,7 @@
 "use client";
 
 import { toast } from "sonner";
+import { queuedText, runWrite } from "@/lib/offline/queued-write";
 import { documentSmsApi, type SmsDocumentType } from "@/lib/api/document-sms";
 import { errorText } from "@/lib/api/error-text";
 
@@ -22,8 +23,9 @@ export async function sendDocumentSms(
   if (options.confirm !== false && !window.confirm("Trimiți un SMS clientului cu detaliile acestui document?")) return false;
   const progress = toast.loading("Se trimite SMS-ul…");
   try {
-    const answer = await documentSmsApi.send(docType, docId);
-    toast.success(`SMS trimis către ${answer?.to ?? ""}.`, { id: progress });
+    const { answer, queued } = await runWrite(() => documentSmsApi.send(docType, docId));
+    if (queued) toast.info(queuedText("SMS-ul"), { id: progress });
+    else toast.success(`SMS trimis către ${answer?.to ?? ""}.`, { id: progress });
     return true;
   } catch (error) {
     toast.error(errorText(error, "Eroare la trimiterea SMS-ului."), { id: progress });

@@ -13,6 +13,7 @@ import { NotificationBell, notificationPanel } from "@/components/notifications/
 import { dialogPrimitives } from "@/components/ui/dialog-on-demand";
 import { useLoadWhenIdle } from "@/components/ui/on-demand";
 import { useCopilotStore } from "@/lib/assistant/store";
+import { OrderAlarmProvider } from "@/components/admin/vignette/OrderAlarmProvider";
 import { AuthGuard } from "./auth-guard";
 import { LoadingSpinner } from "./spinner";
 import { UnsavedChangesGuard } from "./unsaved-changes-guard";
@@ -37,24 +38,26 @@ export function AppLayout({ children }: AppLayoutProps) {
   useLoadWhenIdle(DEFERRED);
 
   return (
-    <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"}>
-      <AuthGuard />
-      <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
-      <div className="mx-auto flex w-full max-w-[1440px] flex-1">
-        <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 border-r border-slate-200 bg-white md:block">
-          <SideMenu />
-        </aside>
-        <main className="min-w-0 flex-1 px-4 pb-24 pt-6 md:px-8 md:pb-8">
-          <div className="mx-auto w-full max-w-[72rem]">
-            {ready ? <Suspense fallback={<LoadingSpinner />}>{children}</Suspense> : <LoadingSpinner />}
-          </div>
-        </main>
+    <OrderAlarmProvider>
+      <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"}>
+        <AuthGuard />
+        <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
+        <div className="mx-auto flex w-full max-w-[1440px] flex-1">
+          <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 xl:w-56 border-r border-slate-200 bg-white md:block">
+            <SideMenu />
+          </aside>
+          <main className="min-w-0 flex-1 px-4 pb-24 pt-6 md:px-8 md:pb-8">
+            <div className="mx-auto w-full max-w-[72rem]">
+              {ready ? <Suspense fallback={<LoadingSpinner />}>{children}</Suspense> : <LoadingSpinner />}
+            </div>
+          </main>
+        </div>
+        <BottomNav />
+        <CommandPalette onAskAssistant={(question) => useCopilotStore.getState().ask(question)} />
+        <HelpDrawer />
+        <AssistantDockLauncher />
+        <UnsavedChangesGuard />
       </div>
-      <BottomNav />
-      <CommandPalette onAskAssistant={(question) => useCopilotStore.getState().ask(question)} />
-      <HelpDrawer />
-      <AssistantDockLauncher />
-      <UnsavedChangesGuard />
-    </div>
+    </OrderAlarmProvider>
   );
 }

@@ -112,7 +112,7 @@ export function SideMenu() {
     <nav aria-label="Meniu principal" className="flex h-full flex-col gap-1 overflow-y-auto px-2 py-4">
       <div className="mb-3 flex items-center gap-2 px-2">
         <span className="flex h-8 w-8 shrink-0 items-center justify-center rounded-lg bg-slate-900 text-sm font-semibold text-white">{letter}</span>
-        <span className="truncate text-sm font-semibold text-slate-900" title={name}>
+        <span className="line-clamp-2 break-words text-sm font-semibold leading-tight text-slate-900" title={name}>
           {name}
         </span>
       </div>

@@ -201,6 +201,8 @@ const implicitRole = (el) => {
   if (tag === "table") return "table";
   if (tag === "tr") return "row";
   if (tag === "li") return "listitem";
+  if (tag === "article") return "article";
+  if (tag === "section" && (el.hasAttribute("aria-label") || el.hasAttribute("aria-labelledby"))) return "region";
   return null;
 };
 const roleOf = (el) => (el.getAttribute("role") || "").split(" ")[0] || implicitRole(el);

@@ -54,6 +54,8 @@ export interface DownloadOptions {
   /** With `filename`, the file is saved instead of opened. */
   download?: boolean;
   filename?: string;
+  /** The name the answer gives the file (its Content-Disposition), preferred to `filename` when it has one. */
+  filenameFrom?: (response: Response) => string | null;
 }
 
 export const OBJECT_URL_LIFETIME_MS = 60_000;
@@ -70,8 +72,9 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
   if (response.status === 401) throw new ApiError(401, null, "Sesiune expirată. Re-autentifică-te.");
   if (!response.ok) throw await downloadErrorFromResponse(response);
   const blob = await response.blob();
-  if (options.download && options.filename) {
-    saveBlob(blob, options.filename);
+  const filename = options.filenameFrom?.(response) || options.filename;
+  if (options.download && filename) {
+    saveBlob(blob, filename);
     return;
   }
   const objectUrl = URL.createObjectURL(blob);

@@ -15,11 +15,21 @@ export interface EfacturaInvoiceStatus {
 export interface AnafIntegrationStatus {
   connected: boolean;
   auto_send: boolean;
+  /** Whether the platform has ANAF's OAuth set up; missing counts as true. */
+  platform_configured?: boolean;
+  /** "test" when missing. */
+  env?: "test" | "prod" | string;
+  /** When the authorisation expires. */
+  expires_at?: string | null;
   [more: string]: unknown;
 }
 
 export const eFacturaApi = {
   getIntegrationStatus: () => apiClient.get<AnafIntegrationStatus>("/integrations/anaf/status"),
+  connect: () => apiClient.get<{ authorize_url?: string | null }>("/integrations/anaf/connect"),
+  disconnect: () => apiClient.post<unknown>("/integrations/anaf/disconnect"),
+  /** Imports the received invoices of the last `days` days from the private space. */
+  syncSpv: (days = 30) => apiClient.post<{ message?: string; [more: string]: unknown }>("/integrations/anaf/sync-spv", { days }),
   setAutoSend: (enabled: boolean) => apiClient.post<{ auto_send: boolean }>("/integrations/anaf/auto-send", { enabled }),
   sendInvoice: (id: number | string) => apiClient.post<{ upload_id: string }>(apiPath`/integrations/anaf/invoices/${id}/send`),
   /** With `refresh` the service asks ANAF now instead of answering what it holds. */

@@ -135,7 +135,8 @@ export const invoicesApi = {
   deletePermanent: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}/permanent`),
   restore: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/restore`),
   repostAccounting: (id: number | string) => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/repost-accounting`),
-  convertToInvoice: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/convert-to-invoice`),
+  /** The service issues the invoice and closes the source document. */
+  convertToInvoice: (id: number | string) => apiClient.post<{ new_invoice: Invoice }>(apiPath`/facturi/${id}/convert-to-invoice`),
   /** A copy as a draft. */
   duplicate: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/duplicate`),
   storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }),

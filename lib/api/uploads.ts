@@ -14,10 +14,12 @@ function appendFile(form: FormData, field: string, file: UploadFile): void {
 export function buildUploadForm(
   files: UploadFile | UploadFile[],
   fields: Record<string, string | number | boolean | null | undefined> = {},
+  /** The form field of the file(s) when the endpoint names it otherwise than file / files. */
+  fileField?: string,
 ): FormData {
   const form = new FormData();
-  if (Array.isArray(files)) files.forEach((file) => appendFile(form, "files", file));
-  else appendFile(form, "file", files);
+  if (Array.isArray(files)) files.forEach((file) => appendFile(form, fileField ?? "files", file));
+  else appendFile(form, fileField ?? "file", files);
   for (const [name, value] of Object.entries(fields)) {
     if (value === null || value === undefined || value === "") continue;
     form.append(name, String(value));

@@ -39,7 +39,20 @@ export const efacturaListStatusLabels: Record<EfacturaStatus, string> = {
   error: "Eroare",
 };
 
-export type BadgeTone = "grey" | "amber" | "blue" | "emerald" | "red";
+export type BadgeTone =
+  | "grey"
+  | "amber"
+  | "blue"
+  | "emerald"
+  | "red"
+  | "light"
+  | "dark-green"
+  | "light-green"
+  | "light-red"
+  | "sky"
+  | "light-sky"
+  | "orange"
+  | "rose";
 
 export const efacturaStatusTones: Record<EfacturaStatus, BadgeTone> = {
   not_sent: "grey",

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "@/lib/api/api-error";
 import type { Invoice } from "@/lib/api/invoices";
+import { provisionalAnswer } from "@/lib/offline/outbox-entry";
 import { issueInvoice, saveInvoice, type InvoiceFormPayload, type InvoiceWrites } from "./invoice-save";
 
 const line = { name: "Abonament", description: "", unit: "buc", quantity: 1, unit_price: 100, vat_rate: 21, discount_percent: 0 };
@@ -147,5 +148,30 @@ describe("saving an opened invoice", () => {
     expect(await saveInvoice(w, opened, payload(), null)).toEqual({ ok: false, message: "Factura a fost transmisă" });
     const w2 = writes({ update: vi.fn(async () => Promise.reject(new Error("x"))) });
     expect(await saveInvoice(w2, opened, payload(), null)).toEqual({ ok: false, message: "Eroare la actualizare." });
+  });
+});
+
+describe("offline, with the write kept in the outbox", () => {
+  const queued = (body: object) => provisionalAnswer({ id: "u1", method: "POST", body }) as Invoice;
+
+  it.each([
+    ["an issue says it waits for the network", payload(), "Fără conexiune: factura se trimite când revine rețeaua."],
+    [
+      "an issue with a repeat makes no template that would name a temporary id",
+      recurring(),
+      "Fără conexiune: factura se trimite când revine rețeaua. Șablonul recurent îl creezi apoi din factura emisă.",
+    ],
+  ])("%s", async (_label, form, message) => {
+    const w = writes({ create: vi.fn(async (body) => queued(body)) });
+    const outcome = await issueInvoice(w, form, "Alfa SRL");
+    expect(outcome).toEqual({ kind: "queued", message });
+    expect(w.createTemplate).not.toHaveBeenCalled();
+  });
+
+  it("a save says the change waits, naming the invoice by its known number", async () => {
+    const w = writes({ update: vi.fn(async (_id, body) => queued(body)), replaceItems: vi.fn(async () => queued({ items: [] })) });
+    const outcome = await saveInvoice(w, { id: 41, document_number: "FV-0042", source_recurring_id: null }, payload(), null);
+    expect(outcome).toMatchObject({ ok: true, queued: true, message: "Fără conexiune: modificarea facturii FV-0042 se trimite când revine rețeaua." });
+    expect(outcome.message).not.toContain("undefined");
   });
 });

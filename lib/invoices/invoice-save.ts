@@ -1,6 +1,7 @@
 import type { Invoice, InvoiceCreate, InvoiceItem } from "@/lib/api/invoices";
 import type { DocumentFormPayload } from "@/lib/sales/document-payload";
 import { errorText } from "@/lib/api/error-text";
+import { isQueuedAnswer, queuedText } from "@/lib/offline/queued-write";
 import { nextRecurrenceDate } from "./recurrence-date";
 import type { RecurringTemplateCreate, RecurringTemplateUpdate } from "@/lib/api/recurring-invoices";
 import { typedInvoiceNumber } from "./typed-number";
@@ -46,7 +47,9 @@ export type IssueOutcome =
   /** Nothing was issued: the form stays open for another try. */
   | { kind: "failed"; message: string }
   /** The invoice exists but its template does not: the form must close, or a second press issues it twice. */
-  | { kind: "issued_without_template"; invoice: Invoice; message: string };
+  | { kind: "issued_without_template"; invoice: Invoice; message: string }
+  /** Offline: the outbox keeps it until the network is back; the form closes, as for an issued one. */
+  | { kind: "queued"; message: string };
 
 /** Issues a new invoice and, when asked, the recurring template made from it. */
 export async function issueInvoice(
@@ -61,6 +64,11 @@ export async function issueInvoice(
     invoice = await writes.create({ document_type: "invoice", status: "issued", ...fields, ...(number ? { number } : {}) });
   } catch (error) {
     return { kind: "failed", message: errorText(error, "Eroare la emitere.") };
+  }
+  if (isQueuedAnswer(invoice)) {
+    // Its number and id come from the service; a template made now would name a temporary id the service never knew.
+    const later = wantsRecurrence(recurrence) ? " Șablonul recurent îl creezi apoi din factura emisă." : "";
+    return { kind: "queued", message: queuedText("factura") + later };
   }
   if (!wantsRecurrence(recurrence)) {
     return { kind: "issued", invoice, message: `Factură ${invoice.document_number} emisă.` };
@@ -81,7 +89,7 @@ export async function issueInvoice(
   return { kind: "issued", invoice, message: `Factură ${invoice.document_number} emisă + șablon recurent creat.` };
 }
 
-export type SaveOutcome = { ok: true; invoice: Invoice; message: string } | { ok: false; message: string };
+export type SaveOutcome = { ok: true; invoice: Invoice; message: string; queued?: boolean } | { ok: false; message: string };
 
 /** Saves an opened invoice: header fields, then lines, then its recurring template. */
 export async function saveInvoice(
@@ -92,7 +100,7 @@ export async function saveInvoice(
 ): Promise<SaveOutcome> {
   try {
     const number = typedInvoiceNumber(payload.number);
-    await writes.update(existing.id, {
+    const head = await writes.update(existing.id, {
       ...(payload.issue_date ? { issue_date: payload.issue_date } : {}),
       ...(payload.due_date ? { due_date: payload.due_date } : {}),
       notes: payload.notes ?? "",
@@ -121,6 +129,9 @@ export async function saveInvoice(
       }
     } else if (r && templateId) {
       await writes.updateTemplate(templateId, { is_active: false });
+    }
+    if (isQueuedAnswer(head) || isQueuedAnswer(invoice)) {
+      return { ok: true, queued: true, invoice, message: queuedText(`modificarea facturii ${existing.document_number}`) };
     }
     return { ok: true, invoice, message: `Factura ${invoice?.document_number ?? existing.document_number} a fost actualizată.` };
   } catch (error) {

@@ -146,6 +146,27 @@ describe("replay", () => {
     ]);
   });
 
+  it("sends the key made when the write was queued, the same on every attempt, and a key of its own per write", async () => {
+    setBrowserOnline(false);
+    await apiClient.post("/facturi", { client_id: 1 });
+    await apiClient.post("/facturi", { client_id: 2 });
+    vi.restoreAllMocks();
+    const [first, second] = await listOutboxFor(key);
+    const keys: Array<string | null> = [];
+    let calls = 0;
+    server.use(
+      http.post(`${DESKTOP_API}/facturi`, ({ request }) => {
+        keys.push(request.headers.get("Idempotency-Key"));
+        calls += 1;
+        return calls === 1 ? HttpResponse.error() : HttpResponse.json({ id: calls }, { status: 201 });
+      }),
+    );
+    expect(await replayOutbox()).toEqual({ synced: 0, failed: 0 });
+    expect(await replayOutbox()).toEqual({ synced: 2, failed: 0 });
+    expect(keys).toEqual([first.id, first.id, second.id]);
+    expect(first.id).not.toBe(second.id);
+  });
+
   it("does nothing while offline, outside offline mode, without a session or while a replay runs", async () => {
     await queue("/a");
     const sent = answerBy({});

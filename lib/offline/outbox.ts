@@ -28,6 +28,13 @@ export function onOutboxChange(listener: Listener): () => void {
 export type NewOutboxEntry = Omit<OutboxEntry, "seq" | "userId" | "companyId"> &
   Partial<Pick<OutboxEntry, "userId" | "companyId">>;
 
+let enqueued = 0;
+
+/** How many writes this page has queued so far: a write that raised it was kept for later. */
+export function outboxEnqueueCount(): number {
+  return enqueued;
+}
+
 /** Adds a write to the outbox; the session key fills user and company unless given. */
 export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry> {
   const key = currentSessionKey();
@@ -40,6 +47,7 @@ export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry>
   delete stored.seq;
   const db = await openOfflineDb();
   const seq = await db.add(OUTBOX_STORE, stored);
+  enqueued += 1;
   notify();
   return { ...stored, seq: Number(seq) };
 }

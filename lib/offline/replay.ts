@@ -40,7 +40,9 @@ export async function replayOutbox(): Promise<ReplayOutcome> {
       // rest waits for the next replay of the company that queued it.
       if (!sameKey(currentSessionKey(), key)) break;
       try {
-        await apiRequest(entry.path, { method: entry.method, body: entry.body, __replay: true });
+        // The key was made when the write was queued and is the same on every attempt:
+        // a service that already took it answers as the first time instead of writing twice.
+        await apiRequest(entry.path, { method: entry.method, body: entry.body, headers: { "Idempotency-Key": entry.id }, __replay: true });
       } catch (error) {
         if (error instanceof ApiError && error.status >= 400 && error.status <= 499) {
           if (error.status === 401 || error.status === 403) break;

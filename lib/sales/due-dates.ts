@@ -10,6 +10,21 @@ export function localIsoDate(now: Date = new Date()): string {
   return `${pad(now.getFullYear(), 4)}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
 }
 
+/** The first day of `now`'s local month, "YYYY-MM-01". */
+export function localMonthStart(now: Date = new Date()): string {
+  return localIsoDate(new Date(now.getFullYear(), now.getMonth(), 1));
+}
+
+/** The last day of `now`'s local month (day 0 of the next month is the last of this one). */
+export function localMonthEnd(now: Date = new Date()): string {
+  return localIsoDate(new Date(now.getFullYear(), now.getMonth() + 1, 0));
+}
+
+/** 1 January of `now`'s local year. */
+export function localYearStart(now: Date = new Date()): string {
+  return `${pad(now.getFullYear(), 4)}-01-01`;
+}
+
 /** The local calendar date `days` after `now` (the clock time plays no part, nor does a DST change). */
 export function localIsoDateAfter(days: number, now: Date = new Date()): string {
   return localIsoDate(new Date(now.getFullYear(), now.getMonth(), now.getDate() + days));

@@ -18,6 +18,8 @@ export function applyCors(req: IncomingMessage, res: ServerResponse): boolean {
   if (origin) {
     res.setHeader("Access-Control-Allow-Origin", origin);
     res.setHeader("Access-Control-Allow-Credentials", "true");
+    // Downloads are saved under the name the answer gives them.
+    res.setHeader("Access-Control-Expose-Headers", "Content-Disposition");
   }
   if (req.method !== "OPTIONS") return false;
   if (origin) {

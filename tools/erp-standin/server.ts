@@ -1,6 +1,7 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import { applyCors } from "./cors";
 import { HttpError, isDesktopClient, parseCookies, type Reply, type StandinRequest } from "./http";
+import { idempotencyKey, keepAnswer, keptAnswer } from "./idempotency";
 import { bearerUser, logRequest } from "./request-log";
 import { buildRouter } from "./routes";
 import { StandinState } from "./state";
@@ -103,7 +104,15 @@ export function createStandin(state = new StandinState()): Standin {
       if (match === null) throw new HttpError(404, "Not found", "not_found");
       if (match === "method") throw new HttpError(405, "Method not allowed", "method_not_allowed");
       request.params = match.params;
-      reply = await match.handler(request);
+      const key = idempotencyKey(method, req.headers["idempotency-key"]);
+      const kept = key ? keptAnswer(state, user, key, method, path + url.search) : null;
+      if (kept === "mismatch") throw new HttpError(422, "Cheia de idempotență a fost folosită pentru altă cerere.", "idempotency_key_reused");
+      if (kept) {
+        reply = kept;
+      } else {
+        reply = await match.handler(request);
+        if (key) keepAnswer(state, user, key, method, path + url.search, reply);
+      }
     } catch (err) {
       log(err instanceof HttpError ? err.status : 500);
       throw err;

@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { AccountingPage } from "@/components/accounting/AccountingPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Jurnal & Plan conturi" />;
+  return (
+    <Suspense>
+      <AccountingPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ETransportPage } from "@/components/etransport/ETransportPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Declarații (UIT)" />;
+  return (
+    <Suspense>
+      <ETransportPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ReportsPage } from "@/components/reports/ReportsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Rapoarte manageriale" />;
+  return <ReportsPage />;
 }

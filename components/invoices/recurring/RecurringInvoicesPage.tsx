@@ -5,6 +5,7 @@ import Link from "next/link";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft } from "lucide-react";
 import { toast } from "sonner";
+import { queuedText, runWrite } from "@/lib/offline/queued-write";
 import { ApiError } from "@/lib/api/api-error";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate, formatRoDateMinutes } from "@/lib/invoices/display-dates";
@@ -102,8 +103,9 @@ export function RecurringInvoicesPage() {
   const generateNow = (t: RecurringInvoiceTemplate) =>
     runOnRow(t.id, async () => {
       try {
-        const invoice = await recurringInvoicesApi.generateNow(t.id);
-        toast.success(`Factură generată: ${invoice?.document_number ?? ""}.`);
+        const { answer: invoice, queued } = await runWrite(() => recurringInvoicesApi.generateNow(t.id));
+        if (queued) toast.info(queuedText("generarea facturii din șablon"));
+        else toast.success(`Factură generată: ${invoice?.document_number ?? ""}.`);
         await refetch();
       } catch (error) {
         toast.error(

@@ -1,7 +1,11 @@
+import { randomBytes } from "node:crypto";
 import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
-import { defineSlice } from "../state";
+import { clientsOfCompany } from "./clients";
+import { recordHistory } from "./invoice-actions";
+import { buildInvoice, invoiceStore, invoiceView, numberInSeries } from "./invoices";
+import { formatSeriesNumber, seriesOfCompany } from "./series";
 
 // The stand-in's assistant is a fixed set of canned answers chosen by keywords: the same question
 // always gets the same answer, so tests and demos can rely on it.
@@ -14,13 +18,6 @@ const CUSTOMERS: Customer[] = [
   { nume: "Gama Agro SA", cui: "RO16000013", oras: "Timișoara", sold: "3.980,50 lei" },
 ];
 
-export type DraftInvoice = { id: number; company_id: number; client_name: string; status: "draft" };
-
-const drafts = defineSlice<{ items: DraftInvoice[]; nextId: number }>("assistant-drafts", () => ({ items: [], nextId: 1 }));
-
-export function draftInvoices(req: Pick<StandinRequest, "state">): DraftInvoice[] {
-  return drafts(req.state).items;
-}
 
 function plain(text: string): string {
   return text
@@ -110,17 +107,41 @@ function status(req: StandinRequest): Reply {
   return json({ enabled: true, provider: "router" });
 }
 
-// The draft invoice that the canned proposal creates; it lives here until the stand-in has invoices.
+// The draft invoice that the canned proposal creates: a real draft among the company's invoices, in its
+// default series, for the customer of that name (or the name alone when it is no customer yet).
 function createDraftInvoice(req: StandinRequest): Reply {
   const company = requireCompany(requireAuth(req));
   const client = bodyOf(req).client_name;
   if (typeof client !== "string" || client.trim().length < 2) {
     throw new HttpError(400, "Alege clientul facturii.", "validation_error");
   }
-  const db = drafts(req.state);
-  const draft: DraftInvoice = { id: db.nextId++, company_id: company.id, client_name: client.trim(), status: "draft" };
-  db.items.push(draft);
-  return json(draft, 201);
+  const name = client.trim();
+  const series =
+    seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active && s.is_default) ??
+    seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active);
+  if (!series) throw new HttpError(400, "Nu există o serie activă de facturi.", "no_series");
+  const customer = clientsOfCompany(req).find((c) => c.is_active && plain(c.name) === plain(name));
+  const db = invoiceStore(req.state);
+  const number = numberInSeries(db.rows, series, undefined);
+  const today = new Date().toISOString().slice(0, 10);
+  const draft = buildInvoice(db.nextId++, {
+    company_id: company.id,
+    series_id: series.id,
+    number,
+    document_number: formatSeriesNumber(series, number),
+    client_id: customer?.id ?? 0,
+    client_name: customer?.name ?? name,
+    client_cui: customer?.cui ?? "",
+    issue_date: today,
+    due_date: null,
+    status: "draft",
+    public_token: randomBytes(12).toString("hex"),
+    items: [],
+  });
+  series.next_number = Math.max(series.next_number, number + 1);
+  db.rows.push(draft);
+  recordHistory(req, draft.id, "invoice.create");
+  return json(invoiceView(draft), 201);
 }
 
 export function registerAssistantRoutes(router: Router): void {

@@ -194,3 +194,6 @@ export function registerClientRoutes(router: Router): void {
     .patch("/clienti/:id", update)
     .get("/cui/search", searchRegister);
 }
+
+// The CSV import of the integrations page adds and updates customers here.
+export { store as clientStore, client as buildClient };

@@ -6,15 +6,28 @@ import { defineSlice } from "../state";
 import { recordHistory } from "./invoice-actions";
 import { findInvoice, type InvoiceRecord } from "./invoices";
 
-/** The demo company is connected to ANAF; the others are not. */
-const CONNECTED_COMPANIES = new Set([1]);
+/** The demo company starts connected to ANAF (test environment); the others do not. */
+const SEED_CONNECTED = [1];
+const AUTHORISATION_DAYS = 90;
 
 /** How long the imitated ANAF takes for each processing step when nobody asks it to hurry. */
 export const ANAF_STEP_MS = 20_000;
 
-type AnafDb = { autoSend: Map<number, boolean>; stepAt: Map<number, number> };
+type AnafDb = { autoSend: Map<number, boolean>; stepAt: Map<number, number>; connected: Map<number, { expires_at: string }> };
 
-const anaf = defineSlice<AnafDb>("anaf", () => ({ autoSend: new Map(), stepAt: new Map() }));
+const expiry = () => new Date(Date.now() + AUTHORISATION_DAYS * 86_400_000).toISOString();
+
+const anaf = defineSlice<AnafDb>("anaf", () => ({
+  autoSend: new Map(),
+  stepAt: new Map(),
+  connected: new Map(SEED_CONNECTED.map((id) => [id, { expires_at: expiry() }])),
+}));
+
+/** Connects or disconnects a company (the authorisation round trip and its undoing). */
+export function setAnafConnected(req: StandinRequest, company: number, on: boolean): void {
+  if (on) anaf(req.state).connected.set(company, { expires_at: expiry() });
+  else anaf(req.state).connected.delete(company);
+}
 
 function companyId(req: StandinRequest): number {
   return requireCompany(requireAuth(req)).id;
@@ -42,7 +55,7 @@ function advance(req: StandinRequest, record: InvoiceRecord): void {
 function send(req: StandinRequest): Reply {
   const company = companyId(req);
   const record = findInvoice(req);
-  if (!CONNECTED_COMPANIES.has(company)) throw new HttpError(400, "Integrarea ANAF nu este conectată.", "not_connected");
+  if (!anaf(req.state).connected.has(company)) throw new HttpError(400, "Integrarea ANAF nu este conectată.", "not_connected");
   if (!SENDABLE.includes(record.efactura_status)) throw new HttpError(409, "Factura a fost deja trimisă la ANAF.", "already_sent");
   if (record.document_type !== "invoice") throw new HttpError(400, "Doar facturile se trimit la e-Factura.", "not_invoice");
   if (record.items.length === 0) {
@@ -84,7 +97,14 @@ export function registerEfacturaRoutes(router: Router): void {
   router
     .get("/integrations/anaf/status", (req) => {
       const company = companyId(req);
-      return json({ connected: CONNECTED_COMPANIES.has(company), auto_send: anaf(req.state).autoSend.get(company) ?? false });
+      const connection = anaf(req.state).connected.get(company);
+      return json({
+        connected: connection !== undefined,
+        auto_send: anaf(req.state).autoSend.get(company) ?? false,
+        platform_configured: true,
+        env: "test",
+        expires_at: connection?.expires_at ?? null,
+      });
     })
     .post("/integrations/anaf/auto-send", (req) => {
       const company = companyId(req);

@@ -2,7 +2,6 @@
 import { describe, expect, it } from "vitest";
 import { DEMO } from "../accounts/seed";
 import { serveStandinForTests } from "../testing";
-import { draftInvoices } from "./assistant";
 import { addNotification, notifications } from "./notifications";
 import { presence } from "./presence";
 
@@ -42,6 +41,18 @@ describe("stand-in notification feed", () => {
 
     expect((await call("/notificari/citeste-tot", { token, body: {} })).status).toBe(204);
     expect((await call("/notificari/numar-necitite", { token })).json).toEqual({ unread: 0 });
+  });
+
+  it("counts the overdue invoices as the list has them and points at the unpaid list the invoices page reads", async () => {
+    const token = await signIn();
+    const [overdueNote] = (await call("/notificari/feed?unread_only=false&limit=30", { token })).json;
+    const today = new Date().toLocaleDateString("sv-SE");
+    const unpaid = (await call("/facturi?document_type=invoice&unpaid=true&limit=100&offset=0", { token })).json.items as Array<{ id: number; due_date: string | null }>;
+    const overdue = unpaid.filter((i) => i.due_date !== null && i.due_date < today);
+    expect(overdue.length).toBeGreaterThan(0);
+    expect(overdueNote.title).toBe("Facturi restante");
+    expect(overdueNote.message).toBe(overdue.length === 1 ? "1 factură a depășit scadența." : `${overdue.length} facturi au depășit scadența.`);
+    expect(overdueNote.action_url).toBe(overdue.length === 1 ? `/facturi?filtru=neplatite&highlight=${overdue[0].id}` : "/facturi?filtru=neplatite");
   });
 
   it("keeps companies apart, honours the limit and refuses unknown items, bad limits and anonymous calls", async () => {
@@ -96,7 +107,10 @@ describe("stand-in assistant", () => {
     const token = await signIn();
     const created = await call("/facturi/draft", { token, body: { client_name: "Beta Logistic SRL" } });
     expect(created.status).toBe(201);
-    expect(draftInvoices(harness.standin)).toEqual([{ id: 1, company_id: 1, client_name: "Beta Logistic SRL", status: "draft" }]);
+    expect(created.json).toMatchObject({ status: "draft", client_name: "Beta Logistic SRL", document_number: "FCT-0043" });
+    // The draft is one of the company's invoices, in the list the invoices page reads.
+    const list = await call("/facturi?document_type=invoice&limit=25&offset=0", { token, method: "GET" });
+    expect(list.json.items[0]).toMatchObject({ id: created.json.id, status: "draft", client_name: "Beta Logistic SRL" });
     expect((await call("/facturi/draft", { token, body: {} })).status).toBe(400);
     expect((await call("/assistant/chat", { token, body: { message: "  " } })).status).toBe(400);
     expect((await call("/assistant/chat", { body: { message: "Deschide facturi" } })).status).toBe(401);

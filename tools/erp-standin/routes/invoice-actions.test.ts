@@ -58,8 +58,11 @@ describe("stand-in invoice list and actions", () => {
     const storno = await call("POST", "/facturi/2/storno", { reason: "retur" });
     expect(storno.status).toBe(201);
     expect(storno.json).toMatchObject({ is_storno: true, storno_of_number: "FCT-0042", original_in_spv: true });
-    expect(Number(storno.json.total)).toBeLessThan(0);
-    expect((await call("GET", "/facturi/2")).json.is_storned).toBe(true);
+    // Invoice 2 has a document discount: the reversal negates every amount, the discount too.
+    const original = (await call("GET", "/facturi/2")).json;
+    expect(Number(original.discount_amount)).toBeGreaterThan(0);
+    for (const field of ["subtotal", "discount_amount", "vat_total", "total"]) expect(storno.json[field]).toBe(`-${original[field]}`);
+    expect(original.is_storned).toBe(true);
     expect((await call("POST", "/facturi/2/storno", {})).status).toBe(409);
   });
 
@@ -131,7 +134,7 @@ describe("stand-in e-invoicing", () => {
   });
 
   it("keeps the automatic sending switch per company", async () => {
-    expect((await call("GET", "/integrations/anaf/status")).json).toEqual({ connected: true, auto_send: false });
+    expect((await call("GET", "/integrations/anaf/status")).json).toEqual({ connected: true, auto_send: false, platform_configured: true, env: "test", expires_at: expect.any(String) });
     expect((await call("POST", "/integrations/anaf/auto-send", { enabled: true })).json).toEqual({ auto_send: true });
     expect((await call("GET", "/integrations/anaf/status")).json.auto_send).toBe(true);
   });

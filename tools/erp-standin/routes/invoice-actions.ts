@@ -115,6 +115,12 @@ function duplicate(req: StandinRequest): Reply {
   return json(invoiceView(copy), 201);
 }
 
+/** "558.19" → "-558.19" and back, on the text itself so nothing is rounded. */
+function negated(amount: string): string {
+  if (amount.startsWith("-")) return amount.slice(1);
+  return /^0+(\.0+)?$/.test(amount) ? amount : `-${amount}`;
+}
+
 function storno(req: StandinRequest): Reply {
   const original = findInvoice(req);
   if (original.is_storno) throw new HttpError(409, "O factură de stornare nu se stornează.", "is_storno");
@@ -128,6 +134,11 @@ function storno(req: StandinRequest): Reply {
     original_in_spv: original.efactura_status !== "not_sent",
     notes: reason ? `Stornare ${original.document_number}: ${reason}` : `Stornare ${original.document_number}`,
   });
+  // The reversal is the original with every amount negated, its document discount included.
+  reversed.subtotal = negated(original.subtotal);
+  reversed.discount_amount = negated(original.discount_amount);
+  reversed.vat_total = negated(original.vat_total);
+  reversed.total = negated(original.total);
   original.is_storned = true;
   recordHistory(req, original.id, "invoice.storno");
   return json(invoiceView(reversed), 201);
@@ -136,12 +147,15 @@ function storno(req: StandinRequest): Reply {
 function convert(req: StandinRequest): Reply {
   const source = findInvoice(req);
   if (source.document_type === "invoice") throw new HttpError(400, "Documentul este deja o factură.", "already_invoice");
+  if (source.status === "cancelled") throw new HttpError(409, "Documentul a fost deja convertit sau anulat.", "already_converted");
   const series = seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active && s.is_default) ??
     seriesOfCompany(req).find((s) => s.document_type === "invoice" && s.is_active);
   if (!series) throw new HttpError(400, "Nu există o serie activă de facturi.", "no_series");
   const invoice = issueCopy(req, source, series.id, { document_type: "invoice" });
   recordHistory(req, invoice.id, "invoice.convert");
-  return json(invoiceView(invoice), 201);
+  // The service closes the source: the lists then show it as converted.
+  source.status = "cancelled";
+  return json({ new_invoice: invoiceView(invoice) }, 201);
 }
 
 function sendEmail(req: StandinRequest): Reply {

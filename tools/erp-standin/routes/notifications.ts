@@ -2,6 +2,7 @@ import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, json, noContent, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
+import { invoiceStore } from "./invoices";
 
 export type NotificationRecord = {
   id: number;
@@ -14,6 +15,8 @@ export type NotificationRecord = {
   entity_type: string | null;
   entity_id: number | null;
   created_at: string;
+  /** Text and target follow the company's invoices as they are now. */
+  summary?: "overdue_invoices";
 };
 
 export type NotificationsDb = { items: NotificationRecord[]; nextId: number };
@@ -28,13 +31,14 @@ function seed(): NotificationsDb {
       id: 1,
       company_id: 1,
       title: "Facturi restante",
-      message: "3 facturi au depășit scadența.",
+      message: "",
       severity: "critical",
       is_read: false,
-      action_url: "/facturi?status=overdue",
+      action_url: null,
       entity_type: "invoice",
-      entity_id: 12,
+      entity_id: null,
       created_at: at(5),
+      summary: "overdue_invoices",
     },
     {
       id: 2,
@@ -88,6 +92,36 @@ export function addNotification(
   return record;
 }
 
+const UNPAID = ["issued", "partial_paid", "overdue"];
+
+function localToday(): string {
+  const now = new Date();
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}-${String(now.getDate()).padStart(2, "0")}`;
+}
+
+/** "1 factură a depășit scadența." / "3 facturi au depășit scadența." / "20 de facturi …". */
+function overdueText(n: number): string {
+  if (n === 1) return "1 factură a depășit scadența.";
+  const counted = n % 100 >= 1 && n % 100 <= 19 ? `${n} facturi` : `${n} de facturi`;
+  return `${n === 0 ? "Nicio factură nu a" : `${counted} au`} depășit scadența.`;
+}
+
+/** The overdue summary as the company's invoices stand: the count, and the unpaid list (the one invoice when there is one). */
+function withSummary(req: StandinRequest, item: NotificationRecord): NotificationRecord {
+  if (item.summary !== "overdue_invoices") return item;
+  const today = localToday();
+  const overdue = invoiceStore(req.state).rows.filter(
+    (r) => r.company_id === item.company_id && r.document_type === "invoice" && UNPAID.includes(r.status) && r.due_date !== null && r.due_date < today,
+  );
+  const one = overdue.length === 1 ? overdue[0].id : null;
+  return {
+    ...item,
+    message: overdueText(overdue.length),
+    entity_id: one,
+    action_url: one === null ? "/facturi?filtru=neplatite" : `/facturi?filtru=neplatite&highlight=${one}`,
+  };
+}
+
 function companyItems(req: StandinRequest): NotificationRecord[] {
   const company = requireCompany(requireAuth(req));
   return notifications(req.state).items.filter((n) => n.company_id === company.id);
@@ -108,7 +142,8 @@ function feed(req: StandinRequest): Reply {
     .filter((n) => !unreadOnly || !n.is_read)
     .sort(newestFirst)
     .slice(0, limit)
-    .map(({ company_id: _company, ...rest }) => rest);
+    .map((n) => withSummary(req, n))
+    .map(({ company_id: _company, summary: _summary, ...rest }) => rest);
   return json(items);
 }
 

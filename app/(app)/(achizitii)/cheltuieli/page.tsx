@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ExpensesPage } from "@/components/purchases/ExpensesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Cheltuieli" />;
+  return (
+    <Suspense>
+      <ExpensesPage />
+    </Suspense>
+  );
 }

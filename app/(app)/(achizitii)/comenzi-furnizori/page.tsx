@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { SupplierOrdersPage } from "@/components/purchases/SupplierOrdersPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Comenzi furnizori" />;
+  return (
+    <Suspense>
+      <SupplierOrdersPage />
+    </Suspense>
+  );
 }

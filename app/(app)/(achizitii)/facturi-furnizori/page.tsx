@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { SupplierInvoicesPage } from "@/components/purchases/SupplierInvoicesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Facturi primite (SPV)" />;
+  return (
+    <Suspense>
+      <SupplierInvoicesPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { SuppliersPage } from "@/components/purchases/SuppliersPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Furnizori" />;
+  return (
+    <Suspense>
+      <SuppliersPage />
+    </Suspense>
+  );
 }

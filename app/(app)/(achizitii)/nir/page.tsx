@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { NirPage } from "@/components/purchases/NirPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Recepție (NIR)" />;
+  return (
+    <Suspense>
+      <NirPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { WarehousesPage } from "@/components/stock/WarehousesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Gestiuni" />;
+  return (
+    <Suspense>
+      <WarehousesPage />
+    </Suspense>
+  );
 }

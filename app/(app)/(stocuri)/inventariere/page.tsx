@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { StockCountsPage } from "@/components/stock/StockCountsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Inventariere" />;
+  return (
+    <Suspense>
+      <StockCountsPage />
+    </Suspense>
+  );
 }

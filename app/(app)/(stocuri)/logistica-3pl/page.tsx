@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Logistics3plPage } from "@/components/stock/Logistics3plPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Logistică 3PL" />;
+  return <Logistics3plPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { LotsPage } from "@/components/stock/LotsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Loturi & expirări" />;
+  return <LotsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PosPage } from "@/components/operations/PosPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Casă de marcat (POS)" />;
+  return <PosPage />;
 }

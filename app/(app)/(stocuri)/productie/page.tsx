@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ProductionPage } from "@/components/stock/ProductionPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Producție" />;
+  return <ProductionPage />;
 }

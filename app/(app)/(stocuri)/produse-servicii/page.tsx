@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ProductsPage } from "@/components/purchases/ProductsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Produse & Servicii" />;
+  return (
+    <Suspense>
+      <ProductsPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { RestaurantPage } from "@/components/operations/RestaurantPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Restaurant" />;
+  return <RestaurantPage />;
 }

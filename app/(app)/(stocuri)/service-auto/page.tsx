@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CarServicePage } from "@/components/operations/CarServicePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Service Auto" />;
+  return <CarServicePage />;
 }

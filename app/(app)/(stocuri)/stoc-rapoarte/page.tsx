@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { StockReportsPage } from "@/components/stock/StockReportsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Mișcări & Rapoarte" />;
+  return (
+    <Suspense>
+      <StockReportsPage />
+    </Suspense>
+  );
 }

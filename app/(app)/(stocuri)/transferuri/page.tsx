@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { TransfersPage } from "@/components/stock/TransfersPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Transferuri" />;
+  return (
+    <Suspense>
+      <TransfersPage />
+    </Suspense>
+  );
 }

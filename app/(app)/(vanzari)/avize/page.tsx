@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { DeliveryNotesPage } from "@/components/sales-documents/SalesDocumentsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Avize" />;
+  return (
+    <Suspense>
+      <DeliveryNotesPage />
+    </Suspense>
+  );
 }

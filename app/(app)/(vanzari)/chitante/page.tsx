@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ReceiptsPage } from "@/components/payments/ReceiptsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Chitanțe" />;
+  return (
+    <Suspense>
+      <ReceiptsPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { PaymentsPage } from "@/components/payments/PaymentsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Încasări" />;
+  return (
+    <Suspense>
+      <PaymentsPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ProformasPage } from "@/components/sales-documents/SalesDocumentsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Proforme" />;
+  return (
+    <Suspense>
+      <ProformasPage />
+    </Suspense>
+  );
 }

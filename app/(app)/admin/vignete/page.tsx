@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { VignetteAdminPage } from "@/components/admin/vignette/VignetteAdminPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Viniete" />;
+  return <VignetteAdminPage />;
 }

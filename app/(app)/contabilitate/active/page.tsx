@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { FixedAssetsPage } from "@/components/assets/FixedAssetsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Active" />;
+  return <FixedAssetsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { D300WorksheetPage } from "@/components/accounting/worksheets/D300WorksheetPage";
 
 export default function Page() {
-  return <PlaceholderPage title="D300 — worksheet TVA" />;
+  return <D300WorksheetPage />;
 }

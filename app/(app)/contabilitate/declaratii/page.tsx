@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TaxDeclarationsPage } from "@/components/accounting/TaxDeclarationsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Declarații fiscale" />;
+  return <TaxDeclarationsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { FxRevaluationPage } from "@/components/accounting/worksheets/FxRevaluationPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Diferențe de curs" />;
+  return <FxRevaluationPage />;
 }

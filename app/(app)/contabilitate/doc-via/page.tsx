@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { DocviaLinksPage } from "@/components/docvia/DocviaLinksPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Docvia" />;
+  return <DocviaLinksPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PartnerStatementPage } from "@/components/accounting/worksheets/PartnerStatementPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Fișă partener" />;
+  return <PartnerStatementPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ProfitTaxPage } from "@/components/accounting/worksheets/ProfitTaxPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Impozit pe profit" />;
+  return <ProfitTaxPage />;
 }

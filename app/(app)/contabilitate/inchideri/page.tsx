@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PeriodClosingPage } from "@/components/accounting/worksheets/PeriodClosingPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Închideri de lună" />;
+  return <PeriodClosingPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { IntrastatPage } from "@/components/accounting/worksheets/IntrastatPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Intrastat" />;
+  return <IntrastatPage />;
 }

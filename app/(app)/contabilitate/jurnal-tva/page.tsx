@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { VatJournalPage } from "@/components/accounting/worksheets/VatJournalPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Jurnal TVA" />;
+  return <VatJournalPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { LeasingPage } from "@/components/assets/LeasingPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Leasing" />;
+  return <LeasingPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CashForecastPage } from "@/components/accounting/worksheets/CashForecastPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Previziune trezorerie" />;
+  return <CashForecastPage />;
 }

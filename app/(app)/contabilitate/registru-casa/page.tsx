@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CashBookPage } from "@/components/accounting/worksheets/CashBookPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Registru de casă" />;
+  return <CashBookPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { InventoryRegisterPage } from "@/components/assets/InventoryRegisterPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Registru Inventar" />;
+  return <InventoryRegisterPage />;
 }

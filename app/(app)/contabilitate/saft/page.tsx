@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SaftPage } from "@/components/accounting/SaftPage";
 
 export default function Page() {
-  return <PlaceholderPage title="SAF-T (D406)" />;
+  return <SaftPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AgingPage } from "@/components/accounting/worksheets/AgingPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Scadențar" />;
+  return <AgingPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { FinancialStatementsPage } from "@/components/accounting/worksheets/FinancialStatementsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Situații financiare" />;
+  return <FinancialStatementsPage />;
 }

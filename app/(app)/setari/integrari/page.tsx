@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { IntegrationsSettingsPage } from "@/components/integrations/IntegrationsSettingsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="SPV & Bancă" />;
+  return (
+    <Suspense>
+      <IntegrationsSettingsPage />
+    </Suspense>
+  );
 }

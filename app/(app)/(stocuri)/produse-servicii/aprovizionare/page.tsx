@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ReplenishmentPage } from "@/components/purchases/CatalogueReports";
 
 export default function Page() {
-  return <PlaceholderPage title="Aprovizionare" />;
+  return (
+    <Suspense>
+      <ReplenishmentPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { SgrReportPage } from "@/components/purchases/CatalogueReports";
 
 export default function Page() {
-  return <PlaceholderPage title="Garanție SGR" />;
+  return (
+    <Suspense>
+      <SgrReportPage />
+    </Suspense>
+  );
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PaymentInstrumentsPage } from "@/components/instruments/PaymentInstrumentsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Cecuri & bilete la ordin" />;
+  return <PaymentInstrumentsPage />;
 }

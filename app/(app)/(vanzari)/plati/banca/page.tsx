@@ -1,0 +1,10 @@
+import { Suspense } from "react";
+import { BankTransactionsPage } from "@/components/payments/BankTransactionsPage";
+
+export default function Page() {
+  return (
+    <Suspense>
+      <BankTransactionsPage />
+    </Suspense>
+  );
+}

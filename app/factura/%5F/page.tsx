@@ -1,0 +1,5 @@
+import { PublicInvoicePage } from "@/components/public-invoice/PublicInvoicePage";
+
+export default function Page() {
+  return <PublicInvoicePage />;
+}

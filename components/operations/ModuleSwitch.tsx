@@ -1,0 +1,70 @@
+"use client";
+
+import { useState, type ReactNode } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { Loader2 } from "lucide-react";
+import { toast } from "sonner";
+import { buttonClass } from "@/components/purchases/page-parts";
+import { errorText } from "@/lib/api/error-text";
+import type { ModuleStatus } from "@/lib/api/pos";
+import { useAuthStore } from "@/lib/auth/store";
+import { moduleTexts, type OperationsModule } from "@/lib/stock/operations-rules";
+
+/**
+ * The gate of an operational module's page: a company must be selected and the module switched
+ * on; until then the page shows the module's text and the button that switches it on.
+ */
+export function ModuleSwitch({
+  module,
+  queryKey,
+  status,
+  enable,
+  children,
+}: {
+  module: OperationsModule;
+  queryKey: string;
+  status: () => Promise<ModuleStatus>;
+  enable: () => Promise<unknown>;
+  children: ReactNode;
+}) {
+  const queryClient = useQueryClient();
+  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
+  const [busy, setBusy] = useState(false);
+  const query = useQuery({ queryKey: [queryKey, companyId], queryFn: status, enabled: companyId !== null });
+  const texts = moduleTexts[module];
+  if (companyId === null) return <p className="text-sm text-slate-600">Selectați o firmă.</p>;
+  if (query.isLoading)
+    return (
+      <p role="status" aria-label="Se încarcă" className="flex justify-center py-10 text-slate-400">
+        <Loader2 className="h-6 w-6 animate-spin" aria-hidden />
+      </p>
+    );
+  if (query.isError)
+    return (
+      <p role="alert" className="text-sm text-red-700">
+        {errorText(query.error, "Eroare.")}
+      </p>
+    );
+  if (query.data?.enabled) return <>{children}</>;
+  const activate = async () => {
+    setBusy(true);
+    try {
+      await enable();
+      toast.success(texts.success);
+      await queryClient.invalidateQueries({ queryKey: [queryKey] });
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <div className="mx-auto max-w-lg space-y-3 rounded-xl border border-slate-200 bg-white p-6 text-center">
+      <h1 className="text-xl font-semibold text-slate-900">{texts.title}</h1>
+      <p className="text-sm text-slate-600">{texts.description}</p>
+      <button type="button" className={buttonClass.primary} disabled={busy} onClick={() => void activate()}>
+        {busy ? "Se activează…" : texts.button}
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,134 @@
+import { execFileSync } from "node:child_process";
+import { readFile } from "node:fs/promises";
+import type { Download, Locator, Page } from "playwright-core";
+import { afterAll, describe, expect, inject, it } from "vitest";
+import { lastTwelveMonths } from "@/lib/docvia/rules";
+import { openBrowser, type BrowserSession } from "./support/chromium";
+import { useSignedInBrowser, waitForHydration } from "./support/session";
+
+const baseUrl = inject("baseUrl");
+const standinUrl = inject("standinUrl");
+const currentMonth = lastTwelveMonths()[0];
+
+async function downloadOf(page: Page, click: () => Promise<unknown>): Promise<{ file: Download; path: string }> {
+  const [file] = await Promise.all([page.waitForEvent("download"), click()]);
+  return { file, path: (await file.path())! };
+}
+
+/** The names a real ZIP reader lists in the archive (and its own integrity test passes). */
+function zipEntries(path: string): string {
+  execFileSync("unzip", ["-tq", path]);
+  return execFileSync("unzip", ["-Z1", path], { encoding: "utf8" });
+}
+
+async function chooseCurrentMonth(page: Page): Promise<void> {
+  await page.getByLabel("Alege luna").selectOption({ label: currentMonth.label });
+  await expect.poll(() => page.getByLabel("De la").inputValue()).toBe(currentMonth.from);
+}
+
+async function openSection(page: Page, label: string): Promise<Locator> {
+  const section = page.getByTestId("docvia-section").filter({ hasText: label });
+  await section.getByRole("button", { expanded: false }).first().click();
+  return section;
+}
+
+let linkUrl = "";
+
+describe.skipIf(!standinUrl)("Docvia on the company's side", () => {
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
+
+  it("creates a protected link, downloads a CSV table and the ZIP, and previews the HTML file without running its script", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/contabilitate/doc-via`);
+    const create = page.getByRole("button", { name: "Link nou" });
+    await waitForHydration(create);
+    await page.getByText(/^Creează primul link pentru contabilul tău/).waitFor();
+    await create.click();
+    const dialog = page.getByRole("dialog");
+    await dialog.getByPlaceholder("ex: Contabil — Cabinet Ionescu").fill("Cabinet Ionescu");
+    await dialog.getByLabel("Email contabil").fill("contabil@cabinet.ro");
+    await dialog.getByPlaceholder("fără parolă").fill("Secret-1");
+    await dialog.getByLabel("Cod pe email").check();
+    await dialog.getByRole("button", { name: "Creează linkul" }).click();
+    await page.getByText("Link creat — copiază-l și trimite-l contabilului.").waitFor();
+    const link = page.getByTestId("docvia-link");
+    await expect(link.innerText()).resolves.toContain("parolă + cod email");
+
+    await chooseCurrentMonth(page);
+    await page.getByTestId("docvia-section").first().waitFor();
+    await page.getByRole("button", { name: "Trimite contabilului" }).click();
+    await page.getByText("Linkul a fost trimis contabilului pe email.").waitFor();
+
+    const invoices = await openSection(page, "Facturi emise");
+    const table = await downloadOf(page, () => invoices.getByRole("button", { name: "Jurnal de vânzări (CSV)" }).click());
+    expect(table.file.suggestedFilename()).toBe(`jurnal_vanzari_${currentMonth.from}_${currentMonth.to}.csv`);
+    const rows = (await readFile(table.path, "utf8")).trim().split("\r\n").map((l) => l.split(","));
+    expect(rows[0]).toEqual(["Data", "Document", "Client", "Total", "Moneda"]);
+    expect(rows.map((r) => r[1])).toContain("FCT-0041");
+
+    const archive = await downloadOf(page, () => page.getByRole("button", { name: "Descarcă tot (ZIP)" }).click());
+    expect(archive.file.suggestedFilename()).toBe(`docvia_${currentMonth.from}_${currentMonth.to}.zip`);
+    const entries = zipEntries(archive.path);
+    expect(entries).toContain("Facturi emise/FCT-0041.pdf");
+    expect(entries).toContain("Cheltuieli/");
+
+    const expenses = await openSection(page, "Cheltuieli");
+    await expenses.getByRole("button", { name: /^Preview bon-/ }).click();
+    const frame = page.getByTitle(/^Previzualizare Bon fiscal/);
+    await frame.waitFor();
+    await expect(frame.getAttribute("sandbox")).resolves.toBe("");
+    await page.frameLocator("iframe[title^='Previzualizare']").getByText("Bon fiscal scanat").waitFor();
+    await expect(page.evaluate(() => (window as unknown as { __docviaMarker?: string }).__docviaMarker)).resolves.toBeUndefined();
+    await expect(page.frameLocator("iframe[title^='Previzualizare']").locator("body[data-marker]").count()).resolves.toBe(0);
+    await page.getByRole("dialog").getByRole("button", { name: "Închide" }).click();
+
+    // The e-mail the stand-in kept carries the link the accountant receives.
+    const api = await fetch(`${standinUrl}/__messages`).then((r) => r.json());
+    const sent = api.items.find((m: { to: string; link?: string }) => m.to === "contabil@cabinet.ro" && m.link);
+    linkUrl = String(sent.link).split("?")[0];
+    expect(linkUrl).toMatch(/\/conta\/[\w-]{20,}$/);
+  });
+});
+
+describe.skipIf(!standinUrl)("the accountant's page", () => {
+  let browser: BrowserSession | undefined;
+  afterAll(async () => {
+    await browser?.close();
+  });
+
+  it("unlocks with the password and the e-mailed code, downloads the ZIP, keeps the session on reload and asks again in a new tab", async () => {
+    expect(linkUrl).not.toBe("");
+    browser = await openBrowser({ width: 1280, height: 800 });
+    const { page, context } = browser;
+    // The link points at the desktop program's origin; the same page is served here.
+    const path = new URL(linkUrl).pathname;
+    await page.goto(`${baseUrl}${path}?from=${currentMonth.from}&to=${currentMonth.to}`);
+    await page.getByText("Documente contabile — Demo Construct SRL").waitFor();
+    expect(new URL(page.url()).pathname).toContain("/conta/");
+    const sendCode = page.getByRole("button", { name: "Trimite cod" });
+    await waitForHydration(sendCode);
+    await page.getByLabel("Parolă").fill("Secret-1");
+    await expect(page.getByRole("button", { name: "Deblochează documentele" }).isDisabled()).resolves.toBe(true);
+    await sendCode.click();
+    await page.getByText("Codul a fost trimis (valabil 10 minute).").waitFor();
+    await page.getByRole("button", { name: "Retrimite codul" }).waitFor();
+    await page.getByLabel("Cod de acces").fill("12a3456");
+    await expect(page.getByLabel("Cod de acces").inputValue()).resolves.toBe("123456");
+    await page.getByRole("button", { name: "Deblochează documentele" }).click();
+    await page.getByText(/— alege perioada, descarcă individual/).waitFor();
+    await expect(page.getByLabel("De la").inputValue()).resolves.toBe(currentMonth.from);
+    await page.getByTestId("docvia-section").first().waitFor();
+
+    const archive = await downloadOf(page, () => page.getByRole("button", { name: "Descarcă tot (ZIP)" }).click());
+    expect(archive.file.suggestedFilename()).toBe(`docvia_${currentMonth.from}_${currentMonth.to}.zip`);
+    expect(zipEntries(archive.path)).toContain("Facturi emise/FCT-0041.pdf");
+
+    await page.reload();
+    await page.getByText(/— alege perioada, descarcă individual/).waitFor();
+
+    const other = await context.newPage();
+    await other.goto(`${baseUrl}${path}`);
+    await other.getByRole("button", { name: "Deblochează documentele" }).waitFor();
+    await other.close();
+  });
+});

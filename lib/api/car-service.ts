@@ -1,0 +1,32 @@
+import { apiClient } from "./client";
+import type { ModuleStatus } from "./pos";
+import { apiPath, buildQueryString } from "./url";
+
+/** A repair job; the totals are the service's. */
+export interface CarServiceJob {
+  id: number;
+  number: string;
+  vehicle_plate: string;
+  customer_name: string;
+  status: string;
+  labor_total: string | number;
+  parts_total: string | number;
+  total: string | number;
+  profit: string | number;
+}
+
+export interface CarServiceJobCreate {
+  number: string;
+  vehicle_plate: string;
+  customer_name: string;
+  labor_rate_per_hour: number;
+}
+
+export const carServiceApi = {
+  moduleStatus: () => apiClient.get<ModuleStatus>("/service-auto/modul"),
+  toggleModule: (enabled: boolean) => apiClient.post<ModuleStatus>("/service-auto/modul", { enabled }),
+  listJobs: (status?: string) => apiClient.get<CarServiceJob[]>(`/service-auto/comenzi${buildQueryString({ status })}`),
+  createJob: (body: CarServiceJobCreate) => apiClient.post<CarServiceJob>("/service-auto/comenzi", body),
+  addLine: (id: number, body: Record<string, unknown>) => apiClient.post<CarServiceJob>(apiPath`/service-auto/comenzi/${id}/linii`, body),
+  setStatus: (id: number, status: string) => apiClient.post<CarServiceJob>(apiPath`/service-auto/comenzi/${id}/status` + buildQueryString({ status })),
+};

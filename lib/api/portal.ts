@@ -1,0 +1,136 @@
+// The customers' portal has its own small client: its own token, no refresh, no offline
+// mode. Staff sessions and their bearer never go through here.
+import { isDesktopShell } from "@/lib/desktop/bridge";
+import { serviceOrigin } from "./api-base";
+import { saveBlob } from "./downloads";
+import { apiPath } from "./url";
+
+export const PORTAL_TOKEN_KEY = "portal_client_token";
+
+export function getPortalToken(): string | null {
+  try {
+    return typeof localStorage === "undefined" ? null : localStorage.getItem(PORTAL_TOKEN_KEY);
+  } catch {
+    return null;
+  }
+}
+
+/** Stores the token; called with nothing, removes it. */
+export function setPortalToken(token?: string | null): void {
+  try {
+    if (token) localStorage.setItem(PORTAL_TOKEN_KEY, token);
+    else localStorage.removeItem(PORTAL_TOKEN_KEY);
+  } catch {
+    // Storage refused (private mode): the portal session then lasts for this page only.
+  }
+}
+
+export class PortalApiError extends Error {
+  readonly status: number;
+  readonly detail: string;
+  constructor(status: number, detail: string) {
+    super(detail);
+    this.name = "PortalApiError";
+    this.status = status;
+    this.detail = detail;
+  }
+}
+
+export interface PortalClient {
+  name: string;
+  cui?: string | null;
+  email?: string | null;
+  phone?: string | null;
+  address?: string | null;
+  city?: string | null;
+  county?: string | null;
+  /** The company whose portal it is. */
+  company: { name: string; cui?: string | null };
+  portal_last_login_at?: string | null;
+}
+
+/**
+ * The service's API base inside the desktop program; "http://localhost:8000/api" on a page
+ * served from "localhost"; else the service's. (No private-address rule, unlike the staff client.)
+ */
+export function portalApiBase(desktop = isDesktopShell(), hostname = typeof window === "undefined" ? "" : window.location.hostname): string {
+  if (!desktop && hostname === "localhost") return "http://localhost:8000/api";
+  return `${serviceOrigin()}/api`;
+}
+
+export interface PortalRequestOptions {
+  method?: string;
+  body?: unknown;
+  /** Sent without the portal token (sign-in, password setup). */
+  skipAuth?: boolean;
+}
+
+/** The full page load to the sign-in page (replaced in tests). */
+export const portalNavigation = { load: (url: string) => window.location.assign(url) };
+
+const SIGN_IN_PATHS = ["/portal/login", "/portal/setup-password"];
+export const PORTAL_SESSION_EXPIRED = "Sesiune expirată. Te rugăm să te autentifici din nou.";
+
+function endSession(): never {
+  setPortalToken();
+  const path = typeof window === "undefined" ? "" : window.location.pathname;
+  if (typeof window !== "undefined" && !SIGN_IN_PATHS.some((p) => path.startsWith(p))) portalNavigation.load("/portal/login");
+  throw new PortalApiError(401, PORTAL_SESSION_EXPIRED);
+}
+
+function authHeaders(skipAuth: boolean | undefined): Record<string, string> {
+  const token = skipAuth ? null : getPortalToken();
+  return token ? { Authorization: `Bearer ${token}` } : {};
+}
+
+export async function portalRequest<T = unknown>(path: string, options: PortalRequestOptions = {}): Promise<T> {
+  const headers: Record<string, string> = { Accept: "application/json", ...authHeaders(options.skipAuth) };
+  let body: string | undefined;
+  if (options.body !== undefined) {
+    headers["Content-Type"] = "application/json";
+    body = JSON.stringify(options.body);
+  }
+  const response = await fetch(portalApiBase() + path, { method: options.method ?? "GET", headers, body, credentials: "include" });
+  if (response.status === 401) endSession();
+  if (!response.ok) {
+    let detail = `HTTP ${response.status}`;
+    try {
+      const answer = (await response.json()) as { detail?: unknown };
+      if (answer && answer.detail !== undefined && answer.detail !== null && answer.detail !== "") {
+        detail = typeof answer.detail === "string" ? answer.detail : JSON.stringify(answer.detail);
+      }
+    } catch {
+      // not JSON: the status says it
+    }
+    throw new PortalApiError(response.status, detail);
+  }
+  const text = await response.text();
+  return (text ? JSON.parse(text) : undefined) as T;
+}
+
+/** Saves a portal file under `fileName`; the temporary object URL lives 60 s. */
+export async function downloadPortalFile(path: string, fileName: string): Promise<void> {
+  const response = await fetch(portalApiBase() + path, { headers: authHeaders(false), credentials: "include" });
+  if (!response.ok) throw new PortalApiError(response.status, `HTTP ${response.status}`);
+  saveBlob(await response.blob(), fileName);
+}
+
+export const portalApi = {
+  login: (email: string, password: string) =>
+    portalRequest<{ access_token: string; client: PortalClient }>("/portal-client/auth/login", { method: "POST", body: { email, password }, skipAuth: true }),
+  setupPassword: (token: string, password: string) =>
+    portalRequest<unknown>("/portal-client/auth/setup-password", { method: "POST", body: { token, password }, skipAuth: true }),
+  logout: () => portalRequest<unknown>("/portal-client/auth/logout", { method: "POST" }),
+  me: () => portalRequest<PortalClient>("/portal-client/me"),
+  dashboard: () => portalRequest<Record<string, unknown>>("/portal-client/dashboard"),
+  listInvoices: (status?: string) =>
+    portalRequest<unknown>(`/portal-client/facturi${status ? `?status=${encodeURIComponent(status)}` : ""}`),
+  getInvoiceDetail: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}`),
+  createInvoicePayIntent: (id: number | string) =>
+    portalRequest<{ client_secret: string; publishable_key: string }>(apiPath`/portal-client/facturi/${id}/pay-intent`, { method: "POST" }),
+  createInvoiceCheckout: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}/checkout`, { method: "POST" }),
+  downloadInvoicePdf: (id: number | string, number: string) => downloadPortalFile(apiPath`/portal-client/facturi/${id}/pdf`, `Factura_${number}.pdf`),
+  listContracts: () => portalRequest<unknown>("/portal-client/contracte"),
+  listOffers: () => portalRequest<unknown>("/portal-client/oferte"),
+  listPayments: () => portalRequest<unknown>("/portal-client/plati"),
+};

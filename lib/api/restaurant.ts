@@ -1,0 +1,22 @@
+import { apiClient } from "./client";
+import type { ModuleStatus } from "./pos";
+import { apiPath } from "./url";
+
+export interface RestaurantTable {
+  id: number;
+  name: string;
+  seats: number;
+  /** Set while an order is open on the table. */
+  open_order_id: number | null;
+}
+
+export const restaurantApi = {
+  moduleStatus: () => apiClient.get<ModuleStatus>("/restaurant/modul"),
+  toggleModule: (enabled: boolean) => apiClient.post<ModuleStatus>("/restaurant/modul", { enabled }),
+  listTables: () => apiClient.get<RestaurantTable[]>("/restaurant/mese"),
+  createTable: (body: { name: string; seats?: number }) => apiClient.post<RestaurantTable>("/restaurant/mese", body),
+  openOrder: (tableId: number) => apiClient.post<{ id: number }>(apiPath`/restaurant/mese/${tableId}/comanda`),
+  orderDetail: (id: number) => apiClient.get<unknown>(apiPath`/restaurant/comenzi/${id}`),
+  addLine: (id: number, body: { name: string; quantity: number; unit_price: number; vat_rate: number }) => apiClient.post<unknown>(apiPath`/restaurant/comenzi/${id}/linii`, body),
+  closeOrder: (id: number) => apiClient.post<unknown>(apiPath`/restaurant/comenzi/${id}/inchide`),
+};

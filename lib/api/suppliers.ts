@@ -1,0 +1,52 @@
+import { apiClient } from "./client";
+import type { ListResponse } from "./types";
+import { apiPath, buildQueryString } from "./url";
+
+/** A company the business buys from. */
+export interface Supplier {
+  id: number;
+  /** The commercial name. */
+  name: string;
+  cui: string;
+  legal_name: string;
+  vat_number: string;
+  registration_number: string;
+  email: string;
+  phone: string;
+  contact_person: string;
+  country: string;
+  address: string;
+  city: string;
+  county: string;
+  postal_code: string;
+  iban: string;
+  bank_name: string;
+  notes: string;
+  is_active: boolean;
+}
+
+export type SupplierWrite = Omit<Supplier, "id">;
+
+export interface SupplierListFilters {
+  q?: string;
+  is_active?: boolean;
+  limit?: number;
+  offset?: number;
+}
+
+export const suppliersApi = {
+  /** A plain list (the pickers); a picker that meets an envelope takes its `items`. */
+  list: (q = "") => apiClient.get<Supplier[]>(`/furnizori${buildQueryString({ q })}`),
+  listFull: (filters: SupplierListFilters = {}) => apiClient.get<ListResponse<Supplier>>(`/furnizori/full${buildQueryString(filters)}`),
+  get: (id: number) => apiClient.get<Supplier>(apiPath`/furnizori/${id}`),
+  create: (body: SupplierWrite) => apiClient.post<Supplier>("/furnizori", body),
+  update: (id: number, body: SupplierWrite) => apiClient.patch<Supplier>(apiPath`/furnizori/${id}`, body),
+  /** Deactivates: the supplier's history stays. */
+  delete: (id: number) => apiClient.delete<unknown>(apiPath`/furnizori/${id}`),
+};
+
+/** The suppliers of a picker, whether the answer is a plain list or an envelope. */
+export function supplierItems(answer: Supplier[] | ListResponse<Supplier> | null | undefined): Supplier[] {
+  if (!answer) return [];
+  return Array.isArray(answer) ? answer : answer.items;
+}

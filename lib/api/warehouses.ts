@@ -1,0 +1,36 @@
+import { apiClient } from "./client";
+import { apiPath, buildQueryString } from "./url";
+
+export type WarehouseKind = "commerce" | "service" | "logistics";
+
+export const warehouseKindLabels: Record<WarehouseKind, string> = {
+  commerce: "Comerț / producție",
+  service: "Service / atelier piese",
+  logistics: "Logistică / 3PL (marfă clienți)",
+};
+
+export interface Warehouse {
+  id: number;
+  code: string;
+  name: string;
+  kind: WarehouseKind | string;
+  address: string | null;
+  is_default: boolean;
+  is_active: boolean;
+}
+
+export interface WarehouseWrite {
+  code: string;
+  name: string;
+  kind: WarehouseKind;
+  address: string;
+  is_default: boolean;
+}
+
+export const warehousesApi = {
+  list: (q = "", kind = "") => apiClient.get<Warehouse[]>(`/gestiuni${buildQueryString({ q, kind })}`),
+  create: (body: WarehouseWrite) => apiClient.post<Warehouse>("/gestiuni", body),
+  update: (id: number, body: WarehouseWrite) => apiClient.patch<Warehouse>(apiPath`/gestiuni/${id}`, body),
+  /** Deletes a warehouse without stock history, deactivates one with history. */
+  delete: (id: number) => apiClient.delete<{ message?: string }>(apiPath`/gestiuni/${id}`),
+};
