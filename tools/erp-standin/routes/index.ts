@@ -25,6 +25,7 @@ import { registerSupplierInvoiceRoutes } from "./supplier-invoices";
 import { registerSupplierRoutes } from "./suppliers";
 import { registerIntegrationRoutes } from "./integrations";
 import { registerHrRoutes } from "./hr";
+import { registerMigrationImportRoutes } from "./migration-import";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPaymentRoutes } from "./payments";
 import { registerPublicInvoiceRoutes } from "./public-invoices";
@@ -114,6 +115,7 @@ export function buildRouter(): Router {
   registerUsageServiceRoutes(router);
   registerReminderRoutes(router);
   registerTeamRoutes(router);
+  registerMigrationImportRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
