@@ -55,6 +55,7 @@ import { registerPaymentInstrumentRoutes } from "./payment-instruments";
 import { registerReportRoutes } from "./reports";
 import { registerDocviaRoutes } from "./docvia";
 import { registerUsageServiceRoutes } from "./usage-services";
+import { registerVelmoraRoutes } from "./velmora";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -116,6 +117,7 @@ export function buildRouter(): Router {
   registerReminderRoutes(router);
   registerTeamRoutes(router);
   registerMigrationImportRoutes(router);
+  registerVelmoraRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

@@ -81,3 +81,20 @@ describe("stand-in settings services", () => {
     expect((await call("PATCH", "/team/roles/1", { name: "Admin", description: "", permissions: [] })).status).toBe(403);
   });
 });
+
+describe("stand-in webshop", () => {
+  it("connects, imports the missing orders, keeps the invoiced one in a clean-up and disconnects", async () => {
+    expect((await call("GET", "/integrations/velmora/status")).json).toMatchObject({ available: true, connected: false });
+    expect((await call("POST", "/integrations/velmora/reconcile", {})).status).toBe(400);
+    const connected = await call("POST", "/integrations/velmora/connect", { base_url: "https://shop.firma.ro/", api_key: "k-1", webhook_secret: "s-1", vat_rate: 9, shop_slug: "velmora" });
+    expect(connected.text).not.toContain("k-1");
+    expect((await call("GET", "/integrations/velmora/status")).json).toEqual({ available: true, connected: true, base_url: "https://shop.firma.ro", vat_rate: 9 });
+    expect((await call("POST", "/integrations/velmora/reconcile", {})).json).toEqual({ imported: 2, fetched: 5 });
+    const dry = (await call("POST", "/integrations/velmora/cleanup-imports?dry_run=true", {})).json;
+    expect(dry).toEqual({ orders: 4, draft_invoices: 1, clients: 3, skipped_issued: [{ order: "VM-1001" }] });
+    expect((await call("POST", "/integrations/velmora/cleanup-imports?dry_run=false", {})).json).toEqual(dry);
+    expect((await call("POST", "/integrations/velmora/cleanup-imports?dry_run=true", {})).json).toMatchObject({ orders: 0, skipped_issued: [{ order: "VM-1001" }] });
+    await call("POST", "/integrations/velmora/disconnect", {});
+    expect((await call("GET", "/integrations/velmora/status")).json.connected).toBe(false);
+  });
+});
