@@ -25,6 +25,7 @@ import { registerSupplierInvoiceRoutes } from "./supplier-invoices";
 import { registerSupplierRoutes } from "./suppliers";
 import { registerIntegrationRoutes } from "./integrations";
 import { registerHrRoutes } from "./hr";
+import { registerDownloadRoutes } from "./downloads";
 import { registerMigrationImportRoutes } from "./migration-import";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPaymentRoutes } from "./payments";
@@ -118,6 +119,7 @@ export function buildRouter(): Router {
   registerTeamRoutes(router);
   registerMigrationImportRoutes(router);
   registerVelmoraRoutes(router);
+  registerDownloadRoutes(router);
   registerTestingRoutes(router);
   return router;
 }
