@@ -5,7 +5,7 @@ import { Bell, Cloud, Laptop, MonitorSmartphone, RefreshCw, ShieldCheck, Zap } f
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { downloadConfig } from "@/lib/settings/download-config";
 import { FALLBACK_VERSION, fetchManifestVersion, highlightedBadge, primaryDesktopButton, systemFromUserAgent, type VisitorSystem } from "@/lib/settings/download";
-import { DesktopUpdatePanel } from "./DesktopUpdatePanel";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 
 const tiles = [
   { icon: Cloud, title: "Funcționează offline", text: "Creezi documente și lucrezi fără internet; totul se sincronizează automat când revii online." },
@@ -16,12 +16,17 @@ const tiles = [
   { icon: MonitorSmartphone, title: "Pe toate dispozitivele", text: "Windows, macOS și Android (telefon și tabletă) acum; versiunea de iOS urmează." },
 ];
 
+// The update page's code comes only inside the desktop program.
+const updatePanel = onDemand(() => import("./DesktopUpdatePanel"));
+
 /** "/descarca-aplicatia": the installers in a browser, the update page inside the desktop program. */
 export function DownloadAppPage() {
   const [where, setWhere] = useState<{ desktop: boolean; system: VisitorSystem } | null>(null);
   useEffect(() => setWhere({ desktop: isDesktopShell(), system: systemFromUserAgent(navigator.userAgent ?? "") }), []);
+  const panel = useOnDemand(updatePanel, where?.desktop === true);
   if (!where) return null;
-  return where.desktop ? <DesktopUpdatePanel /> : <BrowserDownloads system={where.system} />;
+  if (where.desktop) return panel ? <panel.DesktopUpdatePanel /> : null;
+  return <BrowserDownloads system={where.system} />;
 }
 
 function BrowserDownloads({ system }: { system: VisitorSystem }) {

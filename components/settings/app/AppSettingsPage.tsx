@@ -1,18 +1,21 @@
 "use client";
 
 import { VariantSwitch } from "@/components/menu/variant-switch";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { useIsDesktopShell } from "@/lib/desktop/use-is-desktop-shell";
 import { SettingsPageHeader } from "../SettingsPageHeader";
 import { SettingsSection } from "../SettingsSection";
-import { AboutUpdatesCard } from "./AboutUpdatesCard";
 import { MenuPersonalisationCard } from "./MenuPersonalisationCard";
 import { ModuleSwitchCard } from "./ModuleSwitchCard";
-import { OfflineStorageCard } from "./OfflineStorageCard";
+
+// Only the desktop program fetches its two cards; a browser never loads them.
+const desktopCards = onDemand(() => Promise.all([import("./OfflineStorageCard"), import("./AboutUpdatesCard")]));
 
 /** "/setari/aplicatie": what belongs to the program on this device. */
 export function AppSettingsPage() {
   // Both desktop sections stay out of a browser whole, headings included.
   const desktop = useIsDesktopShell();
+  const [offline, about] = useOnDemand(desktopCards, desktop) ?? [];
   return (
     <div className="space-y-4">
       <SettingsPageHeader title="Aplicație & module" description="Activează module, gestionează modul offline și personalizează meniul." />
@@ -32,10 +35,10 @@ export function AppSettingsPage() {
       {desktop ? (
         <>
           <SettingsSection title="Aplicație (offline)">
-            <OfflineStorageCard />
+            {offline ? <offline.OfflineStorageCard /> : null}
           </SettingsSection>
           <SettingsSection title="Despre & actualizări">
-            <AboutUpdatesCard />
+            {about ? <about.AboutUpdatesCard /> : null}
           </SettingsSection>
         </>
       ) : null}
