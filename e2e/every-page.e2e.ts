@@ -19,7 +19,7 @@ function builtPages(): string[] {
       if (entry.isDirectory()) walk(path);
       else if (entry.name === "page.tsx" && !readFileSync(path, "utf8").includes("PlaceholderPage")) {
         const segments = relative(root, dir).split(sep).filter((s) => s && !/^\(.*\)$/.test(s));
-        if (!segments.includes("_")) found.push("/" + segments.join("/"));
+        if (!segments.some((s) => s === "_" || /^\[.*\]$/.test(s))) found.push("/" + segments.join("/"));
       }
     }
   };

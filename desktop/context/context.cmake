@@ -5,6 +5,9 @@ if(NOT DEFINED LOM_SERVICE_ORIGIN)
 endif()
 set(LOM_UPDATE_ENDPOINT "${LOM_SERVICE_ORIGIN}/desktop/latest.json"
     CACHE STRING "The updater's manifest URL on the maker's service host")
+# Whatever listens on the development server's port would get every grant:
+# only a build made for running against `next dev` grants its origin.
+option(LOM_DEV_SERVER "Grant the development server's origin (http://localhost:3000) to the main window" OFF)
 set(LOM_UPDATER_PUBKEY_FILE "${CMAKE_CURRENT_LIST_DIR}/updater.pub"
     CACHE FILEPATH "Minisign public key that signs the update packages")
 
@@ -67,6 +70,7 @@ add_custom_command(
           --base-dir ${LOM_DESKTOP_DIR}
           --pubkey-file ${LOM_UPDATER_PUBKEY_FILE}
           --set LOM_UPDATE_ENDPOINT=${LOM_UPDATE_ENDPOINT}
+          --set LOM_DEV_SERVER=$<BOOL:${LOM_DEV_SERVER}>
           ${gen_args}
           --out-source ${LOM_CONTEXT_GENERATED_DIR}/context_data.cpp
           --out-identity ${LOM_CONTEXT_GENERATED_DIR}/lom_identity.h

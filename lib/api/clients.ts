@@ -40,6 +40,7 @@ export type ClientWrite = Omit<Client, "id">;
 export interface ClientListParams {
   q?: string;
   is_active?: boolean;
+  type?: ClientType;
   limit?: number;
   offset?: number;
 }
@@ -52,4 +53,10 @@ export const clientsApi = {
   get: (id: number | string) => apiClient.get<Client>(apiPath`/clienti/${id}`),
   create: (body: ClientWrite) => apiClient.post<Client>("/clienti", body),
   update: (id: number | string, body: Partial<ClientWrite>) => apiClient.patch<Client>(apiPath`/clienti/${id}`, body),
+  /** Deactivates: the customer's documents keep their data. */
+  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/clienti/${id}`),
+  /** E-mails the customer a link to set a portal password. */
+  inviteToPortal: (client_id: number) => apiClient.post<{ invite_url: string }>("/admin/portal-client/invite", { client_id }),
+  setPortalPassword: (client_id: number, password: string, send_email = false) =>
+    apiClient.post<{ email_sent: boolean; email?: string }>("/admin/portal-client/set-password", { client_id, password, send_email }),
 };

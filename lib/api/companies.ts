@@ -17,7 +17,11 @@ export interface CurrentCompany {
   email?: string | null;
   legal_representative?: string | null;
   capital_social?: string | null;
+  /** The tab the contract signing dialog opens on; the service defaults it to "ades". */
+  default_signing_method?: DefaultSigningMethod;
 }
+
+export type DefaultSigningMethod = "ades" | "upload" | "asset" | "draw";
 
 export const companiesApi = {
   getCurrent: () => apiClient.get<CurrentCompany>("/companies/current"),

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import { AnswerShapeError, readDocviaDocuments, readDocviaLink, readDocviaLinks } from "@/lib/docvia/answers";
 import { dispositionFilename } from "@/lib/docvia/rules";
 import { getApiBase } from "./api-base";
 import { ApiError } from "./api-error";
@@ -6,50 +6,7 @@ import { apiClient } from "./client";
 import { downloadAuthenticatedFile, getBlob } from "./downloads";
 import { apiPath, buildQueryString } from "./url";
 
-/** An accountant link; every field is required in each answer. */
-export const DocviaLinkSchema = z.object({
-  id: z.union([z.number(), z.string()]),
-  token: z.string(),
-  url: z.string(),
-  label: z.string(),
-  is_active: z.boolean(),
-  expires_at: z.string().nullable(),
-  allowed_categories: z.array(z.string()),
-  accountant_email: z.string(),
-  accountant_phone: z.string(),
-  has_password: z.boolean(),
-  otp_channels: z.array(z.enum(["email", "sms"])),
-  auto_monthly: z.boolean(),
-  auto_day: z.number().int().min(1).max(28),
-  last_accessed_at: z.string().nullable(),
-  access_count: z.number().int(),
-  created_at: z.string(),
-});
-export type DocviaLink = z.infer<typeof DocviaLinkSchema>;
-
-const DocviaFileSchema = z.object({ kind: z.string(), label: z.string(), on_demand: z.boolean() });
-const DocviaDocumentSchema = z.object({
-  id: z.union([z.number(), z.string()]),
-  date: z.string(),
-  label: z.string(),
-  partner: z.string().nullable(),
-  amount: z.union([z.number(), z.string()]).nullable(),
-  currency: z.string().nullable(),
-  files: z.array(DocviaFileSchema),
-});
-const DocviaTableSchema = z.object({ report: z.string(), label: z.string(), params: z.record(z.string(), z.string()).default({}) });
-
-export const DocviaDocumentsSchema = z.object({
-  date_from: z.string(),
-  date_to: z.string(),
-  categories: z.record(
-    z.string(),
-    z.object({ label: z.string(), count: z.number().int(), truncated: z.boolean(), items: z.array(DocviaDocumentSchema), tables: z.array(DocviaTableSchema) }),
-  ),
-});
-export type DocviaDocuments = z.infer<typeof DocviaDocumentsSchema>;
-export type DocviaDocument = z.infer<typeof DocviaDocumentSchema>;
-export type DocviaTable = z.infer<typeof DocviaTableSchema>;
+export type { DocviaDocument, DocviaDocuments, DocviaLink, DocviaTable } from "@/lib/docvia/answers";
 
 export interface DocviaLinkForm {
   label: string;
@@ -65,10 +22,13 @@ export interface DocviaLinkForm {
 }
 
 /** An answer that does not have the documented shape is an error, not a half-drawn page. */
-function checked<T>(schema: z.ZodType<T>, value: unknown): T {
-  const result = schema.safeParse(value);
-  if (!result.success) throw new ApiError(0, "invalid_answer", "Răspuns neașteptat de la server.");
-  return result.data;
+function checked<T>(read: (value: unknown) => T, value: unknown): T {
+  try {
+    return read(value);
+  } catch (error) {
+    if (error instanceof AnswerShapeError) throw new ApiError(0, "invalid_answer", "Răspuns neașteptat de la server.");
+    throw error;
+  }
 }
 
 const base = "/contabilitate/doc-via";
@@ -77,17 +37,17 @@ const savedName = (response: Response) => dispositionFilename(response.headers.g
 const save = (path: string, fallback: string) => downloadAuthenticatedFile(path, { download: true, filename: fallback, filenameFrom: savedName });
 
 export const docviaApi = {
-  listLinks: async () => checked(z.array(DocviaLinkSchema), await apiClient.get<unknown>(`${base}/links`)),
-  createLink: async (form: DocviaLinkForm) => checked(DocviaLinkSchema, await apiClient.post<unknown>(`${base}/links`, form)),
-  updateLink: async (id: string | number, form: DocviaLinkForm) => checked(DocviaLinkSchema, await apiClient.patch<unknown>(apiPath`/contabilitate/doc-via/links/${id}`, form)),
+  listLinks: async () => checked(readDocviaLinks, await apiClient.get<unknown>(`${base}/links`)),
+  createLink: async (form: DocviaLinkForm) => checked(readDocviaLink, await apiClient.post<unknown>(`${base}/links`, form)),
+  updateLink: async (id: string | number, form: DocviaLinkForm) => checked(readDocviaLink, await apiClient.patch<unknown>(apiPath`/contabilitate/doc-via/links/${id}`, form)),
   toggleLink: async (id: string | number, active: boolean) =>
-    checked(DocviaLinkSchema, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/toggle`, { is_active: active })),
-  rotateLink: async (id: string | number) => checked(DocviaLinkSchema, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/rotate`, {})),
+    checked(readDocviaLink, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/toggle`, { is_active: active })),
+  rotateLink: async (id: string | number) => checked(readDocviaLink, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/rotate`, {})),
   notifyLink: (id: string | number, from: string, to: string) =>
     apiClient.post<{ email: boolean; sms: boolean }>(apiPath`/contabilitate/doc-via/links/${id}/notify`, { date_from: from, date_to: to }),
   categories: () => apiClient.get<unknown>(`${base}/categories`),
   documents: async (from: string, to: string, categories?: readonly string[]) =>
-    checked(DocviaDocumentsSchema, await apiClient.get<unknown>(`${base}/documents${buildQueryString({ date_from: from, date_to: to, categories: list(categories) })}`)),
+    checked(readDocviaDocuments, await apiClient.get<unknown>(`${base}/documents${buildQueryString({ date_from: from, date_to: to, categories: list(categories) })}`)),
   filePath: (category: string, documentId: string | number, kind: string, inline: boolean) =>
     `${apiPath`/contabilitate/doc-via/file/${category}/${documentId}`}${buildQueryString({ kind, disposition: inline ? "inline" : "attachment" })}`,
   downloadFile: (category: string, documentId: string | number, kind: string, inline: boolean): Promise<Blob | void> => {
@@ -119,7 +79,7 @@ export const docviaPublicApi = {
   verify: (token: string, password: string, code: string) => apiClient.post<{ session: string }>(`${publicPath(token)}/verify`, { password, code }, { skipAuth: true }),
   documents: async (token: string, s: string | null, from: string, to: string, categories?: readonly string[]) =>
     checked(
-      DocviaDocumentsSchema,
+      readDocviaDocuments,
       await apiClient.get<unknown>(`${publicPath(token)}/documents${buildQueryString({ date_from: from, date_to: to, s: withSession(s), categories: list(categories) })}`, {
         skipAuth: true,
       }),

@@ -39,3 +39,5 @@ export * from "./fixed-assets";
 export * from "./etransport";
 export * from "./reports";
 export * from "./docvia";
+export * from "./contracts";
+export * from "./signatures";

@@ -127,7 +127,7 @@ export const invoicesApi = {
   // The list and the invoice actions.
   list: (params: InvoiceListParams = {}) =>
     apiClient.get<ListResponse<Invoice>>(
-      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, limit: params.limit, offset: params.offset })}`,
+      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, client_id: params.client_id, limit: params.limit, offset: params.offset })}`,
     ),
   /** Cancels; the number stays used. */
   cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}`),
@@ -149,6 +149,8 @@ export interface InvoiceListParams {
   q?: string;
   document_type?: SalesDocumentType;
   unpaid?: boolean;
+  /** Only this customer's documents. */
+  client_id?: number;
   limit?: number;
   offset?: number;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AgendaBoardsPage } from "@/components/agenda/AgendaBoardsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Notes" />;
+  return <AgendaBoardsPage />;
 }

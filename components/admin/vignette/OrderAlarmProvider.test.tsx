@@ -6,9 +6,19 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, resetPageMocks, router, sonnerMock } from "@/components/auth/test-support";
 import { DESKTOP_API, alice, enterDesktop, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import type { FakeShell } from "@/lib/desktop/fake-bridge";
-import { ALARM_ARMED_KEY, OrderAlarmProvider, useOrderAlarm } from "./OrderAlarmProvider";
+import { ALARM_ARMED_KEY, OrderAlarmProvider, orderAlarmDesk, useOrderAlarm } from "./OrderAlarmProvider";
 
 vi.mock("next/navigation", () => navigationMock());
+// The alarm's machinery arrives only when a test lets it, to press the switch before it.
+const desk = vi.hoisted(() => {
+  let open = () => undefined as void;
+  const gate = new Promise<void>((resolve) => (open = resolve));
+  return { gate, open: () => open() };
+});
+vi.mock("./order-alarm-desk", async (importOriginal) => {
+  await desk.gate;
+  return importOriginal();
+});
 vi.mock("sonner", () => sonnerMock());
 
 const service = startTestService();
@@ -75,9 +85,24 @@ beforeEach(async () => {
   shell = enterDesktop();
   for (const command of ["set_order_alarm", "set_alarm_active", "set_keep_awake"]) shell.answer(command, null);
   signIn({ ...alice, is_platform_admin: true });
+  if (!expect.getState().currentTestName?.includes(PRESS_BEFORE_ARRIVAL)) desk.open();
 });
 
+const PRESS_BEFORE_ARRIVAL = "keeps a press of the switch made before the alarm's machinery has arrived";
+
 describe("the order alarm around every page", () => {
+  // First, while the machinery has not been fetched by any test yet.
+  it(PRESS_BEFORE_ARRIVAL, async () => {
+    serve([ping(0, 0)]);
+    renderProvider();
+    await userEvent.click(screen.getByRole("button", { name: "Activează alarma" }));
+    expect(orderAlarmDesk.peek()).toBeUndefined();
+    desk.open();
+    expect(await screen.findByRole("button", { name: "Alarmă activă" })).toBeInTheDocument();
+    expect(localStorage.getItem(ALARM_ARMED_KEY)).toBe("1");
+    await waitFor(() => expect(commands(shell)).toEqual(expect.arrayContaining(['set_keep_awake {"enable":true}', 'set_alarm_active {"active":true}'])));
+  });
+
   it("re-arms a device armed before the reload, telling the desktop at once, with the page's sound blocked", async () => {
     localStorage.setItem(ALARM_ARMED_KEY, "1");
     serve([ping(0, 0)]);

@@ -1,18 +1,14 @@
 "use client";
 
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { usePathname, useRouter } from "next/navigation";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { adminVignetteOrdersKey, adminVignettePingKey, vignetteAdminApi, type VignettePing } from "@/lib/api/vignette-admin";
-import { OrderAlarmController } from "@/lib/admin/order-alarm-controller";
-import { PageSound } from "@/lib/admin/page-sound";
+import type { VignettePing } from "@/lib/api/vignette-admin";
 import { useAuthStore } from "@/lib/auth/store";
-import { nativeSetAlarmActive, nativeSetKeepAwake, nativeSetOrderAlarm } from "@/lib/desktop/alarm";
-import { OrderAlarmModal } from "./OrderAlarmModal";
+import { nativeSetAlarmActive, nativeSetKeepAwake } from "@/lib/desktop/alarm";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 
 export const ALARM_ARMED_KEY = "lomerp:vignette-alarm-armed";
 export const PING_INTERVAL_MS = 12_000;
-const DESK_PATH = "/admin/vignete";
+export const DESK_PATH = "/admin/vignete";
 
 export interface OrderAlarmState {
   armed: boolean;
@@ -31,179 +27,70 @@ export function useOrderAlarm(): OrderAlarmState | null {
   return useContext(OrderAlarmContext);
 }
 
-function readArmedFlag(): boolean {
-  try {
-    return window.localStorage.getItem(ALARM_ARMED_KEY) === "1";
-  } catch {
-    return false;
-  }
-}
+// Only a platform administrator ever arms the alarm: its machinery and its notice stay out of
+// everyone's first load.
+export const orderAlarmDesk = onDemand(() => import("./order-alarm-desk"));
+export const orderAlarmModal = onDemand(() => import("./OrderAlarmModal"));
 
-function writeArmedFlag(armed: boolean): void {
-  try {
-    window.localStorage.setItem(ALARM_ARMED_KEY, armed ? "1" : "0");
-  } catch {
-    // Storage refused (private mode): the device stays armed for this page only.
-  }
-}
-
-interface WakeLockLike {
-  release(): Promise<void>;
-  addEventListener(type: "release", listener: () => void): void;
-}
+const noop = () => undefined;
 
 /**
- * Around every signed-in page: while the operator's device is armed it polls for paid orders,
- * rings, keeps the screen and the computer awake and shows the notice until someone takes over.
+ * Around every signed-in page. For a platform administrator it fetches the alarm's machinery;
+ * until that arrives the desk sees the switch off and not yet hydrated, and a press is kept.
  */
 export function OrderAlarmProvider({ children }: { children: ReactNode }) {
   const active = useAuthStore((s) => s.user?.is_platform_admin === true);
-  const router = useRouter();
-  const pathname = usePathname() ?? "";
-  const queryClient = useQueryClient();
+  const desk = useOnDemand(orderAlarmDesk, active);
+  const [deskState, setDeskState] = useState<OrderAlarmState | null>(null);
+  const leave = useRef<(() => void) | null>(null);
+  const queuedToggle = useRef(false);
 
-  const [armed, setArmed] = useState(false);
-  const [alarm, setAlarm] = useState<VignettePing | null>(null);
-  const [audioBlocked, setAudioBlocked] = useState(false);
-  const [wakeLockActive, setWakeLockActive] = useState(false);
-  const [hydrated, setHydrated] = useState(false);
-
-  const controllerRef = useRef<OrderAlarmController | null>(null);
-  if (controllerRef.current === null) {
-    controllerRef.current = new OrderAlarmController(
-      { setOrderAlarm: nativeSetOrderAlarm, setAlarmActive: nativeSetAlarmActive, setKeepAwake: nativeSetKeepAwake },
-      new PageSound(),
-      setAudioBlocked,
-    );
-  }
-  const controller = controllerRef.current;
-  const wakeLock = useRef<WakeLockLike | null>(null);
-
-  const releaseWakeLock = useCallback(() => {
-    const held = wakeLock.current;
-    wakeLock.current = null;
-    setWakeLockActive(false);
-    held?.release().catch(() => undefined);
+  const register = useCallback((steps: () => void) => {
+    leave.current = steps;
+  }, []);
+  const takeQueuedToggle = useCallback(() => {
+    const flip = queuedToggle.current;
+    queuedToggle.current = false;
+    return flip;
   }, []);
 
-  const requestWakeLock = useCallback(async () => {
-    if (typeof document === "undefined" || document.visibilityState !== "visible") return;
-    const api = (navigator as unknown as { wakeLock?: { request(type: "screen"): Promise<WakeLockLike> } }).wakeLock;
-    if (!api) {
-      setWakeLockActive(false);
-      return;
-    }
-    try {
-      const lock = await api.request("screen");
-      wakeLock.current?.release().catch(() => undefined);
-      wakeLock.current = lock;
-      setWakeLockActive(true);
-      lock.addEventListener("release", () => {
-        if (wakeLock.current === lock) wakeLock.current = null;
-        setWakeLockActive(false);
-      });
-    } catch {
-      setWakeLockActive(false);
-    }
-  }, []);
-
-  // Start: an armed device stays armed across a reload, with its sound blocked until a gesture.
-  useEffect(() => {
-    if (!active) return;
-    if (readArmedFlag()) {
-      setArmed(true);
-      controller.rearm();
-    }
-    setHydrated(true);
-  }, [active, controller]);
-
-  // Leaving the application layout, for every user.
+  // Leaving the application layout, for every user: the desktop lets go of the alarm and of
+  // keep-awake even when this page never fetched the machinery.
   useEffect(
     () => () => {
-      controller.unmount();
-      releaseWakeLock();
+      if (leave.current) {
+        leave.current();
+      } else {
+        void nativeSetKeepAwake(false);
+        void nativeSetAlarmActive(false);
+      }
     },
-    [controller, releaseWakeLock],
+    [],
   );
 
-  const ping = useQuery({
-    queryKey: adminVignettePingKey,
-    queryFn: () => vignetteAdminApi.ordersPing(),
-    enabled: active && armed,
-    refetchInterval: PING_INTERVAL_MS,
-    refetchIntervalInBackground: true,
-    staleTime: 0,
-  });
-
-  // Every answer with waiting orders rings; the notice changes only with the newest order.
-  useEffect(() => {
-    const data = ping.data;
-    if (!active || !armed || !data || !(data.unseen > 0)) return;
-    setAlarm((current) => (current && current.latest_id === data.latest_id ? current : data));
-    void controller.startRinging();
-  }, [active, armed, ping.data, ping.dataUpdatedAt, controller]);
-
-  // The screen lock is asked for when armed and again whenever the page comes back into view.
-  useEffect(() => {
-    if (!active || !armed) return;
-    void requestWakeLock();
-    const onVisible = () => {
-      if (document.visibilityState === "visible") void requestWakeLock();
-    };
-    document.addEventListener("visibilitychange", onVisible);
-    return () => document.removeEventListener("visibilitychange", onVisible);
-  }, [active, armed, requestWakeLock]);
-
-  // Browsers let a page play sound only after a gesture: any click or key primes it again.
-  useEffect(() => {
-    if (!active || !armed || !audioBlocked) return;
-    const prime = () => void controller.prime();
-    window.addEventListener("pointerdown", prime, true);
-    window.addEventListener("keydown", prime, true);
-    return () => {
-      window.removeEventListener("pointerdown", prime, true);
-      window.removeEventListener("keydown", prime, true);
-    };
-  }, [active, armed, audioBlocked, controller]);
-
-  const toggleArmed = useCallback(() => {
-    const next = !armed;
-    setArmed(next);
-    writeArmedFlag(next);
-    if (next) {
-      controller.arm();
-    } else {
-      controller.disarm();
-      setAlarm(null);
-      releaseWakeLock();
-    }
-  }, [armed, controller, releaseWakeLock]);
-
-  const takeOver = useCallback(() => {
-    controller.stopRinging();
-    const latest = alarm?.latest_id;
-    setAlarm(null);
-    if (latest !== null && latest !== undefined) {
-      void vignetteAdminApi
-        .markSeen(latest)
-        .catch(() => undefined)
-        .finally(() => {
-          void queryClient.invalidateQueries({ queryKey: adminVignettePingKey });
-          void queryClient.invalidateQueries({ queryKey: adminVignetteOrdersKey });
-        });
-    }
-    if (!pathname.startsWith(DESK_PATH)) router.push(DESK_PATH);
-  }, [alarm, controller, pathname, queryClient, router]);
-
-  const value = useMemo<OrderAlarmState>(
-    () => ({ armed, toggleArmed, alarm, takeOver, audioBlocked, wakeLockActive, hydrated }),
-    [armed, toggleArmed, alarm, takeOver, audioBlocked, wakeLockActive, hydrated],
+  const waiting = useMemo<OrderAlarmState>(
+    () => ({
+      armed: false,
+      toggleArmed: active
+        ? () => {
+            queuedToggle.current = !queuedToggle.current;
+          }
+        : noop,
+      alarm: null,
+      takeOver: noop,
+      audioBlocked: false,
+      wakeLockActive: false,
+      hydrated: false,
+    }),
+    [active],
   );
 
+  const Desk = active ? desk?.OrderAlarmDesk : undefined;
+  const value = Desk && deskState ? deskState : waiting;
   return (
     <OrderAlarmContext.Provider value={value}>
       {children}
-      {active && alarm ? <OrderAlarmModal alarm={alarm} onTakeOver={takeOver} /> : null}
+      {Desk ? <Desk publish={setDeskState} register={register} takeQueuedToggle={takeQueuedToggle} /> : null}
     </OrderAlarmContext.Provider>
   );
 }

@@ -1,13 +1,17 @@
 "use client";
 
 import { useState } from "react";
+import dynamic from "next/dynamic";
 import { Lock } from "lucide-react";
 import { useAuthStore } from "@/lib/auth/store";
-import { VignetteEmailsTab } from "./VignetteEmailsTab";
-import { VignetteIntegrationTab } from "./VignetteIntegrationTab";
-import { VignetteMarketingTab } from "./VignetteMarketingTab";
 import { VignetteOrdersTab } from "./VignetteOrdersTab";
-import { VignettePricesTab } from "./VignettePricesTab";
+
+// The desk opens on the orders; the settings tabs come when first chosen.
+const loadingTab = () => <p className="py-10 text-center text-sm text-slate-500">Se încarcă...</p>;
+const VignetteEmailsTab = dynamic(() => import("./VignetteEmailsTab").then((m) => m.VignetteEmailsTab), { ssr: false, loading: loadingTab });
+const VignettePricesTab = dynamic(() => import("./VignettePricesTab").then((m) => m.VignettePricesTab), { ssr: false, loading: loadingTab });
+const VignetteIntegrationTab = dynamic(() => import("./VignetteIntegrationTab").then((m) => m.VignetteIntegrationTab), { ssr: false, loading: loadingTab });
+const VignetteMarketingTab = dynamic(() => import("./VignetteMarketingTab").then((m) => m.VignetteMarketingTab), { ssr: false, loading: loadingTab });
 
 const TABS = [
   ["orders", "Comenzi"],

@@ -15,7 +15,7 @@ import { AccountDialog } from "./AccountDialog";
 import { companyQueryKey } from "./account-queries";
 import { cuiDigits } from "./summaries";
 
-type CompanyForm = Required<{ [K in keyof Omit<CurrentCompany, "id" | "is_vat_payer">]: string }> & { is_vat_payer: boolean };
+type CompanyForm = Required<{ [K in keyof Omit<CurrentCompany, "id" | "is_vat_payer" | "default_signing_method">]: string }> & { is_vat_payer: boolean };
 
 const TEXT_FIELDS: [keyof Omit<CompanyForm, "is_vat_payer" | "cui">, string][] = [
   ["registration_number", "Nr. Reg. Comerț"],

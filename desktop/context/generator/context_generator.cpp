@@ -7,6 +7,7 @@
 //                   --capability FILE... --manifest FILE... --bridge-script FILE...
 //                   [--set NAME=VALUE]... --out-source FILE --out-identity FILE
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -346,7 +347,23 @@ std::vector<Capability> read_capabilities(const Options& options) {
     capability.local = fields.flag("local");
     if (fields.has("remote")) {
       Fields remote(fields.value("remote"), fields.where("remote"));
-      capability.remote_urls = remote.texts("urls");
+      const Json& urls = remote.value("urls");
+      if (!urls.is_array()) fail(remote.where("urls") + ": must be an array");
+      for (std::size_t i = 0; i < urls.size(); ++i) {
+        if (urls[i].is_string()) {
+          capability.remote_urls.push_back(urls[i].get<std::string>());
+          continue;
+        }
+        // {"url": ..., "build_option": NAME}: granted only in a build made with that option on.
+        Fields entry(urls[i], text_of(remote.where("urls"), "[", i, "]"));
+        std::string url = entry.text("url");
+        std::string option = entry.text("build_option");
+        auto setting = options.settings.find(option);
+        if (setting == options.settings.end()) fail(text_of(entry.where("build_option"), ": build setting ", option, " is not given"));
+        std::string value = setting->second;
+        for (auto& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (value == "ON" || value == "1" || value == "TRUE" || value == "YES") capability.remote_urls.push_back(url);
+      }
     }
     capability.permissions = fields.texts("permissions");
     if (fields.has("native_commands")) capability.native_commands = fields.texts("native_commands");

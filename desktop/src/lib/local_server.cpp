@@ -136,16 +136,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               if (ec) return self->close();
                               self->buffer_.commit(n);
-                              self->read_header();
+                              // A header that came whole is parsed here and now, from what was
+                              // read; only a partial one waits for the rest, within the header time.
+                              self->new_parser();
+                              beast::error_code parsed;
+                              self->buffer_.consume(self->parser_->put(self->buffer_.data(), parsed));
+                              if (parsed == http::error::need_more) return self->read_header(/*fresh=*/false);
+                              self->on_header(parsed);
                             });
   }
 
-  void read_header() {
-    if (!idle_) become_idle();
+  void new_parser() {
     parser_.emplace();
     // The parser never reads a body; its length is judged below. (No limit at all,
     // boost::none, is taken by this Boost as a limit of nothing.)
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
+  }
+
+  void read_header(bool fresh = true) {
+    if (!idle_) become_idle();
+    if (fresh) new_parser();
     stream_.expires_after(server_.limits.header_timeout);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });

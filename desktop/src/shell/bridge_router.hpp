@@ -22,8 +22,23 @@ struct BridgeMessage {
   nlohmann::json args;
 };
 
-// nullopt when the text is not such a message.
+// Our commands take flat objects; a page's text deeper or larger than this is
+// no call of ours, and building or copying its value could exhaust the stack.
+inline constexpr std::size_t kMaxBridgeMessageBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxBridgeMessageDepth = 32;
+
+// Whether a text stays within those bounds, judged without parsing it.
+bool bridge_message_within_limits(std::string_view text);
+
+// nullopt when the text is not such a message, or beyond the bounds. The
+// parser's own buffers are left holding no part of the text.
 std::optional<BridgeMessage> parse_bridge_message(std::string_view text);
+
+// Overwrites a text's whole buffer with zeros and empties it.
+void wipe_text(std::string& text) noexcept;
+
+// Overwrites every string of a value with zeros, in place.
+void wipe_strings(nlohmann::json& value) noexcept;
 
 // Where a call came from, as the shell (not the page) knows it.
 struct CallSite {
@@ -44,6 +59,13 @@ class BridgeRouter {
                const ManagedStates& managed, CommandHandler handler, const LocalOriginGuard& guard);
 
   void route(BridgeMessage message, const CallSite& site, Reply reply, ChannelSend send, App* app);
+
+  // One message text as a page posted it: parsed, checked against `bridge_key`
+  // (the top frame script's) and routed, or answered "invalid bridge message".
+  // The text and every copy made of it here are wiped by the time the call is
+  // answered or handed on: a signing call's holds the PIN.
+  void receive(std::string& text, std::string_view bridge_key, std::string_view window_label,
+               std::string_view page_url, Reply reply, ChannelSend send, App* app);
 
   // The grant check alone: nullopt when the call may go ahead, else its refusal.
   std::optional<std::string> refusal(std::string_view command, const CallSite& site) const;

@@ -27,7 +27,8 @@ const Case kCases[] = {
     {"page with query and fragment", "plugin:app|version", "main", "http://localhost:1430/facturi/_?id=4#top", true},
     {"127.0.0.1 is granted like localhost", "plugin:updater|check", "main", "http://127.0.0.1:1430/", true},
     {"127.0.0.1 page signs with a token", "pkcs11_sign", "main", "http://127.0.0.1:1430/contracte/_", true},
-    {"development server", "plugin:process|restart", "main", "http://localhost:3000/start", true},
+    // Whatever listens there gets nothing, unless the build is made for the development server.
+    {"development server", "plugin:process|restart", "main", "http://localhost:3000/start", LOM_TEST_DEV_SERVER != 0},
     {"host written in capitals", "plugin:updater|check", "main", "http://LOCALHOST:1430/x", true},
     {"local scheme page", "plugin:opener|open_url", "main", nullptr, true},
     {"local scheme page, native command", "set_alarm_active", "main", nullptr, true},

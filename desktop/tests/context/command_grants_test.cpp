@@ -84,14 +84,21 @@ TEST(CommandGrants, MainWindowMayCallExactlyTheTabledCommandsInKeyOrder) {
   EXPECT_EQ(keys, expected);
 }
 
-TEST(CommandGrants, EveryKeyHasTheFourContextsForWindowMain) {
-  const char* patterns[] = {"http://localhost:1430", "http://localhost:3000", "http://127.0.0.1:1430"};
+// The development server's origin only in a build made for it.
+std::vector<std::string> remote_patterns() {
+  if (LOM_TEST_DEV_SERVER) return {"http://localhost:1430", "http://localhost:3000", "http://127.0.0.1:1430"};
+  return {"http://localhost:1430", "http://127.0.0.1:1430"};
+}
+
+TEST(CommandGrants, EveryKeyHasTheLocalAndRemoteContextsForWindowMain) {
+  const auto patterns = remote_patterns();
+  const std::size_t contexts = patterns.size() + 1;
   for (const auto& [key, grants] : built_context().authority.allowed_commands) {
     bool named_twice = key == "plugin:opener|reveal_item_in_dir" || key == "plugin:process|restart";
-    ASSERT_EQ(grants.size(), named_twice ? 8u : 4u) << key;
+    ASSERT_EQ(grants.size(), named_twice ? 2 * contexts : contexts) << key;
     for (std::size_t i = 0; i < grants.size(); ++i) {
       const ResolvedGrant& grant = grants[i];
-      std::size_t place = i % 4;
+      std::size_t place = i % contexts;
       if (place == 0) {
         EXPECT_EQ(grant.context.kind, GrantContext::Kind::local) << key;
       } else {
@@ -148,8 +155,7 @@ TEST(CommandGrants, CapabilityIsTheMainWindowsOnly) {
   EXPECT_EQ(main.identifier, "MainWindowCapability");
   EXPECT_EQ(main.windows, std::vector<std::string>{"main"});
   EXPECT_TRUE(main.local);
-  EXPECT_EQ(main.remote_urls,
-            (std::vector<std::string>{"http://localhost:1430", "http://localhost:3000", "http://127.0.0.1:1430"}));
+  EXPECT_EQ(main.remote_urls, remote_patterns());
   EXPECT_EQ(main.native_commands, (std::vector<std::string>{"pkcs11_discover", "pkcs11_sign", "set_keep_awake",
                                                             "set_order_alarm", "set_alarm_active"}));
 }

@@ -33,12 +33,14 @@ class ContextGenerator : public ::testing::Test {
   static void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
   // Runs the generator over the edited configuration; answers its exit status.
-  int run(bool with_endpoint = true, const std::string& endpoint = "https://updates.example/desktop/latest.json") {
+  int run(bool with_endpoint = true, const std::string& endpoint = "https://updates.example/desktop/latest.json",
+          const std::string& dev_server = "OFF") {
     write(dir_ / "config.json", config_.dump(2));
     write(dir_ / "capability.json", capability_.dump(2));
     std::string command = std::string("'") + LOM_CONTEXT_GEN + "' --config '" + (dir_ / "config.json").string() +
                           "' --base-dir '" + desktop() + "' --pubkey-file '" + (dir_ / "updater.pub").string() + "'";
     if (with_endpoint) command += " --set 'LOM_UPDATE_ENDPOINT=" + endpoint + "'";
+    if (!dev_server.empty()) command += " --set 'LOM_DEV_SERVER=" + dev_server + "'";
     for (const auto& entry : fs::directory_iterator(desktop() + "/context/permissions")) {
       command += " --manifest '" + entry.path().string() + "'";
     }
@@ -59,6 +61,19 @@ TEST_F(ContextGenerator, WritesTheEndpointOfTheBuildSetting) {
   EXPECT_NE(read_text_file((dir_ / "out.cpp").string()).find("https://updates.example/desktop/latest.json"),
             std::string::npos);
   EXPECT_NE(read_text_file((dir_ / "id.h").string()).find("#define LOM_VERSION_NUMBERS 1,3,3,0"), std::string::npos);
+}
+
+TEST_F(ContextGenerator, GrantsTheDevelopmentOriginOnlyInABuildMadeForIt) {
+  for (const char* option : {"OFF", "0", "ON", "1"}) {
+    ASSERT_EQ(run(true, "https://updates.example/desktop/latest.json", option), 0) << errors();
+    // The pattern as the capability writes it (the configuration's dev_url ends in "/").
+    const bool granted =
+        read_text_file((dir_ / "out.cpp").string()).find("\"http://localhost:3000\"") != std::string::npos;
+    EXPECT_EQ(granted, option == std::string("ON") || option == std::string("1")) << option;
+  }
+  // The option must be given, as every build setting must.
+  EXPECT_NE(run(true, "https://updates.example/desktop/latest.json", ""), 0);
+  EXPECT_NE(errors().find("LOM_DEV_SERVER"), std::string::npos) << errors();
 }
 
 TEST_F(ContextGenerator, RefusesAMisspelledKey) {

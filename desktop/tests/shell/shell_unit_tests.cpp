@@ -5,6 +5,7 @@
 #include "app_context.hpp"
 #include "shell/bridge_router.hpp"
 #include "shell/local_origin_guard.hpp"
+#include "shell/navigation_policy.hpp"
 #include "shell/services/app_service.hpp"
 #include "shell/services/path_service.hpp"
 
@@ -126,6 +127,90 @@ TEST_F(Router, GrantsNothingToTheLocalOriginsWhileAnotherProcessHoldsThePort) {
   auto native = call("set_keep_awake", "http://127.0.0.1:1430/start");
   ASSERT_FALSE(native);
   EXPECT_TRUE(handled_.empty());  // the handler never ran
+}
+
+TEST(BridgeMessages, TextsBeyondASaneDepthOrSizeAreRefusedBeforeParsing) {
+  auto nested = [](std::size_t depth, char open, char close) {
+    return R"({"key":"k","cmd":"set_keep_awake","args":)" + std::string(depth, open) + std::string(depth, close) + "}";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool within;
+  };
+  const Case cases[] = {
+      {"a flat call", R"({"key":"k","cmd":"set_keep_awake","args":{"enable":true}})", true},
+      {"at the depth bound", nested(kMaxBridgeMessageDepth - 1, '[', ']'), true},
+      {"one level deeper", nested(kMaxBridgeMessageDepth, '[', ']'), false},
+      {"200,000 arrays", nested(200000, '[', ']'), false},
+      {"deep objects", R"({"a":)" + std::string(200, '{') + "}", false},
+      {"brackets inside a string do not count", R"({"key":"k","cmd":"x","args":{"t":")" + std::string(500, '[') + R"("}})",
+       true},
+      {"an escaped quote does not end the string", R"({"t":"\"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})", true},
+      {"beyond the size bound", R"({"t":")" + std::string(kMaxBridgeMessageBytes, 'a') + R"("})", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bridge_message_within_limits(c.text), c.within) << c.name;
+    if (!c.within) {
+      EXPECT_FALSE(parse_bridge_message(c.text)) << c.name;
+    }
+  }
+}
+
+TEST(BridgeMessages, OnlyOneWholeMessageObjectIsParsed) {
+  auto message = parse_bridge_message(R"( {"key":"k","cmd":"pkcs11_sign","args":{"pin":"1234"}} )");
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->key, "k");
+  EXPECT_EQ(message->command, "pkcs11_sign");
+  EXPECT_EQ(message->args, nlohmann::json({{"pin", "1234"}}));
+  // Anything but one message object is none, also when it would read as one inside a list.
+  for (const char* text : {R"({"key":"k","cmd":"x"},{"key":"k","cmd":"y"})", R"({"key":"k","cmd":"x"}, "x")",
+                           R"([{"key":"k","cmd":"x"}])", R"({"key":"k")", "", R"({"key":"k","cmd":"x"}])", R"("k")",
+                           R"({"key":"k","cmd":"x","args":{"a":")", R"({"key":"k","cmd":"x"},")"}) {
+    EXPECT_FALSE(parse_bridge_message(text)) << text;
+  }
+}
+
+TEST_F(Router, ReceivesATextFromTheTopFrameScriptOnly) {
+  BridgeRouter router(context_, services_, managed_, handler_, guard_);
+  auto receive = [&](std::string text, std::string_view key) {
+    std::optional<CommandResult> answer;
+    router.receive(text, key, "main", "http://localhost:1430/dashboard",
+                   [&](CommandResult result) { answer = std::move(result); }, {}, nullptr);
+    EXPECT_EQ(text, "");  // wiped
+    return answer.value_or(command_error("no answer"));
+  };
+  const std::string call = R"({"key":"secret-key","cmd":"set_keep_awake","args":{"enable":true}})";
+  EXPECT_EQ(receive(call, "secret-key"), nlohmann::ordered_json(true));
+  EXPECT_EQ(receive(call, "another-key").error(), "Command set_keep_awake not allowed by ACL");
+  EXPECT_EQ(receive(call, "").error(), "Command set_keep_awake not allowed by ACL");
+  EXPECT_EQ(receive("[" + call + "]", "secret-key").error(), "invalid bridge message");
+}
+
+TEST(NavigationPolicy, TheMainWindowShowsOnlyTheOriginsItServes) {
+  const std::vector<std::string> own = {"http://localhost:1430", "http://127.0.0.1:1430"};
+  using enum TopLevelNavigation;
+  const std::pair<const char*, TopLevelNavigation> cases[] = {
+      {"http://localhost:1430/dashboard", stay},
+      {"http://127.0.0.1:1430/contracte/42/?x=1#y", stay},
+      {"http://LOCALHOST:1430/", stay},
+      {"blob:http://localhost:1430/2f6c3b1e", stay},
+      {"http://localhost:3000/evil", system_handler},
+      {"http://localhost:1431/", system_handler},
+      {"https://localhost:1430/", system_handler},
+      {"http://localhost:1430@evil.example/", system_handler},
+      {"https://app.lom.ro/facturi", system_handler},
+      {"mailto:contabil@example.invalid", system_handler},
+      {"tel:+40700000000", system_handler},
+      {"blob:https://evil.example/2f6c3b1e", refused},
+      {"ftp://127.0.0.1/x", refused},
+      {"file:///etc/passwd", refused},
+      {"data:text/html,<script>1</script>", refused},
+      {"javascript:alert(1)", refused},
+      {"about:blank", refused},
+      {"not a url", refused},
+  };
+  for (const auto& [url, expected] : cases) EXPECT_EQ(top_level_navigation(url, own), expected) << url;
 }
 
 TEST(PathService, NamesTheFoldersThePagesAskFor) {

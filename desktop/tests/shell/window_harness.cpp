@@ -311,6 +311,16 @@ void Recorder::page(const std::string& path, std::string html) {
   pages_[path] = std::move(html);
 }
 
+void Recorder::redirect(const std::string& path, std::string location) {
+  std::lock_guard lock(mutex_);
+  redirects_[path] = std::move(location);
+}
+
+bool Recorder::has_report(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return reports_.contains(name);
+}
+
 std::optional<nlohmann::json> Recorder::wait_for(const std::string& name, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   if (!changed_.wait_for(lock, timeout, [&] { return reports_.contains(name); })) return std::nullopt;
@@ -387,6 +397,8 @@ void Recorder::answer(int connection) {
       body = nlohmann::json{{"mode", mode_}}.dump();
     } else if (auto page = pages_.find(path); page != pages_.end()) {
       body = page->second;
+    } else if (auto moved = redirects_.find(path); moved != redirects_.end()) {
+      status = "302 Found\r\nLocation: " + moved->second;
     } else {
       status = "404 Not Found";
       body = "Not found";

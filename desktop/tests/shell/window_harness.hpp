@@ -89,6 +89,10 @@ class Recorder {
   Recorder(std::uint16_t port, std::string mode, bool ipv6_loopback = false);
   ~Recorder();
   void page(const std::string& path, std::string html);
+  // Answers `path` with a redirect (302) to `location`.
+  void redirect(const std::string& path, std::string location);
+  // Whether a report of this name came at all, without waiting.
+  bool has_report(const std::string& name) const;
   std::optional<nlohmann::json> wait_for(const std::string& name, std::chrono::milliseconds timeout);
   // The latest report under `name` once it satisfies `accept`.
   std::optional<nlohmann::json> wait_until(const std::string& name,
@@ -106,6 +110,7 @@ class Recorder {
   std::condition_variable changed_;
   std::map<std::string, nlohmann::json> reports_;
   std::map<std::string, std::string> pages_;
+  std::map<std::string, std::string> redirects_;
   std::vector<std::string> visited_;
   std::thread thread_;
 };

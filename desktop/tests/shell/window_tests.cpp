@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "window_harness.hpp"
 
@@ -128,18 +129,6 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   parent.postMessage("frame-done", "*");
 })();
 </script>)");
-  run.recorder().page("/other", R"(<!doctype html><title>other</title><script>
-(async () => {
-  const internals = window.__LOM_SHELL_INTERNALS__;
-  const call = (cmd, args) => internals.invoke(cmd, args).then((v) => ({ ok: v }), (e) => ({ error: e }));
-  const out = { internals: typeof internals };
-  if (internals) {
-    out.version = await call("plugin:app|version");
-    out.keepAwake = await call("set_keep_awake", { enable: true });
-  }
-  await fetch("/report", { method: "POST", body: JSON.stringify({ name: "other", value: out }) });
-})();
-</script>)");
   std::ofstream(run.folder().path() / "home" / "raport.pdf") << "%PDF-1.4\n";
   run.start();
 
@@ -175,11 +164,6 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   nlohmann::json refused = {{"ok", false}, {"error", not_allowed("plugin:app|version")}};
   EXPECT_EQ(frame["forged"], nlohmann::json({refused, refused}));
 
-  // The window's own page at another origin: every command refused.
-  auto other = run.report("other");
-  EXPECT_EQ(other["internals"], "object");
-  EXPECT_EQ(other["version"], nlohmann::json({{"error", not_allowed("plugin:app|version")}}));
-  EXPECT_EQ(other["keepAwake"], nlohmann::json({{"error", not_allowed("set_keep_awake")}}));
   EXPECT_EQ(run.folder().opened_urls(),
             std::vector<std::string>{(run.folder().path() / "home").string()});
 }
@@ -197,12 +181,13 @@ fetch("/report", { method: "POST", body: JSON.stringify({ name: "landed-visit", 
                               {"ctrl", true},      {"shift", true},   {"mailto", true}, {"nested", true}};
   EXPECT_EQ(links["cancelled"], cancelled);
   EXPECT_EQ(links["stayed"], true);
-  // A plain click on a link navigates inside the web view.
+  // A plain click on a link navigates inside the web view, on the origin this process serves.
   EXPECT_TRUE(run.report("plain-navigated").get<std::string>().ends_with("/links/index.html?x"));
-  run.report("landed-visit");
   auto deadline = std::chrono::steady_clock::now() + 10s;
+  // The page's own navigation to another origin is not shown in the window.
   std::vector<std::string> expected = {"https://127.0.0.1:1/ctrl", "https://127.0.0.1:1/shift",
-                                       "mailto:contabil@example.invalid", "tel:+40700000000"};
+                                       "mailto:contabil@example.invalid", "tel:+40700000000",
+                                       "http://127.0.0.1:" + std::to_string(run.port() + 1) + "/landed"};
   std::vector<std::string> opened;
   while (std::chrono::steady_clock::now() < deadline) {
     opened = run.folder().opened_urls();
@@ -214,6 +199,85 @@ fetch("/report", { method: "POST", body: JSON.stringify({ name: "landed-visit", 
   std::sort(opened.begin(), opened.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(opened, expected);
+  EXPECT_FALSE(run.recorder().has_report("landed-visit"));
+}
+
+// A page shown at an address, which reports it if it ever runs in the window.
+std::string away_page(const std::string& name) {
+  return R"(<!doctype html><script>fetch("/report", { method: "POST", body: JSON.stringify({ name: ")" + name +
+         R"(", value: location.href }) });</script>)";
+}
+
+TEST_F(MainWindow, TopLevelNavigationsLeaveTheWindowOnlyForTheSystemHandler) {
+  ProgramRun run(*x_, "navigation");
+  Recorder& recorder = run.recorder();
+  const std::string foreign = "http://127.0.0.1:" + std::to_string(run.port() + 1);
+  for (const char* path : {"/away/location", "/away/frame", "/away/redirect"}) recorder.page(path, away_page(path));
+  recorder.redirect("/bounce", foreign + "/away/redirect");
+  // A cross-origin frame that posts a message nested 200,000 deep, then sends
+  // the window away without any user gesture.
+  recorder.page("/framed", R"(<!doctype html><script>
+const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.lomShell;
+if (handler) {
+  const deep = '{"key":"","cmd":"plugin:app|version","args":' + "[".repeat(200000) + "]".repeat(200000) + "}";
+  try { handler.postMessage(deep).catch(() => {}); } catch (_) {}
+}
+fetch("/report", { method: "POST", body: JSON.stringify({ name: "frame-posted", value: !!handler }) })
+  .then(() => { top.location = "/away/frame"; });
+</script>)");
+  // Whatever listens on the development server's port gets no page in the window.
+  std::unique_ptr<Recorder> development;
+  try {
+    development = std::make_unique<Recorder>(3000, "none");
+    development->page("/away/dev", away_page("/away/dev"));
+  } catch (const std::runtime_error&) {
+    // The port is taken on this machine: that step is left out.
+  }
+  recorder.page("/step", "");
+  run.start();
+  auto alive = [&](const std::string& name) {
+    recorder.page("/step", name);
+    auto seen = run.report(name);
+    EXPECT_TRUE(seen["href"].get<std::string>().ends_with("/start")) << name << ": " << seen;
+    EXPECT_EQ(seen["version"], nlohmann::json({{"ok", "1.3.3"}})) << name;
+  };
+  auto handed_over = [&](const std::string& step, const std::string& url) {
+    recorder.page("/step", step);
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    auto opened = run.folder().opened_urls();
+    while (std::ranges::find(opened, url) == opened.end() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(30ms);
+      opened = run.folder().opened_urls();
+    }
+    EXPECT_NE(std::ranges::find(opened, url), opened.end()) << step << ": " << url << "\n" << run.stderr_text();
+    alive("alive-after-" + step);
+  };
+  alive("alive-first");
+  handed_over("location", foreign + "/away/location");
+  // The frame's message gets no answer and leaves the program answering; its
+  // top.location without a gesture WebKit refuses itself (with one, it would
+  // meet the same check as any other navigation).
+  recorder.page("/step", "frame");
+  EXPECT_EQ(run.report("frame-posted"), true);
+  std::this_thread::sleep_for(300ms);  // a navigation it started would be under way by now
+  alive("alive-after-frame");
+  handed_over("redirect", foreign + "/away/redirect");
+  if (development) handed_over("dev", "http://localhost:3000/away/dev");
+  handed_over("mailto", "mailto:contabil@example.invalid");
+  // Another scheme is refused: not shown, not handed on.
+  recorder.page("/step", "ftp");
+  std::this_thread::sleep_for(300ms);
+  alive("alive-after-ftp");
+
+  for (const char* path : {"/away/location", "/away/frame", "/away/redirect"}) {
+    EXPECT_FALSE(recorder.has_report(path)) << path << " was shown in the window";
+  }
+  if (development) {
+    EXPECT_FALSE(development->has_report("/away/dev"));
+  }
+  auto opened = run.folder().opened_urls();
+  EXPECT_EQ(std::ranges::count_if(opened, [](const std::string& url) { return url.starts_with("ftp:"); }), 0);
+  EXPECT_EQ(run.program().wait(0ms), std::nullopt);
 }
 
 TEST_F(MainWindow, AFailedContextEndsTheProgramWithCode101BeforeAnyWindow) {

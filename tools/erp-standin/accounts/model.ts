@@ -30,6 +30,8 @@ export type CompanyRecord = {
   email: string;
   legal_representative: string;
   capital_social: string;
+  /** The tab the contract signing dialog opens on; "ades" when never chosen. */
+  default_signing_method?: string;
 };
 
 export type Membership = { user_id: number; company_id: number; permissions: string[] };

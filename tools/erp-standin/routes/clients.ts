@@ -148,12 +148,14 @@ function apply(target: ClientRecord, b: Record<string, unknown>): void {
 function list(req: StandinRequest): Reply {
   const q = (req.query.get("q") ?? "").trim().toLowerCase();
   const active = req.query.get("is_active");
+  const type = req.query.get("type");
   const limit = Math.min(Number(req.query.get("limit") ?? 25) || 25, 500);
   const offset = Number(req.query.get("offset") ?? 0) || 0;
   const rows = clientsOfCompany(req).filter(
     (c) =>
       (active === null || String(c.is_active) === active) &&
-      (!q || [c.name, c.legal_name, c.cui].some((v) => v.toLowerCase().includes(q))),
+      (!type || c.type === type) &&
+      (!q || [c.name, c.legal_name, c.cui, c.email].some((v) => v.toLowerCase().includes(q))),
   );
   return json({ items: rows.slice(offset, offset + limit).map(visible), count: rows.length });
 }
@@ -192,6 +194,12 @@ export function registerClientRoutes(router: Router): void {
     .post("/clienti", create)
     .get("/clienti/:id", (req) => json(visible(findClient(req, Number(req.params.id)))))
     .patch("/clienti/:id", update)
+    .delete("/clienti/:id", (req) => {
+      // Only deactivated: the customer's documents keep their data.
+      const record = findClient(req, Number(req.params.id));
+      record.is_active = false;
+      return json(visible(record));
+    })
     .get("/cui/search", searchRegister);
 }
 

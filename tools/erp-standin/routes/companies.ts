@@ -18,8 +18,10 @@ const TEXT_FIELDS = [
   "capital_social",
 ] as const;
 
+const SIGNING_METHODS = ["ades", "upload", "asset", "draw"];
+
 function current(req: StandinRequest): Reply {
-  return json(requireCompany(requireAuth(req)));
+  return json({ default_signing_method: "ades", ...requireCompany(requireAuth(req)) });
 }
 
 function update(req: StandinRequest): Reply {
@@ -36,9 +38,15 @@ function update(req: StandinRequest): Reply {
     next[key] = value === null ? "" : String(value).trim();
   }
   if (typeof b.is_vat_payer === "boolean") next.is_vat_payer = b.is_vat_payer;
+  if (b.default_signing_method !== undefined) {
+    if (!SIGNING_METHODS.includes(String(b.default_signing_method))) {
+      throw new HttpError(400, "Metodă de semnare necunoscută.", "validation_error");
+    }
+    next.default_signing_method = String(b.default_signing_method);
+  }
   if (next.name.length < 2) throw new HttpError(400, "Denumirea firmei este obligatorie", "validation_error");
   Object.assign(company, next);
-  return json(company);
+  return json({ default_signing_method: "ades", ...company });
 }
 
 export function registerCompanyRoutes(router: Router): void {

@@ -102,13 +102,6 @@ function anafAuthorize(req: StandinRequest): Reply {
   return redirect(`${ticket.back}?ok=anaf`);
 }
 
-function syncSpv(req: StandinRequest): Reply {
-  companyId(req);
-  const days = Number(bodyOf(req).days ?? 30);
-  if (!Number.isInteger(days) || days < 1 || days > 60) throw bad("Numărul de zile trebuie să fie între 1 și 60.");
-  return json({ message: `Sincronizare SPV finalizată: 0 facturi primite noi în ultimele ${days} zile.`, imported: 0, days });
-}
-
 // ——— Stripe ———
 
 const stripeOf = (req: StandinRequest, company: number): StripeRecord => {
@@ -480,7 +473,6 @@ export function registerIntegrationRoutes(router: Router): void {
     .get("/integrations/anaf/connect", (req) => json({ authorize_url: `${ownBase(req)}/integrations/anaf/authorize?ticket=${newTicket(req, "anaf")}` }))
     .get("/integrations/anaf/authorize", anafAuthorize)
     .post("/integrations/anaf/disconnect", (req) => (setAnafConnected(req, companyId(req), false), json({ connected: false })))
-    .post("/integrations/anaf/sync-spv", syncSpv)
     .post("/integrations/stripe/connect", (req) => json({ onboarding_url: `${ownBase(req)}/integrations/stripe/onboard?ticket=${newTicket(req, "stripe")}` }))
     .get("/integrations/stripe/onboard", stripeOnboard)
     .get("/integrations/stripe/status", (req) => json(stripeOf(req, companyId(req))))

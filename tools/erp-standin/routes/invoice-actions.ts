@@ -5,6 +5,7 @@ import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { findClient } from "./clients";
 import { buildInvoice, findInvoice, invoiceStore, invoiceView, numberInSeries, type InvoiceRecord } from "./invoices";
+import { offerSmsPhone } from "./offers";
 import { findSeries, formatSeriesNumber, seriesOfCompany } from "./series";
 
 type HistoryEntry = { occurred_at: string; user: string; action: string; success: boolean };
@@ -35,10 +36,12 @@ function list(req: StandinRequest): Reply {
   const q = (req.query.get("q") ?? "").trim().toLowerCase();
   const type = req.query.get("document_type");
   const unpaid = req.query.get("unpaid") === "true";
+  const clientId = req.query.get("client_id");
   const matches = invoiceStore(req.state)
     .rows.filter((r) => r.company_id === company)
     .filter((r) => !type || r.document_type === type)
     .filter((r) => !unpaid || UNPAID.includes(r.status))
+    .filter((r) => !clientId || String(r.client_id) === clientId)
     .filter((r) => !q || [r.document_number, r.client_name, r.client_cui].some((v) => (v ?? "").toLowerCase().includes(q)))
     // Newest first.
     .sort((a, b) => (a.issue_date === b.issue_date ? b.id - a.id : a.issue_date < b.issue_date ? 1 : -1));
@@ -184,7 +187,7 @@ function documentSms(req: StandinRequest): Reply {
   if (!["invoice", "proforma", "offer"].includes(type)) throw new HttpError(400, "Tip de document necunoscut.", "validation_error");
   const id = text(b.doc_id).trim();
   if (!/^\d+$/.test(id)) throw new HttpError(400, "Document fără identificator.", "validation_error");
-  if (type === "offer") throw new HttpError(404, "Documentul nu a fost găsit.", "not_found");
+  if (type === "offer") return json({ to: offerSmsPhone(req, Number(id)) });
   const record = findInvoice({ ...req, params: { id } });
   const phone = findClient(req, record.client_id).phone;
   if (!phone) throw new HttpError(400, "Clientul nu are număr de telefon.", "no_phone");

@@ -124,7 +124,7 @@ const store = defineSlice("invoices", () => ({
   nextId: 100,
   nextReceiptId: 10,
   rows: [
-    seedInvoice(1, { number: 41, items: [item("Ciment Portland 40kg", 20, 29.9), item("Manoperă zidărie", 8, 75, 21, 10, "ora")] }),
+    seedInvoice(1, { number: 41, sales_agent_id: 2, items: [item("Ciment Portland 40kg", 20, 29.9), item("Manoperă zidărie", 8, 75, 21, 10, "ora")] }),
     seedInvoice(2, {
       number: 42,
       issue_date: "2026-12-10",

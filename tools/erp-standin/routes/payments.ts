@@ -4,7 +4,9 @@ import { pdfDocument } from "../pdf";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { clientStore } from "./clients";
+import { expensesPaidFromAccount } from "./expenses";
 import { invoiceStore, type InvoiceRecord } from "./invoices";
+import { recordSupplierPayment } from "./supplier-invoices";
 
 type AccountType = "cash" | "bank" | "card" | "ewallet" | "other";
 
@@ -105,6 +107,8 @@ function balanceCents(req: StandinRequest, account: CashAccountRecord): number {
     if (p.cash_account_id !== account.id || p.status !== "confirmed") continue;
     total += p.direction === "incoming" ? p.cents : -p.cents;
   }
+  // Expenses marked paid from the account leave it too.
+  total -= Math.round(expensesPaidFromAccount(req.state, account.company_id, account.id) * 100);
   for (const m of db.movements) {
     if (m.account_id !== account.id) continue;
     total += m.kind === "withdrawal" || m.kind === "transfer_out" ? -Math.abs(m.cents) : m.kind === "adjustment" ? m.cents : Math.abs(m.cents);
@@ -317,6 +321,8 @@ export interface NewPayment {
   notes: string;
   external_id?: string | null;
   supplier_name?: string | null;
+  /** A settlement of a received invoice: what is left to pay there goes down by the amount. */
+  supplier_invoice_id?: number | null;
 }
 
 /**
@@ -374,6 +380,10 @@ export function recordPayment(req: StandinRequest, input: NewPayment, company = 
       payment.allocations.push({ id: db.nextAllocationId++, invoice_id: invoice.id, invoice_number: invoice.document_number, supplier_invoice_number: null, cents: share });
     }
   }
+  if (input.supplier_invoice_id !== null && input.supplier_invoice_id !== undefined) {
+    if (input.direction !== "outgoing") throw bad("O factură primită se achită doar cu o plată.");
+    recordSupplierPayment(req.state, company, input.supplier_invoice_id, amount / 100);
+  }
   if (payment.method === "cash" && payment.direction === "incoming") issueReceipt(req, payment);
   db.payments.push(payment);
   recomputeInvoice(req, invoice?.id ?? null);
@@ -393,6 +403,7 @@ function createPayment(req: StandinRequest): Reply {
     cash_account_id: nullableId(b.cash_account_id),
     client_id: nullableId(b.client_id),
     invoice_id: nullableId(b.invoice_id),
+    supplier_invoice_id: nullableId(b.supplier_invoice_id),
     reference: typeof b.reference === "string" ? b.reference : "",
     notes: typeof b.notes === "string" ? b.notes : "",
   });

@@ -2,7 +2,10 @@ import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice, type StandinState } from "../state";
+import { findClient } from "./clients";
 import { productTotalStock } from "./stock";
+
+const clientPriceListId = (req: StandinRequest, id: number) => findClient(req, id).price_list_id;
 
 type ProductRecord = {
   id: number;
@@ -260,6 +263,35 @@ export function registerProductRoutes(router: Router): void {
     .get("/liste-preturi", (req) => {
       const id = companyId(req);
       return json(store(req.state).priceLists.filter((l) => l.company_id === id).map((l) => ({ id: l.id, name: l.name, items: l.prices.length })));
+    })
+    .post("/liste-preturi", (req) => {
+      const company = companyId(req);
+      const name = text(bodyOf(req).name).trim();
+      if (!name) throw new HttpError(400, "Numele listei este obligatoriu.", "validation_error");
+      const db = store(req.state);
+      const list: PriceListRecord = { id: Math.max(0, ...db.priceLists.map((l) => l.id)) + 1, company_id: company, name, prices: [] };
+      db.priceLists.push(list);
+      return json({ id: list.id, name: list.name, items: 0 }, 201);
+    })
+    .post("/liste-preturi/:id/items", (req) => {
+      const list = priceList(req);
+      const b = bodyOf(req);
+      const found = store(req.state).products.find((p) => p.company_id === list.company_id && p.id === Number(b.product_id));
+      if (!found) throw new HttpError(404, "Produsul nu a fost găsit.", "not_found");
+      const price = Number(b.price);
+      if (!Number.isFinite(price) || price < 0) throw new HttpError(400, "Preț invalid.", "validation_error");
+      const entry = { product_id: found.id, price: price.toFixed(2) };
+      list.prices = [...list.prices.filter((p) => p.product_id !== found.id), entry];
+      return json({ ...entry, product: found.name });
+    })
+    .get("/liste-preturi/pret", (req) => {
+      const company = companyId(req);
+      const db = store(req.state);
+      const found = db.products.find((p) => p.company_id === company && p.id === Number(req.query.get("product_id")));
+      if (!found) throw new HttpError(404, "Produsul nu a fost găsit.", "not_found");
+      const listId = req.query.get("client_id") ? clientPriceListId(req, Number(req.query.get("client_id"))) : null;
+      const listed = db.priceLists.find((l) => l.company_id === company && l.id === listId)?.prices.find((p) => p.product_id === found.id);
+      return json(listed ? { price: listed.price, source: "price_list", price_list_id: listId } : { price: found.selling_price_no_vat, source: "standard" });
     })
     .get("/liste-preturi/:id/items", (req) => {
       const list = priceList(req);

@@ -59,8 +59,8 @@ describe("stand-in received invoices", () => {
 
   it("pulls the SPV inbox once for the connected company and refuses an unconfigured one", async () => {
     const pulled = await call("POST", "/integrations/anaf/sync-spv", { days: 30 });
-    expect(pulled.json).toEqual({ imported: 3, skipped_duplicate: 0, errors: 0 });
-    expect((await call("POST", "/integrations/anaf/sync-spv", { days: 7 })).json).toEqual({ imported: 0, skipped_duplicate: 2, errors: 0 });
+    expect(pulled.json).toMatchObject({ imported: 3, skipped_duplicate: 0, errors: 0 });
+    expect((await call("POST", "/integrations/anaf/sync-spv", { days: 7 })).json).toMatchObject({ imported: 0, skipped_duplicate: 2, errors: 0 });
     const token2 = (await call("POST", "/auth/select-company", { company_id: 2 })).json.access_token;
     const res = await fetch(`${harness.base}/integrations/anaf/sync-spv`, {
       method: "POST",

@@ -129,10 +129,11 @@ function checkSlug(req: StandinRequest): Reply {
   return json({ available: true, reason: "" });
 }
 
-function publicLogo(req: StandinRequest): Reply {
-  const company = companyWithSlug(req, req.params.slug);
+/** The logo a company uploaded, found by its stored portal slug (the public portal page shows it). */
+export function storedPortalLogo(req: StandinRequest, slug: string): Reply | null {
+  const company = companyWithSlug(req, slug);
   const logo = company === undefined ? undefined : logos(req.state).get(company);
-  if (!logo) throw new HttpError(404, "Fără logo.", "not_found");
+  if (!logo) return null;
   return { status: 200, body: logo.bytes, headers: { "Content-Type": logo.type, "Cache-Control": "no-cache" } };
 }
 
@@ -141,6 +142,5 @@ export function registerSettingsRoutes(router: Router): void {
     .get("/companies/current/settings", (req) => json(settingsOf(req)))
     .patch("/companies/current/settings", update)
     .post("/companies/current/logo", uploadLogo)
-    .get("/companies/portal-slug-check", checkSlug)
-    .get("/portal-public/branding/:slug/logo", publicLogo);
+    .get("/companies/portal-slug-check", checkSlug);
 }

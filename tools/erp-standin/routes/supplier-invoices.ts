@@ -281,7 +281,7 @@ function syncSpv(req: StandinRequest): Reply {
     insert(req.state, company, invoice, supplierByCui(req.state, company, invoice.supplier.cui, invoice.supplier.name), "efactura_auto");
     imported++;
   }
-  return json({ imported, skipped_duplicate: skipped, errors: 0 });
+  return json({ message: `Sincronizare SPV finalizată: ${imported} facturi primite noi în ultimele ${days} zile.`, imported, skipped_duplicate: skipped, errors: 0 });
 }
 
 function classify(req: StandinRequest): Reply {

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ClientsPage } from "@/components/clients/ClientsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Clienți" />;
+  return <ClientsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { OpportunitiesBoard } from "@/components/opportunities/OpportunitiesBoard";
 
 export default function Page() {
-  return <PlaceholderPage title="Oportunități" />;
+  return <OpportunitiesBoard />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SalesAgentsPage } from "@/components/sales-agents/SalesAgentsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Agenți de vânzări" />;
+  return <SalesAgentsPage />;
 }

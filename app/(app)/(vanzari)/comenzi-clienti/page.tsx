@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CustomerOrdersPage } from "@/components/customer-orders/CustomerOrdersPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Comenzi" />;
+  return <CustomerOrdersPage />;
 }

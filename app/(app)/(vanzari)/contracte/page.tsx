@@ -1,5 +1,10 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { Suspense } from "react";
+import { ContractsPage } from "@/components/contracts/ContractsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Contracte" />;
+  return (
+    <Suspense>
+      <ContractsPage />
+    </Suspense>
+  );
 }

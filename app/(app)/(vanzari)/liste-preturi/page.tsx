@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PriceListsPage } from "@/components/price-lists/PriceListsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Liste de prețuri" />;
+  return <PriceListsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { OffersPage } from "@/components/offers/OffersPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Oferte" />;
+  return <OffersPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SignaturesSettingsPage } from "@/components/signatures/SignaturesSettingsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Semnături & media" />;
+  return <SignaturesSettingsPage />;
 }

@@ -21,6 +21,8 @@
 #include "../bridge_router.hpp"
 #include "../builder_parts.hpp"
 #include "../local_origin_guard.hpp"
+#include "../navigation_policy.hpp"
+#include "../services/system_opener.hpp"
 #include "../services/event_service.hpp"
 #include "webdriver_automation.hpp"
 #include "app_context.hpp"
@@ -39,14 +41,6 @@ void run_on_main(std::function<void()> work) {
         return G_SOURCE_REMOVE;
       },
       task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
-std::string origin_of(std::string_view url) {
-  auto parsed = parse_url(url);
-  if (!parsed || !parsed->has_authority) return {};
-  std::string origin = parsed->scheme + "://" + parsed->host;
-  if (parsed->port) origin += ":" + std::to_string(*parsed->port);
-  return origin;
 }
 
 std::string dump_for_script(const nlohmann::json& value) {
@@ -187,6 +181,12 @@ class GtkWebkitApplication final : public Application, public App {
     }
     auto window = std::make_unique<Window>();
     window->label = options.label;
+    // The window's own pages are those of the server it starts on, whoever answers there.
+    if (auto start = parse_url(options.url); start && start->has_authority) {
+      const std::string port = start->port ? ":" + std::to_string(*start->port) : "";
+      start_origins_.push_back(start->scheme + "://" + start->host + port);
+      if (start->host == "localhost") start_origins_.push_back(start->scheme + "://127.0.0.1" + port);
+    }
 
     auto folders = storage_folders(context_.config.identifier);
     make_private_folder(folders.data);
@@ -211,6 +211,8 @@ class GtkWebkitApplication final : public Application, public App {
                                                 gboolean(automated), nullptr));
     g_object_unref(web_context);
     g_object_unref(content);
+    g_signal_connect(window->view, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(window->view, "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(window->view, "notify::uri", G_CALLBACK(on_uri_changed), this);
 
@@ -358,7 +360,7 @@ class GtkWebkitApplication final : public Application, public App {
   }
 
   // `jsc`: the script context of the message, in which the answer is made.
-  void handle_message(Window& window, const std::string& text, JSCContext* jsc, WebKitScriptMessageReply* reply) {
+  void handle_message(Window& window, std::string& text, JSCContext* jsc, WebKitScriptMessageReply* reply) {
     webkit_script_message_reply_ref(reply);
     g_object_ref(jsc);
     auto send_reply = [reply, jsc](const CommandResult& result) {
@@ -380,14 +382,7 @@ class GtkWebkitApplication final : public Application, public App {
     Reply on_main = [send_reply](CommandResult result) {
       run_on_main([send_reply, result = std::move(result)] { send_reply(result); });
     };
-    auto message = parse_bridge_message(text);
-    if (!message) {
-      on_main(command_error("invalid bridge message"));
-      return;
-    }
-    // Only the script injected into the top frame of a granted page holds the key.
-    CallSite site{window.label, window.committed_uri, message->key == key_ && !key_.empty()};
-    router_->route(std::move(*message), site, std::move(on_main), channel_sender(), this);
+    router_->receive(text, key_, window.label, window.committed_uri, std::move(on_main), channel_sender(), this);
   }
 
   // --- signal handlers -----------------------------------------------------
@@ -400,10 +395,66 @@ class GtkWebkitApplication final : public Application, public App {
     std::string text;
     if (jsc_value_is_string(value)) {
       char* raw = jsc_value_to_string(value);
-      text = raw ? raw : "";
+      if (raw) {
+        text = raw;
+        explicit_bzero(raw, text.size());
+      }
       g_free(raw);
     }
+    // Too deep or too large for a call of ours: no answer at all, and nothing built of it.
+    if (!bridge_message_within_limits(text)) {
+      wipe_text(text);
+      return TRUE;
+    }
     self->handle_message(*window, text, jsc_value_get_context(value), reply);
+    return TRUE;
+  }
+
+  // What the main window does with a top-level navigation to `url`: true when
+  // it is shown, else it was handed to the system's handler or refused.
+  std::vector<std::string> navigation_origins() const {
+    auto origins = key_origins();
+    origins.insert(origins.end(), start_origins_.begin(), start_origins_.end());
+    return origins;
+  }
+
+  bool show_in_window(const std::string& url) {
+    switch (top_level_navigation(url, navigation_origins())) {
+      case TopLevelNavigation::stay:
+        return true;
+      case TopLevelNavigation::system_handler:
+        if (opener_url_allowed(context_, url)) open_with_system_handler(url);
+        return false;
+      case TopLevelNavigation::refused:
+        return false;
+    }
+    return false;
+  }
+
+  // Every document of the main frame, however it was reached (a link, a script,
+  // a frame's top.location, a redirect), is judged by its response's address
+  // before it is shown.
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return FALSE;
+    const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response_decision));
+    if (static_cast<GtkWebkitApplication*>(data)->show_in_window(uri ? uri : "")) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  // A main-frame load that WebKit cannot show at all (mail, phone, another
+  // scheme) fails before any response: mail and phone go to the system's
+  // handler, and no error page replaces the window's page for any of them.
+  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError*, gpointer data) {
+    const std::string uri = failing_uri ? failing_uri : "";
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    if (top_level_navigation(uri, self->navigation_origins()) == TopLevelNavigation::stay) return FALSE;
+    if (auto parsed = parse_url(uri); parsed && (parsed->scheme == "mailto" || parsed->scheme == "tel")) {
+      self->show_in_window(uri);
+    }
     return TRUE;
   }
 
@@ -456,6 +507,7 @@ class GtkWebkitApplication final : public Application, public App {
   EventService* events_ = nullptr;
   LocalOriginGuard guard_;
   std::optional<std::uint16_t> local_port_;
+  std::vector<std::string> start_origins_;  // of the windows' start pages
   std::unique_ptr<BridgeRouter> router_;
   std::unique_ptr<WebDriverAutomation> automation_;  // null unless the driver started this process
   std::vector<std::unique_ptr<Window>> windows_;

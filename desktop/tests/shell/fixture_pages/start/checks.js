@@ -64,7 +64,36 @@ async function bridgeChecks() {
   frame.src = recorder + "/frame";
   document.body.appendChild(frame);
   await Promise.race([done, new Promise((r) => setTimeout(r, 5000))]);
-  location.href = recorder + "/other";
+}
+
+// The test names each step at the recorder's /step; the window must stay on
+// this page through all of them, so one loop here sees them all.
+async function navigationChecks() {
+  const steps = {
+    location: () => { location.href = recorder + "/away/location"; },
+    frame: () => {
+      const frame = document.createElement("iframe");
+      frame.src = recorder + "/framed";
+      document.body.appendChild(frame);
+    },
+    redirect: () => { location.href = recorder + "/bounce"; },
+    dev: () => { location.href = "http://localhost:3000/away/dev"; },
+    mailto: () => { location.href = "mailto:contabil@example.invalid"; },
+    ftp: () => { location.href = "ftp://127.0.0.1:1/away"; },
+  };
+  let done = "";
+  for (;;) {
+    const step = await fetch(recorder + "/step", { cache: "no-store" }).then((r) => r.text(), () => "");
+    if (step && step !== done) {
+      done = step;
+      if (step.startsWith("alive")) {
+        await report(step, { href: location.href, version: await outcome(invoke("plugin:app|version")) });
+      } else if (steps[step]) {
+        steps[step]();
+      }
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 async function squatChecks() {
@@ -172,6 +201,7 @@ async function main() {
   else if (mode === "update-restart") await updateRestartChecks();
   else if (mode === "focus") await focusChecks();
   else if (mode === "notify") await notifyChecks();
+  else if (mode === "navigation") await navigationChecks();
   else if (mode === "links") location.href = "http://127.0.0.1:" + location.port + "/links/";
   else if (mode === "screenshot") {
     document.getElementById("status").textContent = "Fereastra principală, deschisă de programul de test.";

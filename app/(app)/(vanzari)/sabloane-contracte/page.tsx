@@ -1,0 +1,5 @@
+import { ContractTemplatesPage } from "@/components/contract-templates/ContractTemplatesPage";
+
+export default function Page() {
+  return <ContractTemplatesPage />;
+}

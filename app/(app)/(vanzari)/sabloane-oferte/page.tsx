@@ -1,0 +1,5 @@
+import { OfferTemplatesPage } from "@/components/offers/OfferTemplatesPage";
+
+export default function Page() {
+  return <OfferTemplatesPage />;
+}

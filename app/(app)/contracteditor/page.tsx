@@ -1,0 +1,5 @@
+import { ContractEditorDemoPage } from "@/components/contracts/ContractEditorDemoPage";
+
+export default function Page() {
+  return <ContractEditorDemoPage />;
+}

@@ -1,0 +1,10 @@
+import { PlaceholderPage } from "@/components/layout/placeholder-page";
+
+// Exported once under "_"; the local server serves it for every project id.
+export function generateStaticParams() {
+  return [{ id: "_" }];
+}
+
+export default function Page() {
+  return <PlaceholderPage title="Proiect" />;
+}

@@ -1,0 +1,5 @@
+import { PortalContractsPage } from "@/components/portal/PortalPages";
+
+export default function Page() {
+  return <PortalContractsPage />;
+}

@@ -1,0 +1,5 @@
+import { PortalInvoicesPage } from "@/components/portal/PortalInvoicesPage";
+
+export default function Page() {
+  return <PortalInvoicesPage />;
+}

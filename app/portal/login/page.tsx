@@ -1,0 +1,5 @@
+import { PortalLoginPage } from "@/components/portal/PortalLoginPage";
+
+export default function Page() {
+  return <PortalLoginPage />;
+}

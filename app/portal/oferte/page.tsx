@@ -1,0 +1,5 @@
+import { PortalOffersPage } from "@/components/portal/PortalPages";
+
+export default function Page() {
+  return <PortalOffersPage />;
+}

@@ -1,0 +1,5 @@
+import { PortalDashboardPage } from "@/components/portal/PortalPages";
+
+export default function Page() {
+  return <PortalDashboardPage />;
+}

@@ -1,0 +1,5 @@
+import { PortalPaymentsPage } from "@/components/portal/PortalPages";
+
+export default function Page() {
+  return <PortalPaymentsPage />;
+}

@@ -1,0 +1,5 @@
+import { PortalProfilePage } from "@/components/portal/PortalPages";
+
+export default function Page() {
+  return <PortalProfilePage />;
+}

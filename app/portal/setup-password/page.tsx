@@ -1,0 +1,5 @@
+import { SetupPasswordPage } from "@/components/portal/SetupPasswordPage";
+
+export default function Page() {
+  return <SetupPasswordPage />;
+}

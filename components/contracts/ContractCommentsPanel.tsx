@@ -1,0 +1,194 @@
+"use client";
+
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { Check, RotateCcw, Trash2 } from "lucide-react";
+import { toast } from "sonner";
+import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { contractCommentsApi, type ContractComment } from "@/lib/api/contracts";
+import { errorText } from "@/lib/api/error-text";
+import { confirmDialog } from "@/lib/ui/dialog-queue";
+
+export interface PendingSelection {
+  text: string;
+  offset: number;
+}
+
+/** A text cut to `max` characters, with "…" when it was longer. */
+export const cutText = (text: string, max: number) => (text.length > max ? `${text.slice(0, max)}…` : text);
+
+/** Comments anchored to selected text, with resolve and delete. */
+export function ContractCommentsPanel({
+  contractId,
+  pendingSelection,
+  onConsumePendingSelection,
+  onJumpToAnchor,
+}: {
+  contractId: string;
+  pendingSelection?: PendingSelection | null;
+  onConsumePendingSelection?: () => void;
+  onJumpToAnchor?: (text: string, offset: number) => void;
+}) {
+  const queryClient = useQueryClient();
+  const [includeResolved, setIncludeResolved] = useState(false);
+  const comments = useQuery({
+    queryKey: ["contract-comments", contractId, includeResolved],
+    queryFn: () => contractCommentsApi.list(contractId, includeResolved),
+    staleTime: 30_000,
+  });
+  const [formOpen, setFormOpen] = useState(false);
+  const [body, setBody] = useState("");
+  const [saving, setSaving] = useState(false);
+  const [working, setWorking] = useState<string | null>(null);
+  const showForm = formOpen || Boolean(pendingSelection);
+  const list = comments.data?.items ?? [];
+  const open = list.filter((c) => !c.resolved);
+  const resolved = list.filter((c) => c.resolved);
+  const reload = () => queryClient.invalidateQueries({ queryKey: ["contract-comments", contractId] });
+
+  const closeForm = () => {
+    setFormOpen(false);
+    setBody("");
+    onConsumePendingSelection?.();
+  };
+
+  const add = async () => {
+    if (saving) return;
+    const text = body.trim();
+    if (!text) {
+      toast.error("Scrie un comentariu.");
+      return;
+    }
+    setSaving(true);
+    try {
+      await contractCommentsApi.create({
+        contract_id: contractId,
+        body: text,
+        anchor_text: pendingSelection?.text ?? "",
+        anchor_offset: pendingSelection?.offset ?? 0,
+      });
+      toast.success("Comentariu adăugat.");
+      closeForm();
+      await reload();
+    } catch (error) {
+      toast.error(errorText(error, "Eșec adăugare."));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const toggle = async (c: ContractComment) => {
+    setWorking(c.id);
+    try {
+      await contractCommentsApi.update(c.id, { resolved: !c.resolved });
+      await reload();
+    } catch (error) {
+      toast.error(errorText(error, "Eșec actualizare."));
+    } finally {
+      setWorking(null);
+    }
+  };
+
+  const remove = async (c: ContractComment) => {
+    if (!(await confirmDialog("Ștergi acest comentariu?", { danger: true }))) return;
+    setWorking(c.id);
+    try {
+      await contractCommentsApi.delete(c.id);
+      toast.success("Comentariu șters.");
+      await reload();
+    } catch (error) {
+      toast.error(errorText(error, "Eșec ștergere."));
+    } finally {
+      setWorking(null);
+    }
+  };
+
+  const item = (c: ContractComment) => (
+    <li key={c.id} className="rounded-md border border-slate-200 p-2">
+      {c.anchor_text ? (
+        <button
+          type="button"
+          title="Click pentru a localiza în document"
+          onClick={() => onJumpToAnchor?.(c.anchor_text ?? "", c.anchor_offset ?? 0)}
+          className="mb-1 block w-full truncate border-l-2 border-amber-400 pl-2 text-left text-xs italic text-slate-600"
+        >
+          {cutText(c.anchor_text, 100)}
+        </button>
+      ) : null}
+      <p className={c.resolved ? "text-slate-400 line-through" : "text-slate-800"}>{c.body}</p>
+      <div className="mt-1 flex items-center justify-between gap-2 text-xs text-slate-500">
+        <span>
+          {c.author_name_snapshot ?? ""}
+          {c.is_from_client ? " (client)" : ""} • {new Date(c.created_at).toLocaleString("ro-RO")}
+        </span>
+        <span className="flex gap-1">
+          <button
+            type="button"
+            title={c.resolved ? "Reactivează" : "Marchează rezolvat"}
+            aria-label={c.resolved ? "Reactivează" : "Marchează rezolvat"}
+            disabled={working === c.id}
+            onClick={() => void toggle(c)}
+            className="rounded p-0.5 hover:bg-slate-100 disabled:opacity-50"
+          >
+            {c.resolved ? <RotateCcw className="h-3.5 w-3.5" aria-hidden /> : <Check className="h-3.5 w-3.5" aria-hidden />}
+          </button>
+          <button
+            type="button"
+            title="Șterge"
+            aria-label="Șterge"
+            disabled={working === c.id}
+            onClick={() => void remove(c)}
+            className="rounded p-0.5 text-red-700 hover:bg-red-50 disabled:opacity-50"
+          >
+            <Trash2 className="h-3.5 w-3.5" aria-hidden />
+          </button>
+        </span>
+      </div>
+    </li>
+  );
+
+  return (
+    <section className="space-y-3 text-sm" aria-label="Comentarii">
+      <div className="flex items-center justify-between">
+        <h2 className="font-semibold text-slate-900">Comentarii {`(${open.length} active)`}</h2>
+        <button type="button" className="text-blue-700" onClick={() => (showForm ? closeForm() : setFormOpen(true))}>
+          Adaugă
+        </button>
+      </div>
+      {showForm ? (
+        <div className="space-y-2 rounded-md border border-slate-200 p-2">
+          {pendingSelection?.text ? <p className="text-xs italic text-slate-600">„{cutText(pendingSelection.text, 120)}&quot;</p> : null}
+          <textarea autoFocus className={inputClass} rows={3} value={body} onChange={(e) => setBody(e.target.value)} placeholder="Scrie comentariul tău..." />
+          <div className="flex justify-end gap-2">
+            <button type="button" className={secondaryButton} onClick={closeForm}>
+              Renunță
+            </button>
+            <button type="button" className={primaryButton} disabled={saving || !body.trim()} onClick={() => void add()}>
+              {saving ? "Se salvează..." : "Adaugă"}
+            </button>
+          </div>
+        </div>
+      ) : null}
+      {list.length > 0 || includeResolved ? (
+        <label className="flex items-center gap-1 text-xs">
+          <input type="checkbox" checked={includeResolved} onChange={(e) => setIncludeResolved(e.target.checked)} /> Include rezolvate
+        </label>
+      ) : null}
+      {comments.isLoading ? (
+        <p className="text-slate-500">Se încarcă...</p>
+      ) : list.length === 0 ? (
+        <p className="text-slate-500">Niciun comentariu încă. Selectează text și apasă „Adaugă&quot; sau scrie un comentariu general.</p>
+      ) : (
+        <>
+          <ul className="space-y-2">{open.map(item)}</ul>
+          {resolved.length > 0 ? (
+            <details>
+              <summary className="cursor-pointer text-xs text-slate-600">Rezolvate ({resolved.length})</summary>
+              <ul className="mt-2 space-y-2">{resolved.map(item)}</ul>
+            </details>
+          ) : null}
+        </>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,64 @@
+import { screen } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
+import { PortalInvoiceView, type PortalInvoice } from "./PortalInvoiceView";
+import { paymentReturn } from "./PortalInvoicesPage";
+
+vi.mock("next/navigation", () => navigationMock());
+vi.mock("sonner", () => sonnerMock());
+
+const invoice = (paid: string): PortalInvoice => ({
+  id: 1,
+  document_type: "invoice",
+  document_number: "FCT-0041",
+  issue_date: "2026-12-01",
+  due_date: "2026-12-16",
+  status: paid === "0.00" ? "issued" : "partial_paid",
+  client_name: "Alfa",
+  currency: "RON",
+  subtotal: "1000.00",
+  vat_total: "210.00",
+  total: "1210.00",
+  paid_amount: paid,
+  items: [{ name: "Ciment", quantity: 1, unit_price: 1000, vat_rate: 21, total: "1210.00" }],
+  company: { name: "Demo Construct SRL", cui: "RO1", is_vat_payer: true },
+  bank_accounts: [],
+});
+
+beforeEach(() => resetPageMocks());
+
+describe("the portal invoice view", () => {
+  it.each([
+    ["nothing paid", "0.00", { paid: false, rest: false, pay: true }],
+    ["part paid", "500.00", { paid: true, rest: true, pay: true }],
+    ["fully paid", "1210.00", { paid: true, rest: false, pay: false }],
+  ])("%s", (_name, paid, shown) => {
+    renderPage(<PortalInvoiceView invoice={invoice(paid)} />);
+    expect(screen.queryByText("Plătit") !== null).toBe(shown.paid);
+    expect(screen.queryByText("Rest de plată") !== null).toBe(shown.rest);
+    // The header's "Plătește acum" and the card's button.
+    expect(screen.queryAllByRole("button", { name: "Plătește acum" })).toHaveLength(shown.pay ? 2 : 0);
+    if (!shown.pay) {
+      expect(screen.getByRole("button", { name: "Achitată" })).toBeDisabled();
+      expect(screen.getByText("Această factură este deja achitată complet.")).toBeInTheDocument();
+    }
+    expect(screen.getByText("cu litere: O mie două sute zece lei")).toBeInTheDocument();
+  });
+
+  it("says when no account is set for transfers", () => {
+    renderPage(<PortalInvoiceView invoice={invoice("0.00")} />);
+    expect(screen.getByText("Niciun IBAN configurat. Contactează emitentul pentru detalii.")).toBeInTheDocument();
+    expect(screen.getByLabelText("Rest de plată")).toHaveValue("1210,00 RON");
+  });
+});
+
+describe("the card provider's return", () => {
+  it.each([
+    ["?paid=1&invoice=4", "paid"],
+    ["?cancelled=1", "cancelled"],
+    ["?paid=1&cancelled=1", "paid"],
+    ["", null],
+  ])("%s → %s", (search, expected) => {
+    expect(paymentReturn(search)).toBe(expected);
+  });
+});

@@ -1,0 +1,116 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { OfferContentUpdate, OfferItem } from "@/lib/api/offers";
+import { createOfferAutosave, positionsToSend, type OfferSnapshot, type SaveState } from "./offer-autosave";
+
+const body = { title: "T" } as OfferContentUpdate;
+const item = (name: string, extra: Partial<OfferItem> = {}): OfferItem => ({ name, quantity: 1, unit_price: 10, vat_rate: 19, ...extra });
+
+function setup(initial: Partial<OfferSnapshot> = {}) {
+  const snap: OfferSnapshot = { body, items: [item("Camera")], itemsVersion: 0, ...initial };
+  const states: SaveState[] = [];
+  let releaseContent: (() => void) | null = null;
+  const writes = {
+    updateContent: vi.fn(async () => {
+      if (hold) await new Promise<void>((resolve) => (releaseContent = resolve));
+    }),
+    replaceItems: vi.fn(async () => undefined),
+  };
+  let hold = false;
+  const autosave = createOfferAutosave({ writes, snapshot: () => snap, onState: (s) => states.push(s) });
+  return {
+    snap,
+    states,
+    writes,
+    autosave,
+    holdNextSave: () => (hold = true),
+    release: () => {
+      hold = false;
+      releaseContent?.();
+    },
+  };
+}
+
+describe("the offer editor's autosave", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("saves once, 30 s after the last of three edits made 10 s apart", async () => {
+    const { autosave, writes } = setup();
+    autosave.change();
+    await vi.advanceTimersByTimeAsync(10_000);
+    autosave.change();
+    await vi.advanceTimersByTimeAsync(10_000);
+    autosave.change();
+    await vi.advanceTimersByTimeAsync(29_999);
+    expect(writes.updateContent).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(writes.updateContent).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(writes.updateContent).toHaveBeenCalledTimes(1);
+  });
+
+  it("stays dirty when a change is made while the save is under way", async () => {
+    const t = setup();
+    t.holdNextSave();
+    const saving = t.autosave.saveNow();
+    await vi.advanceTimersByTimeAsync(0);
+    t.autosave.change();
+    t.release();
+    await saving;
+    expect(t.states.at(-1)).toBe("dirty");
+    // The change's own timer still saves it.
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(t.writes.updateContent).toHaveBeenCalledTimes(2);
+    expect(t.states.at(-1)).toBe("saved");
+  });
+
+  it("sends the positions only after they changed, and only the named ones", async () => {
+    const t = setup();
+    await t.autosave.saveNow();
+    expect(t.writes.replaceItems).not.toHaveBeenCalled();
+
+    t.snap.items = [item(" Camera "), item("   ")];
+    t.snap.itemsVersion = 1;
+    await t.autosave.saveNow();
+    expect(t.writes.replaceItems).toHaveBeenCalledWith([expect.objectContaining({ name: "Camera" })]);
+    expect(t.autosave.itemsPending(1)).toBe(false);
+
+    await t.autosave.saveNow();
+    expect(t.writes.replaceItems).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps the stored positions when every position is unnamed", async () => {
+    const t = setup({ items: [item(""), item("  ")], itemsVersion: 2 });
+    await t.autosave.saveNow();
+    expect(t.writes.updateContent).toHaveBeenCalledTimes(1);
+    expect(t.writes.replaceItems).not.toHaveBeenCalled();
+    expect(t.autosave.itemsPending(2)).toBe(true);
+  });
+
+  it("keeps the positions pending when replacing them fails, and reports the error", async () => {
+    const t = setup({ itemsVersion: 1 });
+    t.writes.replaceItems.mockRejectedValueOnce(new Error("down"));
+    await t.autosave.saveNow();
+    expect(t.states.at(-1)).toBe("error");
+    expect(t.autosave.itemsPending(1)).toBe(true);
+    await t.autosave.saveNow();
+    expect(t.writes.replaceItems).toHaveBeenCalledTimes(2);
+    expect(t.states.at(-1)).toBe("saved");
+  });
+
+  it("drops the pending timer when the page is left", async () => {
+    const t = setup();
+    t.autosave.change();
+    t.autosave.dispose();
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(t.writes.updateContent).not.toHaveBeenCalled();
+  });
+});
+
+describe("positions to send", () => {
+  it("trims names and group labels and sends empty numbers as 0", () => {
+    expect(positionsToSend([item(" A ", { group_label: " Kit ", quantity: "", unit_price: "x", vat_rate: "9" })])).toEqual([
+      { name: "A", group_label: "Kit", quantity: 0, unit_price: 0, vat_rate: 9 },
+    ]);
+  });
+});

@@ -1,0 +1,129 @@
+import type { OfferContentUpdate, OfferItem } from "@/lib/api/offers";
+import { numberOrZero } from "./offer-totals";
+
+export type SaveState = "idle" | "dirty" | "saving" | "saved" | "error";
+
+export const AUTOSAVE_DELAY_MS = 30_000;
+
+/** The positions worth storing: named ones, names and group labels trimmed, empty numbers 0. */
+export function positionsToSend(items: readonly OfferItem[]): OfferItem[] {
+  return items
+    .filter((item) => (item.name ?? "").trim() !== "")
+    .map((item) => ({
+      ...item,
+      name: item.name.trim(),
+      group_label: (item.group_label ?? "").trim(),
+      quantity: numberOrZero(item.quantity),
+      unit_price: numberOrZero(item.unit_price),
+      vat_rate: numberOrZero(item.vat_rate),
+    }));
+}
+
+export interface OfferWrites {
+  updateContent: (body: OfferContentUpdate) => Promise<unknown>;
+  replaceItems: (items: OfferItem[]) => Promise<unknown>;
+}
+
+/** What is on screen when a save starts. */
+export interface OfferSnapshot {
+  body: OfferContentUpdate;
+  items: OfferItem[];
+  /** Bumped by every change of the positions. */
+  itemsVersion: number;
+}
+
+export interface OfferAutosave {
+  /** A field, a position or the content changed. */
+  change: () => void;
+  /** "Salvează": at once. */
+  saveNow: () => Promise<void>;
+  /** Positions changed since the last save that stored them. */
+  itemsPending: (itemsVersion: number) => boolean;
+  /** The page is left: the pending timer is dropped. */
+  dispose: () => void;
+}
+
+export interface AutosaveOptions {
+  writes: OfferWrites;
+  snapshot: () => OfferSnapshot;
+  onState: (state: SaveState, error?: unknown) => void;
+  onSaved?: () => void;
+  delayMs?: number;
+}
+
+/**
+ * The editor's saving: one timer restarted by every change; the content first, then the
+ * positions only when they changed since they were last stored and one has a name
+ * (an empty list would wipe the stored ones). A change made during a save keeps the
+ * editor dirty after that save answers.
+ */
+export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayMs = AUTOSAVE_DELAY_MS }: AutosaveOptions): OfferAutosave {
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  let changes = 0;
+  let savedItemsVersion = 0;
+  let running: Promise<void> | null = null;
+  let again = false;
+  let disposed = false;
+
+  const stopTimer = () => {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+  };
+
+  const run = async (): Promise<void> => {
+    if (running) {
+      again = true;
+      return running;
+    }
+    stopTimer();
+    const startedAt = changes;
+    const snap = snapshot();
+    onState("saving");
+    let failure: unknown = null;
+    let failed = false;
+    running = (async () => {
+      try {
+        await writes.updateContent(snap.body);
+        if (snap.itemsVersion !== savedItemsVersion) {
+          const items = positionsToSend(snap.items);
+          if (items.length > 0) {
+            await writes.replaceItems(items);
+            savedItemsVersion = snap.itemsVersion;
+          }
+        }
+      } catch (error) {
+        failed = true;
+        failure = error;
+      }
+    })();
+    await running;
+    running = null;
+    if (disposed) return;
+    if (changes !== startedAt) onState("dirty");
+    else if (failed) onState("error", failure);
+    else onState("saved");
+    if (!failed) onSaved?.();
+    if (again) {
+      again = false;
+      if (changes !== startedAt) await run();
+    }
+  };
+
+  return {
+    change: () => {
+      changes++;
+      onState("dirty");
+      stopTimer();
+      timer = setTimeout(() => {
+        timer = null;
+        void run();
+      }, delayMs);
+    },
+    saveNow: () => run(),
+    itemsPending: (itemsVersion) => itemsVersion !== savedItemsVersion,
+    dispose: () => {
+      disposed = true;
+      stopTimer();
+    },
+  };
+}
