@@ -46,7 +46,7 @@ passed=0
 for i in $(seq 1 "$runs"); do
   log="$logs/run-$i.log"
   started=$(date +%s)
-  if unshare -n env LOM_LOCAL_SERVER_BIN="$server_bin" bash -c 'ip link set lo up && exec npx vitest run -c vitest.e2e.config.ts "$@"' _ "$@" >"$log" 2>&1; then
+  if unshare -n env LOM_LOCAL_SERVER_BIN="$server_bin" bash -c 'ip link set lo up && ip route add default dev lo && exec npx vitest run -c vitest.e2e.config.ts "$@"' _ "$@" >"$log" 2>&1; then
     passed=$((passed + 1))
     rm -f "$log"
     echo "run $i/$runs: passed ($(( $(date +%s) - started )) s)"

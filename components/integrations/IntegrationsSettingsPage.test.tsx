@@ -17,6 +17,7 @@ function serve(anaf: Record<string, unknown> = { connected: false, auto_send: fa
   let institutionReads = 0;
   service.use(
     http.get(`${BROWSER_API}/integrations/anaf/status`, () => HttpResponse.json(anaf)),
+    http.get(`${BROWSER_API}/integrations/velmora/status`, () => HttpResponse.json({ available: false, connected: false })),
     http.get(`${BROWSER_API}/integrations/stripe/status`, () => HttpResponse.json({ connected: true, charges_enabled: false, account_id: "acct_1" })),
     http.get(`${BROWSER_API}/conturi-casa`, () =>
       HttpResponse.json({ items: [{ id: 1, name: "Casa", account_type: "cash", currency: "RON", current_balance: "-12.5", is_active: true, is_default: true }], count: 1 }),

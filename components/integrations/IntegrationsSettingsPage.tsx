@@ -21,6 +21,7 @@ import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-k
 const stripeCard = onDemand(() => import("./StripeCard"));
 const accountCards = onDemand(() => Promise.all([import("./CashAccountsCard"), import("./OpenBankingCard")]));
 const csvImportDialog = onDemand(() => import("./CsvImportDialog"));
+const velmoraSection = onDemand(() => import("./VelmoraSection"));
 
 export function IntegrationsSettingsPage() {
   const router = useRouter();
@@ -32,6 +33,7 @@ export function IntegrationsSettingsPage() {
   const CsvImportDialog = useOnDemand(csvImportDialog, csvOpen)?.CsvImportDialog;
   const StripeCard = useOnDemand(stripeCard, true)?.StripeCard;
   const [accounts, banking] = useOnDemand(accountCards, true) ?? [];
+  const VelmoraSection = useOnDemand(velmoraSection, true)?.VelmoraSection;
   const [syncing, setSyncing] = useState(false);
   const [finalizing, setFinalizing] = useState(false);
 
@@ -108,7 +110,8 @@ export function IntegrationsSettingsPage() {
           <p className="py-3 text-sm text-slate-500">Se încarcă...</p>
         )}
       </SettingsSection>
-      {/* The webshop section joins here when the service offers it. */}
+      {/* The webshop section shows only when the service offers it. */}
+      {VelmoraSection ? <VelmoraSection /> : null}
       <SettingsSection title="Import date">
         <SettingsRow
           title="Import din fișier CSV"

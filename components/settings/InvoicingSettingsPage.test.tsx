@@ -25,6 +25,7 @@ function serve(rows: Row[], invoicing: Record<string, unknown> = {}) {
       return HttpResponse.json(body, { status: 201 });
     }),
     http.get(`${BROWSER_API}/companies/current/settings`, () => HttpResponse.json({ invoicing, branding: {}, portal: {}, notifications: {} })),
+    http.get(`${BROWSER_API}/notificari/memento`, () => HttpResponse.json({ sms_feature_enabled: false })),
     http.patch(`${BROWSER_API}/companies/current/settings`, async ({ request }) => {
       seen.patches.push(await request.json());
       return HttpResponse.json({});

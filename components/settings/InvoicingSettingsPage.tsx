@@ -8,6 +8,7 @@ import { nextSeriesOfKind, seriesNextNumber } from "@/lib/sales/numbering";
 import { documentTypeRows } from "./document-types";
 import { InvoiceBrandingDialog } from "./InvoiceBrandingDialog";
 import { InvoicingSettingsDialog } from "./InvoicingSettingsDialog";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { SeriesDialog } from "./SeriesDialog";
 import { SettingsPageHeader } from "./SettingsPageHeader";
 import { SettingsRow } from "./SettingsRow";
@@ -15,12 +16,16 @@ import { SettingsSection } from "./SettingsSection";
 
 type Open = "invoicing" | "branding" | "series" | null;
 
+// The reminders sit at the foot of the page; their card follows the first paint.
+const remindersCard = onDemand(() => import("./reminders/DocumentRemindersCard"));
+
 /** "/setari/facturare": invoicing settings, the invoice's look and the numbering series. */
 export function InvoicingSettingsPage() {
   const router = useRouter();
   const searchParams = useSearchParams();
   const [open, setOpen] = useState<Open>(null);
   const series = useQuery({ queryKey: allSeriesQueryKey, queryFn: () => seriesApi.list() });
+  const DocumentRemindersCard = useOnDemand(remindersCard, true)?.DocumentRemindersCard;
 
   // Arriving from a preview's "Schimbă model factură" (or the settings index) opens the branding dialog.
   useEffect(() => {
@@ -68,7 +73,7 @@ export function InvoicingSettingsPage() {
         </div>
       </SettingsSection>
       <SettingsSection title="Memento documente" description="Promemorii pentru facturi, proforme, oferte și contracte.">
-        {null}
+        {DocumentRemindersCard ? <DocumentRemindersCard /> : <p className="py-3 text-sm text-slate-600">Se încarcă…</p>}
       </SettingsSection>
 
       <InvoicingSettingsDialog open={open === "invoicing"} onClose={close} />

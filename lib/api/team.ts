@@ -1,14 +1,65 @@
 import { apiClient } from "./client";
+import { apiPath } from "./url";
 
 /** A member of the selected company's team. */
 export interface TeamMember {
   user_id: number;
   full_name: string;
   email: string;
+  role_slug?: string;
+  role_name?: string;
+  is_email_verified?: boolean;
+  is_active?: boolean;
+  invited_at?: string;
+}
+
+export interface TeamRole {
+  id: number;
+  slug: string;
+  name: string;
+  description?: string;
+  is_system: boolean;
+  /** Only in the answer of one role. */
+  permissions?: string[];
+}
+
+export interface TeamPermission {
+  code: string;
+  module: string;
+  description?: string;
+}
+
+export interface RoleWrite {
+  name: string;
+  description: string;
+  permissions: string[];
+}
+
+export interface Invitation {
+  email: string;
+  full_name: string;
+  role_slug: string;
 }
 
 export const teamMembersQueryKey = ["team-members"] as const;
 
 export const teamApi = {
   listMembers: () => apiClient.get<TeamMember[]>("/team/members"),
+  listRoles: () => apiClient.get<TeamRole[]>("/team/roles"),
+  listPermissions: () => apiClient.get<TeamPermission[]>("/team/permissions"),
+  getRole: (id: number) => apiClient.get<TeamRole>(apiPath`/team/roles/${id}`),
+  invite: (body: Invitation) => apiClient.post<unknown>("/team/invite", body),
+  changeRole: (userId: number, body: { role_slug: string }) => apiClient.patch<unknown>(apiPath`/team/members/${userId}/role`, body),
+  removeMember: (userId: number) => apiClient.delete<unknown>(apiPath`/team/members/${userId}`),
+  createRole: (body: RoleWrite) => apiClient.post<TeamRole>("/team/roles", body),
+  updateRole: (id: number, body: RoleWrite) => apiClient.patch<TeamRole>(apiPath`/team/roles/${id}`, body),
+  deleteRole: (id: number) => apiClient.delete<unknown>(apiPath`/team/roles/${id}`),
+};
+
+export const teamQueryKeys = {
+  members: (companyId: unknown) => ["team", "members", companyId],
+  roles: (companyId: unknown) => ["team", "roles", companyId],
+  rolesList: (companyId: unknown) => ["team-roles", companyId],
+  permissions: (companyId: unknown) => ["team-permissions", companyId],
+  roleDetail: (roleId: unknown) => ["team-role-detail", roleId],
 };

@@ -1,21 +1,17 @@
 "use client";
 
 import { useQuery } from "@tanstack/react-query";
-import { apiClient } from "@/lib/api/client";
+import { agriModuleApi, moduleStatusQueryKey, transportModuleApi } from "@/lib/api/modules";
 import { useAuthStore } from "@/lib/auth/store";
 import type { MenuModule } from "./types";
-
-interface ModuleStatus {
-  enabled?: boolean;
-}
 
 const FRESH_MS = 300_000;
 
 /** One switch, under the key every reader of it shares (the menu, the dashboard). */
 export function useModuleStatus(module: MenuModule, companyId: unknown): boolean {
   const query = useQuery({
-    queryKey: [`${module}-module-status`, companyId],
-    queryFn: () => apiClient.get<ModuleStatus>(`/${module}/modul/status`),
+    queryKey: moduleStatusQueryKey(module, companyId),
+    queryFn: () => (module === "transport" ? transportModuleApi : agriModuleApi).status(),
     enabled: companyId !== null && companyId !== undefined,
     staleTime: FRESH_MS,
     retry: false,

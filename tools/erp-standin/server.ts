@@ -7,6 +7,7 @@ import { buildRouter } from "./routes";
 import { StandinState } from "./state";
 
 const API_PREFIX = "/api";
+const DOWNLOAD_PREFIX = "/desktop/";
 const MAX_BODY = 10 * 1024 * 1024;
 
 function readBody(req: IncomingMessage): Promise<Buffer> {
@@ -64,10 +65,12 @@ export function createStandin(state = new StandinState()): Standin {
   async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
     if (applyCors(req, res)) return;
     const url = new URL(req.url ?? "/", "http://standin.local");
-    if (url.pathname !== API_PREFIX && !url.pathname.startsWith(API_PREFIX + "/")) {
+    // The maker's download files sit beside the API, as on the real host.
+    const download = url.pathname.startsWith(DOWNLOAD_PREFIX);
+    if (!download && url.pathname !== API_PREFIX && !url.pathname.startsWith(API_PREFIX + "/")) {
       throw new HttpError(404, "Not found", "not_found");
     }
-    const path = url.pathname.slice(API_PREFIX.length) || "/";
+    const path = download ? url.pathname : url.pathname.slice(API_PREFIX.length) || "/";
     const method = req.method ?? "GET";
     const rawBody = await readBody(req);
     const request: StandinRequest = {

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { DownloadAppPage } from "@/components/download/DownloadAppPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Descarcă aplicația" />;
+  return <DownloadAppPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SettingsHomePage } from "@/components/settings/SettingsHomePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Setări" />;
+  return <SettingsHomePage />;
 }

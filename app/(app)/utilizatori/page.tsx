@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TeamMembersPage } from "@/components/team/TeamMembersPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Echipă & acces" />;
+  return <TeamMembersPage />;
 }

@@ -1,14 +1,12 @@
-import { requireAuth, requireCompany } from "../accounts/store";
-import { json } from "../http";
 import type { Router } from "../router";
+import { moduleActivate, moduleStatus, type ModuleSwitchState } from "../module-switch";
 import { defineSlice } from "../state";
 
 // The agriculture module is off for every company until switched on.
-const modules = defineSlice("agriculture-module", () => ({ enabled: new Set<number>() }));
+const modules = defineSlice<ModuleSwitchState>("agriculture-module", () => ({ enabled: new Set<number>(), features: new Map() }));
 
 export function registerAgricultureRoutes(router: Router): void {
-  router.get("/agricultura/modul/status", (req) => {
-    const company = requireCompany(requireAuth(req)).id;
-    return json({ enabled: modules(req.state).enabled.has(company), features: {} });
-  });
+  router
+    .get("/agricultura/modul/status", (req) => moduleStatus(req, modules))
+    .post("/agricultura/modul/activare", (req) => moduleActivate(req, modules));
 }

@@ -3,8 +3,10 @@ import { registerAccountRoutes } from "./account";
 import { registerAgricultureRoutes } from "./agriculture";
 import { registerAssistantRoutes } from "./assistant";
 import { registerAuthRoutes } from "./auth";
+import { registerBackupRoutes } from "./backup";
 import { registerChallengeRoutes } from "./challenge";
 import { registerClientRoutes } from "./clients";
+import { registerCommunicationRoutes } from "./communication";
 import { registerCompanyRoutes } from "./companies";
 import { registerCuiRoutes } from "./cui";
 import { registerInvoiceRoutes } from "./invoices";
@@ -23,6 +25,8 @@ import { registerSupplierInvoiceRoutes } from "./supplier-invoices";
 import { registerSupplierRoutes } from "./suppliers";
 import { registerIntegrationRoutes } from "./integrations";
 import { registerHrRoutes } from "./hr";
+import { registerDownloadRoutes } from "./downloads";
+import { registerMigrationImportRoutes } from "./migration-import";
 import { registerNotificationRoutes } from "./notifications";
 import { registerPaymentRoutes } from "./payments";
 import { registerPublicInvoiceRoutes } from "./public-invoices";
@@ -30,14 +34,15 @@ import { registerPresenceRoutes } from "./presence";
 import { registerProductRoutes } from "./products";
 import { registerRegistrationRoutes } from "./registration";
 import { registerSearchRoutes } from "./search";
+import { registerReminderRoutes } from "./reminders";
 import { registerSeriesRoutes } from "./series";
 import { registerSettingsRoutes } from "./settings";
+import { registerTeamRoutes } from "./team";
 import { registerTestingRoutes } from "./testing";
 import { registerOfferRoutes } from "./offers";
 import { registerOfferTemplateRoutes } from "./offer-templates";
 import { registerOpportunityRoutes } from "./opportunities";
 import { registerUploadRoutes } from "./uploads";
-import { registerTeamRoutes } from "./team";
 import { registerCustomerOrderRoutes } from "./customer-orders";
 import { registerPortalClientRoutes } from "./portal-client";
 import { registerAdminVignetteRoutes } from "./admin-vignette";
@@ -57,6 +62,8 @@ import { registerReportRoutes } from "./reports";
 import { registerDocviaRoutes } from "./docvia";
 import { registerContractRoutes } from "./contracts";
 import { registerSignatureRoutes } from "./signatures";
+import { registerUsageServiceRoutes } from "./usage-services";
+import { registerVelmoraRoutes } from "./velmora";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -120,6 +127,13 @@ export function buildRouter(): Router {
   registerDocviaRoutes(router);
   // Last: the purchasing and payment families answer /furnizori and /conturi-casa first where they exist.
   registerLedgerPartnerRoutes(router);
+  registerBackupRoutes(router);
+  registerCommunicationRoutes(router);
+  registerUsageServiceRoutes(router);
+  registerReminderRoutes(router);
+  registerMigrationImportRoutes(router);
+  registerVelmoraRoutes(router);
+  registerDownloadRoutes(router);
   registerTestingRoutes(router);
   return router;
 }

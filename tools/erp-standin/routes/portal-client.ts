@@ -7,6 +7,7 @@ import { defineSlice } from "../state";
 import { clientStore, type ClientRecord } from "./clients";
 import { invoiceStore } from "./invoices";
 import { offerStore } from "./offers";
+import { storedPortalLogo } from "./settings";
 
 const INVITE_TTL_MS = 24 * 3600_000;
 
@@ -228,6 +229,8 @@ export function registerPortalClientRoutes(router: Router): void {
       return json(found);
     })
     .get("/portal-public/branding/:slug/logo", (req) => {
+      const uploaded = storedPortalLogo(req, req.params.slug);
+      if (uploaded) return uploaded;
       const found = BRANDING[req.params.slug];
       if (!found?.has_logo) throw new HttpError(404, "Fără logo.", "not_found");
       return { status: 200, body: LOGO, headers: { "Content-Type": "image/svg+xml" } };

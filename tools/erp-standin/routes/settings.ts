@@ -2,6 +2,7 @@ import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
+import { readUploadForm } from "../uploads";
 
 type Section = Record<string, unknown>;
 type Settings = { invoicing: Section; branding: Section; portal: Section; notifications: Section };
@@ -34,6 +35,9 @@ function seed(companyId: number): Settings {
 }
 
 const store = defineSlice("company-settings", () => new Map<number, Settings>());
+// The uploaded logo's bytes, so the public portal page can show it.
+const logos = defineSlice("company-logos", () => new Map<number, { bytes: Buffer; type: string }>());
+const RESERVED_SLUGS = new Set(["admin", "api", "app", "portal", "www", "demo", "login", "setari"]);
 
 /** The settings record of the caller's company (made from the seed on first use). */
 export function settingsOf(req: StandinRequest): Settings {
@@ -72,6 +76,12 @@ function update(req: StandinRequest): Reply {
   }
   if (body.invoicing) checkInvoicing(body.invoicing as Section);
   if (body.branding) checkBranding(body.branding as Section);
+  if (body.portal && (body.portal as Section).portal_slug !== undefined) {
+    const slug = String((body.portal as Section).portal_slug).trim();
+    if (slug !== "" && !/^[a-z0-9-]{3,40}$/.test(slug)) throw bad("Slug invalid: doar litere mici, cifre și cratimă (3–40).");
+    const owner = companyWithSlug(req, slug);
+    if (owner !== undefined && owner !== requireCompany(requireAuth(req)).id) throw bad("Adresa este deja folosită de altă firmă.");
+  }
   for (const key of keys) {
     const section = key as keyof Settings;
     // The logo is set by its upload only.
@@ -81,24 +91,56 @@ function update(req: StandinRequest): Reply {
   return json(settings);
 }
 
-function uploadLogo(req: StandinRequest): Reply {
+async function uploadLogo(req: StandinRequest): Promise<Reply> {
   const settings = settingsOf(req);
   const type = String(req.headers["content-type"] ?? "");
   if (!type.startsWith("multipart/form-data")) throw bad("Trimite fișierul logo-ului.");
-  const head = req.rawBody.subarray(0, 2048).toString("latin1");
-  const part = /name="file"; filename="([^"]*)"\r\nContent-Type: ([^\r\n]+)/i.exec(head);
-  if (!part) throw bad("Trimite fișierul logo-ului.");
-  if (!/^image\/(png|jpeg|webp|svg\+xml)$/i.test(part[2].trim())) throw bad("Format de logo neacceptat.");
   if (req.rawBody.length > MAX_LOGO_BYTES + 4096) throw bad("Logo prea mare (max 2MB).");
-  const extension = part[2].split("/")[1].replace("+xml", "").replace("jpeg", "jpg");
-  const logo_path = `logos/company-${requireCompany(requireAuth(req)).id}.${extension}`;
+  const file = (await readUploadForm(req)).get("file");
+  if (!file || typeof file === "string") throw bad("Trimite fișierul logo-ului.");
+  const mime = file.type.trim().toLowerCase();
+  if (!/^image\/(png|jpeg|webp|svg\+xml)$/.test(mime)) throw bad("Format de logo neacceptat.");
+  if (file.size > MAX_LOGO_BYTES) throw bad("Logo prea mare (max 2MB).");
+  const company = requireCompany(requireAuth(req)).id;
+  const extension = mime.split("/")[1].replace("+xml", "").replace("jpeg", "jpg");
+  const logo_path = `logos/company-${company}.${extension}`;
+  logos(req.state).set(company, { bytes: Buffer.from(await file.arrayBuffer()), type: mime });
   settings.branding = { ...settings.branding, logo_path };
   return json({ logo_path });
+}
+
+/** The company whose stored portal slug is `slug`, if any. */
+function companyWithSlug(req: StandinRequest, slug: string): number | undefined {
+  for (const [company, settings] of store(req.state)) {
+    if (slug !== "" && settings.portal.portal_slug === slug) return company;
+  }
+  return undefined;
+}
+
+function checkSlug(req: StandinRequest): Reply {
+  const company = requireCompany(requireAuth(req)).id;
+  const slug = (req.query.get("slug") ?? "").trim();
+  if (!/^[a-z0-9-]+$/.test(slug)) return json({ available: false, reason: "Doar litere mici, cifre și cratimă." });
+  if (slug.length < 3 || slug.length > 40) return json({ available: false, reason: "Slug-ul are între 3 și 40 de caractere." });
+  if (slug.startsWith("-") || slug.endsWith("-")) return json({ available: false, reason: "Slug-ul nu poate începe sau se termina cu cratimă." });
+  if (RESERVED_SLUGS.has(slug)) return json({ available: false, reason: "Adresă rezervată de platformă." });
+  const owner = companyWithSlug(req, slug);
+  if (owner !== undefined && owner !== company) return json({ available: false, reason: "Adresa este deja folosită de altă firmă." });
+  return json({ available: true, reason: "" });
+}
+
+/** The logo a company uploaded, found by its stored portal slug (the public portal page shows it). */
+export function storedPortalLogo(req: StandinRequest, slug: string): Reply | null {
+  const company = companyWithSlug(req, slug);
+  const logo = company === undefined ? undefined : logos(req.state).get(company);
+  if (!logo) return null;
+  return { status: 200, body: logo.bytes, headers: { "Content-Type": logo.type, "Cache-Control": "no-cache" } };
 }
 
 export function registerSettingsRoutes(router: Router): void {
   router
     .get("/companies/current/settings", (req) => json(settingsOf(req)))
     .patch("/companies/current/settings", update)
-    .post("/companies/current/logo", uploadLogo);
+    .post("/companies/current/logo", uploadLogo)
+    .get("/companies/portal-slug-check", checkSlug);
 }

@@ -1,10 +1,11 @@
 import { requireAuth, requireCompany } from "../accounts/store";
 import { json } from "../http";
+import { moduleActivate, moduleStatus, type ModuleSwitchState } from "../module-switch";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 
 // The transport module is off for every company until switched on.
-const modules = defineSlice("transport-module", () => ({ enabled: new Set<number>() }));
+const modules = defineSlice<ModuleSwitchState>("transport-module", () => ({ enabled: new Set<number>(), features: new Map() }));
 
 function report(months: number) {
   return {
@@ -37,10 +38,8 @@ function report(months: number) {
 
 export function registerTransportRoutes(router: Router): void {
   router
-    .get("/transport/modul/status", (req) => {
-      const company = requireCompany(requireAuth(req)).id;
-      return json({ enabled: modules(req.state).enabled.has(company), features: {} });
-    })
+    .get("/transport/modul/status", (req) => moduleStatus(req, modules))
+    .post("/transport/modul/activare", (req) => moduleActivate(req, modules))
     .get("/transport/rapoarte/dashboard", (req) => {
       requireCompany(requireAuth(req));
       const months = [3, 6, 12].includes(Number(req.query.get("months"))) ? Number(req.query.get("months")) : 6;

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AppSettingsPage } from "@/components/settings/app/AppSettingsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Aplicație & module" />;
+  return <AppSettingsPage />;
 }

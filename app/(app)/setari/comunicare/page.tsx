@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CommunicationSettingsPage } from "@/components/settings/communication/CommunicationSettingsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Comunicare" />;
+  return <CommunicationSettingsPage />;
 }

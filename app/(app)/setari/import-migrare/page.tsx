@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { MigrationImportPage } from "@/components/migration/MigrationImportPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Import de migrare" />;
+  return <MigrationImportPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ClientPortalSettingsPage } from "@/components/settings/portal/ClientPortalSettingsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Portal client" />;
+  return <ClientPortalSettingsPage />;
 }

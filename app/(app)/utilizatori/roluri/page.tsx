@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { RolesPage } from "@/components/team/RolesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Roluri & permisiuni" />;
+  return <RolesPage />;
 }

@@ -1,0 +1,231 @@
+"use client";
+
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { Loader2 } from "lucide-react";
+import { toast } from "sonner";
+import { SettingsSection } from "@/components/settings";
+import { PanelDialog } from "@/components/ui/panel-dialog";
+import { errorText } from "@/lib/api/error-text";
+import { velmoraApi, velmoraStatusQueryKey, type VelmoraCleanup } from "@/lib/api/velmora";
+import { useAuthStore } from "@/lib/auth/store";
+import { canConnectVelmora, cleanupNeedsConfirmation, defaultVelmoraForm, keptOrdersLine, reconcileText, velmoraConnectBody, type VelmoraForm } from "@/lib/integrations/velmora";
+
+const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
+const button =
+  "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
+const primary = "inline-flex items-center gap-2 rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700 disabled:opacity-50";
+
+/** "Magazin online (Velmora)": only for the companies the platform allows. */
+export function VelmoraSection() {
+  const companyId = useAuthStore((s) => s.selectedCompanyId);
+  const queryClient = useQueryClient();
+  const key = velmoraStatusQueryKey(companyId);
+  const status = useQuery({ queryKey: key, queryFn: () => velmoraApi.getStatus(), staleTime: 30_000, enabled: companyId !== null && companyId !== undefined });
+  const [formOpen, setFormOpen] = useState(false);
+  const [form, setForm] = useState<VelmoraForm>(defaultVelmoraForm);
+  const [busy, setBusy] = useState<string | null>(null);
+  const [dryRun, setDryRun] = useState<VelmoraCleanup | null>(null);
+
+  if (status.isLoading || !status.data?.available) return null;
+  const s = status.data;
+  const reload = () => queryClient.invalidateQueries({ queryKey: key });
+  const run = async (name: string, action: () => Promise<void>, failure: string) => {
+    setBusy(name);
+    try {
+      await action();
+    } catch (error) {
+      toast.error(errorText(error, failure));
+    } finally {
+      setBusy(null);
+    }
+  };
+  const set = (patch: Partial<VelmoraForm>) => setForm((f) => ({ ...f, ...patch }));
+
+  const connect = () =>
+    run(
+      "connect",
+      async () => {
+        await velmoraApi.connect(velmoraConnectBody(form));
+        toast.success("Magazin Velmora conectat.");
+        setFormOpen(false);
+        setForm(defaultVelmoraForm);
+        await reload();
+      },
+      "Conectare eșuată.",
+    );
+
+  return (
+    <SettingsSection title="Magazin online (Velmora)">
+      <div className="space-y-3 py-3" data-testid="velmora-card">
+        <div className="flex flex-wrap items-center gap-2">
+          <p className="text-sm font-medium text-slate-900">Velmora Webshop</p>
+          <span className={`rounded-full px-2 py-0.5 text-xs ${s.connected ? "bg-emerald-100 text-emerald-800" : "bg-slate-100 text-slate-600"}`}>{s.connected ? "Conectat" : "Neconectat"}</span>
+        </div>
+        <p className="text-sm text-slate-600">
+          Comenzile plătite din magazin intră automat la Comenzi, cu numărul exact din magazin, produsele și clientul; le transformi în facturi când vrei.
+        </p>
+        {s.connected && s.base_url ? <p className="text-xs text-slate-500">{`${s.base_url} · TVA ${s.vat_rate ?? 0}%`}</p> : null}
+        {s.connected ? (
+          <div className="flex flex-wrap gap-2">
+            <button
+              type="button"
+              className={button}
+              disabled={busy !== null}
+              title="Importă comenzile plătite care nu au ajuns automat în ERP"
+              onClick={() =>
+                void run(
+                  "reconcile",
+                  async () => {
+                    toast.success(reconcileText(await velmoraApi.reconcile()));
+                    await queryClient.invalidateQueries({ queryKey: ["sales-orders"] });
+                  },
+                  "Import eșuat.",
+                )
+              }
+            >
+              Importă comenzi neimportate
+            </button>
+            <button
+              type="button"
+              className={button}
+              disabled={busy !== null}
+              onClick={() =>
+                void run(
+                  "test",
+                  async () => {
+                    await velmoraApi.test();
+                    toast.success("Conexiune reușită cu magazinul.");
+                  },
+                  "Test eșuat.",
+                )
+              }
+            >
+              {busy === "test" ? "…" : "Testează conexiunea"}
+            </button>
+            <button
+              type="button"
+              className={button}
+              disabled={busy !== null}
+              title="Șterge din ERP comenzile importate din magazin (cu confirmare)"
+              onClick={() =>
+                void run(
+                  "dry-run",
+                  async () => {
+                    const found = await velmoraApi.cleanupImports(true);
+                    if (cleanupNeedsConfirmation(found)) setDryRun(found);
+                    else toast.info("Nu există comenzi importate de șters.");
+                  },
+                  "Verificare eșuată.",
+                )
+              }
+            >
+              Șterge importurile
+            </button>
+            <button
+              type="button"
+              className={button}
+              disabled={busy !== null}
+              onClick={() =>
+                void run(
+                  "disconnect",
+                  async () => {
+                    await velmoraApi.disconnect();
+                    toast.success("Magazin Velmora deconectat.");
+                    await reload();
+                  },
+                  "Deconectare eșuată.",
+                )
+              }
+            >
+              Deconectează
+            </button>
+          </div>
+        ) : (
+          <>
+            <button type="button" className={button} onClick={() => setFormOpen((o) => !o)}>
+              Conectează
+            </button>
+            {formOpen ? (
+              <div role="group" aria-label="Conectare Velmora" className="grid grid-cols-1 gap-3 rounded-lg border border-slate-200 p-3 sm:grid-cols-2">
+                <label className="text-sm">
+                  URL magazin *
+                  <input className={input} type="url" value={form.base_url} onChange={(e) => set({ base_url: e.target.value })} />
+                </label>
+                <label className="text-sm">
+                  Cheie API *
+                  <input className={input} type="password" autoComplete="off" placeholder="cheia din magazin" value={form.api_key} onChange={(e) => set({ api_key: e.target.value })} />
+                </label>
+                <label className="text-sm">
+                  Webhook secret *
+                  <input className={input} type="password" autoComplete="off" placeholder="secret HMAC" value={form.webhook_secret} onChange={(e) => set({ webhook_secret: e.target.value })} />
+                </label>
+                <label className="text-sm">
+                  Cotă TVA (%)
+                  <input className={input} type="number" min={0} max={100} step={0.1} value={form.vat_rate} onChange={(e) => set({ vat_rate: e.target.value })} />
+                </label>
+                <label className="text-sm">
+                  Identificator magazin
+                  <input className={input} placeholder="velmora" value={form.shop_slug} onChange={(e) => set({ shop_slug: e.target.value })} />
+                </label>
+                <p className="text-xs text-slate-500 sm:col-span-2">Comenzile plătite intră la comenzile clienților cu numărul exact din magazin; facturile le emiți tu, manual.</p>
+                <div className="flex justify-end gap-2 sm:col-span-2">
+                  <button type="button" className={button} onClick={() => setFormOpen(false)}>
+                    Anulează
+                  </button>
+                  <button type="button" className={primary} disabled={busy !== null || !canConnectVelmora(form)} onClick={() => void connect()}>
+                    {busy === "connect" ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
+                    Conectează
+                  </button>
+                </div>
+              </div>
+            ) : null}
+          </>
+        )}
+      </div>
+      <PanelDialog
+        open={dryRun !== null}
+        onClose={() => busy === null && setDryRun(null)}
+        title="Confirmă ștergerea importurilor din magazin"
+        footer={
+          <div className="flex justify-end gap-2">
+            <button type="button" className={button} disabled={busy !== null} onClick={() => setDryRun(null)}>
+              Anulează
+            </button>
+            <button
+              type="button"
+              className="rounded-md bg-red-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-red-700 disabled:opacity-50"
+              disabled={busy !== null}
+              onClick={() =>
+                void run(
+                  "cleanup",
+                  async () => {
+                    const done = await velmoraApi.cleanupImports(false);
+                    toast.success(`Șters: ${done.orders} comenzi, ${done.draft_invoices} facturi draft, ${done.clients} clienți.`);
+                    setDryRun(null);
+                    await Promise.all([queryClient.invalidateQueries({ queryKey: ["sales-orders"] }), queryClient.invalidateQueries({ queryKey: ["clients"] })]);
+                  },
+                  "Ștergere eșuată.",
+                )
+              }
+            >
+              Șterge definitiv
+            </button>
+          </div>
+        }
+      >
+        {dryRun ? (
+          <div className="space-y-2 text-sm text-slate-800">
+            <ul className="list-disc pl-5">
+              <li>{`${dryRun.orders} comenzi importate`}</li>
+              <li>{`${dryRun.draft_invoices} facturi draft generate`}</li>
+              <li>{`${dryRun.clients} clienți rămași fără alte documente`}</li>
+            </ul>
+            {keptOrdersLine(dryRun) ? <p className="text-amber-800">{keptOrdersLine(dryRun)}</p> : null}
+            <p className="text-red-700">Acțiunea nu poate fi anulată. Comenzile pot fi importate din nou cu „Importă comenzi neimportate”.</p>
+          </div>
+        ) : null}
+      </PanelDialog>
+    </SettingsSection>
+  );
+}

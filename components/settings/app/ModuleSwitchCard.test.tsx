@@ -1,0 +1,73 @@
+import { screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { http, HttpResponse } from "msw";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
+import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { ModuleSwitchCard } from "./ModuleSwitchCard";
+
+vi.mock("sonner", () => sonnerMock());
+
+const service = startTestService();
+
+beforeEach(async () => {
+  await resetWorld();
+  resetPageMocks();
+  signIn();
+});
+
+/** A module whose status is `status` and whose switch answers `answer` (or fails with 400). */
+function serve(base: string, status: Record<string, unknown>, answer: Record<string, unknown> | "fail") {
+  const sent: unknown[] = [];
+  let reads = 0;
+  service.use(
+    http.get(`${BROWSER_API}/${base}/modul/status`, () => {
+      reads += 1;
+      return HttpResponse.json(status);
+    }),
+    http.post(`${BROWSER_API}/${base}/modul/activare`, async ({ request }) => {
+      sent.push(await request.json());
+      return answer === "fail" ? HttpResponse.json({ detail: "Modul indisponibil." }, { status: 400 }) : HttpResponse.json(answer);
+    }),
+  );
+  return { sent, reads: () => reads };
+}
+
+describe("a module switch", () => {
+  it.each([
+    ["transport", "Rutora (TMS + Flotă)", { enabled: false }, { enabled: true }, { enabled: true }, "Modul Transport activat."],
+    ["transport", "Rutora (TMS + Flotă)", { enabled: true, features: {} }, { enabled: false }, { enabled: false }, "Modul Transport dezactivat."],
+    // The toast follows what the service answers, not what was asked.
+    ["agricultura", "Agricultură (FMIS)", { enabled: false }, { enabled: false }, { enabled: true }, "Modul Agricultură dezactivat."],
+  ] as const)("%s: switching sends only `enabled` and tells the answer", async (module, title, status, answer, body, toast) => {
+    const seen = serve(module, status, answer);
+    renderPage(<ModuleSwitchCard member={module} />);
+    const main = screen.getByRole("switch", { name: title });
+    await waitFor(() => expect(main).toBeEnabled());
+    await userEvent.click(main);
+    await waitFor(() => expect(toasts.success).toHaveBeenCalledWith(toast));
+    expect(seen.sent).toEqual([body]);
+    await waitFor(() => expect(seen.reads()).toBe(2));
+  });
+
+  it("sends a feature with `enabled` true and only that key", async () => {
+    const seen = serve("transport", { enabled: true, features: { tracking: true } }, { enabled: true });
+    renderPage(<ModuleSwitchCard member="transport" />);
+    expect(await screen.findByRole("switch", { name: "Tracking GPS live" })).toHaveAttribute("aria-checked", "true");
+    await userEvent.click(screen.getByRole("switch", { name: "Aplicație șofer" }));
+    await waitFor(() => expect(seen.sent).toEqual([{ enabled: true, features: { driver_app: true } }]));
+    expect(toasts.success).not.toHaveBeenCalled();
+  });
+
+  it("keeps the status as read when the switch fails, and says the service's reason", async () => {
+    const seen = serve("agricultura", { enabled: false }, "fail");
+    renderPage(<ModuleSwitchCard member="agricultura" />);
+    const main = screen.getByRole("switch", { name: "Agricultură (FMIS)" });
+    await waitFor(() => expect(main).toBeEnabled());
+    await userEvent.click(main);
+    await waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Modul indisponibil."));
+    expect(main).toHaveAttribute("aria-checked", "false");
+    expect(seen.reads()).toBe(1);
+    expect(screen.queryByText("Funcționalități")).toBeNull();
+  });
+});

@@ -1,0 +1,138 @@
+"use client";
+
+import { useEffect, useMemo, useState } from "react";
+import { useQuery } from "@tanstack/react-query";
+import { toast } from "sonner";
+import { PanelDialog } from "@/components/ui/panel-dialog";
+import { errorText } from "@/lib/api/error-text";
+import { teamApi, teamQueryKeys, type TeamPermission, type TeamRole } from "@/lib/api/team";
+import { canSaveRole, groupFullySelected, groupPermissions, toggleGroup } from "@/lib/settings/team";
+
+const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none read-only:bg-slate-50";
+
+/** Creates a role, edits an own one, or shows a system role read-only. `role` null = new. */
+export function RoleEditorDialog({
+  open,
+  role,
+  catalogue,
+  onClose,
+  onSaved,
+}: {
+  open: boolean;
+  role: TeamRole | null;
+  catalogue: TeamPermission[];
+  onClose: () => void;
+  onSaved: () => void;
+}) {
+  const readOnly = role?.is_system === true;
+  const [name, setName] = useState("");
+  const [description, setDescription] = useState("");
+  const [selected, setSelected] = useState<string[]>([]);
+  const [saving, setSaving] = useState(false);
+  const detail = useQuery({
+    queryKey: teamQueryKeys.roleDetail(role?.id),
+    queryFn: () => teamApi.getRole(role!.id),
+    enabled: open && role !== null,
+  });
+  const groups = useMemo(() => groupPermissions(catalogue), [catalogue]);
+
+  useEffect(() => {
+    if (!open) return;
+    setName(role?.name ?? "");
+    setDescription(role?.description ?? "");
+    setSelected([]);
+  }, [open, role]);
+  useEffect(() => {
+    if (open && role && detail.data) setSelected([...(detail.data.permissions ?? [])]);
+  }, [open, role, detail.data]);
+
+  const save = async () => {
+    setSaving(true);
+    try {
+      const body = { name: name.trim(), description: description.trim(), permissions: selected };
+      if (role) await teamApi.updateRole(role.id, body);
+      else await teamApi.createRole(body);
+      toast.success(role ? "Rol actualizat." : "Rol creat.");
+      onClose();
+      onSaved();
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const title = role === null ? "Rol nou" : readOnly ? `Acces — ${role.name}` : `Editează rol — ${role.name}`;
+  return (
+    <PanelDialog
+      open={open}
+      onClose={onClose}
+      size="lg"
+      title={title}
+      description={readOnly ? "Rol de sistem (doar vizualizare)." : "Alege funcția și bifează la ce module/acțiuni are acces."}
+      footer={
+        <div className="flex items-center justify-between gap-2">
+          <span className="text-sm text-slate-600">{`${selected.length} permisiuni selectate`}</span>
+          <div className="flex gap-2">
+            <button type="button" className="rounded-md border border-slate-300 px-3 py-1.5 text-sm" onClick={onClose}>
+              {readOnly ? "Închide" : "Anulează"}
+            </button>
+            {readOnly ? null : (
+              <button
+                type="button"
+                className="rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white disabled:opacity-50"
+                disabled={saving || !canSaveRole(name)}
+                onClick={() => void save()}
+              >
+                {role ? "Salvează" : "Creează rol"}
+              </button>
+            )}
+          </div>
+        </div>
+      }
+    >
+      <div className="space-y-3">
+        <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
+          <label className="text-sm">
+            Nume funcție *
+            <input className={input} readOnly={readOnly} placeholder="ex: IT, Contabil, Dispecer" value={name} onChange={(e) => setName(e.target.value)} />
+          </label>
+          <label className="text-sm">
+            Descriere
+            <input className={input} readOnly={readOnly} value={description} onChange={(e) => setDescription(e.target.value)} />
+          </label>
+        </div>
+        {groups.map((group) => {
+          const full = groupFullySelected(selected, group);
+          return (
+            <fieldset key={group.module} className="rounded-lg border border-slate-200 p-3" aria-label={group.label}>
+              <div className="flex items-center justify-between">
+                <legend className="text-sm font-semibold text-slate-900">{group.label}</legend>
+                {readOnly ? null : (
+                  <button type="button" className="text-xs font-medium text-indigo-700 hover:underline" onClick={() => setSelected((s) => toggleGroup(s, group))}>
+                    {full ? "Deselectează tot" : "Selectează tot"}
+                  </button>
+                )}
+              </div>
+              <div className="mt-2 grid grid-cols-1 gap-1 sm:grid-cols-2">
+                {group.permissions.map((p) => (
+                  <label key={p.code} className="flex items-start gap-2 text-sm">
+                    <input
+                      type="checkbox"
+                      disabled={readOnly}
+                      checked={selected.includes(p.code)}
+                      onChange={(e) => setSelected((s) => (e.target.checked ? [...s, p.code] : s.filter((c) => c !== p.code)))}
+                    />
+                    <span>
+                      {p.description || p.code} <code className="text-xs text-slate-500">{p.code}</code>
+                    </span>
+                  </label>
+                ))}
+              </div>
+            </fieldset>
+          );
+        })}
+      </div>
+    </PanelDialog>
+  );
+}

@@ -1,0 +1,35 @@
+import { apiClient } from "./client";
+
+export interface VelmoraStatus {
+  available: boolean;
+  connected: boolean;
+  base_url?: string | null;
+  vat_rate?: number | null;
+}
+
+/** Secrets travel only here, on the way in; the service never answers them. */
+export interface VelmoraConnectRequest {
+  base_url: string;
+  api_key: string;
+  webhook_secret: string;
+  vat_rate: number;
+  shop_slug: string;
+}
+
+export interface VelmoraCleanup {
+  orders: number;
+  draft_invoices: number;
+  clients: number;
+  skipped_issued: Array<{ order: string }>;
+}
+
+export const velmoraStatusQueryKey = (companyId: unknown) => ["velmora-integration-status", companyId];
+
+export const velmoraApi = {
+  getStatus: () => apiClient.get<VelmoraStatus>("/integrations/velmora/status"),
+  connect: (request: VelmoraConnectRequest) => apiClient.post<VelmoraStatus>("/integrations/velmora/connect", request),
+  test: () => apiClient.post<{ ok?: boolean; message?: string }>("/integrations/velmora/test", {}),
+  disconnect: () => apiClient.post<unknown>("/integrations/velmora/disconnect", {}),
+  reconcile: () => apiClient.post<{ imported: number; fetched: number }>("/integrations/velmora/reconcile", {}),
+  cleanupImports: (dryRun: boolean) => apiClient.post<VelmoraCleanup>(`/integrations/velmora/cleanup-imports?dry_run=${dryRun}`, {}),
+};
