@@ -21,7 +21,8 @@
  *   `window.__LOM_SHELL__` included) and answers what it returns.
  * - A restart keeps the data folder: `openDesktopWindow(display.name, { home: win.home })`.
  * - Run inside a private network namespace (the program takes port 1430), as every
- *   browser test: `unshare -n bash -c 'ip link set lo up && …'`.
+ *   browser test, with a default route over loopback (else the web view counts itself offline):
+ *   `unshare -n bash -c 'ip link set lo up && ip route add default dev lo && …'`.
  */
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from "node:fs";
 import { createServer } from "node:net";
