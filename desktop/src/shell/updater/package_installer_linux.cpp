@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,7 +36,12 @@ std::expected<void, std::string> install_package(std::span<const std::uint8_t> p
 }
 
 void settle_program_folder_at_start() {
-  auto program = settle_program_folder(running_install_target());
+  std::optional<std::filesystem::path> program;
+  try {
+    program = settle_program_folder(running_install_target());
+  } catch (const std::exception&) {
+    return;  // a folder that cannot be read: the program starts as it is
+  }
   if (!program) return;
   // This copy sits in a folder that the next start removes: run the put-back program, with
   // the same arguments, in place of it.
