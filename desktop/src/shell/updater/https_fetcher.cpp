@@ -78,9 +78,10 @@ bool uses_https(std::string_view url) {
 bool has_dot_segments(const std::string& url) {
   std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
   // As written: curl would otherwise take the dot segments out while reading the URL.
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return true;
+  // An unreadable URL is left to the fetch, which refuses it as such.
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return false;
   char* raw = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_PATH, &raw, 0) != CURLUE_OK) return true;
+  if (curl_url_get(handle.get(), CURLUPART_PATH, &raw, 0) != CURLUE_OK) return false;
   std::string path = raw;
   curl_free(raw);
   auto hex = [](char c) -> int {

@@ -33,7 +33,7 @@ struct FetchProgress {
 bool uses_https(std::string_view url);
 
 // The URL's path holds a "." or ".." segment, also percent-encoded ("%2e%2e"), which would
-// make the server's file another than the one the URL names; an unreadable URL counts too.
+// make the server's file another than the one the URL names.
 bool has_dot_segments(const std::string& url);
 
 std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::string& url, const FetchOptions& options,
