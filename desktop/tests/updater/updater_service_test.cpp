@@ -250,7 +250,7 @@ TEST_F(UpdaterService, APackageUrlWithoutHttpsIsNotDownloaded) {
 
 TEST_F(UpdaterService, APackageUrlWithDotSegmentsIsNotDownloaded) {
   const std::string base = "https://127.0.0.1:" + std::to_string(server_->port());
-  for (const std::string path : {"/desktop/.." + package_path(), "/desktop/%2e%2e" + package_path(),
+  for (const std::string& path : {"/desktop/.." + package_path(), "/desktop/%2e%2e" + package_path(),
                                  "/desktop/.%2E" + package_path(), "/desktop/%2E%2e" + package_path(),
                                  "/." + package_path(), "/desktop/..%2f.." + package_path()}) {
     Json manifest = {{"version", "1.3.4"},
