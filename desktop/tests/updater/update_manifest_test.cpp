@@ -78,5 +78,36 @@ TEST(UpdateManifest, BadManifestsGiveAClearError) {
   }
 }
 
+TEST(UpdateManifest, AManifestOverOneMebibyteIsRefusedUnread) {
+  const std::string head = R"({"version":"1.3.4","platforms":{},"notes":")";
+  const std::string tail = R"("})";
+  auto of_size = [&](std::size_t size) { return head + std::string(size - head.size() - tail.size(), 'n') + tail; };
+  ASSERT_TRUE(parse_update_manifest(of_size(kMaxManifestBytes)));
+  auto refused = parse_update_manifest(of_size(kMaxManifestBytes + 1));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Could not fetch a valid release JSON from the remote: the response is larger than 1 MiB");
+  // Refused before it is read: not even JSON is looked for.
+  EXPECT_EQ(parse_update_manifest(std::string(kMaxManifestBytes + 1, '[')).error(), refused.error());
+}
+
+TEST(UpdateManifest, TextsAreCutAtACharactersStart) {
+  struct Case {
+    std::string text;
+    std::size_t most;
+    std::string cut;
+  };
+  const Case cases[] = {
+      {"Remedieri", 9, "Remedieri"},
+      {"Remedieri", 8, "Remed…"},
+      {"îmbunătăţiri", 8, "îmbu…"},
+      {"îmbunătăţiri", 10, "îmbun…"},  // not through the middle of "ă"
+      {"ţ", 1, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cut_text(c.text, c.most), c.cut) << c.text << " to " << c.most;
+    EXPECT_LE(cut_text(c.text, c.most).size(), c.most);
+  }
+}
+
 }  // namespace
 }  // namespace lom::updater

@@ -248,6 +248,80 @@ TEST_F(UpdaterService, APackageUrlWithoutHttpsIsNotDownloaded) {
   expect_old_program_whole();
 }
 
+TEST_F(UpdaterService, APackageUrlWithDotSegmentsIsNotDownloaded) {
+  const std::string base = "https://127.0.0.1:" + std::to_string(server_->port());
+  for (const std::string& path : {"/desktop/.." + package_path(), "/desktop/%2e%2e" + package_path(),
+                                 "/desktop/.%2E" + package_path(), "/desktop/%2E%2e" + package_path(),
+                                 "/." + package_path(), "/desktop/..%2f.." + package_path()}) {
+    Json manifest = {{"version", "1.3.4"},
+                     {"platforms", {{"linux-x86_64", {{"url", base + path}, {"signature", release_key_->sign_b64(package_)}}}}}};
+    server_->set_route(prefix_ + "/latest.json", manifest.dump());
+    server_->set_route(package_path(), test::TestHttpsServer::Route{package_});
+    auto service = make_updater_service(settings());
+    auto rid = check_rid(*service);
+    auto outcome = call(*service, "download_and_install", {{"onEvent", kChannel}, {"rid", rid}});
+    ASSERT_FALSE(outcome.result) << path;
+    EXPECT_EQ(outcome.result.error(), "The update package URL must not hold `.` or `..` path segments.");
+    EXPECT_TRUE(outcome.events.empty());
+    EXPECT_EQ(server_->hits(package_path()), 0) << path;
+    expect_old_program_whole();
+  }
+  // Dots inside a segment's name, or in the query, are not segments of their own.
+  for (const char* url : {"https://example.test/desktop/lom_1.3.4.zip", "https://example.test/v1.../..lom.zip",
+                          "https://example.test/desktop/lom.zip?from=../old"}) {
+    EXPECT_FALSE(has_dot_segments(url)) << url;
+  }
+}
+
+TEST_F(UpdaterService, AManifestOverOneMebibyteIsRefusedWhileItArrives) {
+  Json manifest = {{"version", "1.3.4"},
+                   {"notes", std::string(2 * 1024 * 1024, 'n')},
+                   {"platforms", {{"linux-x86_64", {{"url", server_->url(package_path())}, {"signature", "c2ln"}}}}}};
+  const std::string body = manifest.dump();
+  for (bool announce_length : {true, false}) {
+    server_->set_route(prefix_ + "/latest.json",
+                       test::TestHttpsServer::Route{std::vector<std::uint8_t>(body.begin(), body.end()), announce_length});
+    auto checked = call(*make_updater_service(settings()), "check");
+    ASSERT_FALSE(checked.result);
+    EXPECT_EQ(checked.result.error(),
+              "the answer of `" + server_->url(prefix_ + "/latest.json") + "` is larger than 1 MiB, so it was not read");
+  }
+}
+
+TEST_F(UpdaterService, ThePageGetsOnlySoMuchOfTheManifest) {
+  const std::string notes = std::string(900 * 1024, 'n');
+  Json manifest = {{"version", "1.3.4"},
+                   {"notes", notes},
+                   {"pub_date", std::string(100, '2')},
+                   {"platforms", {{"linux-x86_64", {{"url", server_->url(package_path())}, {"signature", "c2ln"}}}}}};
+  server_->set_route(prefix_ + "/latest.json", manifest.dump());
+  auto checked = call(*make_updater_service(settings()), "check");
+  ASSERT_TRUE(checked.result) << checked.result.error();
+  const auto& update = *checked.result;
+  const std::string cut = update["notes"].get<std::string>();
+  EXPECT_EQ(cut.size(), kMaxPageNotesBytes);
+  EXPECT_TRUE(cut == notes.substr(0, kMaxPageNotesBytes - 3) + "…");
+  EXPECT_TRUE(update["body"] == cut);
+  EXPECT_FALSE(update.contains("date")) << "not a date";
+  EXPECT_TRUE(update["rawJson"]["notes"] == cut);
+  EXPECT_FALSE(update["rawJson"].contains("pub_date"));
+  EXPECT_EQ(update["rawJson"]["platforms"]["linux-x86_64"]["signature"], "c2ln");
+
+  // Whatever else the manifest holds, the page's copy of it stays small.
+  manifest["pub_date"] = "2026-12-01T10:00:00Z";
+  manifest["extra"] = std::string(100 * 1024, 'x');
+  server_->set_route(prefix_ + "/latest.json", manifest.dump());
+  checked = call(*make_updater_service(settings()), "check");
+  ASSERT_TRUE(checked.result) << checked.result.error();
+  EXPECT_EQ((*checked.result)["date"], "2026-12-01T10:00:00Z");
+  EXPECT_LE(checked.result->dump().size(), kMaxPageNotesBytes * 2 + kMaxPageRawBytes);
+  const auto& raw = (*checked.result)["rawJson"];
+  EXPECT_EQ(raw.size(), 3u) << "only what the page shows";
+  EXPECT_EQ(raw["version"], "1.3.4");
+  EXPECT_TRUE(raw["notes"] == cut);
+  EXPECT_EQ(raw["pub_date"], "2026-12-01T10:00:00Z");
+}
+
 TEST_F(UpdaterService, AServerThatTheCertificateStoreDoesNotTrustIsRefused) {
   publish_signed("1.3.4");
   // The system's store knows nothing of the tests' authority.

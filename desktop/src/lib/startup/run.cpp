@@ -1,7 +1,12 @@
+#include "shell/updater/package_installer.hpp"
 #include "startup.hpp"
 
 namespace lom {
 
-void run() { run_with(StartupOptions{&EMBEDDED_ASSETS, LOCAL_SERVER_PORT, false}); }
+void run() {
+  // Before anything else: a self-update cut off between its renames is mended here.
+  updater::settle_program_folder_at_start();
+  run_with(StartupOptions{&EMBEDDED_ASSETS, LOCAL_SERVER_PORT, false});
+}
 
 }  // namespace lom

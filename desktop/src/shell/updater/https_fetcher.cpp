@@ -38,7 +38,9 @@ struct Transfer {
   CURL* curl;
   const FetchProgress* progress;
   std::vector<std::uint8_t> body;
+  std::optional<std::size_t> max_bytes;
   bool started = false;
+  bool too_large = false;
 
   void start() {
     if (started) return;
@@ -54,6 +56,10 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
   auto* transfer = static_cast<Transfer*>(user);
   std::size_t length = size * count;
   transfer->start();
+  if (transfer->max_bytes && length > *transfer->max_bytes - std::min(*transfer->max_bytes, transfer->body.size())) {
+    transfer->too_large = true;
+    return 0;  // curl ends the transfer
+  }
   transfer->body.insert(transfer->body.end(), data, data + length);
   if (transfer->progress->on_chunk && length > 0) transfer->progress->on_chunk(length);
   return length;
@@ -69,6 +75,41 @@ bool uses_https(std::string_view url) {
   return scheme == "https";
 }
 
+bool has_dot_segments(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+  // As written: curl would otherwise take the dot segments out while reading the URL.
+  // An unreadable URL is left to the fetch, which refuses it as such.
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_PATH_AS_IS) != CURLUE_OK) return false;
+  char* raw = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_PATH, &raw, 0) != CURLUE_OK) return false;
+  std::string path = raw;
+  curl_free(raw);
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  // Decoded, a segment may also hide a slash ("..%2f"): backslashes and slashes both split.
+  std::string decoded;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 && hex(path[i + 2]) >= 0) {
+      decoded += static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2]));
+      i += 2;
+    } else {
+      decoded += path[i];
+    }
+  }
+  std::size_t start = 0;
+  while (start <= decoded.size()) {
+    auto end = decoded.find_first_of("/\\", start);
+    if (end == std::string::npos) end = decoded.size();
+    auto segment = std::string_view(decoded).substr(start, end - start);
+    if (segment == "." || segment == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::string& url, const FetchOptions& options,
                                                                   const FetchProgress& progress) {
   static std::once_flag curl_ready;
@@ -82,7 +123,7 @@ std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::str
   if (!curl) return std::unexpected("the HTTP client could not be started");
   CURL* c = curl.get();
   char error[CURL_ERROR_SIZE] = {};
-  Transfer transfer{c, &progress, {}};
+  Transfer transfer{c, &progress, {}, options.max_bytes};
 
   // Proxies are chosen here (upper-case names first), so curl's own reading of the
   // environment is switched off: an empty proxy is a direct connection.
@@ -117,12 +158,21 @@ std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::str
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_data);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  if (options.max_bytes) {
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*options.max_bytes));
+  }
 
   CURLcode result = curl_easy_perform(c);
   if (result == CURLE_HTTP_RETURNED_ERROR) {
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     return std::unexpected("the server answered HTTP status " + std::to_string(status) + " for `" + url + "`");
+  }
+  if (transfer.too_large || result == CURLE_FILESIZE_EXCEEDED) {
+    const std::size_t most = *options.max_bytes;
+    const std::string limit = most % (1024 * 1024) == 0 ? std::to_string(most / (1024 * 1024)) + " MiB"
+                                                        : std::to_string(most) + " bytes";
+    return std::unexpected("the answer of `" + url + "` is larger than " + limit + ", so it was not read");
   }
   if (result != CURLE_OK) {
     std::string detail = error[0] ? error : curl_easy_strerror(result);

@@ -19,6 +19,8 @@ struct FetchOptions {
   std::optional<std::filesystem::path> ca_file;
   EnvironmentLookup environment = process_environment();
   std::string accept = "*/*";
+  // A larger answer is cut off and refused ("larger than ... bytes").
+  std::optional<std::size_t> max_bytes;
 };
 
 struct FetchProgress {
@@ -29,6 +31,10 @@ struct FetchProgress {
 
 // The scheme of the URL is https (any case).
 bool uses_https(std::string_view url);
+
+// The URL's path holds a "." or ".." segment, also percent-encoded ("%2e%2e"), which would
+// make the server's file another than the one the URL names.
+bool has_dot_segments(const std::string& url);
 
 std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::string& url, const FetchOptions& options,
                                                                   const FetchProgress& progress = {});

@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "package_installer.hpp"
 
@@ -28,6 +33,32 @@ std::expected<void, std::string> install_package(std::span<const std::uint8_t> p
   }
   if (target.program_dir.empty()) return std::unexpected("the program's own folder cannot be found");
   return install_program_archive(package, target);
+}
+
+void settle_program_folder_at_start() {
+  std::optional<std::filesystem::path> program;
+  try {
+    program = settle_program_folder(running_install_target());
+  } catch (const std::exception&) {
+    return;  // a folder that cannot be read: the program starts as it is
+  }
+  if (!program) return;
+  // This copy sits in a folder that the next start removes: run the put-back program, with
+  // the same arguments, in place of it.
+  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+  std::vector<char*> argv;
+  for (std::size_t start = 0; start < all.size();) {
+    argv.push_back(all.data() + start);
+    start = all.find('\0', start);
+    if (start == std::string::npos) break;
+    ++start;
+  }
+  std::string path = program->string();
+  if (argv.empty()) argv.push_back(path.data());
+  argv.push_back(nullptr);
+  ::execv(path.c_str(), argv.data());
+  // Not started: this copy runs on, the program's folder is whole again either way.
 }
 
 }  // namespace lom::updater

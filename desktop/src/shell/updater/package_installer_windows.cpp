@@ -95,4 +95,7 @@ std::expected<void, std::string> install_package(std::span<const std::uint8_t> p
   return run_and_wait(installer.wstring(), L"/P");
 }
 
+// The installer replaces the program in place; nothing is left to settle at start.
+void settle_program_folder_at_start() {}
+
 }  // namespace lom::updater

@@ -3,6 +3,28 @@
 #include "minisign_verification.hpp"
 
 namespace lom::updater {
+namespace {
+
+// The manifest is not signed: the page gets only so much of it.
+AvailableUpdate page_update(UpdateManifest manifest, PlatformEntry entry, const std::string& current_version) {
+  constexpr std::size_t kMostDateBytes = 64;  // an RFC 3339 date-time is some 35
+  AvailableUpdate update{manifest.version_text, current_version, std::nullopt, std::nullopt, std::move(entry),
+                         std::move(manifest.raw)};
+  if (manifest.notes) update.notes = cut_text(*manifest.notes, kMaxPageNotesBytes);
+  if (manifest.pub_date && manifest.pub_date->size() <= kMostDateBytes) update.date = manifest.pub_date;
+  auto& raw = update.raw;
+  if (update.notes) raw["notes"] = *update.notes;
+  if (!update.date) raw.erase("pub_date");
+  if (raw.dump().size() > kMaxPageRawBytes) {
+    nlohmann::ordered_json known = {{"version", update.version}};
+    if (update.notes) known["notes"] = *update.notes;
+    if (update.date) known["pub_date"] = *update.date;
+    raw = std::move(known);
+  }
+  return update;
+}
+
+}  // namespace
 
 std::expected<std::optional<AvailableUpdate>, std::string> check_for_update(const UpdaterSettings& settings) {
   if (settings.endpoints.empty()) return std::unexpected("Updater does not have any endpoints set.");
@@ -16,6 +38,7 @@ std::expected<std::optional<AvailableUpdate>, std::string> check_for_update(cons
   for (const auto& endpoint : settings.endpoints) {
     FetchOptions options = settings.fetch;
     options.accept = "application/json";
+    options.max_bytes = kMaxManifestBytes;
     auto body = fetch_https(endpoint, options);
     if (!body) {
       last_error = body.error();
@@ -29,9 +52,7 @@ std::expected<std::optional<AvailableUpdate>, std::string> check_for_update(cons
     if (!(manifest->version > *current)) return std::optional<AvailableUpdate>{};
     auto entry = select_platform(*manifest, settings.platform);
     if (!entry) return std::unexpected(entry.error());
-    return std::optional<AvailableUpdate>(AvailableUpdate{manifest->version_text, settings.current_version,
-                                                          manifest->notes, manifest->pub_date, std::move(*entry),
-                                                          std::move(manifest->raw)});
+    return std::optional<AvailableUpdate>(page_update(std::move(*manifest), std::move(*entry), settings.current_version));
   }
   return std::unexpected(last_error);
 }
@@ -41,6 +62,9 @@ std::expected<std::vector<std::uint8_t>, std::string> download_update(const Avai
                                                                       const DownloadEvents& events) {
   if (!uses_https(update.package.url)) {
     return std::unexpected("The update package URL must use a secure protocol like `https`.");
+  }
+  if (has_dot_segments(update.package.url)) {
+    return std::unexpected("The update package URL must not hold `.` or `..` path segments.");
   }
   FetchOptions options = settings.fetch;
   options.accept = "application/octet-stream";

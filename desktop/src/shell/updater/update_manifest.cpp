@@ -15,7 +15,17 @@ std::expected<std::optional<std::string>, std::string> optional_text(const nlohm
 
 }  // namespace
 
+std::string cut_text(const std::string& text, std::size_t most) {
+  if (text.size() <= most) return text;
+  static const std::string kEllipsis = "…";
+  if (most < kEllipsis.size()) return {};
+  std::size_t end = most - kEllipsis.size();
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + kEllipsis;
+}
+
 std::expected<UpdateManifest, std::string> parse_update_manifest(std::string_view body) {
+  if (body.size() > kMaxManifestBytes) return std::unexpected(kBadManifest + "the response is larger than 1 MiB");
   auto json = nlohmann::ordered_json::parse(body, nullptr, false);
   if (json.is_discarded()) return std::unexpected(kBadManifest + "the response is not JSON");
   if (!json.is_object()) return std::unexpected(kBadManifest + "the response is not a JSON object");

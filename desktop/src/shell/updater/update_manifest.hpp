@@ -29,7 +29,16 @@ struct UpdateManifest {
   nlohmann::ordered_json raw;
 };
 
+// The manifest is not signed: a larger one is refused unread.
+inline constexpr std::size_t kMaxManifestBytes = 1024 * 1024;
+// What of the manifest's texts is handed to the page at most (a cut text ends in "…").
+inline constexpr std::size_t kMaxPageNotesBytes = 64 * 1024;
+inline constexpr std::size_t kMaxPageRawBytes = 128 * 1024;
+
 std::expected<UpdateManifest, std::string> parse_update_manifest(std::string_view body);
+
+// The text cut to at most `most` bytes of UTF-8 at a character's start, "…" included.
+std::string cut_text(const std::string& text, std::size_t most);
 
 // The entry for this build, or the updater's message naming the keys it looked for.
 std::expected<PlatformEntry, std::string> select_platform(const UpdateManifest& manifest,

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include <zip.h>
 
@@ -50,6 +51,47 @@ bool stays_below(const fs::path& link_parent, const fs::path& target) {
     } else if (!part.empty() && part != ".") {
       ++depth;
     }
+  }
+  return true;
+}
+
+// Follows a link of the unpacked package as the system would, through the links unpacked
+// with it, and tells whether it stays below root. Links one by one may each stay inside
+// ("d" -> ".", "e" -> "d/..") while together they point above it.
+bool resolves_below(const fs::path& root, const fs::path& link) {
+  constexpr int kMostLinks = 40;  // as the system's own limit on links followed
+  std::vector<fs::path> at;       // where the walk is, below root
+  for (const auto& part : link.parent_path()) at.push_back(part);
+  std::vector<fs::path> pending;  // what is left to walk, last part first
+  auto push_target = [&pending](const fs::path& target) {
+    std::vector<fs::path> parts(target.begin(), target.end());
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+  };
+  std::error_code ec;
+  auto target = fs::read_symlink(root / link, ec);
+  if (ec || target.is_absolute()) return false;
+  push_target(target);
+  int followed = 1;
+  while (!pending.empty()) {
+    fs::path part = std::move(pending.back());
+    pending.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (at.empty()) return false;
+      at.pop_back();
+      continue;
+    }
+    fs::path here = root;
+    for (const auto& p : at) here /= p;
+    here /= part;
+    if (!fs::is_symlink(fs::symlink_status(here, ec))) {
+      at.push_back(std::move(part));
+      continue;
+    }
+    if (++followed > kMostLinks) return false;
+    target = fs::read_symlink(here, ec);
+    if (ec || target.is_absolute()) return false;
+    push_target(target);
   }
   return true;
 }
@@ -174,6 +216,14 @@ std::expected<void, std::string> ZipArchive::extract(const Entry& entry, const f
 std::expected<void, std::string> ZipArchive::extract_all(const fs::path& root) const {
   for (const auto& entry : entries_) {
     if (auto done = extract(entry, root); !done) return done;
+  }
+  // Judged once every entry is in place: a later entry may turn a name that an earlier
+  // link goes through into a link.
+  for (const auto& entry : entries_) {
+    if (entry.symlink && !resolves_below(root, entry.relative)) {
+      return std::unexpected("the update package holds a link `" + entry.name +
+                             "` that, through its other links, points outside it");
+    }
   }
   return {};
 }
