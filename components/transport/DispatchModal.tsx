@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { LoaderCircle, Truck } from "lucide-react";
 import { toast } from "sonner";
@@ -19,12 +19,40 @@ function rowClass(selected: boolean, eligible: boolean): string {
   return eligible ? "border-slate-200 bg-white hover:bg-slate-50" : "border-slate-200 bg-white opacity-50";
 }
 
-function Tags({ adr, recommended }: { adr: boolean; recommended: boolean }) {
+function PickList({ title, children }: { title: string; children: ReactNode }) {
   return (
-    <>
-      {adr ? <span className="ml-1 rounded bg-amber-100 px-1 text-xs text-amber-800">ADR</span> : null}
-      {recommended ? <span className="ml-1 rounded bg-emerald-100 px-1 text-xs text-emerald-800"> Recomandat</span> : null}
-    </>
+    <section>
+      <h3 className="mb-1 text-sm font-semibold">{title}</h3>
+      <div className="max-h-72 space-y-1 overflow-y-auto" role="listbox" aria-label={title}>
+        {children}
+      </div>
+    </section>
+  );
+}
+
+type Pickable = { has_adr: boolean; recommended: boolean; eligible: boolean; expired_docs: number; reason: string };
+
+/** One vehicle or driver: its tags, its own facts, then the expired documents and why it is not eligible. */
+function PickRow({ selected, entry, name, onPick, children }: { selected: boolean; entry: Pickable; name: string; onPick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      role="option"
+      aria-selected={selected}
+      className={`block w-full rounded-md border px-3 py-2 text-left text-sm ${rowClass(selected, entry.eligible)}`}
+      onClick={onPick}
+    >
+      <div className="font-medium">
+        {name}
+        {entry.has_adr ? <span className="ml-1 rounded bg-amber-100 px-1 text-xs text-amber-800">ADR</span> : null}
+        {entry.recommended ? <span className="ml-1 rounded bg-emerald-100 px-1 text-xs text-emerald-800"> Recomandat</span> : null}
+      </div>
+      <div className="text-xs text-slate-500">
+        {children}
+        {entry.expired_docs > 0 ? <span className="text-red-600"> {entry.expired_docs} doc. expirate</span> : null}
+        {!entry.eligible && entry.reason ? ` · ${entry.reason}` : null}
+      </div>
+    </button>
   );
 }
 
@@ -80,58 +108,22 @@ export function DispatchModal({ trip, onClose }: { trip: Pick<Trip, "id" | "code
       <p className="mb-3 text-sm text-slate-600"> Recomandările sistemului sunt marcate; cea mai bună opțiune e pre-selectată.</p>
       {reco.isLoading ? <LoaderCircle className="mx-auto h-5 w-5 animate-spin text-slate-400" aria-label="Se încarcă" /> : null}
       <div className="grid gap-4 md:grid-cols-2">
-        <section>
-          <h3 className="mb-1 text-sm font-semibold">Vehicul</h3>
-          <div className="max-h-72 space-y-1 overflow-y-auto" role="listbox" aria-label="Vehicul">
-            {reco.data?.vehicles.map((v) => (
-              <button
-                key={v.id}
-                type="button"
-                role="option"
-                aria-selected={vehicleId === v.id}
-                className={`block w-full rounded-md border px-3 py-2 text-left text-sm ${rowClass(vehicleId === v.id, v.eligible)}`}
-                onClick={() => setVehicleId(v.id)}
-              >
-                <div className="font-medium">
-                  {v.plate}
-                  <Tags adr={v.has_adr} recommended={v.recommended} />
-                </div>
-                <div className="text-xs text-slate-500">
-                  {v.capacity_kg !== null ? `${kg.format(v.capacity_kg)} kg` : null}
-                  {v.busy ? " · ocupat" : null}
-                  {v.expired_docs > 0 ? <span className="text-red-600"> {v.expired_docs} doc. expirate</span> : null}
-                  {!v.eligible && v.reason ? ` · ${v.reason}` : null}
-                </div>
-              </button>
-            ))}
-          </div>
-        </section>
-        <section>
-          <h3 className="mb-1 text-sm font-semibold">Șofer</h3>
-          <div className="max-h-72 space-y-1 overflow-y-auto" role="listbox" aria-label="Șofer">
-            {reco.data?.drivers.map((d) => (
-              <button
-                key={d.id}
-                type="button"
-                role="option"
-                aria-selected={driverId === d.id}
-                className={`block w-full rounded-md border px-3 py-2 text-left text-sm ${rowClass(driverId === d.id, d.eligible)}`}
-                onClick={() => setDriverId(d.id)}
-              >
-                <div className="font-medium">
-                  {d.name}
-                  <Tags adr={d.has_adr} recommended={d.recommended} />
-                </div>
-                <div className="text-xs text-slate-500">
-                  <span className={toneText[remainingTone(d.driving_remaining_min)]}>{remainingText(d.driving_remaining_min)}</span>
-                  {d.busy ? ` · ocupat ${d.current_trip}` : null}
-                  {d.expired_docs > 0 ? <span className="text-red-600"> {d.expired_docs} doc. expirate</span> : null}
-                  {!d.eligible && d.reason ? ` · ${d.reason}` : null}
-                </div>
-              </button>
-            ))}
-          </div>
-        </section>
+        <PickList title="Vehicul">
+          {reco.data?.vehicles.map((v) => (
+            <PickRow key={v.id} selected={vehicleId === v.id} entry={v} name={v.plate} onPick={() => setVehicleId(v.id)}>
+              {v.capacity_kg !== null ? `${kg.format(v.capacity_kg)} kg` : null}
+              {v.busy ? " · ocupat" : null}
+            </PickRow>
+          ))}
+        </PickList>
+        <PickList title="Șofer">
+          {reco.data?.drivers.map((d) => (
+            <PickRow key={d.id} selected={driverId === d.id} entry={d} name={d.name} onPick={() => setDriverId(d.id)}>
+              <span className={toneText[remainingTone(d.driving_remaining_min)]}>{remainingText(d.driving_remaining_min)}</span>
+              {d.busy ? ` · ocupat ${d.current_trip}` : null}
+            </PickRow>
+          ))}
+        </PickList>
       </div>
     </PanelDialog>
   );

@@ -5,7 +5,7 @@ import { partFile, partText, readMultipart } from "../multipart";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { store as hrEmployees } from "./hr";
-import { addEvent, busyTrip, companyOf, driverRemaining, findTrip, transportStore, type DriverRecord, type TripRecord } from "./transport-trips";
+import { addEvent, busyTrip, companyOf, driver, driverRemaining, findTrip, transportStore, type DriverRecord, type TripRecord } from "./transport-trips";
 
 type DispatcherRecord = { id: number; company_id: number; employee_id: number; full_name: string; employee_position: string; email: string; user_id: number };
 
@@ -38,23 +38,7 @@ function driverFields(body: Record<string, unknown>, partial: boolean): Partial<
 
 function newDriver(req: StandinRequest, company: number, fields: Partial<DriverRecord>): DriverRecord {
   const db = transportStore(req.state);
-  const record: DriverRecord = {
-    id: db.nextId.driver++,
-    company_id: company,
-    full_name: "",
-    cnp: "",
-    phone: "",
-    license_categories: "",
-    tacho_card_number: "",
-    has_adr: false,
-    is_active: true,
-    driving_today_min: 0,
-    expired_docs: 0,
-    documents: [],
-    user_id: null,
-    employee_id: null,
-    ...fields,
-  };
+  const record = driver(db.nextId.driver++, fields.full_name ?? "", { license_categories: "", ...fields, company_id: company });
   db.drivers.push(record);
   return record;
 }

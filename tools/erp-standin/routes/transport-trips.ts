@@ -98,7 +98,7 @@ function trip(id: number, code: string, status: string, fields: Partial<TripReco
   };
 }
 
-function driver(id: number, full_name: string, fields: Partial<DriverRecord>): DriverRecord {
+export function driver(id: number, full_name: string, fields: Partial<DriverRecord>): DriverRecord {
   return {
     id,
     company_id: 1,
