@@ -19,11 +19,11 @@ import { publishOutcome, publishTrip } from "@/lib/transport/exchanges";
 import { emptyNewTrip, listRouteText, newTripBody, priceText, TRIP_STATUSES, tripActions, tripCountText, tripStatusLabels, type NewTripValues, type TripAction } from "@/lib/transport/trips";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { DispatchModal } from "./DispatchModal";
+import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
 import { invalidateKeys, TripStatusBadge } from "./parts";
-import { SubcontractModal } from "./SubcontractModal";
-import { TripCostsModal } from "./TripCostsModal";
-import { TripTrackingModal } from "./TripTrackingModal";
+
+const tripDialogs = onDemand(() => import("./trip-dialogs"));
+const DEFERRED = [tripDialogs] as const;
 
 function NewTripDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -164,6 +164,8 @@ export function TripsPage() {
   const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: `${search}-${status}` });
   const [creating, setCreating] = useState(false);
   const [dialog, setDialog] = useState<OpenDialog>(null);
+  const dialogs = useOnDemand(tripDialogs, dialog !== null);
+  useLoadWhenIdle(DEFERRED);
 
   const list = useQuery({
     queryKey: ["transport-trips", companyId, page, perPage, search, status],
@@ -255,10 +257,10 @@ export function TripsPage() {
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
 
       <NewTripDialog open={creating} onClose={() => setCreating(false)} />
-      {dialog?.kind === "tracking" ? <TripTrackingModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
-      {dialog?.kind === "costs" ? <TripCostsModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
-      {dialog?.kind === "allocate" ? <DispatchModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
-      {dialog?.kind === "subcontract" ? <SubcontractModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
+      {dialogs && dialog?.kind === "tracking" ? <dialogs.TripTrackingModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
+      {dialogs && dialog?.kind === "costs" ? <dialogs.TripCostsModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
+      {dialogs && dialog?.kind === "allocate" ? <dialogs.DispatchModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
+      {dialogs && dialog?.kind === "subcontract" ? <dialogs.SubcontractModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}
     </div>
   );
 }

@@ -12,7 +12,9 @@ import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { BoardDispatchDialog } from "./DispatchBoardPage";
 import { DispatchModal } from "./DispatchModal";
 import { TripCostsModal } from "./TripCostsModal";
+import { TripDetailPage } from "./TripDetailPage";
 import { TripsPage } from "./TripsPage";
+import { DriverDetailPage } from "./DriverDetailPage";
 import { DriverAppPage } from "./driver-app/DriverAppPage";
 import { DriverLayout } from "./driver-app/DriverLayout";
 
@@ -274,5 +276,31 @@ describe("driver page", () => {
     act(() => useAuthStore.setState({ isHydrated: true }));
     await waitFor(() => expect(router.replace).toHaveBeenCalledWith("/login"));
     expect(screen.queryByText("conținut")).toBeNull();
+  });
+});
+
+describe("record pages", () => {
+  it.each([
+    ["/transport/curse/a%2F..%2Fx/", <TripDetailPage key="trip" />, "/transport/curse/a%2F..%2Fx/detaliu", "Înapoi la curse"],
+    ["/transport/soferi/a%2F..%2Fx/", <DriverDetailPage key="driver" />, "/transport/soferi/a%2F..%2Fx/detaliu", "Înapoi la șoferi"],
+  ])("%s asks the service for that one record and, when it is missing, shows only the way back", async (address, page, asked, back) => {
+    const paths: string[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/transport/*`, ({ request }) => {
+        paths.push(new URL(request.url).pathname);
+        return HttpResponse.json({ detail: "Nu există." }, { status: 404 });
+      }),
+    );
+    window.history.pushState({}, "", address);
+    try {
+      renderPage(page);
+      await waitFor(() => expect(paths).toEqual([`/api${asked}`]));
+      await waitFor(() => expect(screen.queryByRole("status")).toBeNull());
+      expect(screen.getByRole("link", { name: back })).toBeTruthy();
+      expect(screen.queryByText("Nu există.")).toBeNull();
+      expect(screen.queryByRole("heading")).toBeNull();
+    } finally {
+      window.history.pushState({}, "", "/");
+    }
   });
 });
