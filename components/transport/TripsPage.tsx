@@ -103,7 +103,7 @@ function TripActions({ trip, onOpen, compact }: { trip: Trip; onOpen: (dialog: O
     try {
       const answer = await tripCostsApi.invoice(trip.id);
       toast.success(`Factură ${answer.invoice_number} creată.`);
-      await invalidateKeys(queryClient, ["transport-trips"]);
+      await invalidateKeys(queryClient, ["transport-trips", "invoices"]);
     } catch (error) {
       toast.error(errorText(error, "Facturare eșuată."));
     } finally {
