@@ -14,6 +14,10 @@ const toneClasses: Record<BadgeTone, string> = {
   "light-sky": "bg-sky-50 text-sky-700",
   orange: "bg-orange-100 text-orange-800",
   rose: "bg-rose-100 text-rose-800",
+  indigo: "bg-indigo-100 text-indigo-800",
+  teal: "bg-teal-100 text-teal-800",
+  "dark-grey": "bg-slate-600 text-white",
+  green: "bg-green-100 text-green-800",
 };
 
 export function StatusBadge({ tone, children }: { tone: BadgeTone; children: string }) {

@@ -52,7 +52,11 @@ export type BadgeTone =
   | "sky"
   | "light-sky"
   | "orange"
-  | "rose";
+  | "rose"
+  | "indigo"
+  | "teal"
+  | "dark-grey"
+  | "green";
 
 export const efacturaStatusTones: Record<EfacturaStatus, BadgeTone> = {
   not_sent: "grey",

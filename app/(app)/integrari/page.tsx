@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { FreightExchangesPage } from "@/components/transport/FreightExchangesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Burse de transport" />;
+  return <FreightExchangesPage />;
 }

@@ -7,6 +7,7 @@ export const DEMO = {
   twoFactor: { email: "mihai.ionescu@demo.lom.ro", password: "DemoLom-2026!" },
   challenge: { email: "robot.test@demo.lom.ro", password: "DemoLom-2026!" },
   admin: { email: "operator@demo.lom.ro", password: "DemoLom-2026!" },
+  driver: { email: "sofer.demo@demo.lom.ro", password: "DemoLom-2026!" },
   /** Every one-time code the stand-in "sends" (two-factor, SMS, e-mail codes). */
   code: "123456",
 } as const;
@@ -102,6 +103,7 @@ export function seedUsers(): UserRecord[] {
     user(2, { email: DEMO.twoFactor.email, full_name: "Ionescu Mihai", phone: "+40733000222", two_factor: true }, DEMO.twoFactor.password),
     user(3, { email: DEMO.challenge.email, full_name: "Test Robot", always_challenge: true }, DEMO.challenge.password),
     user(4, { email: DEMO.admin.email, full_name: "Operator Platformă", is_platform_admin: true }, DEMO.admin.password),
+    user(40, { email: DEMO.driver.email, full_name: "Vasile Marin" }, DEMO.driver.password),
   ];
 }
 
@@ -113,6 +115,7 @@ export function seedMemberships(): Membership[] {
     { user_id: 2, company_id: 2, permissions: FULL_ACCESS },
     { user_id: 3, company_id: 1, permissions: MEMBER_ACCESS },
     { user_id: 4, company_id: 1, permissions: FULL_ACCESS },
+    { user_id: 40, company_id: 1, permissions: [] },
   ];
 }
 

@@ -48,7 +48,7 @@ function employee(id: number, company_id: number, first_name: string, last_name:
   };
 }
 
-const store = defineSlice("hr-employees", () => ({
+export const store = defineSlice("hr-employees", () => ({
   rows: [
     employee(1, 1, "Ana Maria", "Popescu", { position: "Administrator", department: "Conducere", hire_date: "2019-03-01", email: "ana.popescu@demo.lom.ro", user_id: 1, user_name: "Popescu Ana Maria" }),
     employee(2, 1, "Mihai", "Ionescu", { position: "Agent vânzări", department: "Vânzări", hire_date: "2021-09-15", email: "mihai.ionescu@demo.lom.ro", user_id: 2, user_name: "Ionescu Mihai" }),

@@ -4,8 +4,8 @@ import { moduleActivate, moduleStatus, type ModuleSwitchState } from "../module-
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 
-// The transport module is off for every company until switched on.
-const modules = defineSlice<ModuleSwitchState>("transport-module", () => ({ enabled: new Set<number>(), features: new Map() }));
+// The demo transport company (1) has the module on; the farm (2) has it off until switched on.
+const modules = defineSlice<ModuleSwitchState>("transport-module", () => ({ enabled: new Set<number>([1]), features: new Map() }));
 
 function report(months: number) {
   return {

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TripsPage } from "@/components/transport/TripsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Curse" />;
+  return <TripsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { DispatchBoardPage } from "@/components/transport/DispatchBoardPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Dispecerat" />;
+  return <DispatchBoardPage />;
 }

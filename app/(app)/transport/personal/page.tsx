@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TransportStaffPage } from "@/components/transport/TransportStaffPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Personal" />;
+  return <TransportStaffPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { DriversPage } from "@/components/transport/DriversPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Șoferi" />;
+  return <DriversPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CarriersPage } from "@/components/transport/CarriersPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Transportatori" />;
+  return <CarriersPage />;
 }

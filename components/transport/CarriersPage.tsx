@@ -1,0 +1,324 @@
+"use client";
+
+import { useDeferredValue, useState } from "react";
+import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { BarChart3, Plus, RefreshCw, Tags, Trash2 } from "lucide-react";
+import { toast } from "sonner";
+import { ListTable } from "@/components/ui/list-table";
+import { PanelDialog } from "@/components/ui/panel-dialog";
+import { Pagination } from "@/components/ui/pagination";
+import { SearchField } from "@/components/ui/search-field";
+import { SideDrawer } from "@/components/ui/side-drawer";
+import { useSaveAction } from "@/components/ui/use-save-action";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/carriers";
+import { errorText } from "@/lib/api/error-text";
+import { useAuthStore } from "@/lib/auth/store";
+import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
+import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { usePagination } from "@/lib/ui/use-pagination";
+import { invalidateKeys } from "./parts";
+
+const emptyCarrier = { name: "", cui: "", rating: "", contact_name: "", phone: "", email: "" };
+
+function NewCarrierDialog({ onClose }: { onClose: () => void }) {
+  const queryClient = useQueryClient();
+  const [values, setValues] = useState(emptyCarrier);
+  const { saving, runSave } = useSaveAction();
+  const set = (key: keyof typeof emptyCarrier, value: string) => setValues((v) => ({ ...v, [key]: value }));
+  const save = () =>
+    runSave(async () => {
+      await carriersApi.create({
+        name: values.name,
+        cui: values.cui,
+        contact_name: values.contact_name,
+        phone: values.phone,
+        email: values.email,
+        rating: values.rating === "" ? null : Number(values.rating),
+      });
+      toast.success("Transportator adăugat.");
+      await invalidateKeys(queryClient, ["carriers", "carriers-picker"]);
+      onClose();
+    }, "Eroare.");
+  const input = (key: keyof typeof emptyCarrier, label: string, extra: { type?: string; step?: string } = {}) => (
+    <Field label={label}>
+      <input className={inputClass} type={extra.type ?? "text"} step={extra.step} value={values[key]} onChange={(e) => set(key, e.target.value)} />
+    </Field>
+  );
+  return (
+    <PanelDialog
+      open
+      onClose={onClose}
+      title="Transportator nou"
+      footer={
+        <>
+          <button type="button" className={buttonClass.secondary} onClick={onClose}>
+            Anulează
+          </button>
+          <button type="button" className={buttonClass.primary} disabled={!values.name.trim() || saving} onClick={() => void save()}>
+            Salvează
+          </button>
+        </>
+      }
+    >
+      <div className="grid gap-3 sm:grid-cols-2">
+        {input("name", "Nume *")}
+        {input("cui", "CUI")}
+        {input("rating", "Rating (0-5)", { type: "number", step: "0.1" })}
+        {input("contact_name", "Persoană contact")}
+        {input("phone", "Telefon")}
+        {input("email", "Email", { type: "email" })}
+      </div>
+    </PanelDialog>
+  );
+}
+
+function RatesDrawer({ carrier, onClose }: { carrier: Carrier; onClose: () => void }) {
+  const queryClient = useQueryClient();
+  const rates = useQuery({ queryKey: ["carrier-rates", carrier.id], queryFn: () => carriersApi.rates(carrier.id) });
+  const [name, setName] = useState("");
+  const [type, setType] = useState("per_km");
+  const [amount, setAmount] = useState("");
+  const { saving, runSave } = useSaveAction();
+  const reload = () => invalidateKeys(queryClient, ["carrier-rates"]);
+  const add = () =>
+    runSave(async () => {
+      await carriersApi.addRate(carrier.id, { name, rate_type: type, amount: Number(amount) });
+      toast.success("Tarif adăugat.");
+      setName("");
+      setType("per_km");
+      setAmount("");
+      await reload();
+    }, "Eroare.");
+  const remove = async (rateId: number) => {
+    try {
+      await carriersApi.deleteRate(rateId);
+      await reload();
+    } catch {
+      // The rate stays listed; nothing else to tell.
+    }
+  };
+  return (
+    <SideDrawer open onClose={onClose} title={`Tarife · ${carrier.name}`} description="Tarife negociate, folosite la comparare.">
+      <div className="flex flex-wrap items-end gap-2">
+        <input className={`${inputClass} flex-1`} placeholder="Denumire" aria-label="Denumire" value={name} onChange={(e) => setName(e.target.value)} />
+        <select className={`${inputClass} w-28`} aria-label="Tip tarif" value={type} onChange={(e) => setType(e.target.value)}>
+          {Object.entries(rateTypeLabels).map(([value, label]) => (
+            <option key={value} value={value}>
+              {label}
+            </option>
+          ))}
+        </select>
+        <input className={`${inputClass} w-24`} type="number" placeholder="Sumă" aria-label="Sumă" value={amount} onChange={(e) => setAmount(e.target.value)} />
+        <button type="button" className={buttonClass.primary} aria-label="Adaugă tarif" disabled={!Number(amount) || saving} onClick={() => void add()}>
+          +
+        </button>
+      </div>
+      <ul className="mt-4 divide-y divide-slate-100 text-sm">
+        {rates.data && rates.data.length === 0 ? <li className="py-3 text-slate-500">Niciun tarif.</li> : null}
+        {rates.data?.map((rate) => (
+          <li key={rate.id} className="flex items-center justify-between gap-2 py-2" data-testid="carrier-rate">
+            <span>{rateTitle(rate)}</span>
+            <span className="flex items-center gap-2">
+              {rate.amount} {rate.currency}
+              <button type="button" className={buttonClass.danger} aria-label={`Șterge tariful ${rateTitle(rate)}`} onClick={() => void remove(rate.id)}>
+                <Trash2 className="h-4 w-4" aria-hidden />
+              </button>
+            </span>
+          </li>
+        ))}
+      </ul>
+    </SideDrawer>
+  );
+}
+
+function StatsDialog({ carrier, onClose }: { carrier: Carrier; onClose: () => void }) {
+  const stats = useQuery({ queryKey: ["carrier-stats", carrier.id], queryFn: () => carriersApi.stats(carrier.id) });
+  const s = stats.data;
+  return (
+    <PanelDialog open onClose={onClose} title={`Performanță · ${carrier.name}`}>
+      {!s ? (
+        <p className="text-sm text-slate-500">Se încarcă…</p>
+      ) : (
+        <dl className="grid grid-cols-2 gap-3 text-sm">
+          {(
+            [
+              ["Curse", String(s.trips_total)],
+              ["Livrate", String(s.trips_delivered)],
+              ["On-time", percentText(s.on_time_pct)],
+              ["Cost total", `${s.total_cost} ${s.currency}`],
+            ] as const
+          ).map(([label, value]) => (
+            <div key={label} className="rounded-lg border border-slate-200 p-3">
+              <dt className="text-xs text-slate-500">{label}</dt>
+              <dd className="font-semibold">{value}</dd>
+            </div>
+          ))}
+        </dl>
+      )}
+    </PanelDialog>
+  );
+}
+
+function Comparison() {
+  const [distance, setDistance] = useState("500");
+  const [rows, setRows] = useState<CarrierComparisonRow[] | null>(null);
+  const { saving, runSave } = useSaveAction();
+  const compare = () =>
+    runSave(async () => {
+      setRows(await carriersApi.compare(distanceValue(distance), 0));
+    }, "Eroare.");
+  return (
+    <section className="rounded-xl border border-slate-200 bg-white p-4">
+      <h2 className="mb-2 text-sm font-semibold">Comparare tarife</h2>
+      <div className="flex items-center gap-2 text-sm">
+        <input className={`${inputClass} w-28`} type="number" aria-label="distanță km" placeholder="distanță km" value={distance} onChange={(e) => setDistance(e.target.value)} />
+        <span>km</span>
+        <button type="button" className={buttonClass.secondary} disabled={saving} onClick={() => void compare()}>
+          Compară
+        </button>
+      </div>
+      {rows ? (
+        rows.length === 0 ? (
+          <p className="mt-2 text-sm text-slate-500">Niciun tarif definit. Adaugă tarife la transportatori.</p>
+        ) : (
+          <ul className="mt-2 space-y-1 text-sm">
+            {rows.map((row, index) => (
+              <li key={`${row.carrier_id}-${row.rate_name}-${index}`} className={`flex justify-between rounded px-2 py-1 ${index === 0 ? "bg-emerald-50 text-emerald-800" : ""}`} data-testid="comparison-row">
+                <span>
+                  {index === 0 ? "🥇 " : ""}
+                  {row.carrier_name} ({row.rate_name})
+                </span>
+                <span>
+                  {row.estimated_cost} {row.currency}
+                </span>
+              </li>
+            ))}
+          </ul>
+        )
+      ) : null}
+    </section>
+  );
+}
+
+function Performance() {
+  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
+  const queryClient = useQueryClient();
+  const perf = useQuery({ queryKey: ["carrier-performance", companyId], queryFn: () => carriersApi.performance(), enabled: companyId !== null });
+  const { saving, runSave } = useSaveAction();
+  const recompute = () =>
+    runSave(async () => {
+      const answer = await carriersApi.recomputeKpi();
+      toast.success(`KPI recalculate pentru ${answer.carriers_updated} transportatori.`);
+      await invalidateKeys(queryClient, ["carrier-performance"]);
+    }, "Eroare.");
+  return (
+    <section className="rounded-xl border border-slate-200 bg-white p-4">
+      <div className="mb-2 flex items-center justify-between gap-2">
+        <h2 className="text-sm font-semibold">Performanță transportatori (clasament)</h2>
+        <button type="button" className={buttonClass.small} disabled={saving} onClick={() => void recompute()}>
+          <RefreshCw className={`h-3.5 w-3.5 ${saving ? "animate-spin" : ""}`} aria-hidden /> Recalculează KPI
+        </button>
+      </div>
+      <ListTable headers={["#", "Transportator", "Rating", "Curse", "On-time", "POD", "Cost/km", "Incidente"]}>
+        {perf.data && perf.data.length === 0 ? (
+          <EmptyRow span={8}>Niciun KPI încă. Apasă „Recalculează KPI&quot;.</EmptyRow>
+        ) : (
+          perf.data?.map((row, index) => (
+            <tr key={row.carrier_id} data-testid="performance-row">
+              <td className={cellClass}>{rankText(index)}</td>
+              <td className={cellClass}>{row.carrier_name}</td>
+              <td className={cellClass}>{ratingText(row.rating)}</td>
+              <td className={cellClass}>{row.trips_completed}</td>
+              <td className={cellClass}>{percentText(row.on_time_pct)}</td>
+              <td className={cellClass}>{percentText(row.pod_rate_pct)}</td>
+              <td className={cellClass}>{row.avg_cost_per_km ?? "—"}</td>
+              <td className={cellClass}>{row.incidents}</td>
+            </tr>
+          ))
+        )}
+      </ListTable>
+    </section>
+  );
+}
+
+export function CarriersPage() {
+  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
+  const queryClient = useQueryClient();
+  const [typed, setTyped] = useState("");
+  const search = useDeferredValue(typed);
+  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
+  const [creating, setCreating] = useState(false);
+  const [rates, setRates] = useState<Carrier | null>(null);
+  const [stats, setStats] = useState<Carrier | null>(null);
+  const list = useQuery({
+    queryKey: ["carriers", companyId, page, perPage, search],
+    queryFn: () => carriersApi.list({ q: search, limit: perPage, offset }),
+    enabled: companyId !== null,
+    placeholderData: keepPreviousData,
+  });
+  const rows = list.data?.items ?? [];
+
+  const deactivate = async (carrier: Carrier) => {
+    if (!(await confirmDialog(`Dezactivezi „${carrier.name}"?`, { danger: true }))) return;
+    try {
+      await carriersApi.remove(carrier.id);
+      toast.success("Transportator dezactivat.");
+      await invalidateKeys(queryClient, ["carriers", "carriers-picker", "carrier-performance"]);
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    }
+  };
+
+  return (
+    <div className="space-y-4">
+      <PageHeader title="Transportatori" subtitle="Subcontractanți, tarife negociate, comparare și performanță.">
+        <SearchField value={typed} onChange={setTyped} placeholder="Caută nume, CUI, contact…" label="Caută transportatori" className="relative w-64" />
+        <button type="button" className={buttonClass.primary} onClick={() => setCreating(true)}>
+          <Plus className="h-4 w-4" aria-hidden /> Transportator nou
+        </button>
+      </PageHeader>
+      <div className="grid gap-4 lg:grid-cols-2">
+        <Comparison />
+        <Performance />
+      </div>
+      <ListTable headers={["Nume", "CUI", "Contact", "Flotă", "Rating", "Acțiuni"]}>
+        {rows.length === 0 && !list.isFetching ? (
+          <EmptyRow span={6}>Niciun transportator. Adaugă primul.</EmptyRow>
+        ) : (
+          rows.map((c) => (
+            <tr key={c.id} data-testid="carrier-row">
+              <td className={cellClass}>
+                <div className="font-medium">{c.name}</div>
+                <div className="text-xs text-slate-500 md:hidden">
+                  CUI: {c.cui} · Flotă: {c.fleet_size ?? "—"}
+                </div>
+              </td>
+              <td className={cellClass}>{c.cui}</td>
+              <td className={cellClass}>{[c.contact_name, c.phone].filter(Boolean).join(" · ")}</td>
+              <td className={cellClass}>{c.fleet_size ?? "—"}</td>
+              <td className={cellClass}>{ratingText(c.rating)}</td>
+              <td className={`${cellClass} whitespace-nowrap`}>
+                <div className="flex justify-end gap-1">
+                  <button type="button" className={buttonClass.small} onClick={() => setRates(c)}>
+                    <Tags className="h-3.5 w-3.5" aria-hidden /> Tarife
+                  </button>
+                  <button type="button" className={buttonClass.small} onClick={() => setStats(c)}>
+                    <BarChart3 className="h-3.5 w-3.5" aria-hidden /> Stats
+                  </button>
+                  <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${c.name}`} title="Dezactivează" onClick={() => void deactivate(c)}>
+                    <Trash2 className="h-4 w-4" aria-hidden />
+                  </button>
+                </div>
+              </td>
+            </tr>
+          ))
+        )}
+      </ListTable>
+      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      {creating ? <NewCarrierDialog onClose={() => setCreating(false)} /> : null}
+      {rates ? <RatesDrawer carrier={rates} onClose={() => setRates(null)} /> : null}
+      {stats ? <StatsDialog carrier={stats} onClose={() => setStats(null)} /> : null}
+    </div>
+  );
+}
