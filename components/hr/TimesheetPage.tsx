@@ -7,8 +7,13 @@ import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type TimesheetRow } from "@/lib/api/hr";
-import { MONTH_NAMES, TIMESHEET_FIELDS, mergeTimesheet, timesheetValues, wholeNumber, type TimesheetField, type TimesheetValues } from "@/lib/hr/rules";
+import { MONTH_NAMES, TIMESHEET_FIELDS, mergeTimesheet, timesheetValues, wholeNumber, type TimesheetField } from "@/lib/hr/rules";
 import { MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+
+/** What the fields show: the typed text, read as a whole number only when saved. */
+type RowText = Record<TimesheetField, string>;
+
+const rowText = (row: TimesheetRow): RowText => Object.fromEntries(TIMESHEET_FIELDS.map((f) => [f, String(timesheetValues(row)[f])])) as RowText;
 
 const COLUMNS: Array<[TimesheetField, string]> = [
   ["working_days_in_month", "Zile lucrătoare"],
@@ -24,7 +29,7 @@ export function TimesheetPage() {
   const queryClient = useQueryClient();
   const now = new Date();
   const [period, setPeriod] = useState({ year: now.getFullYear(), month: now.getMonth() + 1 });
-  const [values, setValues] = useState<Record<number, TimesheetValues>>({});
+  const [values, setValues] = useState<Record<number, RowText>>({});
   const dirty = useRef(new Set<number>());
   const justSaved = useRef<number | null>(null);
   const loadedFor = useRef("");
@@ -45,9 +50,9 @@ export function TimesheetPage() {
     if (loadedFor.current !== key) {
       loadedFor.current = key;
       dirty.current = new Set();
-      setValues(Object.fromEntries(rows.map((r) => [r.employee_id, timesheetValues(r)])));
+      setValues(Object.fromEntries(rows.map((r) => [r.employee_id, rowText(r)])));
     } else {
-      setValues((current) => mergeTimesheet(rows, current, dirty.current, justSaved.current));
+      setValues((current) => mergeTimesheet(rows, current, dirty.current, justSaved.current, rowText));
       if (justSaved.current !== null) dirty.current.delete(justSaved.current);
     }
     justSaved.current = null;
@@ -55,11 +60,12 @@ export function TimesheetPage() {
 
   const edit = (employeeId: number, field: TimesheetField, typed: string) => {
     dirty.current.add(employeeId);
-    setValues((current) => ({ ...current, [employeeId]: { ...current[employeeId], [field]: wholeNumber(typed) } }));
+    setValues((current) => ({ ...current, [employeeId]: { ...current[employeeId], [field]: typed } }));
   };
 
   const save = async (row: TimesheetRow) => {
-    const numbers = values[row.employee_id] ?? timesheetValues(row);
+    const typed = values[row.employee_id] ?? rowText(row);
+    const numbers = Object.fromEntries(TIMESHEET_FIELDS.map((f) => [f, wholeNumber(typed[f])])) as Record<TimesheetField, number>;
     setSaving(row.employee_id);
     try {
       await hrApi.timesheets.upsert({ employee_id: row.employee_id, year: period.year, month: period.month, ...numbers });
@@ -97,7 +103,7 @@ export function TimesheetPage() {
       ) : (
         <ListTable headers={["Angajat", ...COLUMNS.map(([, label]) => label), "Status", ""]}>
           {rows.map((row) => {
-            const current = values[row.employee_id] ?? timesheetValues(row);
+            const current = values[row.employee_id] ?? rowText(row);
             return (
               <tr key={row.employee_id} data-testid="timesheet-row">
                 <td className="px-3 py-2 font-medium">{row.employee_name}</td>

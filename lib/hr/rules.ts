@@ -102,16 +102,17 @@ export function timesheetValues(row: TimesheetRow): TimesheetValues {
  * The editable rows after a new answer for the same month: a row with unsaved edits keeps them,
  * unless it is the row just saved; every other row takes the answer's values.
  */
-export function mergeTimesheet(
+export function mergeTimesheet<V = TimesheetValues>(
   rows: TimesheetRow[],
-  current: Record<number, TimesheetValues>,
+  current: Record<number, V>,
   dirty: ReadonlySet<number>,
   justSaved: number | null,
-): Record<number, TimesheetValues> {
-  const next: Record<number, TimesheetValues> = {};
+  fromRow: (row: TimesheetRow) => V = timesheetValues as unknown as (row: TimesheetRow) => V,
+): Record<number, V> {
+  const next: Record<number, V> = {};
   for (const row of rows) {
     const keep = dirty.has(row.employee_id) && row.employee_id !== justSaved && current[row.employee_id];
-    next[row.employee_id] = keep ? current[row.employee_id] : timesheetValues(row);
+    next[row.employee_id] = keep ? current[row.employee_id] : fromRow(row);
   }
   return next;
 }
