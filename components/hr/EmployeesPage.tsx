@@ -1,6 +1,7 @@
 "use client";
 
 import { useState } from "react";
+import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Cake, Clock, FileText, FileWarning, FolderOpen, Pencil, Plus, UserCheck, UserPlus, UserX } from "lucide-react";
 import { toast } from "sonner";
@@ -12,11 +13,13 @@ import { hrApi, type Employee, type HrAlert } from "@/lib/api/hr";
 import { alertDaysText } from "@/lib/hr/rules";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { AccountDialog } from "./AccountDialog";
-import { ContractsDialog } from "./ContractsDialog";
-import { EmployeeFileDialog } from "./EmployeeFileDialog";
 import { EmployeeForm } from "./EmployeeForm";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
+
+// The three dialogs load on first use.
+const AccountDialog = dynamic(() => import("./AccountDialog").then((m) => m.AccountDialog), { ssr: false });
+const ContractsDialog = dynamic(() => import("./ContractsDialog").then((m) => m.ContractsDialog), { ssr: false });
+const EmployeeFileDialog = dynamic(() => import("./EmployeeFileDialog").then((m) => m.EmployeeFileDialog), { ssr: false });
 
 const ALERT_ICONS: Record<string, { icon: typeof Clock; className: string }> = {
   contract_expiry: { icon: Clock, className: "text-amber-600" },
