@@ -10,7 +10,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, labelOf, leaveStatusColors, leaveStatusLabels, leaveTypeLabels, type LeaveStatus } from "@/lib/api/hr";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { Badge, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "./hr-ui";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -75,13 +75,7 @@ export function LeavePage() {
           <Plus className="h-4 w-4" aria-hidden /> Cerere nouă
         </button>
       </PageTitle>
-      <div role="group" aria-label="Status" className="flex flex-wrap gap-2">
-        {FILTERS.map(([value, label]) => (
-          <button key={value} type="button" aria-pressed={status === value} onClick={() => setStatus(value)} className={`${smallButton} ${status === value ? "border-slate-900 bg-slate-900 text-white hover:bg-slate-800" : ""}`}>
-            {label}
-          </button>
-        ))}
-      </div>
+      <FilterButtons label="Status" options={FILTERS} value={status} onChange={setStatus} />
       {leaves.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : rows.length === 0 ? (

@@ -60,3 +60,16 @@ export function MonthYearPicker({ year, month, onChange, idPrefix }: { year: num
     </div>
   );
 }
+
+/** A row of filter buttons, one pressed. */
+export function FilterButtons({ options, value, onChange, label }: { options: ReadonlyArray<readonly [string, string]>; value: string; onChange: (value: string) => void; label: string }) {
+  return (
+    <div role="group" aria-label={label} className="flex flex-wrap gap-2">
+      {options.map(([option, text]) => (
+        <button key={option} type="button" aria-pressed={value === option} onClick={() => onChange(option)} className={`${smallButton} ${value === option ? "border-slate-900 bg-slate-900 text-white hover:bg-slate-800" : ""}`}>
+          {text}
+        </button>
+      ))}
+    </div>
+  );
+}

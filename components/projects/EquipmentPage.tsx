@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Link2, Plus, Trash2, Unlink, Wrench } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { Badge, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
+import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
@@ -211,13 +211,7 @@ export function EquipmentPage() {
           <Plus className="h-4 w-4" aria-hidden /> Adaugă echipament
         </button>
       </PageTitle>
-      <div role="group" aria-label="Status" className="flex flex-wrap gap-2">
-        {FILTERS.map(([value, label]) => (
-          <button key={value} type="button" aria-pressed={status === value} onClick={() => setStatus(value)} className={`${smallButton} ${status === value ? "border-slate-900 bg-slate-900 text-white hover:bg-slate-800" : ""}`}>
-            {label}
-          </button>
-        ))}
-      </div>
+      <FilterButtons label="Status" options={FILTERS} value={status} onChange={setStatus} />
       {items.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă…</p>
       ) : rows.length === 0 ? (
