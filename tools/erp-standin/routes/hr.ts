@@ -104,7 +104,8 @@ function employee(id: number, company_id: number, first_name: string, last_name:
 const pad = (n: number) => String(n).padStart(2, "0");
 const iso = (d: Date) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
 
-function daysFromToday(days: number): string {
+/** The local calendar date `days` from today. */
+export function daysFromToday(days: number): string {
   const d = new Date();
   d.setDate(d.getDate() + days);
   return iso(d);

@@ -3,7 +3,7 @@ import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, noContent, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice, type StandinState } from "../state";
-import { linkedUserOf } from "./hr";
+import { daysFromToday, linkedUserOf } from "./hr";
 
 type Person = { id: number; name: string };
 type ProjectRecord = {
@@ -74,12 +74,6 @@ const PRIORITIES = ["low", "medium", "high", "urgent"];
 const BILLING_MODES = ["hourly", "per_person", "per_task", "fixed"];
 const EQUIPMENT_STATUSES = ["available", "in_use", "maintenance", "retired"];
 
-function isoDaysFromToday(days: number): string {
-  const d = new Date();
-  d.setDate(d.getDate() + days);
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
-}
-
 const ANA: Person = { id: 1, name: "Popescu Ana Maria" };
 const MIHAI: Person = { id: 2, name: "Ionescu Mihai" };
 
@@ -115,14 +109,14 @@ function task(id: number, project_id: number, title: string, fields: Partial<Tas
 const store = defineSlice("projects", () => ({
   next: 100,
   projects: [
-    project(1, { name: "Hală depozit Militari", client_name: "Alfa Distribution SRL", manager: ANA, members: [ANA, MIHAI], start_date: "2026-09-01", due_date: isoDaysFromToday(60), budget: "250000.00", priority: "high" }),
+    project(1, { name: "Hală depozit Militari", client_name: "Alfa Distribution SRL", manager: ANA, members: [ANA, MIHAI], start_date: "2026-09-01", due_date: daysFromToday(60), budget: "250000.00", priority: "high" }),
     project(2, { name: "Renovare birouri Beta", client_name: "Beta Servicii SRL", manager: MIHAI, members: [MIHAI], billing_mode: "fixed", fixed_price: "18000.00" }),
     project(3, { name: "Site nou firmă", status: "planned", priority: "low" }),
     project(4, { company_id: 2, name: "Irigații parcela Nord" }),
   ],
   tasks: [
-    task(1, 1, "Turnare fundație", { status: "in_progress", priority: "high", assignee: ANA, due_date: isoDaysFromToday(-2), minutes: 240 }),
-    task(2, 1, "Comandă structură metalică", { assignee: ANA, due_date: isoDaysFromToday(5), priority: "urgent" }),
+    task(1, 1, "Turnare fundație", { status: "in_progress", priority: "high", assignee: ANA, due_date: daysFromToday(-2), minutes: 240 }),
+    task(2, 1, "Comandă structură metalică", { assignee: ANA, due_date: daysFromToday(5), priority: "urgent" }),
     task(3, 1, "Autorizație ISU", { status: "review", assignee: MIHAI }),
     task(4, 1, "Studiu geotehnic", { status: "done", assignee: ANA, minutes: 120, billed_minutes: 120 }),
     task(5, 2, "Demontare pereți", { assignee: MIHAI, priority: "low" }),
@@ -179,7 +173,7 @@ function projectOf(req: StandinRequest, id: unknown = req.params.id): ProjectRec
 function taskView(state: StandinState, t: TaskRecord) {
   const p = store(state).projects.find((x) => x.id === t.project_id);
   const { minutes: _m, billed_minutes: _b, ...rest } = t;
-  const today = isoDaysFromToday(0);
+  const today = daysFromToday(0);
   return { ...rest, is_overdue: Boolean(t.due_date && t.due_date < today && t.status !== "done" && t.status !== "cancelled"), project_name: p?.name ?? "" };
 }
 
