@@ -112,7 +112,6 @@ function ContractEditor({ employee, contract, companyId, onDone }: { employee: E
       <div className="grid gap-3 sm:grid-cols-3">
         {field("contract_number", "Nr. contract *")}
         {field("cor_code", "Cod COR")}
-        {field("contract_date", "Data contract", "date")}
         {field("start_date", "Data început *", "date")}
         {field("end_date", "Data sfârșit", "date")}
         <div>
