@@ -1,9 +1,9 @@
 "use client";
 
 import { useQuery } from "@tanstack/react-query";
-import { apiClient } from "@/lib/api/client";
 import { clientsApi } from "@/lib/api/clients";
 import { companiesApi } from "@/lib/api/companies";
+import { hrApi } from "@/lib/api/hr";
 import { invoicesApi } from "@/lib/api/invoices";
 import { priceListsApi } from "@/lib/api/price-lists";
 import { productsApi } from "@/lib/api/products";
@@ -43,7 +43,7 @@ export function useDocumentFormData({ clientId, withAgents }: { clientId: number
   const agents = useQuery({
     queryKey: ["employees-agent-picker"],
     // The sales agents are the company's employees (the HR list).
-    queryFn: () => apiClient.get<AgentOption[]>("/hr/angajati"),
+    queryFn: (): Promise<AgentOption[]> => hrApi.employees.list(),
     enabled: withAgents,
     staleTime: FRESH_MS,
     retry: false,

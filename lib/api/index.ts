@@ -28,6 +28,8 @@ export * from "./migration-import";
 export * from "./dashboard";
 export * from "./insights";
 export * from "./projects";
+export * from "./hr";
+export * from "./equipment";
 export * from "./tickets";
 export * from "./transport-reports";
 export * from "./accounting";

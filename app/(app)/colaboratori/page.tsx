@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CollaboratorsPage } from "@/components/projects/CollaboratorsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Colaboratori" />;
+  return <CollaboratorsPage />;
 }

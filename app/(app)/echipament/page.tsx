@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { EquipmentPage } from "@/components/projects/EquipmentPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Echipament" />;
+  return <EquipmentPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ProjectsPage } from "@/components/projects/ProjectsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Proiecte" />;
+  return <ProjectsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TasksPage } from "@/components/projects/TasksPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Sarcini" />;
+  return <TasksPage />;
 }

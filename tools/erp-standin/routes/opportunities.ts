@@ -3,6 +3,7 @@ import { HttpError, bodyOf, json, noContent, text, type Reply, type StandinReque
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { findClient } from "./clients";
+import { createProjectFromDeal } from "./projects";
 import { createOffer } from "./offers";
 import { companyMembers } from "./team";
 
@@ -248,7 +249,7 @@ function convertToOffer(req: StandinRequest): Reply {
 function startProject(req: StandinRequest): Reply {
   const record = find(req);
   if (!record.client_id) throw bad("Oportunitatea nu are client.");
-  record.project_id ??= 500 + record.id;
+  if (record.project_id === null) record.project_id = createProjectFromDeal(req.state, record.company_id, record.title, record.client_name).id;
   touch(record);
   return json({ project_id: record.project_id, code: `PRJ-${String(record.project_id).padStart(4, "0")}` });
 }

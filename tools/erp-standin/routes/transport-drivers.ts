@@ -4,7 +4,7 @@ import { bodyOf, HttpError, json, noContent, text, type StandinRequest } from ".
 import { partFile, partText, readMultipart } from "../multipart";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
-import { store as hrEmployees } from "./hr";
+import { hrEmployees } from "./hr";
 import { addEvent, busyTrip, companyOf, driver, driverRemaining, findTrip, transportStore, type DriverRecord, type TripRecord } from "./transport-trips";
 
 type DispatcherRecord = { id: number; company_id: number; employee_id: number; full_name: string; employee_position: string; email: string; user_id: number };

@@ -14,6 +14,8 @@ const IMAGE_TYPES: Array<[string, (b: Buffer) => boolean]> = [
   ["image/gif", (b) => b.subarray(0, 3).toString("latin1") === "GIF"],
   ["image/webp", (b) => b.subarray(8, 12).toString("latin1") === "WEBP"],
 ];
+// Besides images, the documents kept in an employee's file.
+const DOCUMENT_TYPES: Array<[string, (b: Buffer) => boolean]> = [["application/pdf", (b) => b.subarray(0, 5).toString("latin1") === "%PDF-"]];
 const MAX_BYTES = 10 * 1024 * 1024;
 
 function thumbUrl(req: StandinRequest, id: number): string {
@@ -27,10 +29,10 @@ function upload(req: StandinRequest): Reply {
   const file = partFile(parts, "file");
   if (!file || file.data.length === 0) throw new HttpError(400, "Fișierul lipsește.", "validation_error");
   if (file.data.length > MAX_BYTES) throw new HttpError(413, "Fișier prea mare (max 10MB).", "too_large");
-  const type = IMAGE_TYPES.find(([, test]) => test(file.data))?.[0];
-  if (!type) throw new HttpError(400, "Acceptăm doar imagini PNG, JPEG, GIF sau WebP.", "validation_error");
+  const type = [...IMAGE_TYPES, ...DOCUMENT_TYPES].find(([, test]) => test(file.data))?.[0];
+  if (!type) throw new HttpError(400, "Acceptăm doar imagini PNG, JPEG, GIF, WebP sau documente PDF.", "validation_error");
   const db = store(req.state);
-  const asset: Asset = { id: db.nextId++, company_id: company, category: partText(parts, "category") || "general", file_name: file.fileName ?? "imagine", content_type: type, data: file.data };
+  const asset: Asset = { id: db.nextId++, company_id: company, category: partText(parts, "category") || "general", file_name: file.fileName ?? (type.startsWith("image/") ? "imagine" : "document.pdf"), content_type: type, data: file.data };
   db.rows.push(asset);
   return json({ id: asset.id, thumb_url: thumbUrl(req, asset.id), url: thumbUrl(req, asset.id), file_name: asset.file_name, category: asset.category }, 201);
 }

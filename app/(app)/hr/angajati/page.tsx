@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { EmployeesPage } from "@/components/hr/EmployeesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Angajați" />;
+  return <EmployeesPage />;
 }

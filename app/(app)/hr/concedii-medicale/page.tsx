@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { MedicalLeavePage } from "@/components/hr/MedicalLeavePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Concedii medicale" />;
+  return <MedicalLeavePage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { LeavePage } from "@/components/hr/LeavePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Concedii" />;
+  return <LeavePage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SelfServicePage } from "@/components/hr/SelfServicePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Contul meu" />;
+  return <SelfServicePage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TimesheetPage } from "@/components/hr/TimesheetPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Pontaj" />;
+  return <TimesheetPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { RevisalPage } from "@/components/hr/RevisalPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Revisal" />;
+  return <RevisalPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PayrollPage } from "@/components/hr/PayrollPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Salarizare" />;
+  return <PayrollPage />;
 }

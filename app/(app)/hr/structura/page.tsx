@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { StructurePage } from "@/components/hr/StructurePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Structură" />;
+  return <StructurePage />;
 }

@@ -1,0 +1,74 @@
+"use client";
+
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { toast } from "sonner";
+import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { PanelDialog } from "@/components/ui/panel-dialog";
+import { errorText } from "@/lib/api/error-text";
+import { hrApi, type Employee } from "@/lib/api/hr";
+
+/** Links an employee to a company user, for the employee's own page. */
+export function AccountDialog({ employee, onClose }: { employee: Employee; onClose: () => void }) {
+  const queryClient = useQueryClient();
+  const users = useQuery({ queryKey: ["hr-company-users"], queryFn: hrApi.employees.companyUsers });
+  const [chosen, setChosen] = useState(employee.user_id !== null ? String(employee.user_id) : "");
+  const [saving, setSaving] = useState(false);
+
+  const link = async (userId: number | null) => {
+    setSaving(true);
+    try {
+      await hrApi.employees.linkUser(employee.id, userId);
+      toast.success("Asociere actualizată.");
+      await queryClient.invalidateQueries({ queryKey: ["hr-employees"] });
+      await queryClient.invalidateQueries({ queryKey: ["hr-company-users"] });
+      onClose();
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <PanelDialog
+      open
+      onClose={onClose}
+      title={`Cont ERP — ${employee.full_name}`}
+      footer={
+        <>
+          {employee.user_id !== null ? (
+            <button type="button" className={secondaryButton} disabled={saving} onClick={() => void link(null)}>
+              Dezasociază
+            </button>
+          ) : null}
+          <button type="button" className={secondaryButton} onClick={onClose}>
+            Anulează
+          </button>
+          <button type="button" className={primaryButton} disabled={saving} onClick={() => void link(chosen ? Number(chosen) : null)}>
+            Salvează
+          </button>
+        </>
+      }
+    >
+      <p className="mb-3 text-sm text-slate-600">
+        Asociază angajatul cu un cont ERP ca să-și poată vedea singur fluturașii, să depună cereri de concediu și să-și vadă documentele („Contul meu”). Doar utilizatorii activi ai firmei apar mai jos.
+      </p>
+      {users.isLoading ? (
+        <p className="text-sm text-slate-500">Se încarcă utilizatorii…</p>
+      ) : (
+        <select aria-label="Cont ERP" value={chosen} onChange={(e) => setChosen(e.target.value)} className={inputClass}>
+          <option value="">— niciun cont (neasociat) —</option>
+          {(users.data ?? []).map((u) => {
+            const elsewhere = u.already_linked && u.user_id !== employee.user_id;
+            return (
+              <option key={u.user_id} value={u.user_id} disabled={elsewhere}>
+                {u.name} ({u.email}){elsewhere ? " · deja asociat" : ""}
+              </option>
+            );
+          })}
+        </select>
+      )}
+    </PanelDialog>
+  );
+}

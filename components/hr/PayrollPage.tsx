@@ -1,0 +1,125 @@
+"use client";
+
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { Calculator, FileDown, LoaderCircle } from "lucide-react";
+import { toast } from "sonner";
+import { primaryButton } from "@/components/documents/form-classes";
+import { ListTable } from "@/components/ui/list-table";
+import { errorText } from "@/lib/api/error-text";
+import { hrApi, payrollStatusColors, payrollStatusLabels, type PayrollRow } from "@/lib/api/hr";
+import { MONTH_NAMES, payrollCell, payrollTotals, roAmount } from "@/lib/hr/rules";
+import { Badge, MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+
+const AMOUNTS: Array<keyof PayrollRow> = ["gross_salary", "cas", "cass", "personal_deduction", "income_tax", "net_salary", "cam", "total_employer_cost"];
+
+/** "/hr/salarizare": the monthly payroll sheet. */
+export function PayrollPage() {
+  const companyId = useCompanyId();
+  const queryClient = useQueryClient();
+  const now = new Date();
+  const [period, setPeriod] = useState({ year: now.getFullYear(), month: now.getMonth() + 1 });
+  const [running, setRunning] = useState(false);
+  const [downloading, setDownloading] = useState<number | null>(null);
+  const sheet = useQuery({
+    queryKey: ["hr-payroll", companyId, period.year, period.month],
+    queryFn: () => hrApi.payroll.list(period),
+    enabled: companyId !== null,
+    staleTime: 30_000,
+  });
+
+  const run = async () => {
+    setRunning(true);
+    try {
+      const rows = await hrApi.payroll.run(period);
+      toast.success(`Salarii calculate pentru ${Array.isArray(rows) ? rows.length : 0} angajați.`);
+      await queryClient.invalidateQueries({ queryKey: ["hr-payroll", companyId] });
+    } catch (error) {
+      toast.error(errorText(error, "Calcul eșuat."));
+    } finally {
+      setRunning(false);
+    }
+  };
+
+  const download = async (id: number) => {
+    setDownloading(id);
+    try {
+      await hrApi.payroll.payslipDownload(id);
+    } catch (error) {
+      toast.error(errorText(error, "Descărcare eșuată."));
+    } finally {
+      setDownloading(null);
+    }
+  };
+
+  const rows = sheet.data ?? [];
+  const totals = payrollTotals(rows);
+  const monthName = MONTH_NAMES[period.month - 1];
+  return (
+    <div className="space-y-4">
+      <PageTitle title="Salarizare" subtitle="Stat de plată: contribuții, impozit, salariu net și cost angajator." />
+      <div className="flex flex-wrap items-end gap-3">
+        <MonthYearPicker idPrefix="pay" year={period.year} month={period.month} onChange={(year, month) => setPeriod({ year, month })} />
+        <button type="button" className={primaryButton} disabled={running || companyId === null} onClick={() => void run()}>
+          <Calculator className="h-4 w-4" aria-hidden /> Calculează salarii
+        </button>
+      </div>
+      {sheet.isLoading ? (
+        <p className="text-sm text-slate-500">Se încarcă...</p>
+      ) : sheet.isError ? (
+        <p role="alert" className="text-sm text-red-700">
+          Eroare la încărcarea statului de plată.
+        </p>
+      ) : rows.length === 0 ? (
+        <p className="text-sm text-slate-500">
+          Nicio salarizare pentru {monthName} {period.year}. Apasă „Calculează salarii&quot;.
+        </p>
+      ) : (
+        <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
+          <table className="w-full text-left text-sm">
+            <thead className="bg-slate-50 text-xs uppercase text-slate-500">
+              <tr>
+                {["Angajat", "Brut", "CAS", "CASS", "Deducere", "Impozit", "NET", "CAM", "Cost total", "Status", "Fluturaș"].map((h) => (
+                  <th key={h} className="px-3 py-2 font-medium">
+                    {h}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody className="divide-y divide-slate-100">
+              {rows.map((r) => (
+                <tr key={r.id} data-testid="payroll-row">
+                  <td className="px-3 py-2 font-medium">{r.employee_name}</td>
+                  {AMOUNTS.map((field) => (
+                    <td key={field} className={`px-3 py-2 tabular-nums ${field === "net_salary" ? "font-semibold" : ""}`}>
+                      {payrollCell(r[field] as string)}
+                    </td>
+                  ))}
+                  <td className="px-3 py-2">
+                    <Badge className={payrollStatusColors[r.status as keyof typeof payrollStatusColors]}>{payrollStatusLabels[r.status as keyof typeof payrollStatusLabels] ?? r.status}</Badge>
+                  </td>
+                  <td className="px-3 py-2">
+                    <button type="button" title="Descarcă fluturaș" aria-label={`Descarcă fluturaș ${r.employee_name}`} className={smallButton} disabled={downloading === r.id} onClick={() => void download(r.id)}>
+                      {downloading === r.id ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <FileDown className="h-3.5 w-3.5" aria-hidden />}
+                    </button>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+            <tfoot className="border-t border-slate-200 bg-slate-50 font-semibold">
+              <tr data-testid="payroll-total">
+                <td className="px-3 py-2">Total</td>
+                <td className="px-3 py-2 tabular-nums">{roAmount(totals.gross)}</td>
+                <td colSpan={4} />
+                <td className="px-3 py-2 tabular-nums">{roAmount(totals.net)}</td>
+                <td />
+                <td className="px-3 py-2 tabular-nums">{roAmount(totals.cost)}</td>
+                <td colSpan={2} />
+              </tr>
+            </tfoot>
+          </table>
+        </div>
+      )}
+    </div>
+  );
+}

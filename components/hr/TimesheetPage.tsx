@@ -1,0 +1,145 @@
+"use client";
+
+import { useEffect, useRef, useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { Check, LoaderCircle, Save } from "lucide-react";
+import { toast } from "sonner";
+import { ListTable } from "@/components/ui/list-table";
+import { errorText } from "@/lib/api/error-text";
+import { hrApi, type TimesheetRow } from "@/lib/api/hr";
+import { MONTH_NAMES, TIMESHEET_FIELDS, mergeTimesheet, timesheetValues, wholeNumber, type TimesheetField } from "@/lib/hr/rules";
+import { MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+
+/** What the fields show: the typed text, read as a whole number only when saved. */
+type RowText = Record<TimesheetField, string>;
+
+const rowText = (row: TimesheetRow): RowText => Object.fromEntries(TIMESHEET_FIELDS.map((f) => [f, String(timesheetValues(row)[f])])) as RowText;
+
+const COLUMNS: Array<[TimesheetField, string]> = [
+  ["working_days_in_month", "Zile lucrătoare"],
+  ["worked_days", "Lucrate"],
+  ["leave_days", "Concediu"],
+  ["medical_days", "Medicale"],
+  ["unpaid_days", "Fără plată"],
+];
+
+/** "/hr/pontaj": the month's day counts per employee. */
+export function TimesheetPage() {
+  const companyId = useCompanyId();
+  const queryClient = useQueryClient();
+  const now = new Date();
+  const [period, setPeriod] = useState({ year: now.getFullYear(), month: now.getMonth() + 1 });
+  const [values, setValues] = useState<Record<number, RowText>>({});
+  const dirty = useRef(new Set<number>());
+  const justSaved = useRef<number | null>(null);
+  const loadedFor = useRef("");
+  const [saving, setSaving] = useState<number | null>(null);
+
+  const sheet = useQuery({
+    queryKey: ["hr-timesheets", companyId, period.year, period.month],
+    queryFn: () => hrApi.timesheets.list(period),
+    enabled: companyId !== null,
+    staleTime: 30_000,
+  });
+
+  // A new answer for the month on screen keeps the rows being edited; another month starts from its answer.
+  useEffect(() => {
+    if (!sheet.data) return;
+    const key = `${period.year}-${period.month}`;
+    const rows = sheet.data;
+    if (loadedFor.current !== key) {
+      loadedFor.current = key;
+      dirty.current = new Set();
+      setValues(Object.fromEntries(rows.map((r) => [r.employee_id, rowText(r)])));
+    } else {
+      setValues((current) => mergeTimesheet(rows, current, dirty.current, justSaved.current, rowText));
+      if (justSaved.current !== null) dirty.current.delete(justSaved.current);
+    }
+    justSaved.current = null;
+  }, [sheet.data, period.year, period.month]);
+
+  const edit = (employeeId: number, field: TimesheetField, typed: string) => {
+    dirty.current.add(employeeId);
+    setValues((current) => ({ ...current, [employeeId]: { ...current[employeeId], [field]: typed } }));
+  };
+
+  const save = async (row: TimesheetRow) => {
+    const typed = values[row.employee_id] ?? rowText(row);
+    const numbers = Object.fromEntries(TIMESHEET_FIELDS.map((f) => [f, wholeNumber(typed[f])])) as Record<TimesheetField, number>;
+    setSaving(row.employee_id);
+    try {
+      await hrApi.timesheets.upsert({ employee_id: row.employee_id, year: period.year, month: period.month, ...numbers });
+      toast.success("Pontaj salvat.");
+      justSaved.current = row.employee_id;
+      await queryClient.invalidateQueries({ queryKey: ["hr-timesheets", companyId] });
+    } catch (error) {
+      toast.error(errorText(error, "Salvare eșuată."));
+    } finally {
+      setSaving(null);
+    }
+  };
+
+  const changePeriod = (year: number, month: number) => {
+    dirty.current = new Set();
+    loadedFor.current = "";
+    setPeriod({ year, month });
+  };
+
+  const rows = sheet.data ?? [];
+  return (
+    <div className="space-y-4">
+      <PageTitle title="Pontaj" subtitle="Zile lucrate, concediu, medicale și fără plată per angajat." />
+      <MonthYearPicker idPrefix="ts" year={period.year} month={period.month} onChange={changePeriod} />
+      {sheet.isLoading ? (
+        <p className="text-sm text-slate-500">Se încarcă...</p>
+      ) : sheet.isError ? (
+        <p role="alert" className="text-sm text-red-700">
+          Eroare la încărcarea pontajului.
+        </p>
+      ) : rows.length === 0 ? (
+        <p className="text-sm text-slate-500">
+          Niciun angajat de pontat pentru {MONTH_NAMES[period.month - 1]} {period.year}.
+        </p>
+      ) : (
+        <ListTable headers={["Angajat", ...COLUMNS.map(([, label]) => label), "Status", ""]}>
+          {rows.map((row) => {
+            const current = values[row.employee_id] ?? rowText(row);
+            return (
+              <tr key={row.employee_id} data-testid="timesheet-row">
+                <td className="px-3 py-2 font-medium">{row.employee_name}</td>
+                {COLUMNS.map(([field, label]) => (
+                  <td key={field} className="px-3 py-2">
+                    <input
+                      type="number"
+                      min={0}
+                      step={1}
+                      aria-label={`${label} — ${row.employee_name}`}
+                      value={current[field]}
+                      onChange={(e) => edit(row.employee_id, field, e.target.value)}
+                      className="w-20 rounded-md border border-slate-300 px-2 py-1 text-sm tabular-nums"
+                    />
+                  </td>
+                ))}
+                <td className="px-3 py-2 text-xs">
+                  {row.status === "confirmed" ? (
+                    <span className="inline-flex items-center gap-1 text-emerald-700">
+                      <Check className="h-3.5 w-3.5" aria-hidden /> Confirmat
+                    </span>
+                  ) : (
+                    <span className="text-slate-500">Ciornă</span>
+                  )}
+                </td>
+                <td className="px-3 py-2">
+                  <button type="button" title="Salvează rândul" aria-label={`Salvează ${row.employee_name}`} disabled={saving !== null} onClick={() => void save(row)} className={smallButton}>
+                    {saving === row.employee_id ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <Save className="h-3.5 w-3.5" aria-hidden />}
+                    Salvează
+                  </button>
+                </td>
+              </tr>
+            );
+          })}
+        </ListTable>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,62 @@
+import { screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { http, HttpResponse } from "msw";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
+import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { LeavePage } from "./LeavePage";
+import { StructurePage } from "./StructurePage";
+
+vi.mock("sonner", () => sonnerMock());
+
+const service = startTestService();
+
+beforeEach(async () => {
+  await resetWorld();
+  resetPageMocks();
+  signIn();
+});
+
+describe("the structure page", () => {
+  it("sends the department's name with the chosen manager, and null for no manager", async () => {
+    const patches: unknown[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/hr/departamente`, () => HttpResponse.json([{ id: 4, name: "Vânzări", code: "VNZ", manager_id: 2, employee_count: 3 }])),
+      http.get(`${BROWSER_API}/hr/posturi`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/hr/angajati`, () => HttpResponse.json([{ id: 2, full_name: "Ionescu Mihai" }, { id: 3, full_name: "Dumitru Elena" }])),
+      http.patch(`${BROWSER_API}/hr/departamente/4`, async ({ request }) => {
+        patches.push(await request.json());
+        return HttpResponse.json({});
+      }),
+    );
+    renderPage(<StructurePage />);
+    const select = await screen.findByRole("combobox", { name: "Manager Vânzări" });
+    await within(select).findByRole("option", { name: "Dumitru Elena" });
+    await userEvent.selectOptions(select, "3");
+    await userEvent.selectOptions(select, "");
+    await waitFor(() => expect(patches).toEqual([{ name: "Vânzări", manager_id: 3 }, { name: "Vânzări", manager_id: null }]));
+    expect(screen.getByText("Niciun post.")).toBeInTheDocument();
+  });
+});
+
+describe("the leave page", () => {
+  it("decides only pending requests, shows an unknown status as pending, and keeps the delete for all", async () => {
+    const leave = (id: number, status: string) => ({ id, employee_name: `Angajat ${id}`, leave_type: "co", start_date: "2026-12-01", end_date: "2026-12-03", days: 3, reason: "", status });
+    const decisions: string[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/hr/concedii`, () => HttpResponse.json([leave(1, "pending"), leave(2, "approved"), leave(3, "archived")])),
+      http.post(`${BROWSER_API}/hr/concedii/:id/decizie`, ({ request, params }) => {
+        decisions.push(`${params.id}${new URL(request.url).search}`);
+        return HttpResponse.json({});
+      }),
+    );
+    renderPage(<LeavePage />);
+    const rows = await screen.findAllByTestId("leave-row");
+    expect(rows.map((r) => within(r).queryAllByRole("button").map((b) => b.textContent))).toEqual([["Aprobă", "Respinge", "✕"], ["✕"], ["✕"]]);
+    expect(rows[2]).toHaveTextContent("În așteptare");
+    expect(rows[0]).toHaveTextContent("Concediu odihnă");
+    expect(rows[0]).toHaveTextContent("2026-12-01 → 2026-12-03");
+    await userEvent.click(within(rows[0]).getByRole("button", { name: "Respinge" }));
+    await waitFor(() => expect(decisions).toEqual(["1?approve=false"]));
+  });
+});

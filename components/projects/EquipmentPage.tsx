@@ -1,0 +1,253 @@
+"use client";
+
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { Link2, Plus, Trash2, Unlink, Wrench } from "lucide-react";
+import { toast } from "sonner";
+import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
+import { PanelDialog } from "@/components/ui/panel-dialog";
+import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
+import { errorText } from "@/lib/api/error-text";
+import { projectsApi } from "@/lib/api/projects";
+
+const FILTERS: Array<[string, string]> = [
+  ["", "Toate"],
+  ["available", "Disponibile"],
+  ["in_use", "În folosință"],
+  ["maintenance", "Mentenanță"],
+];
+
+const idOrNull = (value: string) => (value ? Number(value) : null);
+
+function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose: () => void; onDone: () => Promise<void> }) {
+  const [projectId, setProjectId] = useState(item.assigned_project_id !== null ? String(item.assigned_project_id) : "");
+  const [taskId, setTaskId] = useState(item.assigned_task_id !== null ? String(item.assigned_task_id) : "");
+  const [collaboratorId, setCollaboratorId] = useState(item.assigned_collaborator_id !== null ? String(item.assigned_collaborator_id) : "");
+  const [busy, setBusy] = useState(false);
+  const projects = useQuery({ queryKey: ["equipment-projects"], queryFn: () => projectsApi.list() });
+  const tasks = useQuery({ queryKey: ["equipment-project-tasks", projectId], queryFn: () => projectsApi.tasks(projectId), enabled: projectId !== "" });
+  const collaborators = useQuery({ queryKey: ["collaborators-active"], queryFn: () => collaboratorsApi.list({ active: true }) });
+
+  const assign = async () => {
+    setBusy(true);
+    try {
+      await equipmentApi.assign(item.id, { project_id: idOrNull(projectId), task_id: idOrNull(taskId), collaborator_id: idOrNull(collaboratorId) });
+      toast.success("Echipament asignat.");
+      await onDone();
+      onClose();
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <PanelDialog
+      open
+      onClose={onClose}
+      title={`Asignează: ${item.name}`}
+      footer={
+        <>
+          <button type="button" className={secondaryButton} onClick={onClose}>
+            Anulează
+          </button>
+          <button type="button" className={primaryButton} disabled={busy} onClick={() => void assign()}>
+            Asignează
+          </button>
+        </>
+      }
+    >
+      <div className="space-y-3">
+        <div>
+          <label htmlFor="as-project" className={labelClass}>
+            Proiect
+          </label>
+          <select
+            id="as-project"
+            value={projectId}
+            onChange={(e) => {
+              setProjectId(e.target.value);
+              setTaskId("");
+            }}
+            className={inputClass}
+          >
+            <option value="">—</option>
+            {(projects.data ?? []).map((p) => (
+              <option key={p.id} value={p.id}>
+                {p.code} · {p.name}
+              </option>
+            ))}
+          </select>
+        </div>
+        {projectId ? (
+          <div>
+            <label htmlFor="as-task" className={labelClass}>
+              Sarcină (opțional)
+            </label>
+            <select id="as-task" value={taskId} onChange={(e) => setTaskId(e.target.value)} className={inputClass}>
+              <option value="">— întreg proiectul —</option>
+              {(tasks.data ?? []).map((t) => (
+                <option key={t.id} value={t.id}>
+                  {t.title}
+                </option>
+              ))}
+            </select>
+          </div>
+        ) : null}
+        <div>
+          <label htmlFor="as-collab" className={labelClass}>
+            Colaborator (opțional)
+          </label>
+          <select id="as-collab" value={collaboratorId} onChange={(e) => setCollaboratorId(e.target.value)} className={inputClass}>
+            <option value="">—</option>
+            {(collaborators.data ?? []).map((c) => (
+              <option key={c.id} value={c.id}>
+                {c.name}
+                {c.firm_name ? ` · ${c.firm_name}` : ""}
+              </option>
+            ))}
+          </select>
+        </div>
+        <p className="text-xs text-slate-500">Lasă gol și apasă Asignează ca să muți echipamentul de unde e acum.</p>
+      </div>
+    </PanelDialog>
+  );
+}
+
+function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: () => Promise<void> }) {
+  const [form, setForm] = useState({ name: "", code: "", category: "" });
+  const [busy, setBusy] = useState(false);
+  const save = async () => {
+    if (!form.name.trim()) {
+      toast.error("Denumirea e obligatorie.");
+      return;
+    }
+    setBusy(true);
+    try {
+      await equipmentApi.create({ name: form.name.trim(), code: form.code.trim(), category: form.category.trim() });
+      toast.success("Echipament adăugat.");
+      await onDone();
+      onClose();
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <PanelDialog
+      open
+      onClose={onClose}
+      title="Echipament nou"
+      footer={
+        <>
+          <button type="button" className={secondaryButton} onClick={onClose}>
+            Anulează
+          </button>
+          <button type="button" className={primaryButton} disabled={busy} onClick={() => void save()}>
+            Salvează
+          </button>
+        </>
+      }
+    >
+      <div className="space-y-3">
+        <div>
+          <label htmlFor="eq-name" className={labelClass}>
+            Denumire *
+          </label>
+          <input id="eq-name" value={form.name} onChange={(e) => setForm({ ...form, name: e.target.value })} placeholder="Ex: Multimetru Fluke" className={inputClass} />
+        </div>
+        <div>
+          <label htmlFor="eq-code" className={labelClass}>
+            Cod / serie
+          </label>
+          <input id="eq-code" value={form.code} onChange={(e) => setForm({ ...form, code: e.target.value })} className={inputClass} />
+        </div>
+        <div>
+          <label htmlFor="eq-cat" className={labelClass}>
+            Categorie
+          </label>
+          <input id="eq-cat" value={form.category} onChange={(e) => setForm({ ...form, category: e.target.value })} placeholder="unealtă, laptop…" className={inputClass} />
+        </div>
+      </div>
+    </PanelDialog>
+  );
+}
+
+/** "/echipament": the equipment register and where each item is. */
+export function EquipmentPage() {
+  const companyId = useCompanyId();
+  const queryClient = useQueryClient();
+  const [status, setStatus] = useState("");
+  const [adding, setAdding] = useState(false);
+  const [assigning, setAssigning] = useState<EquipmentItem | null>(null);
+  const items = useQuery({ queryKey: ["equipment", companyId, status], queryFn: () => equipmentApi.list({ status }), enabled: companyId !== null });
+  const refresh = () => queryClient.invalidateQueries({ queryKey: ["equipment"] });
+
+  const act = async (write: () => Promise<unknown>, success: string) => {
+    try {
+      await write();
+      toast.success(success);
+      await refresh();
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    }
+  };
+
+  const rows = items.data ?? [];
+  return (
+    <div className="space-y-4">
+      <PageTitle
+        title={
+          <span className="inline-flex items-center gap-2">
+            <Wrench className="h-6 w-6" aria-hidden /> Echipament
+          </span>
+        }
+        subtitle="Inventar + ce avem la fiecare proiect, sarcină sau persoană."
+      >
+        <button type="button" className={primaryButton} onClick={() => setAdding(true)}>
+          <Plus className="h-4 w-4" aria-hidden /> Adaugă echipament
+        </button>
+      </PageTitle>
+      <FilterButtons label="Status" options={FILTERS} value={status} onChange={setStatus} />
+      {items.isLoading ? (
+        <p className="text-sm text-slate-500"> Se încarcă…</p>
+      ) : rows.length === 0 ? (
+        <p className="text-sm text-slate-500">Niciun echipament. Adaugă primul.</p>
+      ) : (
+        <ul className="divide-y divide-slate-100 rounded-xl border border-slate-200 bg-white">
+          {rows.map((item) => (
+            <li key={item.id} className="flex flex-wrap items-center gap-3 px-4 py-3 text-sm" data-testid="equipment-row">
+              <div className="min-w-0 flex-1">
+                <div className="flex flex-wrap items-center gap-2">
+                  <span className="font-medium text-slate-900">{item.name}</span>
+                  {item.code ? <span className="text-xs text-slate-500">{item.code}</span> : null}
+                  <Badge className={equipmentStatusColors[item.status as EquipmentStatus]}>{equipmentStatusLabels[item.status as EquipmentStatus] ?? item.status}</Badge>
+                  {item.category ? <span className="text-xs text-slate-500">{item.category}</span> : null}
+                </div>
+                <p className="text-xs text-slate-600">{equipmentAssignmentLine(item)}</p>
+              </div>
+              <div className="flex gap-1">
+                <button type="button" className={smallButton} onClick={() => setAssigning(item)}>
+                  <Link2 className="h-3.5 w-3.5" aria-hidden /> Asignează
+                </button>
+                {isAssigned(item) ? (
+                  <button type="button" className={smallButton} onClick={() => void act(() => equipmentApi.release(item.id), "Echipament eliberat.")}>
+                    <Unlink className="h-3.5 w-3.5" aria-hidden /> Eliberează
+                  </button>
+                ) : null}
+                <button type="button" aria-label={`Șterge ${item.name}`} className={smallButton} onClick={() => void act(() => equipmentApi.remove(item.id), "Șters.")}>
+                  <Trash2 className="h-3.5 w-3.5" aria-hidden />
+                </button>
+              </div>
+            </li>
+          ))}
+        </ul>
+      )}
+      {adding ? <NewEquipmentDialog onClose={() => setAdding(false)} onDone={refresh} /> : null}
+      {assigning ? <AssignDialog item={assigning} onClose={() => setAssigning(null)} onDone={refresh} /> : null}
+    </div>
+  );
+}
