@@ -102,17 +102,22 @@ function layoutFaults(page: Page): Promise<string[]> {
 
 let session: BrowserSession;
 beforeAll(async () => {
-  // The window's minimum size, so the same visit checks that no page scrolls sideways.
   session = await openBrowser({ width: 1024, height: 700 });
 });
 afterAll(async () => {
   await session?.close();
 });
 
-describe.skipIf(!standinUrl)("every built page, signed in, at 1024 × 700", () => {
+// The window's minimum size, so the same visit checks that no page scrolls sideways, and the size
+// most users run it at.
+describe.skipIf(!standinUrl).each([
+  { width: 1024, height: 700 },
+  { width: 1400, height: 900 },
+])("every built page, signed in, at $width × $height", (size) => {
   const pages = builtPages();
 
   beforeAll(async () => {
+    await session.page.setViewportSize(size);
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     await signInThroughService(session.page, baseUrl, standinUrl!);
   });
