@@ -151,3 +151,38 @@ describe.skipIf(!standinUrl)("signature settings and the agenda against the stan
     await page.getByRole("link", { name: /Echipa de teren.*Privat.*0 carduri/ }).waitFor();
   });
 });
+
+describe.skipIf(!standinUrl)("remote signing's round trip", () => {
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
+  const SIGNED = "Document semnat cu certificatul digital.";
+
+  /** The toasts telling that the signature was applied, once the page is back and settled. */
+  async function signedToastsOnceSettled(page: Page, path: string): Promise<number> {
+    await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === path && !url.searchParams.has("signed"));
+    await page.getByText(SIGNED).first().waitFor();
+    await page.waitForLoadState("networkidle");
+    return page.locator("[data-sonner-toast]").filter({ hasText: SIGNED }).count();
+  }
+
+  it("brings the company back to the contract's page with one toast", async () => {
+    const { page } = session;
+    await openList(page);
+    await page.getByRole("button", { name: "Semnează CTR-2026-0001" }).click();
+    const dialog = page.getByRole("dialog", { name: "Semnează contract" });
+    await dialog.getByRole("tab", { name: /1 click cu cert SPV/ }).click();
+    await dialog.getByRole("button", { name: "Semnează cu certificatul meu SPV" }).click();
+    await expect(signedToastsOnceSettled(page, "/contracte/101")).resolves.toBe(1);
+    await waitForSignedInPage(page);
+    await page.getByRole("main").getByText("Semnat de firmă").first().waitFor();
+  });
+
+  it("brings the customer back to the public contract page with one toast", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/c/ctok-101`);
+    await waitForHydration(page.getByRole("button", { name: "Semnează contract" }));
+    await page.getByRole("button", { name: "Semnează contract" }).click();
+    await page.getByRole("button", { name: "Semnează cu cert digital" }).click();
+    await expect(signedToastsOnceSettled(page, "/c/ctok-101")).resolves.toBe(1);
+    await page.getByText("Semnat de ambele părți", { exact: true }).first().waitFor();
+  });
+});

@@ -88,6 +88,24 @@ describe.skipIf(!standinUrl)("Docvia on the company's side", () => {
     linkUrl = String(sent.link).split("?")[0];
     expect(linkUrl).toMatch(/\/conta\/[\w-]{20,}$/);
   });
+
+  it("looks a link up once per load for a signed-in visitor too, valid or not", async () => {
+    const { page } = session;
+    for (const path of [new URL(linkUrl).pathname, "/conta/no-such-link-000"]) {
+      const looks: string[] = [];
+      const token = path.split("/")[2];
+      const count = (request: { method(): string; url(): string }) => {
+        if (request.method() === "GET" && new URL(request.url()).pathname.endsWith(`/docvia/${token}`)) looks.push(request.url());
+      };
+      page.on("request", count);
+      await page.goto(`${baseUrl}${path}`);
+      await page.getByText(/^Documente contabile — Demo Construct SRL$|^Link indisponibil$/).waitFor();
+      // The visitor's session is restored once the page has started: its end is what could ask again.
+      await page.waitForLoadState("networkidle");
+      page.off("request", count);
+      expect(looks).toHaveLength(1);
+    }
+  });
 });
 
 describe.skipIf(!standinUrl)("the accountant's page", () => {

@@ -48,19 +48,76 @@ function watchFaults(page: Page): string[] {
   return faults;
 }
 
+/**
+ * What a small window hides, found on the page as it stands: tables wider than the box that
+ * holds them (their columns scroll out of sight), controls or text under the assistant's
+ * floating button once the page is scrolled to its end, and side-menu labels cut short.
+ */
+function layoutFaults(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const faults: string[] = [];
+    const name = (el: Element) => (el.getAttribute("aria-label") || el.textContent || el.tagName).trim().replace(/\s+/g, " ").slice(0, 60);
+    const shown = (el: Element) => {
+      const r = el.getBoundingClientRect();
+      return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== "hidden";
+    };
+
+    for (const table of document.querySelectorAll("main table")) {
+      const box = table.parentElement;
+      if (!box || !shown(table)) continue;
+      const overflow = table.getBoundingClientRect().width - box.clientWidth;
+      if (overflow > 1) faults.push(`table wider than its box by ${Math.round(overflow)} px: ${name(table.querySelector("tr") ?? table)}`);
+    }
+
+    window.scrollTo(0, document.documentElement.scrollHeight);
+    const button = document.querySelector('button[aria-label="Deschide asistentul AI"]');
+    if (button) {
+      const r = button.getBoundingClientRect();
+      const under = new Set<Element>();
+      for (let i = 0; i <= 4; i += 1) {
+        for (let j = 0; j <= 4; j += 1) {
+          const x = r.left + (r.width * (i + 0.5)) / 5.5 + r.width * 0.05;
+          const y = r.top + (r.height * (j + 0.5)) / 5.5 + r.height * 0.05;
+          for (const el of document.elementsFromPoint(x, y)) {
+            if (el === button || button.contains(el)) continue;
+            const control = el.closest('a[href], button, input, select, textarea, summary, [role="button"], [role="link"], [tabindex]:not([tabindex="-1"])');
+            const text = [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent!.trim() !== "");
+            if (control) under.add(control);
+            else if (text) under.add(el);
+          }
+        }
+      }
+      for (const el of under) faults.push(`under the floating button: ${el.tagName.toLowerCase()} "${name(el)}"`);
+    }
+    window.scrollTo(0, 0);
+
+    const menu = document.querySelector('nav[aria-label="Meniu principal"]');
+    for (const el of menu ? [menu, ...menu.querySelectorAll("*")] : []) {
+      if (!shown(el) || getComputedStyle(el).overflowX === "visible") continue;
+      if (el.scrollWidth > el.clientWidth + 1) faults.push(`menu label cut: "${name(el)}"`);
+    }
+    return faults;
+  });
+}
+
 let session: BrowserSession;
 beforeAll(async () => {
-  // The window's minimum size, so the same visit checks that no page scrolls sideways.
   session = await openBrowser({ width: 1024, height: 700 });
 });
 afterAll(async () => {
   await session?.close();
 });
 
-describe.skipIf(!standinUrl)("every built page, signed in, at 1024 × 700", () => {
+// The window's minimum size, so the same visit checks that no page scrolls sideways, and the size
+// most users run it at.
+describe.skipIf(!standinUrl).each([
+  { width: 1024, height: 700 },
+  { width: 1400, height: 900 },
+])("every built page, signed in, at $width × $height", (size) => {
   const pages = builtPages();
 
   beforeAll(async () => {
+    await session.page.setViewportSize(size);
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     await signInThroughService(session.page, baseUrl, standinUrl!);
   });
@@ -69,7 +126,7 @@ describe.skipIf(!standinUrl)("every built page, signed in, at 1024 × 700", () =
     expect(pages).toEqual(expect.arrayContaining(["/facturi", "/setari/facturare", "/setari/cont", "/e-factura"]));
   });
 
-  it.each(pages)("%s loads with no failed call, no console error and no sideways scroll", async (path) => {
+  it.each(pages)("%s loads with no failed call, no console error, no sideways scroll and nothing hidden", async (path) => {
     const { page } = session;
     const faults = watchFaults(page);
     await page.goto(`${baseUrl}${path}`);
@@ -82,5 +139,6 @@ describe.skipIf(!standinUrl)("every built page, signed in, at 1024 × 700", () =
     page.removeAllListeners("pageerror");
     expect(faults).toEqual([]);
     expect(width.scroll).toBeLessThanOrEqual(width.inner);
+    expect(await layoutFaults(page)).toEqual([]);
   });
 });

@@ -231,7 +231,8 @@ export function ContractsPage() {
         <p className="rounded-md bg-red-50 p-3 text-sm text-red-800">Eroare: {errorText(list.error, "Necunoscută")}</p>
       ) : null}
 
-      <div className="hidden md:block">
+      {/* The eight columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
+      <div className="hidden xl:block">
         <ListTable headers={HEADERS}>
           {rows.map((contract) => (
             <Fragment key={contract.id}>
@@ -281,7 +282,7 @@ export function ContractsPage() {
         </ListTable>
       </div>
 
-      <ul className="space-y-2 md:hidden" aria-label="Contracte">
+      <ul className="space-y-2 xl:hidden" aria-label="Contracte">
         {rows.map((contract) => (
           <li key={contract.id} className="rounded-xl border border-slate-200 bg-white p-3 text-sm">
             <div className="flex items-start justify-between gap-2">

@@ -64,6 +64,20 @@ describe("the accountant page", () => {
     expect(screen.getByRole("button", { name: "Deblochează documentele" })).toBeInTheDocument();
   });
 
+  it("looks the link up once per page load, also when the page is mounted again in a new query cache", async () => {
+    const token = "tok-once-0000-1111";
+    window.history.pushState({}, "", `/conta/${token}/`);
+    let looks = 0;
+    service.use(http.get(`${BROWSER_API}/docvia/${token}`, () => (looks++, HttpResponse.json({ detail: "Link inexistent." }, { status: 404 }))));
+    const first = renderPage(<DocviaAccessPage />);
+    await screen.findByText("Link indisponibil");
+    first.unmount();
+    // The restored session of a signed-in visitor mounts the company's cache, and the page, afresh.
+    renderPage(<DocviaAccessPage />);
+    await screen.findByText("Link indisponibil");
+    expect(looks).toBe(1);
+  });
+
   it.each([["%2E"], ["%2E%2E"], [""]])("a token %j shows the unavailable text without a request", async (segment) => {
     window.history.pushState({}, "", `/conta/${segment}`);
     renderPage(<DocviaAccessPage />);

@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useSearchParams } from "next/navigation";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { ApiError } from "@/lib/api/api-error";
-import { docviaPublicApi } from "@/lib/api/docvia";
+import { docviaPublicApi, type DocviaMeta } from "@/lib/api/docvia";
 import { docviaSessionKey, previewBlob, unusableToken } from "@/lib/docvia/rules";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { DocviaDocumentBrowser, type DocviaBrowserActions } from "./DocviaDocumentBrowser";
@@ -28,6 +28,19 @@ function writeSession(token: string, session: string | null): void {
   } catch {
     // Storage refused (private mode): the session lasts as long as the page.
   }
+}
+
+// One look-up of a link per page load, answer or failure. A signed-in visitor's session is restored
+// after the page started, and the query cache (and this page) is mounted afresh for the company.
+const metaLoads = new Map<string, Promise<DocviaMeta>>();
+
+function linkMeta(token: string): Promise<DocviaMeta> {
+  let load = metaLoads.get(token);
+  if (!load) {
+    load = docviaPublicApi.meta(token);
+    metaLoads.set(token, load);
+  }
+  return load;
 }
 
 /** Starts a download by following a link, without handing the page to the file's origin. */
@@ -66,7 +79,7 @@ export function DocviaAccessPage() {
     setSessionFor(token);
   }, [token, usable]);
 
-  const meta = useQuery({ queryKey: ["docvia-meta", token], queryFn: () => docviaPublicApi.meta(token), retry: false, enabled: usable });
+  const meta = useQuery({ queryKey: ["docvia-meta", token], queryFn: () => linkMeta(token), retry: false, enabled: usable });
   const from = searchParams.get("from");
   const to = searchParams.get("to");
   const initial = from && to && ISO_DATE.test(from) && ISO_DATE.test(to) ? { from, to } : null;

@@ -6,7 +6,7 @@ import { Plus, Send, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { AccountingShell, Field, cell, inputClass, numCell, primaryButton, secondaryButton } from "@/components/accounting/common";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { errorText } from "@/lib/api/error-text";
@@ -221,7 +221,7 @@ export function ETransportPage() {
         <p className="text-sm text-slate-500"> Se încarcă...</p>
       ) : (
         <>
-          <ListTable headers={["Nr.", "UIT", "Operațiune", "Vehicul", "Traseu", "Greutate", "Data", "Status", ""]}>
+          <ListTable headers={["Nr.", "UIT", "Operațiune", "Vehicul", "Traseu", "Greutate", "Data", "Status", ""]} wideHeaders={["Operațiune", "Greutate"]}>
             {rows.length === 0 ? (
               <tr>
                 <td colSpan={9} className="px-3 py-6 text-center text-sm text-slate-500">
@@ -233,19 +233,19 @@ export function ETransportPage() {
                 <tr key={d.id} data-testid="etransport-row">
                   <td className={`${cell} whitespace-nowrap font-medium`}>{d.internal_number}</td>
                   <td className={`${cell} font-mono text-xs`}>{d.uit_code || "—"}</td>
-                  <td className={cell}>{eTransportOperationLabels[d.operation_type as ETransportOperation] ?? d.operation_type}</td>
+                  <td className={`${cell} ${wideColumn}`}>{eTransportOperationLabels[d.operation_type as ETransportOperation] ?? d.operation_type}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.vehicle_plate || "—"}</td>
                   <td className={`${cell} whitespace-nowrap`}>
                     {d.pickup_country} → {d.delivery_country}
                   </td>
-                  <td className={`${numCell} whitespace-nowrap`}>{weightText(d.goods_weight_kg)}</td>
+                  <td className={`${numCell} whitespace-nowrap ${wideColumn}`}>{weightText(d.goods_weight_kg)}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.transport_date}</td>
                   <td className={`${cell} whitespace-nowrap`}>
                     <StatusBadge tone={statusTones[d.status as ETransportStatus] ?? "grey"}>{eTransportStatusLabels[d.status as ETransportStatus] ?? d.status}</StatusBadge>
                   </td>
-                  <td className={`${cell} whitespace-nowrap`}>
+                  <td className={cell}>
                     {d.status === "draft" ? (
-                      <span className="flex gap-1">
+                      <span className="flex flex-wrap gap-1">
                         <button type="button" title="Submit la ANAF" className={`${secondaryButton} py-1`} onClick={() => void submit(d)}>
                           <Send className="h-4 w-4" aria-hidden /> Submit
                         </button>

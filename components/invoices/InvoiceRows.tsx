@@ -9,7 +9,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import type { InvoiceActionKey } from "@/lib/invoices/invoice-actions";
 import { SelectAllBox, type BulkSelection } from "@/components/bulk";
 import { InvoiceActionsMenu } from "./InvoiceActionsMenu";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 
 function netPrice(invoice: Invoice): number {
   const subtotal = Number(invoice.subtotal);
@@ -99,6 +99,7 @@ export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAc
   return (
     <ListTable
       headers={HEADERS}
+      wideHeaders={["TVA"]}
       leadingHeader={
         <th className="w-8 px-3 py-2">
           <SelectAllBox all={selection.allOn(ids)} some={selection.someOn(ids)} onChange={(on) => selection.setAll(ids, on)} />
@@ -139,7 +140,7 @@ export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAc
               </span>
             </td>
             <td className="whitespace-nowrap px-3 py-2">{formatMoney(netPrice(invoice), invoice.currency)}</td>
-            <td className="whitespace-nowrap px-3 py-2">{formatMoney(invoice.vat_total, invoice.currency)}</td>
+            <td className={`whitespace-nowrap px-3 py-2 ${wideColumn}`}>{formatMoney(invoice.vat_total, invoice.currency)}</td>
             <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.issue_date)}</td>
             <td className="whitespace-nowrap px-3 py-2">{formatRoDate(invoice.due_date)}</td>
             <td className="px-3 py-2">{invoice.client_name}</td>

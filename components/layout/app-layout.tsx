@@ -46,7 +46,8 @@ export function AppLayout({ children }: AppLayoutProps) {
           <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 xl:w-56 border-r border-slate-200 bg-white md:block">
             <SideMenu />
           </aside>
-          <main className="min-w-0 flex-1 px-4 pb-24 pt-6 md:px-8 md:pb-8">
+          {/* The end of the content stays clear of the assistant's floating button (and, on narrow screens, the bottom bar). */}
+          <main className="min-w-0 flex-1 px-4 pb-40 pt-6 md:px-8 md:pb-24">
             <div className="mx-auto w-full max-w-[72rem]">
               {ready ? <Suspense fallback={<LoadingSpinner />}>{children}</Suspense> : <LoadingSpinner />}
             </div>

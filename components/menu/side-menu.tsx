@@ -22,7 +22,7 @@ function ItemLink({ item, active, tagline }: { item: MenuItem; active: boolean; 
     return (
       <span className={`${base} cursor-default text-slate-400`} aria-disabled>
         <Icon className="h-4 w-4 shrink-0" aria-hidden />
-        <span className="truncate">{item.label}</span>
+        <span className="min-w-0 break-words leading-snug">{item.label}</span>
       </span>
     );
   }
@@ -34,7 +34,7 @@ function ItemLink({ item, active, tagline }: { item: MenuItem; active: boolean; 
       className={`${base} ${active ? "bg-slate-900 text-white" : "text-slate-700 hover:bg-slate-100"}`}
     >
       <Icon className="h-4 w-4 shrink-0" aria-hidden />
-      <span className="truncate">{item.label}</span>
+      <span className="min-w-0 break-words leading-snug">{item.label}</span>
     </Link>
   );
 }
@@ -53,7 +53,7 @@ function Section({ zone, open, onToggle, path }: { zone: MenuZone; open: boolean
         className={`flex items-center gap-2 rounded-md px-2 py-2 text-sm font-medium ${active ? "bg-slate-900 text-white" : "text-slate-800 hover:bg-slate-100"}`}
       >
         <Icon className="h-4 w-4 shrink-0" aria-hidden />
-        <span className="truncate">{zone.label}</span>
+        <span className="min-w-0 break-words leading-snug">{zone.label}</span>
       </Link>
     );
   }
@@ -67,7 +67,7 @@ function Section({ zone, open, onToggle, path }: { zone: MenuZone; open: boolean
         className="flex w-full items-center gap-2 rounded-md px-2 py-2 text-left text-sm font-medium text-slate-800 hover:bg-slate-100"
       >
         <Icon className="h-4 w-4 shrink-0" aria-hidden />
-        <span className="flex-1 truncate">{zone.label}</span>
+        <span className="min-w-0 flex-1 break-words leading-snug">{zone.label}</span>
         <ChevronDown className={`h-4 w-4 shrink-0 text-slate-400 transition-transform ${open ? "rotate-180" : ""}`} aria-hidden />
       </button>
       {open ? (

@@ -4,7 +4,7 @@ import { useMemo, useState } from "react";
 import Link from "next/link";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { inputClass } from "@/components/documents/form-classes";
@@ -165,20 +165,23 @@ export function PaymentsPage() {
         </p>
       ) : (
         <>
-          <ListTable headers={["Data", "Direcție", "Parte", "Metodă", "Sumă", "Alocat pe", "Referință", "Chitanță", "Status", "Acțiuni"]}>
+          <ListTable
+            headers={["Data", "Direcție", "Parte", "Metodă", "Sumă", "Alocat pe", "Referință", "Chitanță", "Status", "Acțiuni"]}
+            wideHeaders={["Metodă", "Referință"]}
+          >
             {rows.map((p) => (
               <tr key={p.id} data-testid="payment-row" className={p.status === "cancelled" ? "text-slate-400" : ""}>
                 <td className="whitespace-nowrap px-3 py-2">{p.payment_date}</td>
                 <td className="px-3 py-2">{p.direction === "incoming" ? "Încasare" : "Decontare"}</td>
                 <td className="px-3 py-2">{p.client_name || p.supplier_name || "—"}</td>
-                <td className="px-3 py-2">{listMethodLabel(p.method)}</td>
+                <td className={`px-3 py-2 ${wideColumn}`}>{listMethodLabel(p.method)}</td>
                 <td className="whitespace-nowrap px-3 py-2 font-medium">{`${amountText(p.amount)} ${p.currency ?? "RON"}`}</td>
                 <td className="px-3 py-2">
                   {allocationTexts(p).map((t) => (
                     <div key={t}>{t}</div>
                   ))}
                 </td>
-                <td className="px-3 py-2">{p.reference || ""}</td>
+                <td className={`px-3 py-2 ${wideColumn}`}>{p.reference || ""}</td>
                 <td className="px-3 py-2">
                   {p.receipt ? (
                     p.receipt.has_pdf ? (
@@ -195,15 +198,17 @@ export function PaymentsPage() {
                   ) : null}
                 </td>
                 <td className="px-3 py-2">{statusLabel(p.status)}</td>
-                <td className="whitespace-nowrap px-3 py-2">
-                  {p.status === "confirmed" ? (
-                    <button type="button" className="mr-2 text-amber-700 underline" onClick={() => void cancel(p)}>
-                      Anulează
+                <td className="px-3 py-2">
+                  <div className="flex flex-wrap gap-x-2">
+                    {p.status === "confirmed" ? (
+                      <button type="button" className="text-amber-700 underline" onClick={() => void cancel(p)}>
+                        Anulează
+                      </button>
+                    ) : null}
+                    <button type="button" className="text-red-700 underline" onClick={() => void remove(p)}>
+                      Șterge
                     </button>
-                  ) : null}
-                  <button type="button" className="text-red-700 underline" onClick={() => void remove(p)}>
-                    Șterge
-                  </button>
+                  </div>
                 </td>
               </tr>
             ))}

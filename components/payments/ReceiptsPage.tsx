@@ -3,7 +3,7 @@
 import { useMemo, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { inputClass } from "@/components/documents/form-classes";
@@ -130,11 +130,14 @@ export function ReceiptsPage() {
             : 'Nicio plată în numerar. Încasează o factură cu metoda „Numerar" pentru a genera automat.'}
         </p>
       ) : (
-        <ListTable headers={["Data", "Direcție", "Plătitor/Beneficiar", "Factură", "Sumă", "Chitanță", "Status", "Casier", "Acțiuni"]}>
+        <ListTable
+          headers={["Data", "Direcție", "Plătitor/Beneficiar", "Factură", "Sumă", "Chitanță", "Status", "Casier", "Acțiuni"]}
+          wideHeaders={["Direcție", "Casier"]}
+        >
           {rows.map((p) => (
             <tr key={p.id} data-testid="cash-row">
               <td className="whitespace-nowrap px-3 py-2">{p.payment_date}</td>
-              <td className="px-3 py-2">{p.direction === "incoming" ? "Încasare" : "Plată"}</td>
+              <td className={`px-3 py-2 ${wideColumn}`}>{p.direction === "incoming" ? "Încasare" : "Plată"}</td>
               <td className="px-3 py-2">{p.client_name || p.supplier_name || "—"}</td>
               <td className="px-3 py-2">{p.allocations.length ? p.allocations.map((a) => a.invoice_number ?? a.supplier_invoice_number).join(", ") : "Nealocată"}</td>
               <td className="whitespace-nowrap px-3 py-2 font-medium">{`${amountText(p.amount)} ${p.currency ?? "RON"}`}</td>
@@ -149,32 +152,34 @@ export function ReceiptsPage() {
                 ) : null}
               </td>
               <td className="px-3 py-2">{statusLabel(p.status)}</td>
-              <td className="px-3 py-2">{p.cash_account_name ?? ""}</td>
-              <td className="space-x-2 whitespace-nowrap px-3 py-2">
-                {p.receipt?.has_pdf ? (
-                  <button
-                    type="button"
-                    className={`${link} text-indigo-700`}
-                    onClick={() => void receiptsApi.downloadPdf(p.receipt!).catch((e) => toast.error(errorText(e, "Descărcare eșuată.")))}
-                  >
-                    PDF
-                  </button>
-                ) : null}
-                {p.status === "confirmed" && !p.receipt ? (
-                  <button type="button" className={`${link} text-emerald-700`} onClick={() => void generate(p)}>
-                    Generează
-                  </button>
-                ) : null}
-                {p.status === "confirmed" ? (
-                  <button type="button" className={`${link} text-amber-700`} onClick={() => void cancel(p)}>
-                    Anulează
-                  </button>
-                ) : null}
-                {p.receipt ? (
-                  <button type="button" className={`${link} text-red-700`} onClick={() => void removeReceipt(p)}>
-                    Șterge chitanța
-                  </button>
-                ) : null}
+              <td className={`px-3 py-2 ${wideColumn}`}>{p.cash_account_name ?? ""}</td>
+              <td className="px-3 py-2">
+                <div className="flex flex-wrap gap-x-2">
+                  {p.receipt?.has_pdf ? (
+                    <button
+                      type="button"
+                      className={`${link} text-indigo-700`}
+                      onClick={() => void receiptsApi.downloadPdf(p.receipt!).catch((e) => toast.error(errorText(e, "Descărcare eșuată.")))}
+                    >
+                      PDF
+                    </button>
+                  ) : null}
+                  {p.status === "confirmed" && !p.receipt ? (
+                    <button type="button" className={`${link} text-emerald-700`} onClick={() => void generate(p)}>
+                      Generează
+                    </button>
+                  ) : null}
+                  {p.status === "confirmed" ? (
+                    <button type="button" className={`${link} text-amber-700`} onClick={() => void cancel(p)}>
+                      Anulează
+                    </button>
+                  ) : null}
+                  {p.receipt ? (
+                    <button type="button" className={`${link} text-red-700`} onClick={() => void removeReceipt(p)}>
+                      Șterge chitanța
+                    </button>
+                  ) : null}
+                </div>
               </td>
             </tr>
           ))}

@@ -13,7 +13,7 @@ const loadStripe = vi.fn((_key: string, _options?: unknown) => providerReady);
 let providerReady: Promise<typeof provider> = Promise.resolve(provider);
 let wallets: Record<string, boolean> | undefined;
 
-vi.mock("@stripe/stripe-js", () => ({ loadStripe: (key: string, options?: unknown) => loadStripe(key, options) }));
+vi.mock("@stripe/stripe-js/pure", () => ({ loadStripe: (key: string, options?: unknown) => loadStripe(key, options) }));
 vi.mock("@stripe/react-stripe-js", () => {
   const Ctx = createContext<typeof provider | null>(null);
   return {

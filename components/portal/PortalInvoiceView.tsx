@@ -85,6 +85,7 @@ export function PortalInvoiceView({ invoice }: { invoice: PortalInvoice }) {
   const [intent, setIntent] = useState<{ client_secret: string; publishable_key: string } | null>(null);
   const [starting, setStarting] = useState(false);
   const due = invoiceDue(invoice.total, invoice.paid_amount);
+  const totalInWords = amountInWords(Number(invoice.total), invoice.currency);
   const company = invoice.company ?? {};
 
   const goPay = () => {
@@ -222,7 +223,7 @@ export function PortalInvoiceView({ invoice }: { invoice: PortalInvoice }) {
           </>
         ) : null}
       </dl>
-      <p className="text-right text-xs italic text-slate-600">cu litere: {amountInWords(Number(invoice.total) || 0, invoice.currency)}</p>
+      {totalInWords ? <p className="text-right text-xs italic text-slate-600">cu litere: {totalInWords}</p> : null}
       {invoice.notes ? (
         <section>
           <p className="text-xs font-semibold uppercase text-slate-500">Note</p>

@@ -162,7 +162,8 @@ export function ExpensesPage() {
         <LoadError error={list.error} fallback="Eroare la încărcarea cheltuielilor." />
       ) : (
         <>
-          <div className="hidden md:block">
+          {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
+          <div className="hidden xl:block">
             <ListTable headers={["Descriere", "Categorie", "Data", "Furnizor", "Doc ref.", "Valoare", "Status", "Acțiuni"]}>
               {list.isLoading ? (
                 <EmptyRow span={8}>Se încarcă…</EmptyRow>
@@ -189,7 +190,7 @@ export function ExpensesPage() {
               )}
             </ListTable>
           </div>
-          <div className="space-y-2 md:hidden">
+          <div className="space-y-2 xl:hidden">
             {rows.length === 0 && !list.isLoading ? <p className="text-sm text-slate-500">Nicio cheltuială înregistrată.</p> : null}
             {rows.map((e) => (
               <div key={e.id} className="space-y-1 rounded-xl border border-slate-200 bg-white p-3 text-sm">

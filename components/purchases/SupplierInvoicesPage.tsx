@@ -182,7 +182,8 @@ export function SupplierInvoicesPage() {
         <LoadError error={list.error} fallback="Eroare la încărcarea facturilor." />
       ) : (
         <>
-          <div className="hidden md:block">
+          {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
+          <div className="hidden xl:block">
             <ListTable headers={["Nr factură", "Furnizor", "CUI", "Data", "Total", "Sursă", "Status", "Acțiuni"]}>
               {list.isLoading ? (
                 <EmptyRow span={8}>Se încarcă…</EmptyRow>
@@ -206,7 +207,7 @@ export function SupplierInvoicesPage() {
               )}
             </ListTable>
           </div>
-          <div className="space-y-2 md:hidden">
+          <div className="space-y-2 xl:hidden">
             {rows.length === 0 && !list.isLoading ? <p className="text-sm text-slate-500">Nicio factură furnizor. Verifică integrarea ANAF SPV în Setări.</p> : null}
             {rows.map((inv) => (
               <div key={inv.id} className="space-y-1 rounded-xl border border-slate-200 bg-white p-3 text-sm">

@@ -4,7 +4,7 @@ import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -161,7 +161,7 @@ export function SuppliersPage() {
         </p>
       ) : (
         <>
-          <ListTable headers={["Nume", "CUI", "Contact", "Localitate", "IBAN", "Status", ""]}>
+          <ListTable headers={["Nume", "CUI", "Contact", "Localitate", "IBAN", "Status", ""]} wideHeaders={["IBAN"]}>
             {rows.length === 0 ? (
               <EmptyRow span={7}>Niciun furnizor găsit. Apasă „Adaugă furnizor&quot; sus.</EmptyRow>
             ) : (
@@ -181,7 +181,7 @@ export function SuppliersPage() {
                     {s.phone ? <span className="block text-xs text-slate-600">{s.phone}</span> : null}
                   </td>
                   <td className={cellClass}>{localityText(s.city, s.county)}</td>
-                  <td className={`${cellClass} font-mono text-xs`}>{s.iban || "—"}</td>
+                  <td className={`${cellClass} font-mono text-xs ${wideColumn}`}>{s.iban || "—"}</td>
                   <td className={cellClass}>{s.is_active ? "Activ" : "Inactiv"}</td>
                   <td className={`${cellClass} whitespace-nowrap text-right`}>
                     <button type="button" title="Modifică" aria-label={`Modifică ${s.name}`} className={buttonClass.icon} onClick={() => setForm(s)}>

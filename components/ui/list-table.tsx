@@ -1,15 +1,33 @@
 import type { ReactNode } from "react";
 
+/**
+ * A column that only a box wide enough for every column shows; a narrower box (the program's
+ * smaller windows) drops it first, so the row's actions stay in sight without scrolling sideways.
+ * Put it on the column's cells; name the header in `wideHeaders`.
+ */
+export const wideColumn = "hidden @min-[68rem]/list:table-cell";
+
 /** The bordered, horizontally scrolling table of the list pages: upper-case headers, divided rows. */
-export function ListTable({ headers, leadingHeader, children }: { headers: readonly string[]; leadingHeader?: ReactNode; children: ReactNode }) {
+export function ListTable({
+  headers,
+  wideHeaders = [],
+  leadingHeader,
+  children,
+}: {
+  headers: readonly string[];
+  wideHeaders?: readonly string[];
+  leadingHeader?: ReactNode;
+  children: ReactNode;
+}) {
   return (
-    <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
-      <table className="w-full text-left text-sm">
+    // Narrower boxes get tighter cells before any column has to go.
+    <div className="@container/list overflow-x-auto rounded-xl border border-slate-200 bg-white">
+      <table className="w-full text-left text-sm [&_td]:px-2 [&_th]:px-2 @min-[68rem]/list:[&_td]:px-3 @min-[68rem]/list:[&_th]:px-3">
         <thead className="bg-slate-50 text-xs uppercase text-slate-500">
           <tr>
             {leadingHeader}
             {headers.map((h) => (
-              <th key={h} className="px-3 py-2 font-medium">
+              <th key={h} className={`px-3 py-2 font-medium ${wideHeaders.includes(h) ? wideColumn : ""}`}>
                 {h}
               </th>
             ))}

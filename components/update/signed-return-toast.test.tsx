@@ -37,4 +37,13 @@ describe("coming back from remote signing", () => {
     expect(replace).not.toHaveBeenCalled();
     expect(toast.success).not.toHaveBeenCalled();
   });
+
+  it("tells once when it is mounted again before the address is tidied (the session's company arriving)", () => {
+    window.history.replaceState(null, "", "/contracte/7?signed=ok");
+    const first = render(<SignedReturnToast />);
+    first.unmount();
+    render(<SignedReturnToast />);
+    expect(toast.success).toHaveBeenCalledTimes(1);
+    expect(replace).toHaveBeenLastCalledWith("/contracte/7", { scroll: false });
+  });
 });

@@ -17,29 +17,46 @@ function hundreds(m: number): string {
   return rest ? `${head} ${tens(rest)}` : head;
 }
 
-/** An integer 0–999,999 in Romanian words, masculine forms throughout. */
+/** Count of a scale word ("mie", "milion", "miliard") in the forms the thousands set: one, two, up to 19, 20 and above. */
+function scaled(k: number, one: string, two: string, plural: string): string {
+  if (k === 1) return one;
+  if (k === 2) return two;
+  if (k <= 19) return `${hundreds(k)} ${plural}`;
+  return `${hundreds(k)} de ${plural}`;
+}
+
+const MAX_WHOLE = 999_999_999_999;
+
+/** An integer 0–999,999,999,999 in Romanian words, masculine forms throughout. */
 export function numberInWords(n: number): string {
   if (n === 0) return "zero";
-  const k = Math.floor(n / 1000);
+  const groups: [number, string, string, string][] = [
+    [Math.floor(n / 1e9), "un miliard", "două miliarde", "miliarde"],
+    [Math.floor(n / 1e6) % 1000, "un milion", "două milioane", "milioane"],
+    [Math.floor(n / 1000) % 1000, "o mie", "două mii", "mii"],
+  ];
+  const parts = groups.filter(([k]) => k > 0).map(([k, one, two, plural]) => scaled(k, one, two, plural));
   const r = n % 1000;
-  const parts: string[] = [];
-  if (k === 1) parts.push("o mie");
-  else if (k === 2) parts.push("două mii");
-  else if (k >= 3 && k <= 19) parts.push(`${hundreds(k)} mii`);
-  else if (k >= 20) parts.push(`${hundreds(k)} de mii`);
   if (r > 0) parts.push(hundreds(r));
   return parts.join(" ");
 }
 
-/** "O mie două sute treizeci și patru lei și cincizeci și șase bani": the total of an invoice in words. */
+/**
+ * "O mie două sute treizeci și patru lei și cincizeci și șase bani": the total of an invoice in words.
+ * A storno total reads "Minus …"; a total that is not a number or is beyond the words answers "",
+ * so the page shows no words rather than wrong ones.
+ */
 export function amountInWords(amount: number, currency = "RON"): string {
-  const cents = Math.round(100 * amount);
+  if (!Number.isFinite(amount)) return "";
+  const cents = Math.round(100 * Math.abs(amount));
   const whole = Math.floor(cents / 100);
+  if (whole > MAX_WHOLE) return "";
   const rest = cents % 100;
   const ron = currency.toUpperCase() === "RON";
   const unit = ron ? (whole === 1 ? "leu" : "lei") : currency.toLowerCase();
   const sub = ron ? (rest === 1 ? "ban" : "bani") : "subunități";
   let text = `${numberInWords(whole)} ${unit}`;
   if (rest > 0) text += ` și ${numberInWords(rest)} ${sub}`;
+  if (amount < 0 && cents > 0) return `Minus ${text}`;
   return text.charAt(0).toUpperCase() + text.slice(1);
 }

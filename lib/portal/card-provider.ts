@@ -1,4 +1,6 @@
-import { loadStripe, type Stripe } from "@stripe/stripe-js";
+// The pure entry fetches the provider's script only when a provider is loaded, not on import.
+import { loadStripe } from "@stripe/stripe-js/pure";
+import type { Stripe } from "@stripe/stripe-js";
 
 /** The build's own publishable key; this build carries none. */
 export const DEFAULT_PUBLISHABLE_KEY = process.env.NEXT_PUBLIC_STRIPE_PUBLISHABLE_KEY ?? "";

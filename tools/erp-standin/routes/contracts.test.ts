@@ -80,22 +80,49 @@ describe("stand-in contracts", () => {
     expect((await call("GET", "/contracte/101")).json.status).toBe("signed_by_company");
   });
 
-  it("serves a real PDF and sends remote signing back to the calling page with signed=ok", async () => {
+  it("serves a real PDF", async () => {
     const pdf = await fetch(`${harness.base}/contracte/101/download`, { headers: { Authorization: `Bearer ${token()}` } });
     const bytes = Buffer.from(await pdf.arrayBuffer()).toString("latin1");
     expect(pdf.headers.get("content-type")).toBe("application/pdf");
     expect(bytes.startsWith("%PDF-1.4")).toBe(true);
     const xref = Number(/startxref\n(\d+)/.exec(bytes)?.[1]);
     expect(bytes.slice(xref, xref + 4)).toBe("xref");
+  });
 
-    const start = await fetch(`${harness.base}/contracte/101/ades/start`, {
-      method: "POST",
-      headers: { Authorization: `Bearer ${token()}`, Referer: "http://localhost:1430/contracte?page=2" },
-    });
+  it.each([
+    ["the company", "/contracte/101/ades/start", true, "http://localhost:14301/contracte/101?signed=ok"],
+    ["the customer", "/portal/contracte/ctok-101/ades/start", false, "http://localhost:14301/c/ctok-101?signed=ok"],
+  ])("sends %s back from remote signing to the contract's own page, whatever the Referer", async (_who, path, staff, target) => {
+    // A browser cuts the Referer of a call to another origin down to the origin.
+    const headers: Record<string, string> = { Origin: "http://localhost:14301", Referer: "http://localhost:14301/" };
+    if (staff) headers.Authorization = `Bearer ${token()}`;
+    const start = await fetch(harness.base + path, { method: "POST", headers });
     const { redirect_url } = await start.json();
     const back = await fetch(redirect_url, { redirect: "manual" });
     expect(back.status).toBe(302);
-    expect(back.headers.get("location")).toBe("http://localhost:1430/contracte?page=2&signed=ok");
+    expect(back.headers.get("location")).toBe(target);
+  });
+
+  it("returns from remote signing only to a loopback origin, else to the desktop window's", async () => {
+    const start = await fetch(`${harness.base}/contracte/102/ades/start`, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token()}`, Origin: "https://evil.example" },
+    });
+    const { redirect_url } = await start.json();
+    const forged = new URL(redirect_url);
+    forged.searchParams.set("origin", "https://evil.example");
+    const back = await fetch(forged, { redirect: "manual" });
+    expect(back.headers.get("location")).toBe("http://localhost:1430/contracte/102?signed=ok");
+  });
+
+  it("seeds signature places the way the editor writes them", async () => {
+    const places = (node: { type?: string; attrs?: Record<string, unknown>; content?: unknown[] }): Record<string, unknown>[] =>
+      node.type === "signaturePlaceholder" ? [node.attrs ?? {}] : ((node.content ?? []) as (typeof node)[]).flatMap(places);
+    const body = (await call("GET", "/contracte/102")).json.content;
+    expect(places(body)).toEqual([
+      { role: "company", label: "Furnizor" },
+      { role: "client", label: "Beneficiar" },
+    ]);
   });
 
   it("gives fully_signed to a customer signature once the company has signed, else signed_by_client", async () => {

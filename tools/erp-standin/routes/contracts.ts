@@ -1,6 +1,7 @@
 // Contracts, their templates, versions and comments, and the customer's public page.
 import { X509Certificate, createHash, randomBytes, verify } from "node:crypto";
 import { accounts, requireAuth, requireCompany } from "../accounts/store";
+import { allowedOrigin } from "../cors";
 import { HttpError, bodyOf, json, noContent, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
@@ -105,8 +106,8 @@ const heading = (value: string): Doc => ({ type: "heading", attrs: { level: 2 },
 const doc = (...content: Doc[]): Doc => ({ type: "doc", content });
 
 const signatureBlock = (): Doc[] => [
-  { type: "signaturePlaceholder", attrs: { party: "company", label: "Furnizor" } },
-  { type: "signaturePlaceholder", attrs: { party: "client", label: "Beneficiar" } },
+  { type: "signaturePlaceholder", attrs: { role: "company", label: "Furnizor" } },
+  { type: "signaturePlaceholder", attrs: { role: "client", label: "Beneficiar" } },
 ];
 
 function template(id: string, name: string, category: string, description: string, lines: string[]): TemplateRecord {
@@ -376,7 +377,7 @@ export function docLines(node: Doc | undefined, variables: Record<string, string
   };
   const walk = (n: Doc) => {
     if (n.type === "paragraph" || n.type === "heading") lines.push(...inline(n).split("\n"));
-    else if (n.type === "signaturePlaceholder") lines.push(`Semnătura ${String(n.attrs?.label ?? n.attrs?.party ?? "")}: ______________`);
+    else if (n.type === "signaturePlaceholder") lines.push(`Semnătura ${String(n.attrs?.label ?? n.attrs?.role ?? "")}: ______________`);
     else if (n.type === "pageBreak") lines.push("");
     else (n.content ?? []).forEach(walk);
   };
@@ -465,25 +466,25 @@ function finalizeNative(req: StandinRequest, c: ContractRecord, portal: boolean)
   return json({ ok: true, status: c.status });
 }
 
-function adesRedirect(req: StandinRequest, path: string): Reply {
-  const referer = typeof req.headers.referer === "string" ? req.headers.referer : "";
+const DESKTOP_ORIGIN = "http://localhost:1430";
+
+/**
+ * The remote-signing provider's page for one party. The provider sends the browser back to the
+ * contract's own page in the client, on the calling page's origin (a loopback one; a Referer cannot
+ * serve, a browser cuts it to the origin across origins).
+ */
+function adesRedirect(req: StandinRequest, c: ContractRecord, party: "company" | "client"): Reply {
   const host = typeof req.headers.host === "string" ? req.headers.host : "127.0.0.1:8000";
-  const back = encodeURIComponent(referer);
-  return json({ redirect_url: `http://${host}/api${path}?return=${back}` });
+  const origin = allowedOrigin(typeof req.headers.origin === "string" ? req.headers.origin : undefined) ?? DESKTOP_ORIGIN;
+  const path = `/contracte-ades/${encodeURIComponent(c.client_portal_token)}/${party}`;
+  return json({ redirect_url: `http://${host}/api${path}?origin=${encodeURIComponent(origin)}` });
 }
 
-/** Where the remote-signing callback returns: the calling page, only on a loopback address. */
-function returnTarget(value: string | null): string {
-  try {
-    const url = new URL(value ?? "");
-    if ((url.protocol === "http:" || url.protocol === "https:") && ["localhost", "127.0.0.1"].includes(url.hostname)) {
-      url.searchParams.set("signed", "ok");
-      return url.href;
-    }
-  } catch {
-    /* falls through */
-  }
-  return "http://localhost:1430/contracte?signed=ok";
+/** Where remote signing returns: the company's contract page, or the customer's public one, with signed=ok. */
+function returnTarget(c: ContractRecord, party: string, origin: string | null): string {
+  const base = allowedOrigin(origin ?? undefined) ?? DESKTOP_ORIGIN;
+  const path = party === "client" ? `/c/${encodeURIComponent(c.client_portal_token)}` : `/contracte/${encodeURIComponent(c.id)}`;
+  return `${base}${path}?signed=ok`;
 }
 
 function list(req: StandinRequest): Reply {
@@ -775,14 +776,14 @@ export function registerContractRoutes(router: Router): void {
     .post("/contracte/:id/ades/start", (req) => {
       const c = findContract(req);
       if (c.source_type === "scanned_upload" || COMPANY_SIGNABLE_BLOCKED.includes(c.status)) refuse("Contractul nu mai poate fi semnat.");
-      return adesRedirect(req, `/contracte-ades/${encodeURIComponent(c.client_portal_token)}/company`);
+      return adesRedirect(req, c, "company");
     })
     // The remote-signing provider's return: signs and sends the browser back.
     .get("/contracte-ades/:token/:party", (req) => {
       const c = byToken(req);
       if (req.params.party === "client") clientSigns(c, "ades");
       else companySigns(c, "ades");
-      return { status: 302, headers: { Location: returnTarget(req.query.get("return")) } };
+      return { status: 302, headers: { Location: returnTarget(c, req.params.party, req.query.get("origin")) } };
     })
     .get("/sabloane-contracte", (req) => {
       caller(req);
@@ -907,7 +908,7 @@ export function registerContractRoutes(router: Router): void {
     .post("/portal/contracte/:token/ades/start", (req) => {
       const c = byToken(req);
       if (c.status === "fully_signed") refuse("Contractul este deja semnat de ambele părți.");
-      return adesRedirect(req, `/contracte-ades/${encodeURIComponent(c.client_portal_token)}/client`);
+      return adesRedirect(req, c, "client");
     })
     .post("/portal/contracte/:token/sign-native/prepare", (req) => {
       const c = byToken(req);
