@@ -160,7 +160,8 @@ describe.skipIf(!standinUrl)("stock operations against the stand-in service", ()
     await row.getByRole("button", { name: "Execută" }).click();
     await page.getByRole("button", { name: "Confirmă" }).click();
     await page.getByText("Comanda CP-0001 executată — stoc actualizat.").waitFor();
-    await expect(row.getByRole("button", { name: "Execută" }).count()).resolves.toBe(0);
+    // The row loses its button once the list is fetched again after the run.
+    await row.getByRole("button", { name: "Execută" }).waitFor({ state: "detached" });
 
     await open(page, "/stoc-rapoarte", "Mișcări & rapoarte stoc", "Fișă de magazie", "tab");
     await page.getByLabel("Tip mișcare").selectOption("production_out");

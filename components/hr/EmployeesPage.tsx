@@ -6,7 +6,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Cake, Clock, FileText, FileWarning, FolderOpen, Pencil, Plus, UserCheck, UserPlus, UserX } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { SearchField } from "@/components/ui/search-field";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type Employee, type HrAlert } from "@/lib/api/hr";
@@ -105,13 +105,13 @@ export function EmployeesPage() {
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun angajat găsit. Apasă „Adaugă angajat” sus.</p>
       ) : (
-        <ListTable headers={["Nume", "CNP", "Funcție", "Departament", "Contact", "Angajat din", "Status", ""]}>
+        <ListTable headers={["Nume", "CNP", "Funcție", "Departament", "Contact", "Angajat din", "Status", ""]} wideHeaders={["CNP", "Departament", "Angajat din"]}>
           {rows.map((e) => (
             <tr key={e.id} data-testid="employee-row">
               <td className="px-3 py-2 font-medium">{e.full_name}</td>
-              <td className="px-3 py-2 tabular-nums">{e.cnp || "—"}</td>
+              <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{e.cnp || "—"}</td>
               <td className="px-3 py-2">{e.position || "—"}</td>
-              <td className="px-3 py-2">{e.department || "—"}</td>
+              <td className={`px-3 py-2 ${wideColumn}`}>{e.department || "—"}</td>
               <td className="px-3 py-2 text-xs">
                 {e.email || e.phone ? (
                   <div className="flex flex-col">
@@ -126,10 +126,10 @@ export function EmployeesPage() {
                   "—"
                 )}
               </td>
-              <td className="px-3 py-2 tabular-nums">{e.hire_date ? formatRoDate(e.hire_date) : "—"}</td>
+              <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{e.hire_date ? formatRoDate(e.hire_date) : "—"}</td>
               <td className="px-3 py-2">{e.is_active ? <span className="text-emerald-700">Activ</span> : <span className="text-slate-500">Inactiv</span>}</td>
               <td className="px-3 py-2">
-                <div className="flex gap-1">
+                <div className="flex flex-wrap gap-1">
                   <button type="button" title="Dosar (documente + echipament)" aria-label={`Dosar ${e.full_name}`} className={smallButton} onClick={() => setDialog({ kind: "file", employee: e })}>
                     <FolderOpen className="h-3.5 w-3.5" aria-hidden />
                   </button>

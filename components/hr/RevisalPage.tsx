@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, ChevronDown, ChevronRight, Eye, Send } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type RegesConfigWrite } from "@/lib/api/hr";
@@ -188,20 +188,20 @@ export function RevisalPage() {
       ) : list.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun contract de muncă. Adaugă în Angajați → Contracte.</p>
       ) : (
-        <ListTable headers={["Nr. CIM", "Angajat", "Cod COR", "Salariu brut", "Început", "Status CIM", "Revisal", "Acțiuni"]}>
+        <ListTable headers={["Nr. CIM", "Angajat", "Cod COR", "Salariu brut", "Început", "Status CIM", "Revisal", "Acțiuni"]} wideHeaders={["Cod COR", "Început"]}>
           {list.map((r) => (
             <tr key={r.contract_id} data-testid="revisal-row">
               <td className="px-3 py-2 font-medium">{r.contract_number}</td>
               <td className="px-3 py-2">{r.employee_name}</td>
-              <td className="px-3 py-2">{r.cor_code || "—"}</td>
+              <td className={`px-3 py-2 ${wideColumn}`}>{r.cor_code || "—"}</td>
               <td className="px-3 py-2 tabular-nums">{roAmount(r.gross_salary)} lei</td>
-              <td className="px-3 py-2 tabular-nums">{formatRoDate(r.start_date)}</td>
+              <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{formatRoDate(r.start_date)}</td>
               <td className="px-3 py-2">{r.status}</td>
               <td className="px-3 py-2">
                 {r.transmitted ? <span className="text-emerald-700">Transmis {(r.transmitted_at ?? "").slice(0, 10)}</span> : <span className="text-amber-700">Netransmis</span>}
               </td>
               <td className="px-3 py-2">
-                <div className="flex gap-1">
+                <div className="flex flex-wrap gap-1">
                   <button type="button" title="Vezi mesajul REGES" className={smallButton} onClick={() => void showPreview(r.contract_id)}>
                     <Eye className="h-3.5 w-3.5" aria-hidden /> Preview
                   </button>

@@ -4,7 +4,7 @@ import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { BarChart3, Plus, RefreshCw, Tags, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { ListTable } from "@/components/ui/list-table";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
@@ -220,7 +220,7 @@ function Performance() {
           <RefreshCw className={`h-3.5 w-3.5 ${saving ? "animate-spin" : ""}`} aria-hidden /> Recalculează KPI
         </button>
       </div>
-      <ListTable headers={["#", "Transportator", "Rating", "Curse", "On-time", "POD", "Cost/km", "Incidente"]}>
+      <ListTable headers={["#", "Transportator", "Rating", "Curse", "On-time", "POD", "Cost/km", "Incidente"]} wideHeaders={["Curse", "POD", "Incidente"]}>
         {perf.data && perf.data.length === 0 ? (
           <EmptyRow span={8}>Niciun KPI încă. Apasă „Recalculează KPI&quot;.</EmptyRow>
         ) : (
@@ -229,11 +229,11 @@ function Performance() {
               <td className={cellClass}>{rankText(index)}</td>
               <td className={cellClass}>{row.carrier_name}</td>
               <td className={cellClass}>{ratingText(row.rating)}</td>
-              <td className={cellClass}>{row.trips_completed}</td>
+              <td className={`${cellClass} ${wideColumn}`}>{row.trips_completed}</td>
               <td className={cellClass}>{percentText(row.on_time_pct)}</td>
-              <td className={cellClass}>{percentText(row.pod_rate_pct)}</td>
+              <td className={`${cellClass} ${wideColumn}`}>{percentText(row.pod_rate_pct)}</td>
               <td className={cellClass}>{row.avg_cost_per_km ?? "—"}</td>
-              <td className={cellClass}>{row.incidents}</td>
+              <td className={`${cellClass} ${wideColumn}`}>{row.incidents}</td>
             </tr>
           ))
         )}
