@@ -82,6 +82,7 @@ function Alerts() {
         </button>
       </div>
       <form
+        noValidate
         className={cardClass}
         aria-label="Notificări pe email"
         onSubmit={(e) => {

@@ -80,6 +80,7 @@ function PlatformAdmins() {
       <section className={cardClass}>
         <h2 className="text-sm font-semibold text-slate-800">Adaugă administrator</h2>
         <form
+          noValidate
           className="flex flex-wrap gap-2"
           onSubmit={(e) => {
             e.preventDefault();

@@ -51,6 +51,7 @@ function PushBroadcast() {
         <Tile label="Utilizatori" value={count(stats.data?.users)} />
       </div>
       <form
+        noValidate
         className={cardClass}
         onSubmit={(e) => {
           e.preventDefault();

@@ -44,6 +44,9 @@ function Ai() {
   const markup = Math.max(0, integerOr(form.markup_percent, 0));
   const models = catalog.data ?? [];
 
+  // The form starts from the stored values; nothing typed is lost to the first answer.
+  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+
   const save = () =>
     runSave(async () => {
       await platformAiApi.save({
@@ -75,6 +78,7 @@ function Ai() {
   return (
     <div className="space-y-4">
       <form
+        noValidate
         className={cardClass}
         aria-label="AI platformă"
         onSubmit={(e) => {

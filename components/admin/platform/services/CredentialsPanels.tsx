@@ -38,6 +38,9 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
   const [testing, setTesting] = useState(false);
   const s = status.data;
 
+  // The form starts from the stored values; nothing typed is lost to the first answer.
+  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+
   const save = () =>
     runSave(async () => {
       await spec.api.save({ is_active: form.is_active, ...typedPair(spec.first.key, form.first, spec.second.key, form.second) });
@@ -62,6 +65,7 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
   const stored = s?.credentials_set ?? false;
   return (
     <form
+      noValidate
       className={cardClass}
       aria-label={spec.title}
       onSubmit={(e) => {

@@ -46,6 +46,9 @@ function Email() {
   const [busy, setBusy] = useState(false);
   const s = status.data;
 
+  // The form starts from the stored values; nothing typed is lost to the first answer.
+  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+
   const save = () =>
     runSave(async () => {
       await platformEmailApi.save({
@@ -80,6 +83,7 @@ function Email() {
   return (
     <div className="space-y-4">
       <form
+        noValidate
         className={cardClass}
         aria-label="SMTP platformă"
         onSubmit={(e) => {
@@ -136,6 +140,7 @@ function Email() {
         </div>
       </form>
       <form
+        noValidate
         className={cardClass}
         aria-label="Trimite un email de test"
         onSubmit={(e) => {

@@ -34,6 +34,9 @@ function Recaptcha() {
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
 
+  // The form starts from the stored values; nothing typed is lost to the first answer.
+  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+
   const save = () =>
     runSave(async () => {
       await platformRecaptchaApi.save({
@@ -53,6 +56,7 @@ function Recaptcha() {
 
   return (
     <form
+      noValidate
       className={cardClass}
       aria-label="reCAPTCHA (anti-bot)"
       onSubmit={(e) => {

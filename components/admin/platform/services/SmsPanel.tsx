@@ -39,6 +39,9 @@ function Sms() {
   const [busy, setBusy] = useState(false);
   const s = status.data;
 
+  // The form starts from the stored values; nothing typed is lost to the first answer.
+  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+
   const save = () =>
     runSave(async () => {
       await platformSmsApi.save({
@@ -75,6 +78,7 @@ function Sms() {
   return (
     <div className="space-y-4">
       <form
+        noValidate
         className={cardClass}
         aria-label="SMS platformă"
         onSubmit={(e) => {
@@ -116,6 +120,7 @@ function Sms() {
         </div>
       </form>
       <form
+        noValidate
         className={cardClass}
         aria-label="Trimite un SMS de test"
         onSubmit={(e) => {

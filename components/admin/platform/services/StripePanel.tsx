@@ -34,6 +34,9 @@ function Stripe() {
   const [testing, setTesting] = useState(false);
   const s = status.data;
 
+  // The form starts from the stored values; nothing typed is lost to the first answer.
+  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+
   const save = () =>
     runSave(async () => {
       const answer = await platformStripeApi.save({
@@ -62,6 +65,7 @@ function Stripe() {
 
   return (
     <form
+      noValidate
       className={cardClass}
       aria-label="Stripe platformă"
       onSubmit={(e) => {

@@ -200,6 +200,7 @@ function PasswordPrompt({ email, onCancel, onSubmit }: { email: string; onCancel
   return (
     <ModalShell open onDismiss={onCancel} title={`Parolă nouă pentru ${email}`}>
       <form
+        noValidate
         className="mt-3 space-y-3"
         onSubmit={(e) => {
           e.preventDefault();
@@ -253,6 +254,7 @@ function NewUserForm({ tenantId, roles, onDone, refresh }: { tenantId: number; r
 
   return (
     <form
+      noValidate
       className={cardClass}
       aria-label="User nou pe acest tenant"
       onSubmit={(e) => {
