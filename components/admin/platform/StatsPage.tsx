@@ -37,6 +37,7 @@ const wholeMoney = (v: number | string, currency: string) => formatMoney(v, curr
 export function StatsPage() {
   return (
     <div className="space-y-5">
+      <PageHeader title="Statistici platformă" />
       <AdminGate>
         <Stats />
       </AdminGate>
@@ -53,9 +54,7 @@ function Stats() {
 
   return (
     <>
-      <PageHeader
-        title="Statistici platformă"
-        actions={
+      <div className="flex justify-end">
           <div className="flex items-center gap-2">
             <select aria-label="Perioadă" className="rounded-md border border-slate-300 px-2 py-2 text-sm" value={days} onChange={(e) => setDays(Number(e.target.value))}>
               {statsPeriods.map((p) => (
@@ -76,8 +75,7 @@ function Stats() {
               Reîmprospătează
             </button>
           </div>
-        }
-      />
+      </div>
       <ServerSection data={server.data} />
       <NowSection data={live.data} />
       <TodaySection data={live.data} />
