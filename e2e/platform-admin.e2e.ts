@@ -1,29 +1,10 @@
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { openBrowser, type BrowserSession } from "./support/chromium";
-import { DEMO_OWNER, signInThroughService, waitForSignedInPage } from "./support/session";
+import { describe, expect, inject, it } from "vitest";
+import { DEMO_OWNER, useSignedInBrowser, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
 const OPERATOR = { email: "operator@demo.lom.ro", password: "DemoLom-2026!" };
-
-function useBrowserAs(account: { email: string; password: string }) {
-  let session: BrowserSession | undefined;
-  beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl!, account);
-  });
-  afterAll(async () => {
-    await session?.close();
-  });
-  return {
-    get page(): Page {
-      if (!session) throw new Error("the browser is not open yet");
-      return session.page;
-    },
-  };
-}
 
 async function open(page: Page, path: string) {
   await page.goto(`${baseUrl}${path}`);
@@ -37,7 +18,7 @@ async function confirm(page: Page) {
 }
 
 describe.skipIf(!standinUrl)("the platform back office against the stand-in", () => {
-  const session = useBrowserAs(OPERATOR);
+  const session = useSignedInBrowser(baseUrl, standinUrl!, OPERATOR);
 
   it("creates a tenant from the lookup, adds its users, marks, deactivates and deletes it", async () => {
     const { page } = session;
@@ -151,7 +132,7 @@ describe.skipIf(!standinUrl)("the platform back office against the stand-in", ()
 });
 
 describe.skipIf(!standinUrl)("the platform back office refuses a tenant user", () => {
-  const session = useBrowserAs(DEMO_OWNER);
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
 
   it.each([
     ["/admin/tenants", "Acces interzis. Această pagină e disponibilă doar pentru administratori platformă."],

@@ -3,18 +3,8 @@ import type { ListResponse } from "./types";
 import { buildQueryString, pathSegment } from "./url";
 
 /** A client company of the platform, as the operators see it. */
-export interface Tenant {
+export interface Tenant extends TenantFields {
   id: number;
-  name: string;
-  cui: string;
-  vat_number: string;
-  registration_number: string;
-  country: string;
-  address: string;
-  city: string;
-  county: string;
-  postal_code: string;
-  is_vat_payer: boolean;
   /** This company issues the platform's own invoices to tenants. */
   is_platform: boolean;
   is_active: boolean;

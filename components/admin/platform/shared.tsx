@@ -1,8 +1,10 @@
 "use client";
 
 import { useEffect, useState, type ReactNode } from "react";
-import type { UseQueryResult } from "@tanstack/react-query";
+import { useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
+import { toast } from "sonner";
+import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 
 export const DENIED = "Acces interzis. Pagină disponibilă doar pentru administratori platformă.";
@@ -117,4 +119,26 @@ export function formatDateTime(value: string | null | undefined): string {
   if (!value) return "—";
   const d = new Date(value);
   return Number.isNaN(d.getTime()) ? "—" : d.toLocaleString("ro-RO");
+}
+
+/**
+ * A panel's connection test or test message: the answer's `message` is the toast,
+ * the service's detail or the action's own text tells a failure, the status is read again.
+ */
+export function useServiceCall(queryKey: readonly unknown[]) {
+  const queryClient = useQueryClient();
+  const [busy, setBusy] = useState(false);
+  const call = async (work: () => Promise<{ message?: string } | undefined>, failure: string, success = "Conexiune OK.") => {
+    setBusy(true);
+    try {
+      const answer = await work();
+      toast.success(answer?.message || success);
+      await queryClient.invalidateQueries({ queryKey });
+    } catch (error) {
+      toast.error(errorText(error, failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return { busy, call };
 }

@@ -4,10 +4,9 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
 import { integerOr, microCentsText, microsText, priceToMicros, typedSecret, withMarkupText } from "@/lib/admin/platform-services";
 import { platformAiApi, type AiCatalogEntry, type PlatformAiStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
 
 const KEY = ["admin-platform-ai"];
 const CATALOG_KEY = ["admin-platform-ai-catalog"];
@@ -39,7 +38,7 @@ function Ai() {
   const catalog = useQuery({ queryKey: CATALOG_KEY, queryFn: () => platformAiApi.catalog() });
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
-  const [syncing, setSyncing] = useState(false);
+  const { busy: syncing, call } = useServiceCall(CATALOG_KEY);
   const s = status.data;
   const markup = Math.max(0, integerOr(form.markup_percent, 0));
   const models = catalog.data ?? [];
@@ -62,18 +61,6 @@ function Ai() {
       await queryClient.invalidateQueries({ queryKey: KEY });
     }, "Salvare eșuată.");
 
-  const sync = async () => {
-    setSyncing(true);
-    try {
-      const answer = await platformAiApi.syncCatalog();
-      toast.success(answer?.message || "Catalog sincronizat.");
-      await queryClient.invalidateQueries({ queryKey: CATALOG_KEY });
-    } catch (error) {
-      toast.error(errorText(error, "Sincronizare eșuată."));
-    } finally {
-      setSyncing(false);
-    }
-  };
 
   return (
     <div className="space-y-4">
@@ -147,7 +134,7 @@ function Ai() {
       <section className={cardClass} aria-label="Catalog modele">
         <div className="flex flex-wrap items-center justify-between gap-2">
           <h3 className="text-sm font-semibold text-slate-800">Catalog modele (preț real / 1M tokeni)</h3>
-          <button type="button" className={secondaryButton} title="Reîncarcă prețurile din referința curentă" disabled={syncing} onClick={() => void sync()}>
+          <button type="button" className={secondaryButton} title="Reîncarcă prețurile din referința curentă" disabled={syncing} onClick={() => void call(() => platformAiApi.syncCatalog(), "Sincronizare eșuată.", "Catalog sincronizat.")}>
             Sincronizează prețuri
           </button>
         </div>

@@ -1,13 +1,11 @@
 "use client";
 
-import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
 import { credentialsState, typedPair } from "@/lib/admin/platform-services";
 import { platformOpenBankingApi, platformSatelliteApi, type CredentialsStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, SecretInput, cardClass, formatDateTime, primaryButton, secondaryButton, useStatusForm } from "../shared";
+import { AdminGate, Check, SecretInput, cardClass, formatDateTime, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
 
 type Api = {
   get: () => Promise<CredentialsStatus>;
@@ -35,7 +33,7 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
   const status = useQuery({ queryKey: key, queryFn: () => spec.api.get() });
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
-  const [testing, setTesting] = useState(false);
+  const { busy: testing, call } = useServiceCall(key);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
@@ -49,18 +47,6 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
       await queryClient.invalidateQueries({ queryKey: key });
     }, "Salvare eșuată.");
 
-  const test = async () => {
-    setTesting(true);
-    try {
-      const answer = await spec.api.test();
-      toast.success(answer?.message || "Conexiune OK.");
-      await queryClient.invalidateQueries({ queryKey: key });
-    } catch (error) {
-      toast.error(errorText(error, "Test eșuat."));
-    } finally {
-      setTesting(false);
-    }
-  };
 
   const stored = s?.credentials_set ?? false;
   return (
@@ -87,7 +73,7 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
           Salvează
         </button>
         {stored ? (
-          <button type="button" className={secondaryButton} disabled={testing} onClick={() => void test()}>
+          <button type="button" className={secondaryButton} disabled={testing} onClick={() => void call(() => spec.api.test(), "Test eșuat.")}>
             Testează conexiunea
           </button>
         ) : null}

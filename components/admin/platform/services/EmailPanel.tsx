@@ -4,10 +4,9 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
 import { integerOr, smtpSecurityOf, typedSecret, type SmtpSecurity } from "@/lib/admin/platform-services";
 import { platformEmailApi, type PlatformEmailStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, cardClass, inputClass, primaryButton, secondaryButton, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, SecretInput, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
 
 const KEY = ["admin-platform-email"];
 
@@ -43,7 +42,7 @@ function Email() {
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
   const [to, setTo] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { busy, call } = useServiceCall(KEY);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
@@ -67,18 +66,6 @@ function Email() {
       await queryClient.invalidateQueries({ queryKey: KEY });
     }, "Salvare eșuată.");
 
-  const call = async (work: () => Promise<{ message?: string }>, failure: string) => {
-    setBusy(true);
-    try {
-      const answer = await work();
-      toast.success(answer?.message || "OK.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    } finally {
-      setBusy(false);
-    }
-  };
 
   return (
     <div className="space-y-4">

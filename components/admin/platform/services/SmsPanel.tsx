@@ -4,10 +4,9 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
 import { centsText, normalizePhoneE164, priceToCents, typedSecret } from "@/lib/admin/platform-services";
 import { platformSmsApi, type PlatformSmsStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
 
 const KEY = ["admin-platform-sms"];
 
@@ -36,7 +35,7 @@ function Sms() {
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
   const [to, setTo] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { busy, call } = useServiceCall(KEY);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
@@ -56,18 +55,6 @@ function Sms() {
       await queryClient.invalidateQueries({ queryKey: KEY });
     }, "Salvare eșuată.");
 
-  const call = async (work: () => Promise<{ message?: string }>, failure: string) => {
-    setBusy(true);
-    try {
-      const answer = await work();
-      toast.success(answer?.message || "OK.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const sendTest = () => {
     const number = normalised(to);

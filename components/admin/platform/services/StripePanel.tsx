@@ -1,13 +1,11 @@
 "use client";
 
-import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
 import { numberOr, stripeKeySource, typedSecret } from "@/lib/admin/platform-services";
 import { platformStripeApi, type PlatformStripeStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
 
 const KEY = ["admin-platform-stripe"];
 
@@ -31,7 +29,7 @@ function Stripe() {
   const status = useQuery({ queryKey: KEY, queryFn: () => platformStripeApi.get() });
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
-  const [testing, setTesting] = useState(false);
+  const { busy: testing, call } = useServiceCall(KEY);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
@@ -50,18 +48,6 @@ function Stripe() {
       await queryClient.invalidateQueries({ queryKey: KEY });
     }, "Salvare eșuată.");
 
-  const test = async () => {
-    setTesting(true);
-    try {
-      const answer = await platformStripeApi.test();
-      toast.success(answer?.message || "Conexiune OK.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    } catch (error) {
-      toast.error(errorText(error, "Test eșuat."));
-    } finally {
-      setTesting(false);
-    }
-  };
 
   return (
     <form
@@ -102,7 +88,7 @@ function Stripe() {
           Salvează și conectează
         </button>
         {s?.configured ? (
-          <button type="button" className={secondaryButton} disabled={testing} onClick={() => void test()}>
+          <button type="button" className={secondaryButton} disabled={testing} onClick={() => void call(() => platformStripeApi.test(), "Test eșuat.")}>
             Reconectează webhook
           </button>
         ) : null}
