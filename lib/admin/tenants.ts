@@ -1,4 +1,5 @@
 import type { Tenant } from "@/lib/api/admin-tenants";
+import { centsText } from "./platform-services";
 
 /** A VAT payer's VAT code: the tax id itself when it already carries "RO", else "RO" and its digits. */
 export function vatCodeFor(cui: string): string {
@@ -30,5 +31,5 @@ export function tenantPlace(t: Pick<Tenant, "city" | "county">): string {
 export function tenantSmsText(t: Pick<Tenant, "sms_enabled" | "sms_sent_count" | "sms_unbilled_cents" | "sms_currency">): string {
   if (!t.sms_enabled) return "off";
   const sent = `${t.sms_sent_count ?? 0} buc.`;
-  return t.sms_unbilled_cents > 0 ? `${sent} · ${(t.sms_unbilled_cents / 100).toFixed(2)} ${t.sms_currency}` : sent;
+  return t.sms_unbilled_cents > 0 ? `${sent} · ${centsText(t.sms_unbilled_cents)} ${t.sms_currency}` : sent;
 }

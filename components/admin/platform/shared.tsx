@@ -92,7 +92,7 @@ export function SecretInput({
   return (
     <Field label={label}>
       {rows ? (
-        <textarea rows={rows} autoComplete="off" spellCheck={false} className={`${inputClass} font-mono`} value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
+        <textarea rows={rows} autoComplete="off" spellCheck={false} className={`${inputClass} font-mono ${value ? "[-webkit-text-security:disc]" : ""}`} value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
       ) : (
         <input type="password" autoComplete="new-password" className={inputClass} value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
       )}
