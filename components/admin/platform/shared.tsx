@@ -1,9 +1,10 @@
 "use client";
 
 import { useEffect, useState, type ReactNode } from "react";
-import { useQueryClient, type UseQueryResult } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 
@@ -141,4 +142,46 @@ export function useServiceCall(queryKey: readonly unknown[]) {
     }
   };
   return { busy, call };
+}
+
+/**
+ * The one pattern of the platform service panels: the status read and refilling the form,
+ * the save of the whole form that empties the typed secrets, and the panel's test calls.
+ */
+export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => Promise<S>, toForm: (status: S | undefined) => F) {
+  const queryClient = useQueryClient();
+  const status = useQuery({ queryKey, queryFn: get });
+  const [form, set] = useStatusForm(status, toForm);
+  const { saving, runSave } = useSaveAction();
+  const { busy, call } = useServiceCall(queryKey);
+  const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, done: string | ((answer: A) => string)) =>
+    runSave(async () => {
+      const answer = await write();
+      set(secrets);
+      toast.success(typeof done === "function" ? done(answer) : done);
+      await queryClient.invalidateQueries({ queryKey });
+    }, "Salvare eșuată.");
+  return { status, form, set, saving, save, busy, call };
+}
+
+export function PanelLoading() {
+  return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+}
+
+/** A panel's form: named by its title, checked by the panel's own rules rather than the browser's. */
+export function PanelForm({ title, onSave, children }: { title: string; onSave: () => void; children: ReactNode }) {
+  return (
+    <form
+      noValidate
+      className={cardClass}
+      aria-label={title}
+      onSubmit={(e) => {
+        e.preventDefault();
+        onSave();
+      }}
+    >
+      <h2 className="text-base font-semibold text-slate-900">{title}</h2>
+      {children}
+    </form>
+  );
 }

@@ -6,7 +6,7 @@ import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { integerOr, microCentsText, microsText, priceToMicros, typedSecret, withMarkupText } from "@/lib/admin/platform-services";
 import { platformAiApi, type AiCatalogEntry, type PlatformAiStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-ai"];
 const CATALOG_KEY = ["admin-platform-ai-catalog"];
@@ -33,47 +33,34 @@ function KeyBadge({ set }: { set: boolean }) {
 }
 
 function Ai() {
-  const queryClient = useQueryClient();
-  const status = useQuery({ queryKey: KEY, queryFn: () => platformAiApi.get() });
+  const { status, form, set, saving, save: savePanel } = useSettingsPanel(KEY, () => platformAiApi.get(), toForm);
   const catalog = useQuery({ queryKey: CATALOG_KEY, queryFn: () => platformAiApi.catalog() });
-  const [form, set] = useStatusForm(status, toForm);
-  const { saving, runSave } = useSaveAction();
   const { busy: syncing, call } = useServiceCall(CATALOG_KEY);
   const s = status.data;
   const markup = Math.max(0, integerOr(form.markup_percent, 0));
   const models = catalog.data ?? [];
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+  if (status.isPending) return <PanelLoading />;
 
   const save = () =>
-    runSave(async () => {
-      await platformAiApi.save({
-        markup_percent: markup,
-        default_model_id: form.default_model_id,
-        currency: form.currency.trim().toUpperCase() || "EUR",
-        is_active: form.is_active,
-        anthropic_api_key: typedSecret(form.anthropic_api_key),
-        openai_api_key: typedSecret(form.openai_api_key),
-      });
-      set({ anthropic_api_key: "", openai_api_key: "" });
-      toast.success("Configurare salvată.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    }, "Salvare eșuată.");
-
+    savePanel(
+      () =>
+        platformAiApi.save({
+          markup_percent: markup,
+          default_model_id: form.default_model_id,
+          currency: form.currency.trim().toUpperCase() || "EUR",
+          is_active: form.is_active,
+          anthropic_api_key: typedSecret(form.anthropic_api_key),
+          openai_api_key: typedSecret(form.openai_api_key),
+        }),
+      { anthropic_api_key: "", openai_api_key: "" },
+      "Configurare salvată.",
+    );
 
   return (
     <div className="space-y-4">
-      <form
-        noValidate
-        className={cardClass}
-        aria-label="AI platformă"
-        onSubmit={(e) => {
-          e.preventDefault();
-          void save();
-        }}
-      >
-        <h2 className="text-base font-semibold text-slate-900">AI platformă</h2>
+      <PanelForm title="AI platformă" onSave={() => void save()}>
         <p className="text-sm text-slate-600">Cheile Anthropic și OpenAI, adaosul de revânzare și catalogul de prețuri; tenanții plătesc costul real plus adaosul, pay-as-you-go.</p>
         <div className="grid gap-3 sm:grid-cols-3">
           <Tile label="Stare" value={s?.configured ? "Activ" : "Inactiv"} tone={s?.configured ? "good" : "bad"} />
@@ -130,7 +117,7 @@ function Ai() {
         <button type="submit" className={primaryButton} disabled={saving}>
           Salvează
         </button>
-      </form>
+      </PanelForm>
       <section className={cardClass} aria-label="Catalog modele">
         <div className="flex flex-wrap items-center justify-between gap-2">
           <h3 className="text-sm font-semibold text-slate-800">Catalog modele (preț real / 1M tokeni)</h3>

@@ -1,11 +1,8 @@
 "use client";
 
-import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { credentialsState, typedPair } from "@/lib/admin/platform-services";
 import { platformOpenBankingApi, platformSatelliteApi, type CredentialsStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, SecretInput, cardClass, formatDateTime, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
+import { AdminGate, Check, PanelForm, PanelLoading, SecretInput, formatDateTime, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
 
 type Api = {
   get: () => Promise<CredentialsStatus>;
@@ -28,38 +25,24 @@ interface PanelSpec {
 const toForm = (s: CredentialsStatus | undefined) => ({ first: "", second: "", is_active: s?.is_active ?? false });
 
 function CredentialsPanel({ spec }: { spec: PanelSpec }) {
-  const queryClient = useQueryClient();
   const key = [spec.queryKey];
-  const status = useQuery({ queryKey: key, queryFn: () => spec.api.get() });
-  const [form, set] = useStatusForm(status, toForm);
-  const { saving, runSave } = useSaveAction();
-  const { busy: testing, call } = useServiceCall(key);
+  const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(key, () => spec.api.get(), toForm);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+  if (status.isPending) return <PanelLoading />;
 
   const save = () =>
-    runSave(async () => {
-      await spec.api.save({ is_active: form.is_active, ...typedPair(spec.first.key, form.first, spec.second.key, form.second) });
-      set({ first: "", second: "" });
-      toast.success(spec.saved);
-      await queryClient.invalidateQueries({ queryKey: key });
-    }, "Salvare eșuată.");
-
+    savePanel(
+      () =>
+        spec.api.save({ is_active: form.is_active, ...typedPair(spec.first.key, form.first, spec.second.key, form.second) }),
+      { first: "", second: "" },
+      spec.saved,
+    );
 
   const stored = s?.credentials_set ?? false;
   return (
-    <form
-      noValidate
-      className={cardClass}
-      aria-label={spec.title}
-      onSubmit={(e) => {
-        e.preventDefault();
-        void save();
-      }}
-    >
-      <h2 className="text-base font-semibold text-slate-900">{spec.title}</h2>
+    <PanelForm title={spec.title} onSave={() => void save()}>
       <p className="text-sm text-slate-600">{spec.intro}</p>
       <p className="text-sm text-slate-700">
         {`Stare: ${credentialsState(s)}`}
@@ -73,7 +56,7 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
           Salvează
         </button>
         {stored ? (
-          <button type="button" className={secondaryButton} disabled={testing} onClick={() => void call(() => spec.api.test(), "Test eșuat.")}>
+          <button type="button" className={secondaryButton} disabled={busy} onClick={() => void call(() => spec.api.test(), "Test eșuat.")}>
             Testează conexiunea
           </button>
         ) : null}
@@ -81,7 +64,7 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
           {spec.link.label}
         </a>
       </div>
-    </form>
+    </PanelForm>
   );
 }
 

@@ -1,12 +1,9 @@
 "use client";
 
 import { useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { integerOr, smtpSecurityOf, typedSecret, type SmtpSecurity } from "@/lib/admin/platform-services";
 import { platformEmailApi, type PlatformEmailStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, cardClass, inputClass, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-email"];
 
@@ -37,48 +34,34 @@ export function PlatformEmailPanel() {
 }
 
 function Email() {
-  const queryClient = useQueryClient();
-  const status = useQuery({ queryKey: KEY, queryFn: () => platformEmailApi.get() });
-  const [form, set] = useStatusForm(status, toForm);
-  const { saving, runSave } = useSaveAction();
+  const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(KEY, () => platformEmailApi.get(), toForm);
   const [to, setTo] = useState("");
-  const { busy, call } = useServiceCall(KEY);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+  if (status.isPending) return <PanelLoading />;
 
   const save = () =>
-    runSave(async () => {
-      await platformEmailApi.save({
-        host: form.host.trim(),
-        port: integerOr(form.port, 587),
-        username: form.username,
-        use_tls: form.security === "tls",
-        use_ssl: form.security === "ssl",
-        from_email: form.from_email.trim(),
-        from_name: form.from_name.trim(),
-        is_active: form.is_active,
-        password: typedSecret(form.password),
-      });
-      set({ password: "" });
-      toast.success("Configurare salvată.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    }, "Salvare eșuată.");
-
+    savePanel(
+      () =>
+        platformEmailApi.save({
+          host: form.host.trim(),
+          port: integerOr(form.port, 587),
+          username: form.username,
+          use_tls: form.security === "tls",
+          use_ssl: form.security === "ssl",
+          from_email: form.from_email.trim(),
+          from_name: form.from_name.trim(),
+          is_active: form.is_active,
+          password: typedSecret(form.password),
+        }),
+      { password: "" },
+      "Configurare salvată.",
+    );
 
   return (
     <div className="space-y-4">
-      <form
-        noValidate
-        className={cardClass}
-        aria-label="SMTP platformă"
-        onSubmit={(e) => {
-          e.preventDefault();
-          void save();
-        }}
-      >
-        <h2 className="text-base font-semibold text-slate-900">SMTP platformă</h2>
+      <PanelForm title="SMTP platformă" onSave={() => void save()}>
         <p className="text-sm text-slate-600">Serverul emailurilor de cont ale platformei (confirmare cont, resetare parolă); când e activ înlocuiește setările din mediul serviciului.</p>
         {s?.username_masked ? <p className="text-xs text-slate-500">{`Utilizator salvat: ${s.username_masked}`}</p> : null}
         <div className="grid gap-3 sm:grid-cols-[2fr_1fr]">
@@ -125,7 +108,7 @@ function Email() {
             </button>
           ) : null}
         </div>
-      </form>
+      </PanelForm>
       <form
         noValidate
         className={cardClass}

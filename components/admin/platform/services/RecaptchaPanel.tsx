@@ -1,11 +1,8 @@
 "use client";
 
-import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { numberOr, recaptchaState, typedSecret } from "@/lib/admin/platform-services";
 import { platformRecaptchaApi, type RecaptchaStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, cardClass, inputClass, primaryButton, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, inputClass, primaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-recaptcha"];
 
@@ -29,42 +26,30 @@ export function PlatformRecaptchaPanel() {
 }
 
 function Recaptcha() {
-  const queryClient = useQueryClient();
-  const status = useQuery({ queryKey: KEY, queryFn: () => platformRecaptchaApi.get() });
-  const [form, set] = useStatusForm(status, toForm);
-  const { saving, runSave } = useSaveAction();
+  const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(KEY, () => platformRecaptchaApi.get(), toForm);
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+  if (status.isPending) return <PanelLoading />;
 
   const save = () =>
-    runSave(async () => {
-      await platformRecaptchaApi.save({
-        site_key: form.site_key.trim(),
-        enabled: form.enabled,
-        min_score: numberOr(form.min_score, 0.5),
-        use_enterprise: form.use_enterprise,
-        project_id: form.project_id.trim(),
-        post_fail_min_score: numberOr(form.post_fail_min_score, 0.7),
-        secret: typedSecret(form.secret),
-        api_key: typedSecret(form.api_key),
-      });
-      set({ secret: "", api_key: "" });
-      toast.success("Configurare reCAPTCHA salvată.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    }, "Salvare eșuată.");
+    savePanel(
+      () =>
+        platformRecaptchaApi.save({
+          site_key: form.site_key.trim(),
+          enabled: form.enabled,
+          min_score: numberOr(form.min_score, 0.5),
+          use_enterprise: form.use_enterprise,
+          project_id: form.project_id.trim(),
+          post_fail_min_score: numberOr(form.post_fail_min_score, 0.7),
+          secret: typedSecret(form.secret),
+          api_key: typedSecret(form.api_key),
+        }),
+      { secret: "", api_key: "" },
+      "Configurare reCAPTCHA salvată.",
+    );
 
   return (
-    <form
-      noValidate
-      className={cardClass}
-      aria-label="reCAPTCHA (anti-bot)"
-      onSubmit={(e) => {
-        e.preventDefault();
-        void save();
-      }}
-    >
-      <h2 className="text-base font-semibold text-slate-900">reCAPTCHA (anti-bot)</h2>
+    <PanelForm title="reCAPTCHA (anti-bot)" onSave={() => void save()}>
       <p className="text-sm text-slate-600">
         Protejează autentificarea și înregistrarea: varianta clasică pe scor (cheie și secret) sau Enterprise, cu provocări pe bază de politici.
       </p>
@@ -94,6 +79,6 @@ function Recaptcha() {
       <button type="submit" className={primaryButton} disabled={saving}>
         Salvează
       </button>
-    </form>
+    </PanelForm>
   );
 }

@@ -1,12 +1,9 @@
 "use client";
 
 import { useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { centsText, normalizePhoneE164, priceToCents, typedSecret } from "@/lib/admin/platform-services";
 import { platformSmsApi, type PlatformSmsStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-sms"];
 
@@ -30,31 +27,26 @@ export function PlatformSmsPanel() {
 }
 
 function Sms() {
-  const queryClient = useQueryClient();
-  const status = useQuery({ queryKey: KEY, queryFn: () => platformSmsApi.get() });
-  const [form, set] = useStatusForm(status, toForm);
-  const { saving, runSave } = useSaveAction();
+  const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(KEY, () => platformSmsApi.get(), toForm);
   const [to, setTo] = useState("");
-  const { busy, call } = useServiceCall(KEY);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+  if (status.isPending) return <PanelLoading />;
 
   const save = () =>
-    runSave(async () => {
-      await platformSmsApi.save({
-        sender: form.sender.trim(),
-        price_per_sms_cents: priceToCents(form.price),
-        currency: form.currency.trim().toUpperCase() || "EUR",
-        is_active: form.is_active,
-        api_token: typedSecret(form.api_token),
-      });
-      set({ api_token: "" });
-      toast.success("Configurare salvată.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    }, "Salvare eșuată.");
-
+    savePanel(
+      () =>
+        platformSmsApi.save({
+          sender: form.sender.trim(),
+          price_per_sms_cents: priceToCents(form.price),
+          currency: form.currency.trim().toUpperCase() || "EUR",
+          is_active: form.is_active,
+          api_token: typedSecret(form.api_token),
+        }),
+      { api_token: "" },
+      "Configurare salvată.",
+    );
 
   const sendTest = () => {
     const number = normalised(to);
@@ -64,16 +56,7 @@ function Sms() {
 
   return (
     <div className="space-y-4">
-      <form
-        noValidate
-        className={cardClass}
-        aria-label="SMS platformă"
-        onSubmit={(e) => {
-          e.preventDefault();
-          void save();
-        }}
-      >
-        <h2 className="text-base font-semibold text-slate-900">SMS platformă</h2>
+      <PanelForm title="SMS platformă" onSave={() => void save()}>
         <p className="text-sm text-slate-600">
           Un singur cont GatewayAPI trimite SMS-urile tenanților; tenanții doar pornesc funcția. Prețul de revânzare per SMS se adaugă la factura lor.
         </p>
@@ -105,7 +88,7 @@ function Sms() {
             </button>
           ) : null}
         </div>
-      </form>
+      </PanelForm>
       <form
         noValidate
         className={cardClass}

@@ -1,11 +1,8 @@
 "use client";
 
-import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { numberOr, stripeKeySource, typedSecret } from "@/lib/admin/platform-services";
 import { platformStripeApi, type PlatformStripeStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useStatusForm } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, Tile, inputClass, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-stripe"];
 
@@ -25,41 +22,27 @@ export function PlatformStripePanel() {
 }
 
 function Stripe() {
-  const queryClient = useQueryClient();
-  const status = useQuery({ queryKey: KEY, queryFn: () => platformStripeApi.get() });
-  const [form, set] = useStatusForm(status, toForm);
-  const { saving, runSave } = useSaveAction();
-  const { busy: testing, call } = useServiceCall(KEY);
+  const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(KEY, () => platformStripeApi.get(), toForm);
   const s = status.data;
 
   // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+  if (status.isPending) return <PanelLoading />;
 
   const save = () =>
-    runSave(async () => {
-      const answer = await platformStripeApi.save({
-        publishable_key: form.publishable_key.trim(),
-        is_active: form.is_active,
-        application_fee_percent: numberOr(form.application_fee_percent, 0),
-        secret_key: typedSecret(form.secret_key),
-      });
-      set({ secret_key: "" });
-      toast.success(answer?.message || "Configurare salvată.");
-      await queryClient.invalidateQueries({ queryKey: KEY });
-    }, "Salvare eșuată.");
-
+    savePanel(
+      () =>
+        platformStripeApi.save({
+          publishable_key: form.publishable_key.trim(),
+          is_active: form.is_active,
+          application_fee_percent: numberOr(form.application_fee_percent, 0),
+          secret_key: typedSecret(form.secret_key),
+        }),
+      { secret_key: "" },
+      (answer) => answer?.message || "Configurare salvată.",
+    );
 
   return (
-    <form
-      noValidate
-      className={cardClass}
-      aria-label="Stripe platformă"
-      onSubmit={(e) => {
-        e.preventDefault();
-        void save();
-      }}
-    >
-      <h2 className="text-base font-semibold text-slate-900">Stripe platformă</h2>
+    <PanelForm title="Stripe platformă" onSave={() => void save()}>
       <p className="text-sm text-slate-600">Contul de plăți cu cardul al platformei, folosit pentru plățile cu cardul ale tenanților prin conturi conectate.</p>
       <div className="grid gap-3 sm:grid-cols-3">
         <Tile label="Stare" value={s?.configured ? "Conectat" : "Neconectat"} tone={s?.configured ? "good" : "bad"} />
@@ -88,11 +71,11 @@ function Stripe() {
           Salvează și conectează
         </button>
         {s?.configured ? (
-          <button type="button" className={secondaryButton} disabled={testing} onClick={() => void call(() => platformStripeApi.test(), "Test eșuat.")}>
+          <button type="button" className={secondaryButton} disabled={busy} onClick={() => void call(() => platformStripeApi.test(), "Test eșuat.")}>
             Reconectează webhook
           </button>
         ) : null}
       </div>
-    </form>
+    </PanelForm>
   );
 }
