@@ -3,6 +3,7 @@
 import { useState, type ReactNode } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { RefreshCw } from "lucide-react";
+import type { SeriesSpec } from "@/components/analytics/charts";
 import { SeriesChart } from "@/components/analytics/lazy-charts";
 import {
   areaColors,
@@ -269,6 +270,30 @@ function SalesSection({ data }: { data: Awaited<ReturnType<typeof statsApi.vigne
   );
 }
 
+const HISTORY_CHARTS: { title: string; series: SeriesSpec[] }[] = [
+  {
+    title: "Vizitatori & utilizatori activi",
+    series: [
+      { key: "unique_visitors", name: "Vizitatori unici", color: "#6366f1", kind: "area" },
+      { key: "unique_users", name: "Utilizatori activi", color: "#10b981", kind: "line" },
+    ],
+  },
+  {
+    title: "Page views & autentificări",
+    series: [
+      { key: "page_views", name: "Page views", color: "#0ea5e9", kind: "area" },
+      { key: "logins", name: "Autentificări", color: "#f59e0b", kind: "line" },
+    ],
+  },
+  {
+    title: "Firme & utilizatori noi",
+    series: [
+      { key: "new_tenants", name: "Firme noi", color: "#8b5cf6", kind: "bar" },
+      { key: "new_users", name: "Utilizatori noi", color: "#ec4899", kind: "bar" },
+    ],
+  },
+];
+
 function HistorySection({ data }: { data: Awaited<ReturnType<typeof statsApi.history>> | undefined }) {
   const rows = (data?.days ?? []).map((d) => ({ ...d, label: historyDayLabel(d.day) }));
   return (
@@ -281,45 +306,12 @@ function HistorySection({ data }: { data: Awaited<ReturnType<typeof statsApi.his
       </div>
       {data ? (
         <div className="grid gap-4 lg:grid-cols-3">
-          <div>
-            <h3 className="text-sm font-medium text-slate-700">Vizitatori & utilizatori activi</h3>
-            <SeriesChart
-              data={rows}
-              xKey="label"
-              series={[
-                { key: "unique_visitors", name: "Vizitatori unici", color: "#6366f1", kind: "area" },
-                { key: "unique_users", name: "Utilizatori activi", color: "#10b981", kind: "line" },
-              ]}
-              format={count}
-              height={220}
-            />
-          </div>
-          <div>
-            <h3 className="text-sm font-medium text-slate-700">Page views & autentificări</h3>
-            <SeriesChart
-              data={rows}
-              xKey="label"
-              series={[
-                { key: "page_views", name: "Page views", color: "#0ea5e9", kind: "area" },
-                { key: "logins", name: "Autentificări", color: "#f59e0b", kind: "line" },
-              ]}
-              format={count}
-              height={220}
-            />
-          </div>
-          <div>
-            <h3 className="text-sm font-medium text-slate-700">Firme & utilizatori noi</h3>
-            <SeriesChart
-              data={rows}
-              xKey="label"
-              series={[
-                { key: "new_tenants", name: "Firme noi", color: "#8b5cf6", kind: "bar" },
-                { key: "new_users", name: "Utilizatori noi", color: "#ec4899", kind: "bar" },
-              ]}
-              format={count}
-              height={220}
-            />
-          </div>
+          {HISTORY_CHARTS.map((chart) => (
+            <div key={chart.title}>
+              <h3 className="text-sm font-medium text-slate-700">{chart.title}</h3>
+              <SeriesChart data={rows} xKey="label" series={chart.series} format={count} height={220} />
+            </div>
+          ))}
         </div>
       ) : null}
     </Section>

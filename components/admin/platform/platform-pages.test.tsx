@@ -10,6 +10,7 @@ import { BillingPage } from "./BillingPage";
 import { PlatformAdminsPage } from "./PlatformAdminsPage";
 import { PushBroadcastPage } from "./PushBroadcastPage";
 import { PlatformSatellitePanel } from "./services/CredentialsPanels";
+import { ServerSection } from "./StatsPage";
 import { PlatformSmsPanel } from "./services/SmsPanel";
 import { TenantsPage } from "./tenants/TenantsPage";
 
@@ -286,5 +287,24 @@ describe("tenants", () => {
     await answerDialog("  Agro Demo SRL ");
     await waitFor(() => expect(toasts.success).toHaveBeenCalledWith("Tenant șters definitiv."));
     expect(deleted).toBe(1);
+  });
+});
+
+describe("server tiles", () => {
+  it("gives the load no percent and a grey bar without a core count, and marks a missing sensor", () => {
+    renderPage(
+      <ServerSection
+        data={{ cpu_percent: null, cpu_count: null, load_avg: [1.5, 1, 0.5], mem: { used: 2.5 * 1024 ** 3, total: 8 * 1024 ** 3, percent: 31 }, disk: null, swap: null, temperature_c: null, uptime_seconds: 90_061 }}
+      />,
+    );
+    expect(screen.getByText("? nuclee")).toBeTruthy();
+    expect(screen.getByText("1.50")).toBeTruthy();
+    expect(screen.getByTestId("bar-Load (1m)").dataset.colour).toBe("grey");
+    expect(screen.getByTestId("bar-RAM").dataset.colour).toBe("green");
+    expect(screen.getByText("indisp.")).toBeTruthy();
+    expect(screen.getByText("senzor neexpus")).toBeTruthy();
+    expect(screen.getByTestId("bar-Temperatură").dataset.colour).toBe("grey");
+    expect(screen.getByText("2.5 GB")).toBeTruthy();
+    expect(screen.getByText("1z 1h")).toBeTruthy();
   });
 });
