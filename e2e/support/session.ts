@@ -36,14 +36,14 @@ export function addressOf(page: Page): string {
 
 /**
  * Registers, in the calling describe block, a 1,400 × 900 browser signed in as the
- * demo owner on a freshly seeded stand-in, closed when the block ends.
+ * demo owner (or the account given) on a freshly seeded stand-in, closed when the block ends.
  */
-export function useSignedInBrowser(baseUrl: string, standinUrl: string): { readonly page: Page } {
+export function useSignedInBrowser(baseUrl: string, standinUrl: string, account = DEMO_OWNER): { readonly page: Page } {
   let session: BrowserSession | undefined;
   beforeAll(async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     session = await openBrowser({ width: 1400, height: 900 });
-    await signInThroughService(session.page, baseUrl, standinUrl);
+    await signInThroughService(session.page, baseUrl, standinUrl, account);
   });
   afterAll(async () => {
     await session?.close();

@@ -23,6 +23,13 @@ export interface VelmoraCleanup {
   skipped_issued: Array<{ order: string }>;
 }
 
+/** Which companies may use the private webshop integration (operators only). */
+export interface VelmoraAccessRow {
+  company_id: number;
+  name: string;
+  available: boolean;
+}
+
 export const velmoraStatusQueryKey = (companyId: unknown) => ["velmora-integration-status", companyId];
 
 export const velmoraApi = {
@@ -32,4 +39,7 @@ export const velmoraApi = {
   disconnect: () => apiClient.post<unknown>("/integrations/velmora/disconnect", {}),
   reconcile: () => apiClient.post<{ imported: number; fetched: number }>("/integrations/velmora/reconcile", {}),
   cleanupImports: (dryRun: boolean) => apiClient.post<VelmoraCleanup>(`/integrations/velmora/cleanup-imports?dry_run=${dryRun}`, {}),
+  adminGetAccess: () => apiClient.get<VelmoraAccessRow[]>("/admin/integrations/velmora/access"),
+  adminSetAccess: (companyId: number, enabled: boolean) =>
+    apiClient.post<unknown>("/admin/integrations/velmora/access", { company_id: companyId, enabled }),
 };

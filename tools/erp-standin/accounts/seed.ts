@@ -84,6 +84,16 @@ export function seedCompanies(): CompanyRecord[] {
       postal_code: "400001",
       is_vat_payer: false,
     }),
+    // A client company nobody of the demo logins belongs to (the operators' tenant list and billing).
+    company(3, {
+      name: "Logistic Demo SRL",
+      cui: "RO16000005",
+      registration_number: "J35/410/2021",
+      county: "Timiș",
+      city: "Timișoara",
+      address: "Str. Depozitelor nr. 7",
+      postal_code: "300001",
+    }),
   ];
 }
 

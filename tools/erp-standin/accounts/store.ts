@@ -168,3 +168,10 @@ export function requireCompany(auth: Authenticated): CompanyRecord {
 export function send(db: AccountsDb, message: OutgoingMessage): void {
   db.outbox.push(message);
 }
+
+/** The caller of an operators' endpoint, or 403 for anyone without `is_platform_admin`. */
+export function requirePlatformAdmin(req: StandinRequest): Authenticated {
+  const auth = requireAuth(req);
+  if (!auth.user.is_platform_admin) throw new HttpError(403, "Necesită drept de super-admin.", "forbidden");
+  return auth;
+}

@@ -1,4 +1,4 @@
-import { requireAuth } from "../accounts/store";
+import { requirePlatformAdmin } from "../accounts/store";
 import { HttpError, bodyOf, json, noContent, type Reply, type StandinRequest } from "../http";
 import { pdfDocument } from "../pdf";
 import type { Router } from "../router";
@@ -85,11 +85,7 @@ const settings = defineSlice("vignette-settings", () => ({
   testRings: 0,
 }));
 
-function requireAdmin(req: StandinRequest) {
-  const auth = requireAuth(req);
-  if (!auth.user.is_platform_admin) throw new HttpError(403, "Necesită drept de super-admin.", "forbidden");
-  return auth;
-}
+const requireAdmin = requirePlatformAdmin;
 
 const bad = (detail: string) => new HttpError(400, detail, "validation_error");
 const now = () => new Date().toISOString();

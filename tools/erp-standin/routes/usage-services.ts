@@ -30,10 +30,14 @@ const store = defineSlice("usage-services", () => ({
       ],
     ],
   ]),
-  ai: new Map<number, AiAccount>(),
+  // Agro Demo owes nothing; Logistic Demo has run up AI calls on a card with little room.
+  ai: new Map<number, AiAccount>([
+    [2, { enabled: false, current_model_id: "claude-sonnet", allowed: ["claude-sonnet"], balance_cents: 0, balance_count: 0, threshold_cents: 20_000, has_card: false }],
+    [3, { enabled: true, current_model_id: "claude-sonnet", allowed: ["claude-sonnet", "gpt-4o-mini"], balance_cents: 4_500, balance_count: 90, threshold_cents: 20_000, has_card: true }],
+  ]),
 }));
 
-function smsAccount(state: StandinState, company: number): SmsAccount {
+export function smsAccount(state: StandinState, company: number): SmsAccount {
   const s = store(state);
   let account = s.sms.get(company);
   if (!account) {
@@ -43,7 +47,7 @@ function smsAccount(state: StandinState, company: number): SmsAccount {
   return account;
 }
 
-function aiAccount(state: StandinState, company: number): AiAccount {
+export function aiAccount(state: StandinState, company: number): AiAccount {
   const s = store(state);
   let account = s.ai.get(company);
   if (!account) {

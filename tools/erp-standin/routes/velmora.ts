@@ -1,4 +1,4 @@
-import { requireAuth, requireCompany } from "../accounts/store";
+import { accounts, requireAuth, requireCompany, requirePlatformAdmin } from "../accounts/store";
 import { HttpError, bodyOf, json, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
@@ -88,8 +88,29 @@ function cleanup(shop: Shop, dryRun: boolean) {
   return answer;
 }
 
+// The operators switch the integration per company.
+function accessList(req: StandinRequest): Reply {
+  requirePlatformAdmin(req);
+  const allowed = store(req.state).allowed;
+  return json(accounts(req.state).companies.map((c) => ({ company_id: c.id, name: c.name, available: allowed.has(c.id) })));
+}
+
+function setAccess(req: StandinRequest): Reply {
+  requirePlatformAdmin(req);
+  const body = bodyOf(req);
+  const id = Number(body.company_id);
+  if (typeof body.enabled !== "boolean") throw new HttpError(422, "Câmpul „enabled” lipsește.", "validation_error");
+  if (!accounts(req.state).companies.some((c) => c.id === id)) throw new HttpError(404, "Firma nu există.", "not_found");
+  const allowed = store(req.state).allowed;
+  if (body.enabled) allowed.add(id);
+  else allowed.delete(id);
+  return json({ company_id: id, available: body.enabled });
+}
+
 export function registerVelmoraRoutes(router: Router): void {
   router
+    .get("/admin/integrations/velmora/access", accessList)
+    .post("/admin/integrations/velmora/access", setAccess)
     .get("/integrations/velmora/status", status)
     .post("/integrations/velmora/connect", connect)
     .post("/integrations/velmora/test", (req) => {

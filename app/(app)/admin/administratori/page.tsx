@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PlatformAdminsPage } from "@/components/admin/platform/PlatformAdminsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Administratori" />;
+  return <PlatformAdminsPage />;
 }

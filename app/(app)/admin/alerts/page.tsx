@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AlertsPage } from "@/components/admin/platform/AlertsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Alerte platformă" />;
+  return <AlertsPage />;
 }

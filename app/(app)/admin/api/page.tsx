@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PlatformApiPage } from "@/components/admin/platform/services/PlatformApiPage";
 
 export default function Page() {
-  return <PlaceholderPage title="API & Integrări" />;
+  return <PlatformApiPage />;
 }

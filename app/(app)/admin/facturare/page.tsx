@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { BillingPage } from "@/components/admin/platform/BillingPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Facturare" />;
+  return <BillingPage />;
 }

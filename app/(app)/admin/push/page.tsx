@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PushBroadcastPage } from "@/components/admin/platform/PushBroadcastPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Notificări push" />;
+  return <PushBroadcastPage />;
 }

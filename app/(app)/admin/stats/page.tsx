@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { StatsPage } from "@/components/admin/platform/StatsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Statistici" />;
+  return <StatsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TenantsPage } from "@/components/admin/platform/tenants/TenantsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Tenants" />;
+  return <TenantsPage />;
 }

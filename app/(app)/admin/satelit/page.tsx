@@ -1,0 +1,10 @@
+import { PlatformPanelPage } from "@/components/admin/platform/services/PlatformApiPage";
+import { PlatformSatellitePanel } from "@/components/admin/platform/services/CredentialsPanels";
+
+export default function Page() {
+  return (
+    <PlatformPanelPage title="Satelit (Copernicus)">
+      <PlatformSatellitePanel />
+    </PlatformPanelPage>
+  );
+}

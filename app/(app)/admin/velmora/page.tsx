@@ -1,0 +1,5 @@
+import { VelmoraAccessPage } from "@/components/admin/platform/VelmoraAccessPage";
+
+export default function Page() {
+  return <VelmoraAccessPage />;
+}

@@ -1,0 +1,187 @@
+"use client";
+
+import { useEffect, useState, type ReactNode } from "react";
+import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
+import { Lock } from "lucide-react";
+import { toast } from "sonner";
+import { useSaveAction } from "@/components/ui/use-save-action";
+import { errorText } from "@/lib/api/error-text";
+import { useAuthStore } from "@/lib/auth/store";
+
+export const DENIED = "Acces interzis. Pagină disponibilă doar pentru administratori platformă.";
+
+export const inputClass = "mt-1 w-full rounded-md border border-slate-300 px-3 py-2 text-sm focus:border-indigo-500 focus:outline-none disabled:bg-slate-50";
+export const primaryButton = "rounded-md bg-indigo-600 px-4 py-2 text-sm text-white hover:bg-indigo-700 disabled:opacity-50";
+export const secondaryButton = "rounded-md border border-slate-300 bg-white px-3 py-2 text-sm text-slate-700 hover:bg-slate-50 disabled:opacity-50";
+export const cardClass = "space-y-3 rounded-xl border border-slate-200 bg-white p-4";
+
+/** Every operators' page checks the flag itself: loading until the user is known, then the page or its own refusal. */
+export function AdminGate({ denied = DENIED, children }: { denied?: string; children: ReactNode }) {
+  const user = useAuthStore((s) => s.user);
+  if (!user) return <p className="py-10 text-center text-sm text-slate-500">Se încarcă…</p>;
+  if (user.is_platform_admin !== true) {
+    return (
+      <div className="flex flex-col items-center gap-2 py-16 text-slate-500">
+        <Lock className="h-8 w-8" aria-hidden />
+        <p>{denied}</p>
+      </div>
+    );
+  }
+  return <>{children}</>;
+}
+
+export function PageHeader({ title, subtitle, actions }: { title: string; subtitle?: ReactNode; actions?: ReactNode }) {
+  return (
+    <header className="flex flex-wrap items-start justify-between gap-3">
+      <div>
+        <h1 className="text-2xl font-semibold text-slate-900">{title}</h1>
+        {subtitle ? <p className="mt-1 text-sm text-slate-500">{subtitle}</p> : null}
+      </div>
+      {actions}
+    </header>
+  );
+}
+
+export function Field({ label, note, children }: { label: ReactNode; note?: ReactNode; children: ReactNode }) {
+  return (
+    <label className="block text-sm">
+      <span className="text-slate-600">{label}</span>
+      {children}
+      {note ? <span className="mt-1 block text-xs text-slate-500">{note}</span> : null}
+    </label>
+  );
+}
+
+export function Check({ label, checked, onChange, disabled }: { label: ReactNode; checked: boolean; onChange: (value: boolean) => void; disabled?: boolean }) {
+  return (
+    <label className="flex items-center gap-2 text-sm text-slate-700">
+      <input type="checkbox" checked={checked} disabled={disabled} onChange={(e) => onChange(e.target.checked)} className="h-4 w-4 rounded border-slate-300" />
+      {label}
+    </label>
+  );
+}
+
+export function Tile({ label, value, tone }: { label: string; value: ReactNode; tone?: "good" | "bad" }) {
+  const colour = tone === "good" ? "text-emerald-700" : tone === "bad" ? "text-slate-500" : "text-slate-900";
+  return (
+    <div className="rounded-lg border border-slate-200 bg-white p-3">
+      <div className="text-xs uppercase text-slate-500">{label}</div>
+      <div className={`mt-1 text-lg font-semibold ${colour}`}>{value}</div>
+    </div>
+  );
+}
+
+/** A write-only field: starts empty, says an empty field keeps what is stored. */
+export function SecretInput({
+  value,
+  onChange,
+  stored,
+  label,
+  rows,
+  shape,
+}: {
+  value: string;
+  onChange: (value: string) => void;
+  stored: boolean;
+  label: ReactNode;
+  rows?: number;
+  /** What a value looks like, shown under the keep-note (a PEM block). */
+  shape?: string;
+}) {
+  const note = stored ? "Setat — lasă gol pentru a păstra valoarea" : "Nesetat";
+  const placeholder = shape ? `${note}\n${shape}` : note;
+  return (
+    <Field label={label}>
+      {rows ? (
+        <textarea rows={rows} autoComplete="off" spellCheck={false} className={`${inputClass} font-mono ${value ? "[-webkit-text-security:disc]" : ""}`} value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
+      ) : (
+        <input type="password" autoComplete="new-password" className={inputClass} value={value} placeholder={placeholder} onChange={(e) => onChange(e.target.value)} />
+      )}
+    </Field>
+  );
+}
+
+/**
+ * The form of a settings panel: filled again from every fresh status answer,
+ * so what the service stored is what the form shows after a save.
+ */
+export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void] {
+  const [form, setForm] = useState<F>(() => toForm(query.data));
+  const stamp = query.dataUpdatedAt;
+  useEffect(() => {
+    if (query.data !== undefined) setForm(toForm(query.data));
+    // A new answer is marked by its time; toForm is the panel's own fixed mapping.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [stamp]);
+  return [form, (change) => setForm((f) => ({ ...f, ...change }))];
+}
+
+export function formatDateTime(value: string | null | undefined): string {
+  if (!value) return "—";
+  const d = new Date(value);
+  return Number.isNaN(d.getTime()) ? "—" : d.toLocaleString("ro-RO");
+}
+
+/**
+ * A panel's connection test or test message: the answer's `message` is the toast,
+ * the service's detail or the action's own text tells a failure, the status is read again.
+ */
+export function useServiceCall(queryKey: readonly unknown[]) {
+  const queryClient = useQueryClient();
+  const [busy, setBusy] = useState(false);
+  const call = async (work: () => Promise<{ message?: string } | undefined>, failure: string, success = "Conexiune OK.") => {
+    setBusy(true);
+    try {
+      const answer = await work();
+      toast.success(answer?.message || success);
+      await queryClient.invalidateQueries({ queryKey });
+    } catch (error) {
+      toast.error(errorText(error, failure));
+    } finally {
+      setBusy(false);
+    }
+  };
+  return { busy, call };
+}
+
+/**
+ * The one pattern of the platform service panels: the status read and refilling the form,
+ * the save of the whole form that empties the typed secrets, and the panel's test calls.
+ */
+export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => Promise<S>, toForm: (status: S | undefined) => F) {
+  const queryClient = useQueryClient();
+  const status = useQuery({ queryKey, queryFn: get });
+  const [form, set] = useStatusForm(status, toForm);
+  const { saving, runSave } = useSaveAction();
+  const { busy, call } = useServiceCall(queryKey);
+  const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, done: string | ((answer: A) => string)) =>
+    runSave(async () => {
+      const answer = await write();
+      set(secrets);
+      toast.success(typeof done === "function" ? done(answer) : done);
+      await queryClient.invalidateQueries({ queryKey });
+    }, "Salvare eșuată.");
+  return { status, form, set, saving, save, busy, call };
+}
+
+export function PanelLoading() {
+  return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
+}
+
+/** A panel's form: named by its title, checked by the panel's own rules rather than the browser's. */
+export function PanelForm({ title, onSave, children }: { title: string; onSave: () => void; children: ReactNode }) {
+  return (
+    <form
+      noValidate
+      className={cardClass}
+      aria-label={title}
+      onSubmit={(e) => {
+        e.preventDefault();
+        onSave();
+      }}
+    >
+      <h2 className="text-base font-semibold text-slate-900">{title}</h2>
+      {children}
+    </form>
+  );
+}

@@ -1,0 +1,60 @@
+import { apiClient } from "./client";
+import { buildQueryString, pathSegment } from "./url";
+
+export type AlertSeverity = "debug" | "info" | "warning" | "error" | "critical";
+
+/** In rising order. */
+export const alertSeverities: AlertSeverity[] = ["debug", "info", "warning", "error", "critical"];
+
+export const alertCategoryLabels: Record<string, string> = {
+  core: "Modul de bază",
+  captcha: "Captcha",
+  sms: "SMS",
+  sms_balance: "Credit SMS",
+  stripe: "Stripe",
+  email: "Email",
+  integration: "Integrare",
+};
+
+export interface PlatformAlert {
+  id: number;
+  severity: AlertSeverity | string;
+  category: string;
+  title: string;
+  message: string;
+  count: number;
+  last_seen: string | null;
+  company_name: string | null;
+  user_email: string | null;
+  last_notified_at: string | null;
+  is_resolved: boolean;
+  context: Record<string, unknown> | null;
+}
+
+export interface AlertsConfig {
+  enabled: boolean;
+  recipients: string;
+  effective_recipients: string[];
+  sms_balance_threshold: number;
+  cooldown_minutes: number;
+  min_severity: AlertSeverity | string;
+}
+
+export type AlertsConfigInput = Omit<AlertsConfig, "effective_recipients">;
+
+export interface AlertListFilters {
+  category?: string;
+  severity?: string;
+  is_resolved?: boolean;
+  limit?: number;
+  offset?: number;
+}
+
+export const adminAlertsApi = {
+  list: ({ limit = 50, offset = 0, ...rest }: AlertListFilters = {}) =>
+    apiClient.get<{ items: PlatformAlert[] }>(`/admin/alerts${buildQueryString({ ...rest, limit, offset })}`),
+  resolve: (id: number, notes = "") => apiClient.post<unknown>(`/admin/alerts/${pathSegment(String(id))}/resolve`, { notes }),
+  getConfig: () => apiClient.get<AlertsConfig>("/admin/alerts/config"),
+  saveConfig: (config: AlertsConfigInput) => apiClient.post<unknown>("/admin/alerts/config", config),
+  sendTest: () => apiClient.post<{ recipients: string[] }>("/admin/alerts/test", {}, { queueOffline: false }),
+};
