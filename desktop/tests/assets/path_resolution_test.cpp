@@ -63,6 +63,42 @@ TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
   }
 }
 
+// What the web client's router asks for while it runs on a page's folder address: the
+// page's payload, and the route tree and segment files of its prefetches, on static and
+// dynamic routes alike. Off a folder address it would ask for "/start.txt", which the
+// export does not hold; the client moves onto the folder address before its router starts.
+TEST(RequestPaths, AnswerEveryRequestOfTheClientsRouter) {
+  struct Case {
+    const char* url;
+    std::vector<std::string> lookups;
+    std::optional<std::string> served;
+  };
+  const Case cases[] = {
+      {"/start/index.txt?_rsc=1x2y3", {"/start/index.txt"}, "start payload"},
+      {"/start/__next._tree.txt?_rsc=1x2y3", {"/start/__next._tree.txt"}, "start tree"},
+      {"/contracte/42/index.txt?_rsc=1x2y3", {"/contracte/42/index.txt", "/contracte/_/index.txt"}, "contract payload"},
+      {"/contracte/42/__next._tree.txt", {"/contracte/42/__next._tree.txt", "/contracte/_/__next._tree.txt"},
+       "contract tree"},
+      {"/contracte/42/__next.!KGFwcCk.contracte.$d$id.__PAGE__.txt",
+       {"/contracte/42/__next.!KGFwcCk.contracte.$d$id.__PAGE__.txt",
+        "/contracte/_/__next.!KGFwcCk.contracte.$d$id.__PAGE__.txt"},
+       "contract page segment"},
+      // The router's check of a page before its prefetch (a HEAD of the folder address).
+      {"/contracte/42/", {"/contracte/42/", "/contracte/42/index.html", "/contracte/_/index.html"}, body("contract")},
+      // The payload form of an address without its trailing slash.
+      {"/start.txt?_rsc=1x2y3", {"/start.txt"}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto r = resolve(c.url);
+    EXPECT_EQ(r.lookups, c.lookups) << c.url;
+    ASSERT_EQ(r.asset.has_value(), c.served.has_value()) << c.url;
+    if (c.served) {
+      EXPECT_EQ(text_of(*r.asset), *c.served) << c.url;
+      EXPECT_EQ(r.asset->mime_type, std::string_view(c.url).ends_with("/") ? "text/html" : "text/plain") << c.url;
+    }
+  }
+}
+
 TEST(RequestPaths, DecodingAndOddPaths) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"/st%2561rt", body("start")},        // decoded twice on the way
