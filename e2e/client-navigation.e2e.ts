@@ -24,8 +24,7 @@ describe.skipIf(!standinUrl)("a page opened at its address without the trailing 
     const { page } = session;
     await page.goto(`${baseUrl}/nir`);
     await waitForSignedInPage(page);
-    // The client moved onto the page's folder address, which its router can extend.
-    expect(new URL(page.url()).pathname).toBe("/nir/");
+    const opened = new URL(page.url()).pathname;
     await page.evaluate(() => ((window as unknown as { __stayed: number }).__stayed = 1));
     const loads = watchDocumentLoads(page);
     const payloads: string[] = [];
@@ -56,6 +55,8 @@ describe.skipIf(!standinUrl)("a page opened at its address without the trailing 
     // Every payload the router asked for was found.
     expect(payloads.filter((p) => !p.startsWith("200 "))).toEqual([]);
     await expect(page.getByText("Agro Demo SRL", { exact: true }).first().isVisible()).resolves.toBe(true);
+    // The client had moved onto the page's folder address, which its router can extend.
+    expect(opened).toBe("/nir/");
   });
 });
 
