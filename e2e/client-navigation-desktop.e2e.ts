@@ -1,24 +1,18 @@
 // Inside the real desktop window: a page opened at its address without the trailing slash
 // keeps in-app navigation, so switching company and walking the menu load no document.
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import {
+  canRunWindowTests,
+  DESKTOP_PORT,
+  dismissToasts,
+  openDesktopWindow,
+  signInToWindow,
+  useVirtualDisplay,
+  type DesktopWindow,
+} from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
 
 const standinUrl = inject("standinUrl");
-
-/** Closes the toasts (one under the pointer never fades) so that they uncover the user menu. */
-async function dismissToasts(win: DesktopWindow) {
-  await win.waitUntil(async () => {
-    const toasts = await win.driver.findElements({ css: "[data-sonner-toast]" });
-    if (toasts.length === 0) return true;
-    try {
-      await (await win.byRole("button", "Close toast", { within: toasts[0], timeoutMs: 2_000 })).click();
-    } catch {
-      // It was fading already; look again.
-    }
-    return false;
-  }, "the toasts to close");
-}
 
 const marker = (win: DesktopWindow) => win.run<number | null>(`return window.__stayed ?? null;`);
 const pathname = async (win: DesktopWindow) => new URL(await win.driver.getCurrentUrl()).pathname;
@@ -30,10 +24,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a page opened without its tr
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     const win = await openDesktopWindow(display.name);
     try {
-      await (await win.byLabel("Email sau telefon")).sendKeys(DEMO_OWNER.email);
-      await (await win.byLabel("Parolă")).sendKeys(DEMO_OWNER.password);
-      await win.click(await win.byRole("button", "Autentificare"));
-      await win.byRole("heading", "Astăzi");
+      await signInToWindow(win, DEMO_OWNER);
 
       // A typed or handed-over address: the page itself, without its slash.
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/nir`);

@@ -23,14 +23,24 @@ Resolution resolve(std::string_view url) {
 
 std::string body(std::string_view page) { return "<!DOCTYPE html><html><body>" + std::string(page) + "</body></html>"; }
 
+struct Case {
+  const char* url;
+  std::vector<std::string> lookups;
+  std::optional<std::string> served;
+};
+
+void expect_resolution(const Case& c) {
+  const auto r = resolve(c.url);
+  EXPECT_EQ(r.lookups, c.lookups) << c.url;
+  ASSERT_EQ(r.asset.has_value(), c.served.has_value()) << c.url;
+  if (c.served) {
+    EXPECT_EQ(text_of(*r.asset), *c.served) << c.url;
+  }
+}
+
 }  // namespace
 
 TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
-  struct Case {
-    const char* url;
-    std::vector<std::string> lookups;
-    std::optional<std::string> served;
-  };
   const Case cases[] = {
       {"/start", {"/start"}, body("start")},
       {"/contracte/42/", {"/contracte/42/", "/contracte/42/index.html", "/contracte/_/index.html"}, body("contract")},
@@ -53,14 +63,7 @@ TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
         "/_next/static/_/x.js", "/_next/_/_/x.js", "/_/_/_/x.js"},
        std::nullopt},
   };
-  for (const auto& c : cases) {
-    const auto r = resolve(c.url);
-    EXPECT_EQ(r.lookups, c.lookups) << c.url;
-    ASSERT_EQ(r.asset.has_value(), c.served.has_value()) << c.url;
-    if (c.served) {
-      EXPECT_EQ(text_of(*r.asset), *c.served) << c.url;
-    }
-  }
+  for (const auto& c : cases) expect_resolution(c);
 }
 
 // What the web client's router asks for while it runs on a page's folder address: the
@@ -68,11 +71,6 @@ TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
 // dynamic routes alike. Off a folder address it would ask for "/start.txt", which the
 // export does not hold; the client moves onto the folder address before its router starts.
 TEST(RequestPaths, AnswerEveryRequestOfTheClientsRouter) {
-  struct Case {
-    const char* url;
-    std::vector<std::string> lookups;
-    std::optional<std::string> served;
-  };
   const Case cases[] = {
       {"/start/index.txt?_rsc=1x2y3", {"/start/index.txt"}, "start payload"},
       {"/start/__next._tree.txt?_rsc=1x2y3", {"/start/__next._tree.txt"}, "start tree"},
@@ -89,12 +87,9 @@ TEST(RequestPaths, AnswerEveryRequestOfTheClientsRouter) {
       {"/start.txt?_rsc=1x2y3", {"/start.txt"}, std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto r = resolve(c.url);
-    EXPECT_EQ(r.lookups, c.lookups) << c.url;
-    ASSERT_EQ(r.asset.has_value(), c.served.has_value()) << c.url;
-    if (c.served) {
-      EXPECT_EQ(text_of(*r.asset), *c.served) << c.url;
-      EXPECT_EQ(r.asset->mime_type, std::string_view(c.url).ends_with("/") ? "text/html" : "text/plain") << c.url;
+    expect_resolution(c);
+    if (const auto asset = lom::resolve_asset(TEST_SITE_ASSETS, c.url); asset) {
+      EXPECT_EQ(asset->mime_type, std::string_view(c.url).ends_with("/") ? "text/html" : "text/plain") << c.url;
     }
   }
 }
