@@ -1,6 +1,5 @@
 import type { Metadata, Viewport } from "next";
 import type { ReactNode } from "react";
-import { FolderAddressScript } from "@/components/layout/folder-address-script";
 import { NativeChrome } from "@/components/layout/native-chrome";
 import { Providers } from "./providers";
 import "./globals.css";
@@ -20,9 +19,6 @@ export const viewport: Viewport = {
 export default function RootLayout({ children }: { children: ReactNode }) {
   return (
     <html lang="ro">
-      <head>
-        <FolderAddressScript />
-      </head>
       <body className="bg-slate-50 text-slate-900 antialiased">
         <NativeChrome />
         <Providers>{children}</Providers>

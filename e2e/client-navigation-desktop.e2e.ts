@@ -29,7 +29,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a page opened without its tr
       // A typed or handed-over address: the page itself, without its slash.
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/nir`);
       await win.byRole("heading", "NIR — Note Intrare Recepție");
-      const opened = await pathname(win);
+      expect(await pathname(win)).toBe("/nir");
       await win.run(`window.__stayed = 1;`);
 
       await dismissToasts(win);
@@ -51,8 +51,6 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a page opened without its tr
       }
       expect(await marker(win)).toBe(1);
       await win.byText("Agro Demo SRL");
-      // The client had moved onto the page's folder address, which its router can extend.
-      expect(opened).toBe("/nir/");
     } finally {
       await win.close();
     }

@@ -24,7 +24,7 @@ describe.skipIf(!standinUrl)("a page opened at its address without the trailing 
     const { page } = session;
     await page.goto(`${baseUrl}/nir`);
     await waitForSignedInPage(page);
-    const opened = new URL(page.url()).pathname;
+    expect(new URL(page.url()).pathname).toBe("/nir");
     await page.evaluate(() => ((window as unknown as { __stayed: number }).__stayed = 1));
     const loads = watchDocumentLoads(page);
     const payloads: string[] = [];
@@ -52,11 +52,11 @@ describe.skipIf(!standinUrl)("a page opened at its address without the trailing 
 
     expect(loads).toEqual([]);
     await expect(page.evaluate(() => (window as unknown as { __stayed?: number }).__stayed)).resolves.toBe(1);
-    // Every payload the router asked for was found.
+    // Every payload the router asked for was found, the refreshed page's among them: off the
+    // folder address the router asks for the address followed by ".txt".
     expect(payloads.filter((p) => !p.startsWith("200 "))).toEqual([]);
+    expect(payloads).toContain("200 /nir.txt");
     await expect(page.getByText("Agro Demo SRL", { exact: true }).first().isVisible()).resolves.toBe(true);
-    // The client had moved onto the page's folder address, which its router can extend.
-    expect(opened).toBe("/nir/");
   });
 });
 

@@ -66,10 +66,9 @@ TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
   for (const auto& c : cases) expect_resolution(c);
 }
 
-// What the web client's router asks for while it runs on a page's folder address: the
-// page's payload, and the route tree and segment files of its prefetches, on static and
-// dynamic routes alike. Off a folder address it would ask for "/start.txt", which the
-// export does not hold; the client moves onto the folder address before its router starts.
+// What the web client's router asks for: the page's payload, and the route tree and segment
+// files of its prefetches, on static and dynamic routes alike; on a page opened without its
+// trailing slash it asks for the payload as the address followed by ".txt".
 TEST(RequestPaths, AnswerEveryRequestOfTheClientsRouter) {
   const Case cases[] = {
       {"/start/index.txt?_rsc=1x2y3", {"/start/index.txt"}, "start payload"},
@@ -83,8 +82,20 @@ TEST(RequestPaths, AnswerEveryRequestOfTheClientsRouter) {
        "contract page segment"},
       // The router's check of a page before its prefetch (a HEAD of the folder address).
       {"/contracte/42/", {"/contracte/42/", "/contracte/42/index.html", "/contracte/_/index.html"}, body("contract")},
-      // The payload form of an address without its trailing slash.
-      {"/start.txt?_rsc=1x2y3", {"/start.txt"}, std::nullopt},
+      // The payload of a page opened without its trailing slash.
+      {"/start.txt?_rsc=1x2y3", {"/start.txt", "/start/index.txt"}, "start payload"},
+      {"/contracte/42.txt?_rsc=1x2y3",
+       {"/contracte/42.txt", "/_/42.txt", "/_/42.txt", "/contracte/42/index.txt", "/contracte/_/index.txt"},
+       "contract payload"},
+      // The edit page is exported without a payload in this small site.
+      {"/contracte/42/edit.txt",
+       {"/contracte/42/edit.txt", "/contracte/_/edit.txt", "/_/42/edit.txt", "/contracte/_/edit.txt", "/_/_/edit.txt",
+        "/contracte/42/edit/index.txt", "/contracte/42/_/index.txt", "/contracte/_/edit/index.txt",
+        "/_/42/edit/index.txt", "/contracte/42/_/index.txt", "/contracte/_/_/index.txt", "/_/_/_/index.txt"},
+       std::nullopt},
+      {"/nu-exista.txt", {"/nu-exista.txt", "/nu-exista/index.txt", "/_/index.txt", "/_/index.txt"}, std::nullopt},
+      // A missing file that is not a page's payload form gains no candidates.
+      {"/start/lipsa.js", {"/start/lipsa.js", "/_/lipsa.js", "/_/lipsa.js"}, std::nullopt},
   };
   for (const auto& c : cases) {
     expect_resolution(c);
