@@ -1,6 +1,6 @@
 // The application page's desktop-only cards inside the real window, driven through WebDriver.
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, useVirtualDisplay } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInToWindow, useVirtualDisplay } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
 
 const standinUrl = inject("standinUrl");
@@ -12,10 +12,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("the application page inside 
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     const win = await openDesktopWindow(display.name);
     try {
-      await (await win.byLabel("Email sau telefon")).sendKeys(DEMO_OWNER.email);
-      await (await win.byLabel("Parolă")).sendKeys(DEMO_OWNER.password);
-      await win.click(await win.byRole("button", "Autentificare"));
-      await win.byRole("heading", "Astăzi");
+      await signInToWindow(win, DEMO_OWNER);
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
       await win.byRole("heading", "Aplicație & module");
 

@@ -1,7 +1,7 @@
 // Sign-in inside the real desktop window, driven through WebDriver, talking to the
 // stand-in service as the desktop client.
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 
 const standinUrl = inject("standinUrl");
 
@@ -23,20 +23,6 @@ function sent(win: DesktopWindow, path: string, from: number): Promise<Logged> {
 }
 
 const storedRefreshToken = (win: DesktopWindow) => win.run<string | null>(`return localStorage.getItem(arguments[0]);`, REFRESH_KEY);
-
-/** Closes the toasts (one under the pointer never fades) so that they uncover the user menu. */
-async function dismissToasts(win: DesktopWindow) {
-  await win.waitUntil(async () => {
-    const toasts = await win.driver.findElements({ css: "[data-sonner-toast]" });
-    if (toasts.length === 0) return true;
-    try {
-      await (await win.byRole("button", "Close toast", { within: toasts[0], timeoutMs: 2_000 })).click();
-    } catch {
-      // It was fading already; look again.
-    }
-    return false;
-  }, "the toasts to close");
-}
 
 async function openUserMenu(win: DesktopWindow) {
   await dismissToasts(win);

@@ -9,7 +9,6 @@ import { BulkActionBar, SelectAllBox, bulkSummary, runBulk, useBulkSelection } f
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { ApiError } from "@/lib/api/api-error";
 import { clientsApi, clientsPickerQueryKey, clientsQueryKey, type Client } from "@/lib/api/clients";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
@@ -121,7 +120,7 @@ export function ClientsPage() {
 
       {list.isError ? (
         <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea clienților: {list.error instanceof ApiError && list.error.detail ? list.error.detail : "Necunoscută"}
+          Eroare la încărcarea clienților: {errorText(list.error, "Necunoscută")}
         </p>
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă clienții...</p>

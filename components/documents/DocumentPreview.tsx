@@ -1,11 +1,11 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useEffect, useRef, useState } from "react";
 import { useRouter } from "next/navigation";
 import { useQueries, useQuery } from "@tanstack/react-query";
 import { Download, Palette, Printer } from "lucide-react";
 import { toast } from "sonner";
-import { ApiError } from "@/lib/api/api-error";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { invoicesApi } from "@/lib/api/invoices";
 import { primaryButton, secondaryButton } from "./form-classes";
@@ -75,7 +75,7 @@ export function DocumentPreview({ invoice, onClose, onDownload, onPrint }: Docum
     try {
       await downloadAuthenticatedFile(invoicesApi.pdfPath(invoice.id, shownMode), { download: true, filename: previewPdfName(shownMode, invoice.document_number) });
     } catch (error) {
-      toast.error(error instanceof ApiError && error.detail ? error.detail : "Descărcare eșuată.");
+      toast.error(errorText(error, "Descărcare eșuată."));
     }
   };
 

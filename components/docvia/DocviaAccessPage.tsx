@@ -124,7 +124,7 @@ export function DocviaAccessPage() {
     getPreviewSrc: async (category, id, kind) => {
       const response = await fetch(docviaPublicApi.fileUrl(token, session, category, id, kind, true), { credentials: "omit" });
       if (response.status === 401) dropSession();
-      if (!response.ok) throw new ApiError(response.status, null, `HTTP ${response.status}`);
+      if (!response.ok) throw new ApiError(response.status, null, `HTTP ${response.status}`, false);
       return URL.createObjectURL(previewBlob(await response.blob(), kind));
     },
     downloadTable: (table, f, t) => follow(docviaPublicApi.tableUrl(token, session, table.report, f, t, table.params.account_id)),

@@ -1,11 +1,11 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useState } from "react";
 import { useRouter } from "next/navigation";
 import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
 import { Building2, CircleHelp, LogOut } from "lucide-react";
 import { toast } from "sonner";
-import { isApiError } from "@/lib/api/api-error";
 import { signOut, switchCompany } from "@/lib/auth/session-actions";
 import { useCompanies, useCurrentCompany, useCurrentUser } from "@/lib/auth/store";
 import type { Company } from "@/lib/auth/types";
@@ -29,7 +29,7 @@ export function UserMenuDropdown({ initiallyOpen = false }: { initiallyOpen?: bo
       setOpen(false);
       router.refresh();
     } catch (error) {
-      toast.error(isApiError(error) && error.detail ? error.detail : "Nu am putut schimba firma.");
+      toast.error(errorText(error, "Nu am putut schimba firma."));
     }
   };
 

@@ -11,7 +11,6 @@ import { BulkActionBar, SelectAllBox, bulkSummary, runBulk, useBulkSelection } f
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { ApiError } from "@/lib/api/api-error";
 import { clientsApi, clientsPickerQueryKey } from "@/lib/api/clients";
 import { errorText } from "@/lib/api/error-text";
 import { offersApi, offersQueryKey, type Offer } from "@/lib/api/offers";
@@ -144,7 +143,7 @@ export function OffersPage() {
 
       {list.isError ? (
         <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea ofertelor: {list.error instanceof ApiError && list.error.detail ? list.error.detail : "Necunoscută"}
+          Eroare la încărcarea ofertelor: {errorText(list.error, "Necunoscută")}
         </p>
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă ofertele…</p>

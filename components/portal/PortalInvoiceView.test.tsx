@@ -1,6 +1,10 @@
-import { screen } from "@testing-library/react";
+import { screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
+import { navigationMock, renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
+import { portalApiBase } from "@/lib/api/portal";
+import { startTestService } from "@/lib/api/testing";
 import { PortalInvoiceView, type PortalInvoice } from "./PortalInvoiceView";
 import { paymentReturn } from "./PortalInvoicesPage";
 
@@ -24,6 +28,8 @@ const invoice = (paid: string): PortalInvoice => ({
   company: { name: "Demo Construct SRL", cui: "RO1", is_vat_payer: true },
   bank_accounts: [],
 });
+
+const service = startTestService();
 
 beforeEach(() => resetPageMocks());
 
@@ -49,6 +55,19 @@ describe("the portal invoice view", () => {
     renderPage(<PortalInvoiceView invoice={invoice("0.00")} />);
     expect(screen.getByText("Niciun IBAN configurat. Contactează emitentul pentru detalii.")).toBeInTheDocument();
     expect(screen.getByLabelText("Rest de plată")).toHaveValue("1210,00 RON");
+  });
+});
+
+describe("a card payment that cannot start", () => {
+  it.each([
+    ["the service's reason", () => HttpResponse.json({ detail: "Plățile online sunt oprite." }, { status: 400 }), "Plățile online sunt oprite."],
+    ["the page's own text for a 500 with {}", () => HttpResponse.json({}, { status: 500 }), "Plata cu cardul nu este disponibilă momentan."],
+    ["the page's own text for a proxy's page", () => new HttpResponse("<html>Bad gateway</html>", { status: 502 }), "Plata cu cardul nu este disponibilă momentan."],
+  ])("shows %s", async (_label, answer, shown) => {
+    service.use(http.post(`${portalApiBase()}/portal-client/facturi/1/pay-intent`, answer));
+    renderPage(<PortalInvoiceView invoice={invoice("0.00")} />);
+    await userEvent.click(screen.getAllByRole("button", { name: "Plătește acum" })[1]);
+    await waitFor(() => expect(toasts.error).toHaveBeenCalledWith(shown));
   });
 });
 

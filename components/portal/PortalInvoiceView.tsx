@@ -1,12 +1,13 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useRef, useState } from "react";
 import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, Copy, CreditCard, Download } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { PortalApiError, portalApi } from "@/lib/api/portal";
+import { portalApi } from "@/lib/api/portal";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
 import { amountInWords } from "@/lib/portal/amount-in-words";
@@ -52,7 +53,6 @@ export interface PortalInvoice {
 export const PAY_HIGHLIGHT_MS = 1_800;
 export const REFETCH_AFTER_PAYMENT_MS = 2_000;
 const COPIED_MS = 2_000;
-const failure = (error: unknown, fallback: string) => (error instanceof PortalApiError && error.detail ? error.detail : fallback);
 
 function IbanRow({ account }: { account: NonNullable<PortalInvoice["bank_accounts"]>[number] }) {
   const [copied, setCopied] = useState(false);
@@ -99,7 +99,7 @@ export function PortalInvoiceView({ invoice }: { invoice: PortalInvoice }) {
     try {
       setIntent(await portalApi.createInvoicePayIntent(invoice.id));
     } catch (error) {
-      toast.error(failure(error, "Plata cu cardul nu este disponibilă momentan."));
+      toast.error(errorText(error, "Plata cu cardul nu este disponibilă momentan."));
     } finally {
       setStarting(false);
     }
@@ -123,7 +123,7 @@ export function PortalInvoiceView({ invoice }: { invoice: PortalInvoice }) {
   const download = () =>
     void portalApi.downloadInvoicePdf(invoice.id, invoice.document_number).then(
       () => toast.success(`Factura ${invoice.document_number} descărcată.`),
-      (error) => toast.error(failure(error, "Descărcare eșuată.")),
+      (error) => toast.error(errorText(error, "Descărcare eșuată.")),
     );
 
   return (

@@ -1,11 +1,12 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { PortalApiError, portalApi } from "@/lib/api/portal";
+import { portalApi } from "@/lib/api/portal";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
 import { PORTAL_INVOICE_FILTERS, portalInvoiceStatus } from "@/lib/portal/portal-labels";
@@ -23,7 +24,6 @@ interface PortalInvoiceRow {
   status: string;
 }
 
-const failure = (error: unknown, fallback: string) => (error instanceof PortalApiError && error.detail ? error.detail : fallback);
 
 /** What the card provider's return left in the address. */
 export function paymentReturn(search: string): "paid" | "cancelled" | null {
@@ -66,7 +66,7 @@ export function PortalInvoicesPage() {
   const pdf = (row: PortalInvoiceRow) =>
     void portalApi.downloadInvoicePdf(row.id, row.document_number).then(
       () => toast.success(`Factura ${row.document_number} descărcată.`),
-      (error) => toast.error(failure(error, "Descărcare eșuată.")),
+      (error) => toast.error(errorText(error, "Descărcare eșuată.")),
     );
 
   return (
@@ -86,7 +86,7 @@ export function PortalInvoicesPage() {
         ))}
       </div>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{failure(list.error, "Eroare.")}</p>
+        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (

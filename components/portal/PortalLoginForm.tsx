@@ -1,10 +1,11 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useState, type CSSProperties } from "react";
 import { Eye, EyeOff } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass } from "@/components/documents/form-classes";
-import { PortalApiError, portalApi, setPortalToken } from "@/lib/api/portal";
+import { portalApi, setPortalToken } from "@/lib/api/portal";
 
 /** E-mail and password; a success stores the portal token and opens /portal (a `next` parameter is not read). */
 export function PortalLoginForm({ brandColor, busyText = "Se autentifică..." }: { brandColor?: string; busyText?: string }) {
@@ -23,7 +24,7 @@ export function PortalLoginForm({ brandColor, busyText = "Se autentifică..." }:
       toast.success(`Bun venit, ${answer.client?.name ?? ""}!`);
       window.location.replace("/portal");
     } catch (error) {
-      toast.error(error instanceof PortalApiError && error.detail ? error.detail : "Autentificare eșuată.");
+      toast.error(errorText(error, "Autentificare eșuată."));
       setBusy(false);
     }
   };

@@ -1,9 +1,10 @@
 "use client";
 
 import Link from "next/link";
+import { errorText } from "@/lib/api/error-text";
 import { useQuery } from "@tanstack/react-query";
 import { ListTable } from "@/components/ui/list-table";
-import { PortalApiError, portalApi } from "@/lib/api/portal";
+import { portalApi } from "@/lib/api/portal";
 import { formatRoDate, formatRoDateTime } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
 import { wholeRo } from "@/lib/opportunities/pipeline";
@@ -44,7 +45,6 @@ interface PortalPayment {
 }
 
 const count = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : Number(value ?? 0) || 0);
-const failure = (error: unknown, fallback: string) => (error instanceof PortalApiError && error.detail ? error.detail : fallback);
 
 function Title({ children }: { children: string }) {
   return <h1 className="mb-4 text-2xl font-semibold text-slate-900">{children}</h1>;
@@ -102,7 +102,7 @@ export function PortalContractsPage() {
     <div>
       <Title>Contractele mele</Title>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{failure(list.error, "Eroare.")}</p>
+        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (
@@ -142,7 +142,7 @@ export function PortalOffersPage() {
     <div>
       <Title>Ofertele mele</Title>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{failure(list.error, "Eroare.")}</p>
+        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (
@@ -171,7 +171,7 @@ export function PortalPaymentsPage() {
     <div>
       <Title>Istoric plăți</Title>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{failure(list.error, "Eroare.")}</p>
+        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (

@@ -1,9 +1,10 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useEffect, useState } from "react";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
-import { PortalApiError, portalApi } from "@/lib/api/portal";
+import { portalApi } from "@/lib/api/portal";
 
 export const SETUP_REDIRECT_MS = 1_500;
 
@@ -26,7 +27,7 @@ export function SetupPasswordPage() {
       setDone(true);
       setTimeout(() => window.location.replace("/portal/login"), SETUP_REDIRECT_MS);
     } catch (error) {
-      toast.error(error instanceof PortalApiError && error.detail ? error.detail : "Eșec setare parolă.");
+      toast.error(errorText(error, "Eșec setare parolă."));
     } finally {
       setBusy(false);
     }

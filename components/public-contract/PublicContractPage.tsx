@@ -16,6 +16,7 @@ import { isDesktopShell } from "@/lib/desktop/bridge";
 import { followAdesStart } from "@/lib/contracts/redirect";
 import { portalLoginHref, publicBadge, publicTabs, type PublicTab } from "@/lib/contracts/public-view";
 import { failureText, signPortalContractWithToken } from "@/lib/contracts/token-signing";
+import { useAfterHydration } from "@/lib/ui/use-after-hydration";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { useSingleFlight } from "@/components/contracts/use-single-flight";
 
@@ -41,7 +42,7 @@ function usableToken(raw: string): string | null {
 export function PublicContractPage() {
   const token = usableToken(usePathSegment(1));
   const view = useQuery({ ...viewQuery(token ?? ""), enabled: token !== null });
-  const [hasPortalSession] = useState(() => getPortalToken() !== null);
+  const hasPortalSession = useAfterHydration(() => getPortalToken() !== null, false);
 
   return (
     <main className="mx-auto max-w-3xl space-y-4 p-4">

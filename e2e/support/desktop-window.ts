@@ -379,3 +379,25 @@ export async function openDesktopWindow(display: string, options: OpenOptions = 
     },
   };
 }
+
+/** Signs in on the window's sign-in page with an account that needs no code step, and waits for the dashboard. */
+export async function signInToWindow(win: DesktopWindow, account: { email: string; password: string }): Promise<void> {
+  await (await win.byLabel("Email sau telefon")).sendKeys(account.email);
+  await (await win.byLabel("Parolă")).sendKeys(account.password);
+  await win.click(await win.byRole("button", "Autentificare"));
+  await win.byRole("heading", "Astăzi");
+}
+
+/** Closes the toasts (one under the pointer never fades) so that they uncover what lies beneath. */
+export async function dismissToasts(win: DesktopWindow): Promise<void> {
+  await win.waitUntil(async () => {
+    const toasts = await win.driver.findElements({ css: "[data-sonner-toast]" });
+    if (toasts.length === 0) return true;
+    try {
+      await (await win.byRole("button", "Close toast", { within: toasts[0], timeoutMs: 2_000 })).click();
+    } catch {
+      // It was fading already; look again.
+    }
+    return false;
+  }, "the toasts to close");
+}

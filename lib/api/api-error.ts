@@ -8,14 +8,21 @@ export class ApiError extends Error {
   readonly detail: string;
   /** Left for forms to fill; the client never does. */
   fieldErrors?: Record<string, string>;
+  /**
+   * Whether `detail` is a message meant for the user (the body's own, or one the client
+   * writes itself) rather than a bare status line or "HTTP n". Screens show their own
+   * text in place of the latter.
+   */
+  readonly hasOwnDetail: boolean;
 
-  constructor(status: number, code?: string | null, detail?: string | null) {
+  constructor(status: number, code?: string | null, detail?: string | null, hasOwnDetail = Boolean(detail)) {
     // The message falls back to the body's own code before the bare status.
     super(detail || code || `HTTP ${status}`);
     this.name = "ApiError";
     this.status = status;
     this.code = code || "error";
     this.detail = detail || this.message;
+    this.hasOwnDetail = hasOwnDetail && Boolean(detail);
   }
 }
 
@@ -56,14 +63,16 @@ async function readJsonBody(response: Response): Promise<Record<string, unknown>
 export async function apiErrorFromResponse(response: Response): Promise<ApiError> {
   const body = await readJsonBody(response);
   const code = typeof body.code === "string" ? body.code : null;
-  return new ApiError(response.status, code, detailText(body.detail) ?? (response.statusText || null));
+  const own = detailText(body.detail);
+  return new ApiError(response.status, code, own ?? (response.statusText || null), own !== null);
 }
 
 /** The error of a file or text download: the body's detail, else "HTTP " + status. */
 export async function downloadErrorFromResponse(response: Response): Promise<ApiError> {
   const body = await readJsonBody(response);
   const code = typeof body.code === "string" ? body.code : null;
-  return new ApiError(response.status, code, detailText(body.detail) ?? `HTTP ${response.status}`);
+  const own = detailText(body.detail);
+  return new ApiError(response.status, code, own ?? `HTTP ${response.status}`, own !== null);
 }
 
 export const OFFLINE_READ_DETAIL =

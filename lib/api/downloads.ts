@@ -37,7 +37,7 @@ async function fetchWithSession(pathOrUrl: string, init: SessionFetchInit = {}):
 /** The body as a blob. */
 export async function getBlob(pathOrUrl: string): Promise<Blob> {
   const response = await fetchWithSession(pathOrUrl);
-  if (!response.ok) throw new ApiError(response.status, null, `HTTP ${response.status}`);
+  if (!response.ok) throw new ApiError(response.status, null, `HTTP ${response.status}`, false);
   return response.blob();
 }
 

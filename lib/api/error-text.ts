@@ -1,6 +1,12 @@
 import { ApiError } from "@/lib/api/api-error";
+import { PortalApiError } from "@/lib/api/portal";
 
-/** The service's message of a failed call, else the operation's own fallback. */
+/**
+ * The message a failed call carried for the user, else the operation's own fallback.
+ * An answer without a detail of its own (a 500 with `{}`, a proxy's HTML page) would
+ * otherwise show a bare status line such as "Internal Server Error" or "HTTP 502".
+ */
 export function errorText(error: unknown, fallback: string): string {
-  return error instanceof ApiError && error.detail ? error.detail : fallback;
+  if ((error instanceof ApiError || error instanceof PortalApiError) && error.hasOwnDetail) return error.detail;
+  return fallback;
 }

@@ -28,11 +28,14 @@ export function setPortalToken(token?: string | null): void {
 export class PortalApiError extends Error {
   readonly status: number;
   readonly detail: string;
-  constructor(status: number, detail: string) {
+  /** False when `detail` is only "HTTP n": the answer carried no message of its own. */
+  readonly hasOwnDetail: boolean;
+  constructor(status: number, detail: string, hasOwnDetail = true) {
     super(detail);
     this.name = "PortalApiError";
     this.status = status;
     this.detail = detail;
+    this.hasOwnDetail = hasOwnDetail && Boolean(detail);
   }
 }
 
@@ -93,7 +96,7 @@ export async function portalRequest<T = unknown>(path: string, options: PortalRe
   const response = await fetch(portalApiBase() + path, { method: options.method ?? "GET", headers, body, credentials: "include" });
   if (response.status === 401) endSession();
   if (!response.ok) {
-    let detail = `HTTP ${response.status}`;
+    let detail: string | null = null;
     try {
       const answer = (await response.json()) as { detail?: unknown };
       if (answer && answer.detail !== undefined && answer.detail !== null && answer.detail !== "") {
@@ -102,7 +105,7 @@ export async function portalRequest<T = unknown>(path: string, options: PortalRe
     } catch {
       // not JSON: the status says it
     }
-    throw new PortalApiError(response.status, detail);
+    throw new PortalApiError(response.status, detail ?? `HTTP ${response.status}`, detail !== null);
   }
   const text = await response.text();
   return (text ? JSON.parse(text) : undefined) as T;
@@ -111,7 +114,7 @@ export async function portalRequest<T = unknown>(path: string, options: PortalRe
 /** Saves a portal file under `fileName`; the temporary object URL lives 60 s. */
 export async function downloadPortalFile(path: string, fileName: string): Promise<void> {
   const response = await fetch(portalApiBase() + path, { headers: authHeaders(false), credentials: "include" });
-  if (!response.ok) throw new PortalApiError(response.status, `HTTP ${response.status}`);
+  if (!response.ok) throw new PortalApiError(response.status, `HTTP ${response.status}`, false);
   saveBlob(await response.blob(), fileName);
 }
 

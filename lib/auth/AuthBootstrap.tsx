@@ -1,19 +1,24 @@
 "use client";
 
 import { useEffect, type ReactNode } from "react";
+import { usePathname } from "next/navigation";
+import { usesStaffSession } from "./customer-pages";
 import { isSessionFromSnapshot, restoreSession } from "./restore-session";
 
 /**
  * Restores the session once at start. While it runs from the offline snapshot,
  * the restoration is tried again when the network returns, the window gains
- * focus or the page becomes visible.
+ * focus or the page becomes visible. Customer pages never use the staff session, so
+ * they make no call for it; a later move to a staff page restores it then.
  */
 // Counted, not per instance: a remount (strict mode) joins the run already going.
 let mountedBootstraps = 0;
 const anyMounted = () => mountedBootstraps > 0;
 
 export function AuthBootstrap({ children }: { children?: ReactNode }) {
+  const staff = usesStaffSession(usePathname());
   useEffect(() => {
+    if (!staff) return;
     mountedBootstraps += 1;
     void restoreSession(anyMounted);
 
@@ -31,7 +36,7 @@ export function AuthBootstrap({ children }: { children?: ReactNode }) {
       window.removeEventListener("focus", retry);
       document.removeEventListener("visibilitychange", retry);
     };
-  }, []);
+  }, [staff]);
 
   return <>{children}</>;
 }

@@ -11,9 +11,14 @@ import { signOut, switchCompany } from "./session-actions";
 import { loadSessionSnapshot, SESSION_SNAPSHOT_KEY, saveSessionSnapshot } from "./snapshot";
 import { currentSessionKey, useAuthStore, useCurrentCompany, useHasPermission } from "./store";
 
+// The page's route; none by default (the hook's answer outside the app router).
+let routePath: string | null = null;
+vi.mock("next/navigation", () => ({ usePathname: () => routePath }));
+
 const server = startTestService();
 
 beforeEach(async () => {
+  routePath = null;
   await resetWorld();
   resetRestoreState();
   resetPushTokenState();
@@ -71,6 +76,40 @@ describe("session store", () => {
 });
 
 describe("start-up restoration", () => {
+  it.each(["/o/tok/", "/c/tok", "/p/firma/", "/factura/", "/factura/tok/", "/conta/tok/", "/portal", "/portal/facturi/", "/portal/login/"])(
+    "makes no staff-session call on the customer page %s",
+    async (path) => {
+      routePath = path;
+      const asked: string[] = [];
+      server.events.on("request:start", ({ request }) => asked.push(request.url));
+      mountSession();
+      // The page is drawn and its effects have run: nothing asked for the session.
+      await act(async () => undefined);
+      server.events.removeAllListeners();
+      expect(asked).toEqual([]);
+      expect(useAuthStore.getState().isHydrated).toBe(false);
+    },
+  );
+
+  it("restores the session on the sign-in page and on a staff page reached from a customer page", async () => {
+    server.use(
+      http.post(`${BROWSER_API}/auth/refresh`, () => HttpResponse.json({ access_token: "a1" })),
+      http.get(`${BROWSER_API}/auth/me`, () => HttpResponse.json(meAnswer)),
+    );
+    routePath = "/portal/login/";
+    const view = mountSession();
+    routePath = "/login/";
+    view.rerender(
+      <ApiAuthBridge>
+        <AuthBootstrap>
+          <p>pagina</p>
+        </AuthBootstrap>
+      </ApiAuthBridge>,
+    );
+    await waitFor(() => expect(useAuthStore.getState().isHydrated).toBe(true));
+    expect(useAuthStore.getState()).toMatchObject({ accessToken: "a1", user: alice });
+  });
+
   it("renews the token, reads the profile and hydrates", async () => {
     server.use(
       http.post(`${BROWSER_API}/auth/refresh`, () => HttpResponse.json({ access_token: "a1", selected_company_id: 2 })),

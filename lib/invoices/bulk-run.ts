@@ -1,4 +1,4 @@
-import { ApiError } from "@/lib/api/api-error";
+import { errorText } from "@/lib/api/error-text";
 
 export type BulkId = string | number;
 
@@ -28,7 +28,7 @@ export async function runBulk<Id extends BulkId>(
         await operation(id);
         ok.push(id);
       } catch (error) {
-        failed.push({ id, error: error instanceof ApiError && error.detail ? error.detail : "Eroare" });
+        failed.push({ id, error: errorText(error, "Eroare") });
       }
     }
   };

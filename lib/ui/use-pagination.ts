@@ -1,6 +1,6 @@
 "use client";
 
-import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { DEFAULT_PER_PAGE, PER_PAGE_OPTIONS, readPaging, withPage, withPerPage } from "./pagination";
 
@@ -16,10 +16,26 @@ export function usePagination({ defaultPerPage = DEFAULT_PER_PAGE, resetKey }: U
   const pathname = usePathname();
   const searchParams = useSearchParams();
   const query = searchParams.toString();
-  const { page, perPage, offset } = useMemo(
-    () => readPaging(new URLSearchParams(query), defaultPerPage),
-    [query, defaultPerPage],
-  );
+  const paging = useMemo(() => readPaging(new URLSearchParams(query), defaultPerPage), [query, defaultPerPage]);
+
+  // A changed key answers page 1 in the very render that carries the new filter, before
+  // the address is rewritten: the list then asks once, for offset 0, and never for the
+  // old page under the new filter. The address still shows the old page until then.
+  const serializedKey = JSON.stringify(resetKey ?? null);
+  const [seenKey, setSeenKey] = useState(serializedKey);
+  const [staleQuery, setStaleQuery] = useState<string | null>(null);
+  const keyChanged = seenKey !== serializedKey;
+  if (keyChanged) {
+    setSeenKey(serializedKey);
+    setStaleQuery(paging.page !== 1 ? query : null);
+  } else if (staleQuery !== null && staleQuery !== query) {
+    // The address moved on: from now on it alone tells the page.
+    setStaleQuery(null);
+  }
+  const stale = paging.page !== 1 && (keyChanged || staleQuery === query);
+  const page = stale ? 1 : paging.page;
+  const perPage = paging.perPage;
+  const offset = stale ? 0 : paging.offset;
 
   const replace = useCallback(
     (next: URLSearchParams) => {
@@ -39,7 +55,6 @@ export function usePagination({ defaultPerPage = DEFAULT_PER_PAGE, resetKey }: U
   );
 
   const firstKey = useRef(true);
-  const serializedKey = JSON.stringify(resetKey ?? null);
   useEffect(() => {
     if (firstKey.current) {
       firstKey.current = false;

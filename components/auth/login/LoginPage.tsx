@@ -1,5 +1,6 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useEffect, useRef, useState } from "react";
 import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
@@ -29,7 +30,7 @@ const sliderDialog = onDemand(() => import("../slider/SliderDialog"));
 const CHALLENGE_SUBTITLE = "Confirmă că nu ești robot pentru a continua autentificarea.";
 
 function failureText(error: unknown, fallback: string): string {
-  return error instanceof ApiError && error.detail ? error.detail : fallback;
+  return errorText(error, fallback);
 }
 
 export function LoginPage() {

@@ -1,5 +1,6 @@
 "use client";
 
+import { errorText } from "@/lib/api/error-text";
 import { useEffect, useState } from "react";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
@@ -7,7 +8,6 @@ import { Controller, useForm } from "react-hook-form";
 import { toast } from "sonner";
 import { Info, LoaderCircle, Search } from "lucide-react";
 import { PhoneField } from "@/components/ui/phone-field";
-import { ApiError } from "@/lib/api/api-error";
 import { authApi } from "@/lib/api/auth";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { AuthCard } from "../AuthCard";
@@ -87,7 +87,7 @@ export function RegisterPage() {
       toast.success(`Date găsite: ${getValues("company_name")}`);
       await checkAvailable(cui);
     } catch (error) {
-      toast.error(error instanceof ApiError && error.detail ? error.detail : "Nu am găsit firma după acest CUI.");
+      toast.error(errorText(error, "Nu am găsit firma după acest CUI."));
     } finally {
       setLookingUp(false);
     }

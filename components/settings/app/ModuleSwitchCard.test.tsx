@@ -17,7 +17,7 @@ beforeEach(async () => {
 });
 
 /** A module whose status is `status` and whose switch answers `answer` (or fails with 400). */
-function serve(base: string, status: Record<string, unknown>, answer: Record<string, unknown> | "fail") {
+function serve(base: string, status: Record<string, unknown>, answer: Record<string, unknown> | "fail" | (() => Response)) {
   const sent: unknown[] = [];
   let reads = 0;
   service.use(
@@ -27,6 +27,7 @@ function serve(base: string, status: Record<string, unknown>, answer: Record<str
     }),
     http.post(`${BROWSER_API}/${base}/modul/activare`, async ({ request }) => {
       sent.push(await request.json());
+      if (typeof answer === "function") return answer();
       return answer === "fail" ? HttpResponse.json({ detail: "Modul indisponibil." }, { status: 400 }) : HttpResponse.json(answer);
     }),
   );
@@ -69,5 +70,17 @@ describe("a module switch", () => {
     expect(main).toHaveAttribute("aria-checked", "false");
     expect(seen.reads()).toBe(1);
     expect(screen.queryByText("Funcționalități")).toBeNull();
+  });
+
+  it.each([
+    ["a 500 with {}", () => HttpResponse.json({}, { status: 500, statusText: "Internal Server Error" })],
+    ["a proxy's page", () => new HttpResponse("<html>Bad gateway</html>", { status: 502, statusText: "Bad Gateway" })],
+  ])("says its own text when the switch fails with %s", async (_label, answer) => {
+    serve("agricultura", { enabled: false }, answer);
+    renderPage(<ModuleSwitchCard member="agricultura" />);
+    const main = screen.getByRole("switch", { name: "Agricultură (FMIS)" });
+    await waitFor(() => expect(main).toBeEnabled());
+    await userEvent.click(main);
+    await waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Eroare la actualizare modul."));
   });
 });

@@ -23,14 +23,24 @@ Resolution resolve(std::string_view url) {
 
 std::string body(std::string_view page) { return "<!DOCTYPE html><html><body>" + std::string(page) + "</body></html>"; }
 
+struct Case {
+  const char* url;
+  std::vector<std::string> lookups;
+  std::optional<std::string> served;
+};
+
+void expect_resolution(const Case& c) {
+  const auto r = resolve(c.url);
+  EXPECT_EQ(r.lookups, c.lookups) << c.url;
+  ASSERT_EQ(r.asset.has_value(), c.served.has_value()) << c.url;
+  if (c.served) {
+    EXPECT_EQ(text_of(*r.asset), *c.served) << c.url;
+  }
+}
+
 }  // namespace
 
 TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
-  struct Case {
-    const char* url;
-    std::vector<std::string> lookups;
-    std::optional<std::string> served;
-  };
   const Case cases[] = {
       {"/start", {"/start"}, body("start")},
       {"/contracte/42/", {"/contracte/42/", "/contracte/42/index.html", "/contracte/_/index.html"}, body("contract")},
@@ -53,12 +63,44 @@ TEST(RequestPaths, TryTheLookupsInTheDocumentedOrder) {
         "/_next/static/_/x.js", "/_next/_/_/x.js", "/_/_/_/x.js"},
        std::nullopt},
   };
+  for (const auto& c : cases) expect_resolution(c);
+}
+
+// What the web client's router asks for: the page's payload, and the route tree and segment
+// files of its prefetches, on static and dynamic routes alike; on a page opened without its
+// trailing slash it asks for the payload as the address followed by ".txt".
+TEST(RequestPaths, AnswerEveryRequestOfTheClientsRouter) {
+  const Case cases[] = {
+      {"/start/index.txt?_rsc=1x2y3", {"/start/index.txt"}, "start payload"},
+      {"/start/__next._tree.txt?_rsc=1x2y3", {"/start/__next._tree.txt"}, "start tree"},
+      {"/contracte/42/index.txt?_rsc=1x2y3", {"/contracte/42/index.txt", "/contracte/_/index.txt"}, "contract payload"},
+      {"/contracte/42/__next._tree.txt", {"/contracte/42/__next._tree.txt", "/contracte/_/__next._tree.txt"},
+       "contract tree"},
+      {"/contracte/42/__next.!KGFwcCk.contracte.$d$id.__PAGE__.txt",
+       {"/contracte/42/__next.!KGFwcCk.contracte.$d$id.__PAGE__.txt",
+        "/contracte/_/__next.!KGFwcCk.contracte.$d$id.__PAGE__.txt"},
+       "contract page segment"},
+      // The router's check of a page before its prefetch (a HEAD of the folder address).
+      {"/contracte/42/", {"/contracte/42/", "/contracte/42/index.html", "/contracte/_/index.html"}, body("contract")},
+      // The payload of a page opened without its trailing slash.
+      {"/start.txt?_rsc=1x2y3", {"/start.txt", "/start/index.txt"}, "start payload"},
+      {"/contracte/42.txt?_rsc=1x2y3",
+       {"/contracte/42.txt", "/_/42.txt", "/_/42.txt", "/contracte/42/index.txt", "/contracte/_/index.txt"},
+       "contract payload"},
+      // The edit page is exported without a payload in this small site.
+      {"/contracte/42/edit.txt",
+       {"/contracte/42/edit.txt", "/contracte/_/edit.txt", "/_/42/edit.txt", "/contracte/_/edit.txt", "/_/_/edit.txt",
+        "/contracte/42/edit/index.txt", "/contracte/42/_/index.txt", "/contracte/_/edit/index.txt",
+        "/_/42/edit/index.txt", "/contracte/42/_/index.txt", "/contracte/_/_/index.txt", "/_/_/_/index.txt"},
+       std::nullopt},
+      {"/nu-exista.txt", {"/nu-exista.txt", "/nu-exista/index.txt", "/_/index.txt", "/_/index.txt"}, std::nullopt},
+      // A missing file that is not a page's payload form gains no candidates.
+      {"/start/lipsa.js", {"/start/lipsa.js", "/_/lipsa.js", "/_/lipsa.js"}, std::nullopt},
+  };
   for (const auto& c : cases) {
-    const auto r = resolve(c.url);
-    EXPECT_EQ(r.lookups, c.lookups) << c.url;
-    ASSERT_EQ(r.asset.has_value(), c.served.has_value()) << c.url;
-    if (c.served) {
-      EXPECT_EQ(text_of(*r.asset), *c.served) << c.url;
+    expect_resolution(c);
+    if (const auto asset = lom::resolve_asset(TEST_SITE_ASSETS, c.url); asset) {
+      EXPECT_EQ(asset->mime_type, std::string_view(c.url).ends_with("/") ? "text/html" : "text/plain") << c.url;
     }
   }
 }

@@ -86,7 +86,19 @@ std::optional<ResolvedAsset> resolve_asset(const AssetTable& table, std::string_
   const std::string_view last = slash == std::string::npos ? std::string_view(trimmed)
                                                            : std::string_view(trimmed).substr(slash + 1);
   if (last.find('.') != std::string_view::npos) {
-    return resolve_placeholder_route(table, split_segments(trimmed), "", 1, index_known, index_length, trace);
+    if (auto hit = resolve_placeholder_route(table, split_segments(trimmed), "", 1, index_known, index_length, trace))
+      return hit;
+    // The client's router asks for a page's payload by extending the address it runs on:
+    // "/nir/" gives "/nir/index.txt", but a page opened without its trailing slash ("/nir",
+    // a typed address, a bookmark, a target handed over from outside) gives "/nir.txt".
+    // That is the payload "/nir/index.txt" (or its dynamic route's) the export holds.
+    constexpr std::string_view kPayload = ".txt";
+    if (trimmed.ends_with(kPayload) && last.size() > kPayload.size() && last != "index.txt") {
+      const std::string page = trimmed.substr(0, trimmed.size() - kPayload.size());
+      if (auto hit = traced_lookup(table, page + "/index.txt", index_known, index_length, trace)) return hit;
+      return resolve_placeholder_route(table, split_segments(page), "/index.txt", 0, index_known, index_length, trace);
+    }
+    return std::nullopt;
   }
   if (auto hit = traced_lookup(table, trimmed + "/index.html", index_known, index_length, trace)) return hit;
   return resolve_placeholder_route(table, split_segments(trimmed), "/index.html", 0, index_known, index_length,

@@ -1,0 +1,9 @@
+/** Pages for customers and the public (offers, contracts, invoices, the accountant's and the client portal). */
+const CUSTOMER_PAGES = ["/o/", "/c/", "/p/", "/factura/", "/conta/", "/portal/"];
+
+/** Whether a page may use the staff session: customer pages never do, so they never restore it. */
+export function usesStaffSession(pathname: string | null | undefined): boolean {
+  if (!pathname) return true;
+  const path = pathname.endsWith("/") ? pathname : pathname + "/";
+  return !CUSTOMER_PAGES.some((prefix) => path.startsWith(prefix));
+}
