@@ -40,7 +40,8 @@ describe("the document reminders card", () => {
     const seen = serve({ invoice: invoiceRule, sms_feature_enabled: false });
     renderPage(<DocumentRemindersCard />);
     const invoices = await screen.findByRole("group", { name: "Facturi" });
-    const sms = within(invoices).getByRole("switch", { name: "SMS (activează SMS platformă)" });
+    // The groups show before the stored rules arrive; the rule's switches come with them.
+    const sms = await within(invoices).findByRole("switch", { name: "SMS (activează SMS platformă)" });
     expect(sms).toHaveAttribute("aria-checked", "false");
     expect(sms).toBeDisabled();
     expect(screen.getByText("Pentru SMS, activează „SMS platformă” mai sus.")).toBeInTheDocument();
