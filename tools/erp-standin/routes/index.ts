@@ -64,6 +64,7 @@ import { registerContractRoutes } from "./contracts";
 import { registerSignatureRoutes } from "./signatures";
 import { registerUsageServiceRoutes } from "./usage-services";
 import { registerVelmoraRoutes } from "./velmora";
+import { registerDocsRoutes } from "./docs";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -133,6 +134,7 @@ export function buildRouter(): Router {
   registerReminderRoutes(router);
   registerMigrationImportRoutes(router);
   registerVelmoraRoutes(router);
+  registerDocsRoutes(router);
   registerDownloadRoutes(router);
   registerTestingRoutes(router);
   return router;
