@@ -14,6 +14,7 @@ const NO_OVERRIDES: readonly HelpOverride[] = [];
 let overrides: readonly HelpOverride[] = NO_OVERRIDES;
 let overrideByRoute = new Map<string, HelpOverride>();
 let cached: HelpArticle[] | null = null;
+let builtIn: HelpArticle[] | null = null;
 
 /** The article slug of a route: "/contabilitate/jurnal-tva" → "contabilitate-jurnal-tva", "/" → "home". */
 export function helpSlug(route: string): string {
@@ -76,7 +77,7 @@ function merge(article: HelpArticle, source: { title?: string; summary?: string;
   };
 }
 
-function buildArticles(): HelpArticle[] {
+function buildArticles(overrideByRoute: ReadonlyMap<string, HelpOverride>): HelpArticle[] {
   const curated = new Map(curatedHelpContent.map((entry) => [entry.route, entry]));
   const seen = new Set<string>();
   const articles: HelpArticle[] = [];
@@ -96,8 +97,14 @@ function buildArticles(): HelpArticle[] {
 
 /** Every article: one per menu route, curated and overridden where those exist. Built once. */
 export function listHelpArticles(): HelpArticle[] {
-  cached ??= buildArticles();
+  cached ??= buildArticles(overrideByRoute);
   return cached;
+}
+
+/** The articles as shipped, without the operators' overrides: what the editor starts from. */
+export function builtInHelpArticles(): HelpArticle[] {
+  builtIn ??= buildArticles(new Map());
+  return builtIn;
 }
 
 /** Operator overrides as the service answered them; a different list rebuilds the articles. */
