@@ -13,7 +13,8 @@ import {
   type HelpArticle,
 } from "./help-model";
 import { helpIconNames, iconByName, resolveIcon } from "./icons";
-import { CircleHelp, Receipt } from "lucide-react";
+import { Receipt } from "lucide-react";
+import * as IconSet from "./icon-set";
 
 afterEach(() => setHelpOverrides());
 
@@ -66,6 +67,7 @@ describe("the real article list", () => {
 
   it("gives every article an icon the registry knows", () => {
     expect(helpIconNames).toHaveLength(117);
+    expect(Object.keys(IconSet).sort()).toEqual([...helpIconNames].sort());
     for (const a of articles) expect(helpIconNames).toContain(a.icon);
   });
 
@@ -241,10 +243,11 @@ describe("answerFromHelp", () => {
 
 describe("icons", () => {
   it("resolve known names and fall back to the question mark", () => {
-    expect(resolveIcon("Receipt")).toBe(Receipt);
-    expect(resolveIcon("NuExista")).toBe(CircleHelp);
-    expect(resolveIcon(undefined)).toBe(CircleHelp);
-    expect(resolveIcon("constructor")).toBe(CircleHelp);
+    expect(resolveIcon("Receipt").displayName).toBe("LazyIcon(Receipt)");
+    expect(resolveIcon("Map").displayName).toBe("LazyIcon(Map)");
+    for (const name of ["NuExista", undefined, "constructor", "__proto__"]) {
+      expect(resolveIcon(name).displayName).toBe("LazyIcon(CircleHelp)");
+    }
   });
 
   it("name a library icon and a stand-in by the icon they draw", () => {
