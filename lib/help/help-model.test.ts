@@ -136,6 +136,25 @@ describe("overrides", () => {
     expect(helpArticleBySlug("nu-e-in-meniu")).toBeUndefined();
   });
 
+  it("keep only blocks of a known shape from the service", () => {
+    setHelpOverrides([
+      {
+        route: "/facturi",
+        blocks: [
+          { type: "steps", items: "nu e listă" },
+          { type: "faq", items: [{ q: "Q", a: 7 }, null] },
+          { type: "script", text: "x" },
+          "text",
+        ] as never,
+      },
+    ]);
+    expect(helpArticleBySlug("facturi")?.blocks).toEqual([
+      { type: "steps", title: undefined, items: [] },
+      { type: "faq", items: [{ q: "Q", a: "" }] },
+    ]);
+    expect(searchHelp("facturi").length).toBeGreaterThan(0);
+  });
+
   it("rebuild the list only when a different list is set", () => {
     const list = [{ route: "/facturi", title: "Alt titlu", blocks: [] }];
     setHelpOverrides(list);

@@ -107,13 +107,50 @@ export function builtInHelpArticles(): HelpArticle[] {
   return builtIn;
 }
 
+const str = (value: unknown): string => (typeof value === "string" ? value : "");
+const optional = (value: unknown): string | undefined => (typeof value === "string" && value ? value : undefined);
+const rows = (value: unknown): Record<string, unknown>[] =>
+  Array.isArray(value) ? value.filter((r): r is Record<string, unknown> => typeof r === "object" && r !== null) : [];
+
+/** An override's blocks as the renderer and the search expect them; a block of another shape is dropped. */
+export function sanitizeHelpBlocks(value: unknown): HelpBlock[] {
+  const out: HelpBlock[] = [];
+  for (const b of rows(value)) {
+    switch (b.type) {
+      case "lead":
+      case "heading":
+      case "paragraph":
+      case "tip":
+      case "warning":
+        out.push({ type: b.type, text: str(b.text) });
+        break;
+      case "steps":
+        out.push({ type: "steps", title: optional(b.title), items: rows(b.items).map((i) => ({ icon: optional(i.icon), text: str(i.text) })) });
+        break;
+      case "actions":
+        out.push({ type: "actions", title: optional(b.title), items: rows(b.items).map((i) => ({ icon: str(i.icon), label: str(i.label), desc: str(i.desc) })) });
+        break;
+      case "faq":
+        out.push({ type: "faq", items: rows(b.items).map((i) => ({ q: str(i.q), a: str(i.a) })) });
+        break;
+    }
+  }
+  return out;
+}
+
 /** Operator overrides as the service answered them; a different list rebuilds the articles. */
 export function setHelpOverrides(list: readonly HelpOverride[] = NO_OVERRIDES): void {
   if (list === overrides) return;
   overrides = list;
   overrideByRoute = new Map();
   for (const entry of list) {
-    if (entry && typeof entry.route === "string" && Array.isArray(entry.blocks)) overrideByRoute.set(entry.route, entry);
+    if (!entry || typeof entry.route !== "string" || !Array.isArray(entry.blocks)) continue;
+    overrideByRoute.set(entry.route, {
+      route: entry.route,
+      title: optional(entry.title),
+      summary: optional(entry.summary),
+      blocks: sanitizeHelpBlocks(entry.blocks),
+    });
   }
   cached = null;
 }

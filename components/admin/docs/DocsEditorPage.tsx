@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { docsApi, type DocOverride } from "@/lib/api/docs";
 import { useAuthStore } from "@/lib/auth/store";
 import { docBlockKinds, docBlockLabel, filterDocArticles, moveBlock, openDocDraft, removeAt, type DocDraft } from "@/lib/help/docs-editor";
-import { builtInHelpArticles, type HelpArticle, type HelpBlock } from "@/lib/help/help-model";
+import { builtInHelpArticles, sanitizeHelpBlocks, type HelpArticle, type HelpBlock } from "@/lib/help/help-model";
 import { resolveIcon } from "@/lib/help/icons";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 
@@ -114,7 +114,9 @@ function BlockEditor({ block, onChange }: { block: HelpBlock; onChange: (b: Help
 
 function Editor({ article, override }: { article: HelpArticle; override: DocOverride | undefined }) {
   const queryClient = useQueryClient();
-  const [draft, setDraft] = useState<DocDraft>(() => openDocDraft(article, override));
+  const [draft, setDraft] = useState<DocDraft>(() =>
+    openDocDraft(article, override ? { ...override, blocks: sanitizeHelpBlocks(override.blocks) } : undefined),
+  );
   const setBlocks = (blocks: HelpBlock[]) => setDraft((d) => ({ ...d, blocks }));
 
   const refresh = () =>
