@@ -59,11 +59,11 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
   }),
   guide("/agenda", {
     title: "Notes — tablourile echipei",
-    lead: "Notes ține tablourile de lucru ale echipei: liste de carduri cu sarcini, notițe și termene.",
+    lead: "Notes ține tablourile de lucru ale echipei: liste de sarcini, notițe și termene.",
     steps: [
-      "Apasă **Tablou nou** și dă-i un nume.",
-      "Deschide tabloul și adaugă liste (de exemplu „De făcut”, „În lucru”, „Gata”).",
-      "Adaugă carduri în liste și mută-le pe măsură ce avansează lucrul.",
+      "Apasă **Board nou** și dă-i un nume.",
+      "Deschide tabloul și adaugă sarcini cu **Task nou**.",
+      "Mută sarcinile pe măsură ce avansează lucrul.",
     ],
     tips: ["Un tablou poate fi folosit de toată echipa firmei."],
   }),
@@ -71,19 +71,19 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     title: "Clienți",
     lead: "Aici ții **clienții** firmei: datele de facturare, persoanele de contact, soldul și istoricul documentelor.",
     steps: [
-      "Apasă **Client nou**.",
-      "Scrie CUI-ul și apasă căutarea: denumirea, adresa și numărul de registru se completează din registrul firmelor.",
+      "Adaugă un client nou din butonul de deasupra listei.",
+      "Scrie CUI-ul: denumirea, adresa și numărul de registru se completează din registrul firmelor.",
       "Verifică datele, adaugă e-mailul și telefonul de contact.",
       "Apasă **Salvează**; clientul apare în listă și poate fi ales pe facturi.",
     ],
     actions: [
       ["Search", "Caută", "Găsește un client după nume, CUI sau oraș."],
       ["Globe2", "Acces portal", "Trimite clientului acces la portalul unde își vede facturile."],
-      ["FileText", "Fișa clientului", "Documentele, încasările și soldul clientului."],
+      ["FileText", "Fișa clientului", "Deschide clientul ca să-i vezi documentele, încasările și soldul."],
     ],
     tips: ["Pentru o persoană fizică lasă CUI-ul gol și completează numele și adresa."],
     faq: [
-      ["Cum adaug un client?", "Apasă **Client nou**, completează CUI-ul ca să se preia datele automat, apoi **Salvează**."],
+      ["Cum adaug un client?", "Din lista de clienți adaugă un client nou, completează CUI-ul ca să se preia datele automat, apoi **Salvează**."],
       ["Pot șterge un client cu facturi?", "Nu, un client cu documente emise poate fi doar dezactivat, ca istoricul să rămână corect."],
     ],
   }),
@@ -92,7 +92,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: [
       "Apasă **Oportunitate nouă**, alege clientul și valoarea estimată.",
       "Mută oportunitatea între etape pe măsură ce discuția avansează.",
-      "Când clientul cere preț, transform-o în ofertă.",
+      "Când clientul cere preț, apasă **Generează ofertă**.",
     ],
     tips: ["Valoarea pe etape arată cât ai de încasat în perioada următoare."],
   }),
@@ -102,17 +102,17 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: [
       "Apasă **Ofertă nouă** și alege clientul.",
       "Adaugă produsele, prețurile și textul ofertei; se salvează automat.",
-      "Apasă **Trimite**: clientul primește un link unde citește oferta.",
-      "Când clientul acceptă, transformă oferta în factură.",
+      "Apasă **Trimite**: clientul primește un link unde citește, acceptă sau semnează oferta.",
+      "Când clientul acceptă, facturează oferta.",
     ],
-    tips: ["Un șablon de ofertă te scutește de rescrierea acelorași texte."],
+    tips: ["Un **Șablon nou** de ofertă te scutește de rescrierea acelorași texte."],
   }),
   guide("/proforme", {
     lead: "Proformele sunt facturi de avans: clientul plătește pe baza lor, iar tu le transformi apoi în factură fiscală.",
     steps: [
-      "Apasă **Proformă nouă**, alege clientul și adaugă liniile.",
-      "Trimite proforma pe e-mail sau prin link.",
-      "După plată, apasă **Transformă în factură**.",
+      "Apasă **Adaugă proformă**, alege clientul și adaugă liniile.",
+      "Trimite proforma clientului pe e-mail sau prin link.",
+      "După plată, apasă **Convertește proforma în factură**.",
     ],
     tips: ["Proforma nu se trimite în e-Factura; factura rezultată da."],
   }),
@@ -127,10 +127,10 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
       "Trimite factura clientului pe e-mail și, pentru clienți firme, în e-Factura.",
     ],
     actions: [
-      ["Send", "Trimite pe email", "Factura pleacă la adresa clientului, cu PDF-ul atașat."],
-      ["Undo2", "Stornează", "Emite factura de stornare pentru o factură greșită."],
+      ["Send", "Trimite factura", "Factura pleacă la adresa clientului, cu PDF-ul atașat."],
+      ["Undo2", "Stornare", "Factura de stornare anulează o factură greșită."],
       ["Copy", "Duplică", "Pornește o factură nouă cu aceleași linii."],
-      ["Wallet", "Încasează", "Înregistrează plata primită pe factură."],
+      ["Wallet", "Încasează plată", "Înregistrează plata primită pe factură."],
     ],
     tips: [
       "Pentru facturi care se repetă lunar folosește facturile recurente: se emit singure după program.",
@@ -139,7 +139,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     warning: "O factură emisă nu se mai modifică: o greșeală se corectează prin stornare și o factură nouă.",
     faq: [
       ["Cum emit o factură?", "Din **Facturi** apasă **Factură nouă**, alege clientul, adaugă liniile și apasă **Emite**."],
-      ["Cum trimit o factură pe email?", "Deschide factura și apasă **Trimite pe email**; adresa clientului se completează singură."],
+      ["Cum trimit o factură pe email?", "Deschide factura și trimite-o clientului; adresa lui se completează singură, iar PDF-ul pleacă atașat."],
       ["Cum activez trimiterea automată la 5 zile?", "În [Setări facturare](/setari/facturare) pornește trimiterea automată în e-Factura; facturile pleacă în termenul legal de 5 zile."],
     ],
   }),
@@ -153,7 +153,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
   }),
   guide("/liste-preturi", {
     lead: "Listele de prețuri dau prețuri speciale unui client sau unei perioade; pe facturi prețul se ia automat din lista potrivită.",
-    steps: ["Apasă **Listă nouă** și dă-i un nume.", "Adaugă produsele cu prețul special.", "Atribuie lista clienților care beneficiază de ea."],
+    steps: ["Adaugă o listă nouă și dă-i un nume.", "Adaugă produsele cu prețul special.", "Atribuie lista clienților care beneficiază de ea."],
   }),
   guide("/contracte", {
     title: "Contracte",
@@ -161,7 +161,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: [
       "Apasă **Contract nou** și alege clientul și șablonul.",
       "Completează sau modifică textul în editor.",
-      "Trimite contractul spre semnare: clientul primește un link.",
+      "Apasă **Trimite client**: clientul primește un link pentru semnare.",
       "Urmărește starea: trimis, văzut, semnat.",
     ],
     actions: [
@@ -172,22 +172,23 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
   }),
   guide("/avize", {
     lead: "Avizele însoțesc marfa livrată înainte de facturare; din ele emiți apoi factura.",
-    steps: ["Apasă **Aviz nou**, alege clientul și produsele.", "Emite avizul și tipărește-l pentru transport.", "Când facturezi, transformă avizul în factură."],
+    steps: ["Apasă **Adaugă aviz**, alege clientul și produsele.", "Emite avizul și tipărește-l pentru transport.", "Când facturezi, apasă **Convertește avizul în factură**."],
   }),
   guide("/plati", {
     title: "Încasări și plăți",
     lead: "Aici înregistrezi **încasările** de la clienți și **plățile** către furnizori, pe casă sau pe bancă.",
     steps: [
-      "Apasă **Încasare nouă** (sau **Plată nouă**).",
+      "Adaugă o încasare (sau o plată) din butonul de deasupra listei.",
       "Alege partenerul și factura pe care o stingi.",
       "Alege contul de trezorerie (casa sau banca) și suma.",
       "Salvează; factura trece pe încasată sau parțial încasată.",
     ],
+    tips: ["Extrasul băncii se aduce cu **Import extras de cont**; tranzacțiile se potrivesc apoi pe facturi."],
     warning: "Încasările în numerar de la o firmă au un plafon zilnic legal; aplicația te avertizează când îl depășești.",
   }),
   guide("/chitante", {
     lead: "Chitanțele dovedesc încasările în numerar; se emit din încasarea pe casă.",
-    steps: ["Înregistrează încasarea pe casă.", "Apasă **Emite chitanță**.", "Tipărește sau trimite chitanța clientului."],
+    steps: ["Înregistrează încasarea pe casă.", "Emite chitanța pentru încasarea respectivă.", "Tipărește sau trimite chitanța clientului."],
   }),
   guide("/e-factura", {
     title: "e-Factura",
@@ -195,23 +196,23 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: [
       "Conectează firma la SPV din [SPV & Bancă](/setari/integrari), o singură dată.",
       "Emite factura ca de obicei în **Facturi**.",
-      "Apasă **Trimite în e-Factura** sau lasă trimiterea automată să o facă.",
+      "Apasă **Trimite la ANAF** sau lasă trimiterea automată să o facă.",
       "Urmărește starea în această listă; o factură respinsă arată motivul primit de la ANAF.",
     ],
     actions: [
-      ["RefreshCw", "Verifică starea", "Întreabă din nou ANAF de starea facturilor trimise."],
-      ["Download", "Descarcă recipisa", "Mesajul de validare de la ANAF."],
+      ["RefreshCw", "Sincronizează status din ANAF", "Întreabă din nou ANAF de starea facturilor trimise."],
+      ["Download", "Descarcă răspuns ANAF (ZIP)", "Mesajul de validare primit de la ANAF."],
     ],
     tips: ["Facturile către firme se trimit în 5 zile lucrătoare de la emitere."],
     faq: [["De ce e respinsă factura?", "Deschide rândul ei: motivul ANAF apare acolo. Corectează prin stornare și o factură nouă."]],
   }),
   guide("/furnizori", {
     lead: "Furnizorii firmei, cu datele lor de facturare și soldul datorat.",
-    steps: ["Apasă **Furnizor nou**.", "Scrie CUI-ul ca să se preia datele din registru.", "Salvează."],
+    steps: ["Apasă **Adaugă furnizor nou**.", "Scrie CUI-ul ca să se preia datele din registru.", "Salvează."],
   }),
   guide("/facturi-furnizori", {
     lead: "Facturile primite de la furnizori prin SPV se descarcă aici automat, gata de înregistrat.",
-    steps: ["Conectează SPV-ul din setări.", "Apasă **Descarcă din SPV**.", "Deschide factura și înregistreaz-o pe cheltuieli sau pe stoc (NIR)."],
+    steps: ["Conectează SPV-ul din [SPV & Bancă](/setari/integrari).", "Importă facturile primite din SPV.", "Deschide factura și înregistreaz-o pe cheltuieli sau pe stoc (NIR)."],
   }),
   guide("/nir", {
     title: "Recepție (NIR)",
@@ -226,11 +227,11 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
   }),
   guide("/cheltuieli", {
     lead: "Cheltuielile firmei, inclusiv bonurile fotografiate cu telefonul.",
-    steps: ["Apasă **Cheltuială nouă**.", "Încarcă poza bonului sau a facturii.", "Alege categoria și salvează."],
+    steps: ["Apasă **Cheltuială nouă**, sau **Bon nou din poză** pentru un bon fotografiat.", "Verifică suma, data și furnizorul.", "Alege categoria și salvează."],
   }),
   guide("/produse-servicii", {
     lead: "Catalogul de produse și servicii pe care le vinzi sau le cumperi, cu prețuri, TVA și unitate de măsură.",
-    steps: ["Apasă **Produs nou**.", "Completează denumirea, unitatea de măsură, prețul și cota de TVA.", "Salvează; produsul poate fi ales pe documente."],
+    steps: ["Apasă **Produs/serviciu nou**.", "Completează denumirea, unitatea de măsură, prețul și cota de TVA.", "Salvează; produsul poate fi ales pe documente."],
   }),
   guide("/gestiune", {
     lead: "Gestiunile sunt depozitele sau magazinele firmei; fiecare are stocul ei.",
@@ -249,11 +250,221 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
   guide("/setari/facturare", {
     title: "Facturare & documente",
     lead: "Seriile documentelor, scadența implicită, textele de pe factură și trimiterea automată în e-Factura.",
-    steps: ["Adaugă o serie pentru fiecare tip de document.", "Alege seria implicită.", "Pornește trimiterea automată în e-Factura dacă o dorești."],
+    steps: ["Apasă **Adaugă serie** pentru fiecare tip de document.", "Alege seria implicită.", "Pornește trimiterea automată în e-Factura dacă o dorești."],
   }),
   guide("/utilizatori", {
     title: "Echipă & acces",
     lead: "Colegii care lucrează în firmă și ce pot face: invitații, roluri și dezactivări.",
-    steps: ["Apasă **Invită**.", "Scrie e-mailul colegului și alege rolul.", "Colegul primește un link și își face parola."],
+    steps: ["Apasă **Invită utilizator**.", "Scrie e-mailul colegului și alege rolul.", "Colegul primește un link și își face parola."],
+  }),
+  guide("/agenti-vanzari", {
+    lead: "Agenții de vânzări ai firmei și comisioanele lor, calculate din facturile pe care le aduc.",
+    steps: ["Adaugă agentul cu numele și procentul de comision.", "Alege agentul pe facturile lui.", "Urmărește vânzările și comisionul fiecăruia în listă."],
+  }),
+  guide("/comenzi-furnizori", {
+    lead: "Comenzile trimise furnizorilor, ca să știi ce marfă aștepți și să o recepționezi ușor.",
+    steps: ["Apasă **Comandă nouă** și alege furnizorul.", "Adaugă produsele și cantitățile.", "Când marfa sosește, recepționeaz-o prin [NIR](/nir)."],
+  }),
+  guide("/produse-servicii/sgr", {
+    lead: "Garanția SGR pentru ambalajele returnabile: ce ai încasat și ce ai returnat clienților.",
+    steps: ["Marchează produsele cu ambalaj SGR în catalog.", "Garanția se adaugă pe documentele de vânzare ale acestor produse.", "Urmărește aici soldul garanțiilor pe perioadă."],
+  }),
+  guide("/produse-servicii/aprovizionare", {
+    lead: "Aprovizionarea arată produsele care au coborât sub stocul minim și cât trebuie comandat.",
+    steps: ["Stabilește stocul minim pe produse.", "Deschide lista: produsele sub minim apar cu cantitatea propusă.", "Comandă-le furnizorilor din [Comenzi furnizori](/comenzi-furnizori)."],
+  }),
+  guide("/pos", {
+    title: "Casă de marcat (POS)",
+    lead: "Vânzarea rapidă la tejghea: bonul curent, produsele și încasarea.",
+    steps: ["Caută produsul și apasă **Adaugă produs**.", "Verifică bonul curent și cantitățile.", "Încasează numerar sau cu cardul; stocul scade automat."],
+  }),
+  guide("/restaurant", {
+    lead: "Mesele restaurantului, comenzile lor și notele de plată.",
+    steps: ["Adaugă mesele salonului.", "Deschide o masă și adaugă produsele comandate.", "La plată, închide nota mesei."],
+  }),
+  guide("/service-auto", {
+    lead: "Lucrările atelierului auto: mașina clientului, manopera și piesele folosite.",
+    steps: ["Deschide o lucrare nouă pentru mașina clientului.", "Adaugă manopera și piesele folosite.", "Facturează lucrarea când e gata."],
+  }),
+  guide("/transferuri", {
+    lead: "Transferurile mută marfa dintre gestiuni, cu documentul lor.",
+    steps: ["Apasă **Transfer nou între gestiuni**.", "Alege gestiunea de plecare și cea de destinație.", "Adaugă liniile de marfă și salvează; stocurile se actualizează în ambele gestiuni."],
+  }),
+  guide("/inventariere", {
+    lead: "Inventarierea compară stocul scriptic cu cel numărat și înregistrează diferențele.",
+    steps: ["Apasă **Inventariere nouă** și alege gestiunea.", "Completează cantitățile numărate.", "Finalizează: plusurile și minusurile se înregistrează ca ajustări de stoc."],
+  }),
+  guide("/loturi", {
+    title: "Loturi și termene de expirare",
+    lead: "Loturile țin evidența mărfii cu termen de valabilitate, ca să vinzi întâi ce expiră întâi.",
+    steps: ["Apasă **Lot nou** și alege produsul.", "Completează numărul lotului și data expirării.", "Urmărește în listă loturile care expiră curând."],
+  }),
+  guide("/stoc-rapoarte", {
+    lead: "Mișcările de stoc și rapoartele lor: intrări, ieșiri, fișa de magazie și soldurile.",
+    steps: ["Alege gestiunea și perioada.", "Deschide raportul dorit.", "Exportă sau tipărește raportul."],
+  }),
+  guide("/logistica-3pl", {
+    lead: "Logistica 3PL ține marfa depozitată pentru alte firme, separat de stocul propriu.",
+    steps: ["Adaugă clientul de logistică.", "Înregistrează intrările și ieșirile mărfii lui.", "Facturează depozitarea pe perioadă."],
+  }),
+  guide("/productie", {
+    title: "Rețetar și producție",
+    lead: "Rețetele spun din ce se face un produs; comenzile de producție consumă materiile prime și adaugă produsul finit în stoc.",
+    steps: ["Apasă **Rețetă nouă** și adaugă materiile prime cu cantitățile lor.", "Apasă **Comandă producție nouă** și alege rețeta și cantitatea.", "Finalizează comanda: materiile prime ies din stoc, produsul finit intră."],
+  }),
+  guide("/etransport", {
+    title: "e-Transport (UIT)",
+    lead: "Declarațiile e-Transport pentru mărfurile cu risc fiscal ridicat și codurile UIT primite de la ANAF.",
+    steps: ["Apasă **Declarație nouă**.", "Completează transportul, marfa și vehiculul; salvează ca ciornă.", "Trimite declarația la ANAF și dă șoferului codul UIT primit."],
+  }),
+  guide("/plati/instrumente", {
+    lead: "Cecurile și biletele la ordin primite sau emise, cu scadența și starea lor.",
+    steps: ["Apasă **Instrument nou**.", "Completează tipul, suma, data emiterii și scadența.", "Marchează instrumentul ca încasat sau plătit la scadență."],
+  }),
+  guide("/contabilitate/active", {
+    title: "Mijloace fixe și amortizare",
+    lead: "Mijloacele fixe ale firmei și amortizarea lor lunară.",
+    steps: ["Apasă **Mijloc fix nou**.", "Completează valoarea, data punerii în funcțiune și durata de amortizare.", "Salvează: graficul de amortizare se generează singur."],
+  }),
+  guide("/contabilitate/registru-inventar", {
+    lead: "Registrul inventar adună anual elementele de activ și pasiv inventariate.",
+    steps: ["Alege anul.", "Verifică elementele preluate din evidență.", "Tipărește registrul."],
+  }),
+  guide("/contabilitate/leasing", {
+    lead: "Contractele de leasing și graficul ratelor lor.",
+    steps: ["Apasă **Contract de leasing nou**.", "Completează valoarea, avansul și numărul de rate.", "Apasă **Salvează + generează grafic** ca să obții ratele lunare."],
+  }),
+  guide("/contabilitate/declaratii", {
+    lead: "Declarațiile fiscale ale firmei, pregătite din datele contabile.",
+    steps: ["Alege declarația și perioada.", "Verifică valorile calculate.", "Descarcă fișierul și depune-l la ANAF."],
+  }),
+  guide("/contabilitate/diferente-curs", {
+    lead: "Reevaluarea soldurilor în valută la cursul de la sfârșitul lunii și diferențele de curs rezultate.",
+    steps: ["Alege luna.", "Verifică soldurile în valută și cursul folosit.", "Înregistrează diferențele de curs în contabilitate."],
+  }),
+  guide("/contabilitate/impozit-profit", {
+    lead: "Calculul impozitului pe profit pentru declarația D101.",
+    steps: ["Alege perioada.", "Verifică veniturile, cheltuielile și ajustările fiscale.", "Folosește rezultatul în declarație."],
+  }),
+  guide("/contabilitate/intrastat", {
+    lead: "Declarația Intrastat pentru schimburile de bunuri cu alte state din UE.",
+    steps: ["Alege luna.", "Verifică liniile preluate din facturile intracomunitare.", "Exportă declarația."],
+  }),
+  guide("/contabilitate/d300", {
+    title: "D300 — decontul de TVA",
+    lead: "Foaia de lucru a decontului de TVA (D300), calculată din jurnalele de vânzări și cumpărări.",
+    steps: ["Alege perioada.", "Verifică rândurile calculate ale decontului.", "Folosește valorile la depunerea D300."],
+  }),
+  guide("/contabilitate/jurnal-tva", {
+    title: "Jurnal TVA",
+    lead: "Jurnalele de vânzări și cumpărări pentru TVA, din facturile emise și primite.",
+    steps: ["Alege luna și tipul jurnalului.", "Verifică facturile și cotele de TVA.", "Tipărește sau exportă jurnalul."],
+  }),
+  guide("/contabilitate/scadentar", {
+    lead: "Scadențarul arată ce ai de încasat și de plătit, pe termene, cu restanțele evidențiate.",
+    steps: ["Alege clienții sau furnizorii.", "Vezi sumele pe intervale de scadență.", "Deschide un partener ca să-i vezi documentele restante."],
+  }),
+  guide("/contabilitate/fisa-partener", {
+    lead: "Fișa partenerului: toate documentele și plățile unui client sau furnizor, cu soldul.",
+    steps: ["Alege partenerul și perioada.", "Verifică rulajul și soldul.", "Tipărește fișa pentru o confirmare de sold."],
+  }),
+  guide("/contabilitate/registru-casa", {
+    lead: "Registrul de casă zilnic, cu încasările și plățile în numerar.",
+    steps: ["Alege casa și ziua.", "Verifică soldul inițial, încasările, plățile și soldul final.", "Tipărește registrul."],
+  }),
+  guide("/contabilitate/previziune-trezorerie", {
+    lead: "Previziunea de trezorerie estimează banii din conturi în săptămânile următoare, din scadențe.",
+    steps: ["Alege orizontul de timp.", "Urmărește încasările și plățile așteptate.", "Vezi din timp perioadele cu sold negativ."],
+  }),
+  guide("/contabilitate/situatii-financiare", {
+    lead: "Bilanțul și contul de profit și pierdere, din balanța de verificare.",
+    steps: ["Alege anul.", "Verifică formularele generate.", "Exportă situațiile pentru depunere."],
+  }),
+  guide("/contabilitate/inchideri", {
+    title: "Închideri de lună",
+    lead: "Închiderea de lună înregistrează amortizarea, diferențele de curs și închiderea conturilor de venituri și cheltuieli.",
+    steps: ["Alege luna.", "Parcurge pașii închiderii în ordine.", "Închide luna; documentele ei nu mai pot fi modificate."],
+    warning: "O lună închisă nu mai acceptă documente noi; redeschiderea trebuie făcută cu atenție.",
+  }),
+  guide("/rapoarte", {
+    lead: "Rapoartele manageriale: vânzări, marje, încasări și cheltuieli pe perioade.",
+    steps: ["Alege raportul și perioada.", "Filtrează după client, produs sau agent.", "Exportă raportul."],
+  }),
+  guide("/contabilitate/doc-via", {
+    lead: "Docvia trimite contabilului documentele firmei printr-un link securizat.",
+    steps: ["Apasă **Link nou pentru contabil**.", "Trimite codul de acces contabilului.", "Contabilul descarcă documentele sau exportul pentru programul lui."],
+  }),
+  guide("/contabilitate/saft", {
+    title: "SAF-T (D406)",
+    lead: "Fișierul SAF-T (D406) cu datele contabile ale firmei, cerut de ANAF.",
+    steps: ["Alege perioada de raportare.", "Apasă **Generează SAF-T**.", "Descarcă fișierul și depune-l la ANAF."],
+  }),
+  guide("/analize", {
+    title: "Analize — prezentare generală",
+    lead: "Indicatorii principali ai firmei: vânzări, încasări, profitabilitate și stocuri, pe perioade.",
+    steps: ["Alege perioada.", "Urmărește indicatorii și evoluția lor.", "Deschide analiza detaliată a fiecărei secțiuni."],
+  }),
+  guide("/analize/vanzari", {
+    lead: "Analiza vânzărilor pe perioade, clienți și produse.",
+    steps: ["Alege perioada.", "Compară vânzările cu perioada anterioară.", "Vezi produsele și clienții care aduc cele mai mari vânzări."],
+  }),
+  guide("/analize/clienti", {
+    lead: "Analiza clienților: cine cumpără cel mai mult, cine plătește la timp și cine nu a mai cumpărat.",
+    steps: ["Alege perioada.", "Ordonează clienții după vânzări sau după restanțe.", "Deschide un client ca să-i vezi detaliile."],
+  }),
+  guide("/analize/profitabilitate", {
+    lead: "Profitabilitatea pe produse și clienți: vânzări, costuri și marja rezultată.",
+    steps: ["Alege perioada.", "Vezi marja pe produs și pe client.", "Găsește produsele vândute sub cost."],
+  }),
+  guide("/analize/incasari", {
+    lead: "Analiza încasărilor: ce s-a încasat, ce e restant și în cât timp plătesc clienții.",
+    steps: ["Alege perioada.", "Urmărește încasările și restanțele.", "Vezi clienții cu cele mai mari întârzieri."],
+  }),
+  guide("/analize/stocuri", {
+    lead: "Analiza stocurilor: valoarea stocului, rotația și produsele fără mișcare.",
+    steps: ["Alege gestiunea.", "Vezi valoarea și rotația stocului.", "Găsește produsele care stau nevândute."],
+  }),
+  guide("/setari/integrari", {
+    title: "SPV & Bancă",
+    lead: "Conexiunile firmei: SPV-ul ANAF pentru e-Factura și e-Transport, banca și plățile cu cardul.",
+    steps: ["Conectează SPV-ul cu certificatul digital al firmei.", "Conectează contul bancar pentru extrase automate.", "Activează plățile cu cardul dacă vrei ca clienții să plătească online."],
+  }),
+  guide("/setari/comunicare", {
+    lead: "Cum trimite firma e-mailuri și SMS-uri: expeditorul, serverul de e-mail și notificările.",
+    steps: ["Completează numele și adresa expeditorului.", "Configurează serverul de e-mail dacă vrei să trimiți de pe domeniul tău.", "Alege ce notificări primesc clienții."],
+  }),
+  guide("/setari/semnaturi", {
+    title: "Semnături & media",
+    lead: "Semnătura și ștampila care apar pe documente și metoda implicită de semnare.",
+    steps: ["Desenează sau încarcă semnătura.", "Încarcă ștampila firmei.", "Apasă **Salvează semnătura**."],
+  }),
+  guide("/setari/aplicatie", {
+    title: "Aplicație & module",
+    lead: "Modulele firmei, meniul și lucrul fără internet în aplicația desktop.",
+    steps: ["Pornește modulele de care ai nevoie (transport, agricultură).", "Ascunde din meniu secțiunile pe care nu le folosești.", "Apasă **Descarcă tot pentru offline** ca să lucrezi și fără internet."],
+  }),
+  guide("/setari/import-migrare", {
+    lead: "Importul de migrare aduce clienții, produsele și soldurile din programul folosit până acum.",
+    steps: ["Alege sursa datelor (de exemplu un fișier Excel).", "Încarcă fișierul și potrivește coloanele.", "Verifică previzualizarea și pornește importul."],
+  }),
+  guide("/setari/portal-clienti", {
+    title: "Portal client",
+    lead: "Portalul unde clienții își văd facturile, ofertele și contractele și plătesc online.",
+    steps: ["Alege culorile și logo-ul portalului.", "Activează ce vede clientul în portal.", "Trimite clienților accesul din fișa lor."],
+  }),
+  guide("/utilizatori/roluri", {
+    title: "Roluri & permisiuni",
+    lead: "Rolurile spun ce poate face fiecare coleg în fiecare modul.",
+    steps: ["Apasă **Rol nou** și dă-i un nume.", "Bifează permisiunile pe module.", "Atribuie rolul colegilor din [Echipă & acces](/utilizatori)."],
+  }),
+  guide("/admin/vignete", {
+    lead: "Comenzile de viniete din magazinul public și setările lui: prețuri, comision, e-mailuri.",
+    steps: ["Urmărește comenzile noi și starea lor.", "Emite vinieta sau rezolvă comenzile eșuate.", "Ajustează prețurile și comisionul platformei."],
+  }),
+  guide("/admin/docs", {
+    title: "Editor documentație",
+    lead: "Editorul de documentație rescrie orice ghid din centrul de ajutor fără o versiune nouă a aplicației.",
+    steps: ["Caută articolul în listă și deschide-l.", "Modifică titlul, rezumatul și blocurile.", "Apasă **Salvează**: ghidul nou apare imediat pentru toți."],
+    tips: ["**Revino la implicit** șterge modificarea și aduce înapoi textul livrat cu aplicația."],
   }),
 ];

@@ -13,6 +13,7 @@ import {
   type HelpArticle,
 } from "./help-model";
 import { helpIconNames, iconByName, resolveIcon } from "./icons";
+import { routeTaglines } from "@/lib/menu/taglines";
 import { Receipt } from "lucide-react";
 import * as IconSet from "./icon-set";
 
@@ -86,18 +87,19 @@ describe("the real article list", () => {
   });
 
   it("builds the skeleton exactly", () => {
-    const skeleton = articles.find((a) => a.route === "/contabilitate/jurnal-tva")!;
+    const skeleton = articles.find((a) => a.route === "/hr/pontaj")!;
     expect(skeleton.status).toBe("skeleton");
-    expect(skeleton.summary).toBe("Jurnalele de vânzări și cumpărări.");
+    expect(skeleton.summary).toBe(routeTaglines["/hr/pontaj"]);
     expect(skeleton.blocks).toEqual([
       { type: "lead", text: skeleton.summary },
-      { type: "paragraph", text: "Face parte din zona **Contabilitate** — jurnale, tva, declarații și închideri de lună." },
+      { type: "paragraph", text: "Face parte din zona **Resurse umane** — angajați, pontaj, concedii și salarizare." },
       {
         type: "tip",
-        text: "Deschide pagina **Jurnal TVA** din meniu pentru a începe. Ghidul detaliat pas-cu-pas pentru această secțiune este în completare.",
+        text: "Deschide pagina **Pontaj** din meniu pentru a începe. Ghidul detaliat pas-cu-pas pentru această secțiune este în completare.",
       },
     ]);
-    expect(skeleton.permission).toBeUndefined();
+    expect(skeleton.permission).toBe("hr:admin");
+    expect(articles.find((a) => a.route === "/facturi")?.permission).toBeUndefined();
     expect(articles.find((a) => a.route === "/proiecte")?.permission).toBe("proiecte:view");
   });
 

@@ -129,41 +129,41 @@ export function SignInFlow({ onSignedIn, challengeSubtitle, intro }: SignInFlowP
         <CodeStep onSubmit={submitCode} onBack={() => setChallengeToken(null)} />
       ) : (
         <>
-        {intro}
-        <form onSubmit={submit} noValidate className="space-y-4">
-          <TextField
-            label="Email sau telefon"
-            autoComplete="username"
-            error={errors.email?.message}
-            {...form.register("email")}
-          />
-          <PasswordField
-            label="Parolă"
-            autoComplete="current-password"
-            error={errors.password?.message}
-            {...form.register("password")}
-          />
-          <div className="flex items-center justify-between text-sm">
-            <label className="inline-flex items-center gap-2 text-slate-700">
-              <input type="checkbox" className="h-4 w-4 rounded border-slate-300" {...form.register("remember_me")} />
-              Rămâi logat
-            </label>
-            <Link href="/reset-password" className="text-slate-600 underline hover:text-slate-900">
-              Ai uitat parola?
-            </Link>
-          </div>
-          <button type="submit" disabled={isSubmitting} className={primaryButtonClass}>
-            Autentificare
-          </button>
-          {!iosShell ? (
-            <p className="text-center text-sm text-slate-600">
-              Nu ai un cont?{" "}
-              <Link href="/register" className="font-medium text-slate-900 underline">
-                Creează unul
+          {intro}
+          <form onSubmit={submit} noValidate className="space-y-4">
+            <TextField
+              label="Email sau telefon"
+              autoComplete="username"
+              error={errors.email?.message}
+              {...form.register("email")}
+            />
+            <PasswordField
+              label="Parolă"
+              autoComplete="current-password"
+              error={errors.password?.message}
+              {...form.register("password")}
+            />
+            <div className="flex items-center justify-between text-sm">
+              <label className="inline-flex items-center gap-2 text-slate-700">
+                <input type="checkbox" className="h-4 w-4 rounded border-slate-300" {...form.register("remember_me")} />
+                Rămâi logat
+              </label>
+              <Link href="/reset-password" className="text-slate-600 underline hover:text-slate-900">
+                Ai uitat parola?
               </Link>
-            </p>
-          ) : null}
-        </form>
+            </div>
+            <button type="submit" disabled={isSubmitting} className={primaryButtonClass}>
+              Autentificare
+            </button>
+            {!iosShell ? (
+              <p className="text-center text-sm text-slate-600">
+                Nu ai un cont?{" "}
+                <Link href="/register" className="font-medium text-slate-900 underline">
+                  Creează unul
+                </Link>
+              </p>
+            ) : null}
+          </form>
         </>
       )}
       {captchaActive(captcha) ? <RecaptchaNotice /> : null}
