@@ -51,7 +51,7 @@ describe("DocsEditorPage", () => {
     const seen = serve([{ route: "/facturi", title: "Titlul meu", summary: "Rezumatul meu", blocks: [], published: true, updated_at: "0" }]);
     renderPage(<DocsEditorPage />);
     const u = userEvent.setup();
-    await u.type(screen.getByPlaceholderText("Caută articol…"), "factur");
+    await u.type(await screen.findByPlaceholderText("Caută articol…"), "factur");
     const entry = await screen.findByRole("button", { name: /Facturi: cum emiți o factură.*modificat/ });
     await u.click(entry);
     expect(await screen.findByDisplayValue("Titlul meu")).toBeInTheDocument();
