@@ -6,6 +6,7 @@ import { useForm } from "react-hook-form";
 import { toast } from "sonner";
 import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { ApiError } from "@/lib/api/api-error";
+import { errorText } from "@/lib/api/error-text";
 import { authApi, requiresTwoFactor } from "@/lib/api/auth";
 import { useAuthStore } from "@/lib/auth/store";
 import type { AuthResponse, LoginAnswer } from "@/lib/auth/types";
@@ -24,7 +25,7 @@ const loginRules = () => import("./login-schemas").then((m) => m.loginSchema);
 const sliderDialog = onDemand(() => import("../slider/SliderDialog"));
 
 function failureText(error: unknown, fallback: string): string {
-  return error instanceof ApiError && error.detail ? error.detail : fallback;
+  return errorText(error, fallback);
 }
 
 export interface SignInFlowProps {
