@@ -1,14 +1,20 @@
-import Link from "next/link";
+import type { Metadata } from "next";
 import { AppEntryRedirect } from "@/components/layout/app-entry-redirect";
+import { LandingPage } from "@/components/landing/LandingPage";
+
+export const metadata: Metadata = {
+  title: "LOM — ERP & CRM pentru IMM-uri din România",
+  robots: "index, follow",
+};
+
+// Fixed when the site is exported, so the footer shows the year of the build.
+const BUILD_YEAR = new Date().getFullYear();
 
 export default function Landing() {
   return (
-    <main className="flex min-h-dvh flex-col items-center justify-center gap-4 p-8 text-center">
+    <>
       <AppEntryRedirect />
-      <h1 className="text-3xl font-semibold text-slate-900">LOM</h1>
-      <Link href="/login" className="rounded-lg bg-slate-900 px-4 py-2 text-sm font-medium text-white">
-        Autentificare
-      </Link>
-    </main>
+      <LandingPage buildYear={BUILD_YEAR} />
+    </>
   );
 }

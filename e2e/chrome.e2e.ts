@@ -55,7 +55,8 @@ describe.skipIf(!standinUrl)("application layout with a signed-in user", () => {
     const input = page.getByPlaceholder("Caută orice: pagini, acțiuni, clienți, facturi, produse...");
     await page.keyboard.press("Control+k");
     await input.fill("furnizor");
-    const option = page.getByRole("option", { name: /^Furnizori/ });
+    // The page row comes first; the guide of the same page is listed among the documentation rows.
+    const option = page.getByRole("option", { name: /^Furnizori/ }).first();
     await option.waitFor();
     // Walk down to the row with the keyboard, then run it.
     const options = page.getByRole("option");

@@ -112,7 +112,9 @@ describe("assistant dock", () => {
     renderDock();
     await openAndAsk(user, "Caută clientul Alfa");
     expect(await screen.findByText("Am găsit 1 client.")).toBeInTheDocument();
-    expect(chats[0]).toEqual({ message: "Caută clientul Alfa", history: [], context: [] });
+    expect(chats[0]).toMatchObject({ message: "Caută clientul Alfa", history: [] });
+    expect(chats[0].context).toHaveLength(3);
+    expect((chats[0].context as string[])[0]).toMatch(/^# Clienți \(\/clienti\)\n/);
     expect(screen.getAllByRole("row")).toHaveLength(8);
     expect(screen.getByText("răspuns intern")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Deschide clienți" }));

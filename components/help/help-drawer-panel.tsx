@@ -6,12 +6,12 @@ import { usePathname } from "next/navigation";
 import * as Dialog from "@radix-ui/react-dialog";
 import { useQuery } from "@tanstack/react-query";
 import { Search, X } from "lucide-react";
-import { apiClient } from "@/lib/api/client";
-import { helpArticleForPath, searchHelp, setHelpOverrides, type HelpOverride } from "@/lib/help/help-model";
+import { docOverridesQuery } from "@/lib/api/docs";
+import { helpArticleForPath, searchHelp, setHelpOverrides } from "@/lib/help/help-model";
 import { normalizePath } from "@/lib/menu/active-section";
+import { AssistantAsk } from "./assistant-ask";
 import { HelpBlocks } from "./help-blocks";
 
-const OVERRIDES_FRESH_MS = 300_000;
 const SEARCH_LIMIT = 12;
 
 export interface HelpDrawerPanelProps {
@@ -26,13 +26,7 @@ export function HelpDrawerPanel({ open, onOpenChange: setOpen }: HelpDrawerPanel
 
   useEffect(() => setQuery(""), [pathname]);
 
-  const overrides = useQuery({
-    queryKey: ["doc-overrides"],
-    queryFn: () => apiClient.get<HelpOverride[]>("/docs/overrides"),
-    enabled: open,
-    staleTime: OVERRIDES_FRESH_MS,
-    retry: false,
-  });
+  const overrides = useQuery({ ...docOverridesQuery, enabled: open });
   useEffect(() => {
     if (Array.isArray(overrides.data)) setHelpOverrides(overrides.data);
   }, [overrides.data]);
@@ -104,7 +98,8 @@ export function HelpDrawerPanel({ open, onOpenChange: setOpen }: HelpDrawerPanel
               </section>
             )}
           </div>
-          <div className="border-t border-slate-200 px-4 py-3">
+          <div className="space-y-3 border-t border-slate-200 px-4 py-3">
+            <AssistantAsk compact />
             <Link href="/ajutor" className="text-sm font-medium text-indigo-600 hover:underline">
               Deschide centrul de ajutor
             </Link>

@@ -18,6 +18,15 @@ export interface AssistantAnswer {
   used_provider?: string | null;
 }
 
+/** The answer to a help question asked with excerpts of the guide. */
+export interface AssistantHelpAnswer {
+  answer: string;
+  used_provider?: string | null;
+  from_cache?: boolean;
+  action?: { label: string; href: string } | null;
+  sources?: unknown;
+}
+
 export interface AssistantChatOptions {
   history?: AssistantTurn[];
   context?: unknown;
@@ -56,6 +65,6 @@ export const assistantApi = {
     return apiClient.post(proposal.endpoint, proposal.payload, { queueOffline: false });
   },
   ask: (question: string, context?: unknown) =>
-    apiClient.post<{ answer: string }>("/assistant/ask", { question, context }, { queueOffline: false }),
+    apiClient.post<AssistantHelpAnswer>("/assistant/ask", { question, context }, { queueOffline: false }),
   status: () => apiClient.get<Record<string, unknown>>("/assistant/status"),
 };

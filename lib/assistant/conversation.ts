@@ -1,6 +1,5 @@
 import { assistantApi } from "@/lib/api/assistant";
 import { isAbortError } from "@/lib/api/request";
-import { helpContextFor } from "./help-context";
 import { conversationHistory } from "./history";
 import { newMessageId } from "./message-id";
 import { isRelativeApiPath, pageAfterProposal } from "./proposal";
@@ -24,6 +23,16 @@ export function isBusy(): boolean {
   return inFlight !== null || useCopilotStore.getState().messages.some((m) => m.pending);
 }
 
+// The guide's articles come with the first question, not with every signed-in page.
+async function helpContextOnDemand(text: string): Promise<string[]> {
+  try {
+    return (await import("./help-context")).helpContextFor(text);
+  } catch {
+    // Without the guide the assistant still answers, from the question alone.
+    return [];
+  }
+}
+
 /**
  * Sends a question and fills in the answer. Answers false when nothing was sent (under two
  * characters, or another answer still pending).
@@ -41,7 +50,7 @@ export async function sendQuestion(raw: string): Promise<boolean> {
   const controller = new AbortController();
   inFlight = controller;
   try {
-    const context = helpContextFor(text);
+    const context = await helpContextOnDemand(text);
     const answer = await assistantApi.chat(text, { history, context, signal: controller.signal });
     const proposal = answer.proposal ?? null;
     useCopilotStore.getState().update(answerId, {

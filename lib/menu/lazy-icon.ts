@@ -1,4 +1,6 @@
-import { createElement, forwardRef, useEffect, useSyncExternalStore } from "react";
+// A namespace import: the help centre's pages read the menu on the server at export, where the
+// stand-ins are created but never drawn, and named hook imports are refused there.
+import * as React from "react";
 import type { LucideIcon, LucideProps } from "lucide-react";
 
 /**
@@ -29,15 +31,15 @@ export function lazyIcons<M extends Record<string, LucideIcon>>(importer: () => 
   const made = new Map<string, LucideIcon>();
 
   function make(name: string): LucideIcon {
-    const Icon = forwardRef<SVGSVGElement, LucideProps>(function LazyIcon(props, ref) {
-      const module = useSyncExternalStore(subscribe, peek, () => undefined);
-      useEffect(() => {
+    const Icon = React.forwardRef<SVGSVGElement, LucideProps>(function LazyIcon(props, ref) {
+      const module = React.useSyncExternalStore(subscribe, peek, () => undefined);
+      React.useEffect(() => {
         if (!module) load();
       }, [module]);
       const Real = module?.[name];
-      if (Real) return createElement(Real, { ...props, ref });
+      if (Real) return React.createElement(Real, { ...props, ref });
       const { size = 24, color: _color, strokeWidth: _strokeWidth, absoluteStrokeWidth: _absolute, ...rest } = props;
-      return createElement("svg", { ...rest, ref, width: size, height: size, viewBox: "0 0 24 24", fill: "none" });
+      return React.createElement("svg", { ...rest, ref, width: size, height: size, viewBox: "0 0 24 24", fill: "none" });
     });
     Icon.displayName = `LazyIcon(${name})`;
     return Icon as LucideIcon;

@@ -34,8 +34,8 @@ export interface CallAnswer {
   type: string | null;
 }
 
-/** A desktop client of the stand-in signed in as the demo owner before every test. */
-export function signedInDesktopClient(harness: StandinHarness) {
+/** A desktop client of the stand-in signed in before every test, as the demo owner unless told. */
+export function signedInDesktopClient(harness: StandinHarness, account: { email: string; password: string } = DEMO.owner) {
   let token = "";
   async function call(method: string, path: string, body?: unknown, auth = true): Promise<CallAnswer> {
     const headers: Record<string, string> = { Accept: "application/json", "X-Client-Type": "desktop" };
@@ -56,7 +56,7 @@ export function signedInDesktopClient(harness: StandinHarness) {
     return { status: res.status, json, text, type: res.headers.get("content-type") };
   }
   beforeEach(async () => {
-    const login = await call("POST", "/auth/login", { email: DEMO.owner.email, password: DEMO.owner.password }, false);
+    const login = await call("POST", "/auth/login", { email: account.email, password: account.password }, false);
     token = login.json.access_token;
   });
   return { call, token: () => token };

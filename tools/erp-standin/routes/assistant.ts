@@ -96,10 +96,34 @@ function chat(req: StandinRequest): Reply {
   return json(cannedAnswer(message));
 }
 
+// "# Title (/route)", the first line of every help excerpt the client sends as context.
+const EXCERPT_HEAD = /^# (.+) \((\/[^)\s]*)\)$/;
+
+/** A help question answered from the excerpts sent with it, pointing at the best one. */
 function ask(req: StandinRequest): Reply {
   requireAuth(req);
-  const question = messageText(bodyOf(req).question, "question");
-  return json({ answer: cannedAnswer(question).answer, action: null });
+  const b = bodyOf(req);
+  const question = messageText(b.question, "question");
+  const excerpts = Array.isArray(b.context) ? b.context.filter((c): c is string => typeof c === "string") : [];
+  const sources = excerpts.flatMap((excerpt) => {
+    const head = EXCERPT_HEAD.exec(excerpt.split("\n", 1)[0]);
+    return head ? [{ title: head[1], route: head[2] }] : [];
+  });
+  if (sources.length === 0) {
+    return json({ answer: cannedAnswer(question).answer, used_provider: "router", from_cache: false, action: null, sources: [] });
+  }
+  const [best] = sources;
+  const steps = excerpts[0]
+    .split("\n")
+    .filter((line) => /^\d+\. /.test(line))
+    .join("\n");
+  return json({
+    answer: `Din ghidul „${best.title}”:\n${steps || excerpts[0].split("\n").slice(1, 3).join("\n")}`,
+    used_provider: "router",
+    from_cache: false,
+    action: { label: `Deschide ${best.title}`, href: best.route },
+    sources,
+  });
 }
 
 function status(req: StandinRequest): Reply {

@@ -73,6 +73,7 @@ import { registerContractRoutes } from "./contracts";
 import { registerSignatureRoutes } from "./signatures";
 import { registerUsageServiceRoutes } from "./usage-services";
 import { registerVelmoraRoutes } from "./velmora";
+import { registerDocsRoutes } from "./docs";
 
 /** Every resource family adds its routes here, one line each. */
 export function buildRouter(): Router {
@@ -151,6 +152,7 @@ export function buildRouter(): Router {
   registerReminderRoutes(router);
   registerMigrationImportRoutes(router);
   registerVelmoraRoutes(router);
+  registerDocsRoutes(router);
   registerDownloadRoutes(router);
   registerTestingRoutes(router);
   return router;

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { DocsEditorPage } from "@/components/admin/docs/DocsEditorPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Documentație" />;
+  return <DocsEditorPage />;
 }

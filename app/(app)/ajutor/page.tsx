@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
-
-export default function Page() {
-  return <PlaceholderPage title="Centrul de ajutor" />;
-}
