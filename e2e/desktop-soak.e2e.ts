@@ -4,25 +4,16 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { Key } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, isRunning, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { REPO_ROOT } from "./support/servers";
 
 const standinUrl = inject("standinUrl");
 const version = (JSON.parse(readFileSync(join(REPO_ROOT, "package.json"), "utf8")) as { version: string }).version;
 
-// WebKit drops the script context of the bridge's messages once it has been idle for
-// 10 s, checking again at most 10 s later; the idle phase outlasts both.
+// WebKit lets go of the script contexts it hands values over in on timers of its own
+// (10 s idle at the most, checked again as long later); each idle phase outlasts them.
 const IDLE_MS = 30_000;
 const MAX_PAGES = 12;
-
-function alive(pid: number): boolean {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-    return stat.slice(stat.lastIndexOf(")") + 2)[0] !== "Z";
-  } catch {
-    return false;
-  }
-}
 
 /** A round of bridge calls, as pages make them: answers, a refusal and an event listener. */
 async function bridgeCalls(win: DesktopWindow): Promise<void> {
@@ -70,7 +61,7 @@ async function idleOnDashboard(win: DesktopWindow, dashboardHref: string): Promi
   const idleUntil = Date.now() + IDLE_MS;
   await win.waitUntil(
     async () => {
-      if (!alive(win.pid)) throw new Error(`the program ended while idle:\n${win.output()}`);
+      if (!isRunning(win.pid)) throw new Error(`the program ended while idle:\n${win.output()}`);
       expect(await pathname(win)).toBe(dashboardHref.replace(/\/$/, ""));
       return Date.now() >= idleUntil;
     },
@@ -133,9 +124,9 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a long session inside the de
       await bridgeCalls(win);
       await openFromMenu(win, walk[0]);
       await bridgeCalls(win);
-      expect(alive(win.pid)).toBe(true);
+      expect(isRunning(win.pid)).toBe(true);
     } catch (error) {
-      if (!alive(win.pid)) throw new Error(`the program ended during the session, at: ${String(error)}\n${win.output()}`);
+      if (!isRunning(win.pid)) throw new Error(`the program ended during the session, at: ${String(error)}\n${win.output()}`);
       throw error;
     } finally {
       await win.close();
