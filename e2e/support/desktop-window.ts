@@ -134,7 +134,8 @@ function childRunning(parent: number, program: string): number | null {
   return null;
 }
 
-function isRunning(pid: number): boolean {
+/** Whether the process runs (not ended, not a zombie). */
+export function isRunning(pid: number): boolean {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
     return stat.slice(stat.lastIndexOf(")") + 2)[0] !== "Z";

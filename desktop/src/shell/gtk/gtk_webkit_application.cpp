@@ -25,23 +25,12 @@
 #include "../services/system_opener.hpp"
 #include "../services/event_service.hpp"
 #include "webdriver_automation.hpp"
+#include "script_reply.hpp"
 #include "app_context.hpp"
 #include "url_pattern.hpp"
 
 namespace lom::shell {
 namespace {
-
-// Runs a function on the main thread (at once when called there inside the loop).
-void run_on_main(std::function<void()> work) {
-  auto* task = new std::function<void()>(std::move(work));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
 
 std::string dump_for_script(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -359,30 +348,15 @@ class GtkWebkitApplication final : public Application, public App {
     };
   }
 
-  // `jsc`: the script context of the message, in which the answer is made.
-  void handle_message(Window& window, std::string& text, JSCContext* jsc, WebKitScriptMessageReply* reply) {
+  // The answer is made in the shell's own script context, never in the message's:
+  // WebKit releases that one on a timer of its own (see script_reply.hpp).
+  void handle_message(Window& window, std::string& text, WebKitScriptMessageReply* reply) {
     webkit_script_message_reply_ref(reply);
-    g_object_ref(jsc);
-    auto send_reply = [reply, jsc](const CommandResult& result) {
-      nlohmann::ordered_json answer;
-      if (result) {
-        answer["ok"] = true;
-        answer["value"] = *result;
-      } else {
-        answer["ok"] = false;
-        answer["error"] = result.error();
-      }
-      std::string body = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-      JSCValue* value = jsc_value_new_string(jsc, body.c_str());
-      webkit_script_message_reply_return_value(reply, value);
-      g_object_unref(value);
-      g_object_unref(jsc);
-      webkit_script_message_reply_unref(reply);
-    };
-    Reply on_main = [send_reply](CommandResult result) {
-      run_on_main([send_reply, result = std::move(result)] { send_reply(result); });
-    };
-    router_->receive(text, key_, window.label, window.committed_uri, std::move(on_main), channel_sender(), this);
+    Reply answer = make_script_reply({
+        [reply](JSCValue* value) { webkit_script_message_reply_return_value(reply, value); },
+        [reply] { webkit_script_message_reply_unref(reply); },
+    });
+    router_->receive(text, key_, window.label, window.committed_uri, std::move(answer), channel_sender(), this);
   }
 
   // --- signal handlers -----------------------------------------------------
@@ -406,7 +380,7 @@ class GtkWebkitApplication final : public Application, public App {
       wipe_text(text);
       return TRUE;
     }
-    self->handle_message(*window, text, jsc_value_get_context(value), reply);
+    self->handle_message(*window, text, reply);
     return TRUE;
   }
 
