@@ -128,6 +128,16 @@ struct Window {
   std::string committed_uri;  // the URL of the document the top frame shows
 };
 
+// WebKit serves its remote inspector, without any authentication, on the
+// address these name; anyone who connects drives the signed-in page and its
+// bridge. Only WebDriver's session needs it, on the loopback address the
+// driver gave (checked before automation is accepted); they are dropped
+// before WebKit first reads them, so the web processes never see them either.
+void forget_inspector_variables(bool automated) {
+  if (!automated) g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+}
+
 class GtkWebkitApplication final : public Application, public App {
  public:
   GtkWebkitApplication(AppContext context, Builder::Parts parts)
@@ -146,6 +156,7 @@ class GtkWebkitApplication final : public Application, public App {
     services_.insert(services_.begin(), std::move(events));
     router_ = std::make_unique<BridgeRouter>(context_, services_, parts_.managed, parts_.handler, guard_);
     automation_ = WebDriverAutomation::for_this_process(context_.config.identifier, context_.config.version);
+    forget_inspector_variables(automation_ != nullptr);
     return std::nullopt;
   }
 
