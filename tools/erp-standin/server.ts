@@ -2,6 +2,7 @@ import { createServer, type IncomingMessage, type Server, type ServerResponse } 
 import { applyCors } from "./cors";
 import { HttpError, isDesktopClient, parseCookies, type Reply, type StandinRequest } from "./http";
 import { idempotencyKey, keepAnswer, keptAnswer } from "./idempotency";
+import { outageMode } from "./outage";
 import { bearerUser, logRequest } from "./request-log";
 import { buildRouter } from "./routes";
 import { StandinState } from "./state";
@@ -63,8 +64,13 @@ export function createStandin(state = new StandinState()): Standin {
   const router = buildRouter();
 
   async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
-    if (applyCors(req, res)) return;
     const url = new URL(req.url ?? "/", "http://standin.local");
+    const outage = url.pathname.startsWith(`${API_PREFIX}/__`) ? null : outageMode(state);
+    if (outage === "down") {
+      res.destroy();
+      return;
+    }
+    if (applyCors(req, res)) return;
     // The maker's download files sit beside the API, as on the real host.
     const download = url.pathname.startsWith(DOWNLOAD_PREFIX);
     if (!download && url.pathname !== API_PREFIX && !url.pathname.startsWith(API_PREFIX + "/")) {
@@ -121,6 +127,10 @@ export function createStandin(state = new StandinState()): Standin {
       throw err;
     }
     log(reply.status);
+    if (outage === "answer-lost" && req.method !== "GET" && req.method !== "OPTIONS") {
+      res.destroy();
+      return;
+    }
     write(res, reply);
   }
 
