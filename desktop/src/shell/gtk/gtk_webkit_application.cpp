@@ -226,6 +226,9 @@ class GtkWebkitApplication final : public Application, public App {
     g_object_unref(content);
     g_signal_connect(window->view, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(window->view, "create", G_CALLBACK(on_create), this);
+    // A document opens after its download, when the click's gesture has passed; the
+    // request still reaches on_create, which opens no window of any kind.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(window->view), TRUE);
     g_signal_connect(window->view, "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(window->view, "notify::uri", G_CALLBACK(on_uri_changed), this);
