@@ -2,11 +2,10 @@
 // handed to the system's viewer), no inspector listens, and a customer saved while the
 // service is out says it is queued and reaches the service once.
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, freePort, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { isPortOpen } from "./support/processes";
 import { DEMO_OWNER } from "./support/session";
 
@@ -67,24 +66,13 @@ async function customersNamed(name: string): Promise<number> {
   return items.filter((c) => c.name === name).length;
 }
 
-function freeInspectorPort(): Promise<number> {
-  return new Promise((resolvePort, reject) => {
-    const server = createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const address = server.address();
-      server.close(() => (typeof address === "object" && address ? resolvePort(address.port) : reject(new Error("no port"))));
-    });
-  });
-}
-
 describe.skipIf(!standinUrl || !canRunWindowTests)("documents and held writes inside the desktop window", () => {
   const display = useVirtualDisplay();
 
   it("saves a contract's PDF among the downloads and hands it to the system's viewer, with no inspector listening", async () => {
     await standin("/__reset", {});
     const folder = homeWithRecordingViewer();
-    const inspector = await freeInspectorPort();
+    const inspector = await freePort();
     const win = await openDesktopWindow(display.name, { home: folder.home, env: { WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${inspector}` } });
     try {
       await signIn(win);

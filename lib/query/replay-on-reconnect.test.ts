@@ -55,18 +55,23 @@ async function until(check: () => boolean | Promise<boolean>): Promise<void> {
   throw new Error("it never happened");
 }
 
+/** A service for /clienti that is down until `service.up` is set; counts what reaches it. */
+function flakyService(): { up: boolean; attempts: number } {
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+  signIn();
+  const service = { up: false, attempts: 0 };
+  server.use(
+    http.post(`${DESKTOP_API}/clienti`, () => {
+      service.attempts += 1;
+      return service.up ? HttpResponse.json({ id: 1 }, { status: 201 }) : HttpResponse.json({ detail: "jos" }, { status: 503 });
+    }),
+  );
+  return service;
+}
+
 describe("outbox retries while the service is down", () => {
   it("tries again after a growing wait, capped at a minute, and sends the write once the service answers", async () => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-    signIn();
-    let up = false;
-    let attempts = 0;
-    server.use(
-      http.post(`${DESKTOP_API}/clienti`, () => {
-        attempts += 1;
-        return up ? HttpResponse.json({ id: 1 }, { status: 201 }) : HttpResponse.json({ detail: "jos" }, { status: 503 });
-      }),
-    );
+    const service = flakyService();
     stop = startOutboxReplay();
     await enqueueOutbox({ id: "k1", tempId: "k1", method: "POST", path: "/clienti", body: { name: "Acme" }, createdAt: 1 });
     await turns();
@@ -75,41 +80,32 @@ describe("outbox retries while the service is down", () => {
     for (const [n, wait] of waits.entries()) {
       await vi.advanceTimersByTimeAsync(wait - 1);
       await turns();
-      expect(attempts).toBe(n);
+      expect(service.attempts).toBe(n);
       await vi.advanceTimersByTimeAsync(1);
-      await until(() => attempts === n + 1);
+      await until(() => service.attempts === n + 1);
       await turns();
     }
 
-    up = true;
+    service.up = true;
     await vi.advanceTimersByTimeAsync(MAX_RETRY_MS);
     await until(async () => (await countOutbox()) === 0);
-    expect(attempts).toBe(waits.length + 1);
+    expect(service.attempts).toBe(waits.length + 1);
     // Nothing held: no more tries.
     await vi.advanceTimersByTimeAsync(5 * MAX_RETRY_MS);
     await turns();
-    expect(attempts).toBe(waits.length + 1);
+    expect(service.attempts).toBe(waits.length + 1);
   });
 
   it("starts over at once on a network change", async () => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-    signIn();
-    let up = false;
-    let attempts = 0;
-    server.use(
-      http.post(`${DESKTOP_API}/clienti`, () => {
-        attempts += 1;
-        return up ? HttpResponse.json({ id: 1 }, { status: 201 }) : HttpResponse.json({}, { status: 503 });
-      }),
-    );
+    const service = flakyService();
     stop = startOutboxReplay();
     await enqueueOutbox({ id: "k1", tempId: "k1", method: "POST", path: "/clienti", body: {}, createdAt: 1 });
     await turns();
     await vi.advanceTimersByTimeAsync(FIRST_RETRY_MS);
-    await until(() => attempts === 1);
-    up = true;
+    await until(() => service.attempts === 1);
+    service.up = true;
     window.dispatchEvent(new Event("online"));
     await until(async () => (await countOutbox()) === 0);
-    expect(attempts).toBe(2);
+    expect(service.attempts).toBe(2);
   });
 });
