@@ -82,7 +82,10 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents and held writes in
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/contracte/101`);
       await win.click(await win.byRole("button", "Descarcă PDF"));
       const saved = join(folder.downloads, "contract-101.pdf");
-      const opened = await win.waitUntil(async () => (folder.opened().length > 0 ? folder.opened() : null), "the system's viewer to be called");
+      const opened = await win.waitUntil(async () => (folder.opened().length > 0 ? folder.opened() : null), "the system's viewer to be called").catch(async (e) => {
+        console.log("DEBUG1", await win.run<string>("return location.href + ' ' + document.body.innerText.slice(0, 3000);").catch(() => "?"), JSON.stringify(((await (await standin("/__requests")).json()) as { items: Array<{ path: string; method: string; status: number }> }).items.slice(-12).map((r) => `${r.method} ${r.path} ${r.status}`)), existsSync(folder.downloads) ? readdirSync(folder.downloads) : "no folder");
+        throw e;
+      });
       expect(readFileSync(saved, "latin1").startsWith("%PDF-")).toBe(true);
       // The viewer gets the saved file (as a path or as its file URL).
       expect(opened.map((given) => given.replace(/^file:\/\//, ""))).toEqual([saved]);
@@ -111,7 +114,10 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents and held writes in
         ["answer-lost", "Beta Pierdut SRL"],
         ["down", "Gama Oprit SRL"],
       ] as const) {
+       try {
         await win.driver.get(`http://localhost:${DESKTOP_PORT}/clienti`);
+        // The list has come from the company's saved cache or the service: the page no longer mounts afresh.
+        await win.byText(/Alfa Distribution SRL/);
         await win.click(await win.byRole("button", "Adaugă client"));
         const dialog = await win.byRole("dialog", "Adaugă client nou");
         await (await win.byLabel("Denumire *", { within: dialog })).sendKeys(name);
@@ -136,6 +142,16 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents and held writes in
           "the outbox to be empty",
         );
         expect(await customersNamed(name)).toBe(1);
+       } catch (e) {
+          const outbox = await win.run<number>(`
+              const open = indexedDB.open("lomerp-offline");
+              const db = await new Promise((ok, ko) => { open.onsuccess = () => ok(open.result); open.onerror = () => ko(open.error); });
+              const count = db.transaction("outbox").objectStore("outbox").count();
+              return await new Promise((ok) => { count.onsuccess = () => ok(count.result); });
+            `).catch(() => -1);
+          console.log("DEBUG", mode, "outbox", outbox, await win.run<string>("return location.href + ' ' + document.body.innerText.slice(0, 4000);").catch(() => "?"), JSON.stringify(((await (await standin("/__requests")).json()) as { items: Array<{ path: string; method: string; status: number }> }).items.slice(-25).map((r) => `${r.method} ${r.path} ${r.status}`)));
+          throw e;
+       }
       }
     } finally {
       await standin("/__outage", { mode: null });

@@ -160,6 +160,14 @@ describe("authenticated files and texts", () => {
       vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
         saved.push(this);
       });
+      const readFirst: string[] = [];
+      const passOn = globalThis.fetch;
+      vi.spyOn(globalThis, "fetch").mockImplementation((input, init) => {
+        const url = typeof input === "string" ? input : input instanceof URL ? input.href : input.url;
+        if (!url.startsWith("blob:")) return passOn(input, init);
+        readFirst.push(url);
+        return Promise.resolve(new Response("pdf"));
+      });
       server.use(
         http.get(`${api()}/contracte/3/pdf`, () => {
           const headers: Record<string, string> = {};
@@ -168,20 +176,22 @@ describe("authenticated files and texts", () => {
         }),
       );
       const outcome = await downloadAuthenticatedFile("/contracte/3/pdf", { filename: "Contract-3.pdf", ...(kind ? { kind } : {}) });
-      return { outcome, made, open, saved };
+      return { outcome, made, open, saved, readFirst };
     }
 
     it.each([
       ["a PDF", "application/pdf", undefined, "application/pdf"],
       ["an image asked as one", "image/png", "png", "image/png"],
     ])("opens %s as its own kind", async (_label, type, kind, shownAs) => {
-      const { outcome, made, open, saved } = await openAnswered(type, kind);
+      const { outcome, made, open, saved, readFirst } = await openAnswered(type, kind);
       expect(outcome).toBe("opened");
       expect(made.at(-1)?.type).toBe(shownAs);
       const name = kind ? "Contract-3.pdf.png" : "Contract-3.pdf";
       const target = desktop ? `blob:http://localhost:1430/u-1#${encodeURIComponent(name)}` : "blob:http://localhost:1430/u-1";
       expect(open).toHaveBeenCalledWith(target, "_blank", "noopener,noreferrer");
       expect(saved).toHaveLength(0);
+      // The window saves from the object URL in another process, which must know it first.
+      expect(readFirst).toEqual(desktop ? ["blob:http://localhost:1430/u-1"] : []);
     });
 
     it.each([

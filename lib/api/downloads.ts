@@ -97,8 +97,13 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
     return "saved";
   }
   const objectUrl = URL.createObjectURL(new Blob([blob], { type: plan.type }));
-  // The program's window names the file it saves from the address's fragment.
-  const target = isDesktopShell() ? `${objectUrl}#${encodeURIComponent(nameOfKind(name, kind))}` : objectUrl;
+  let target = objectUrl;
+  if (isDesktopShell()) {
+    // The window saves the file from this address, in another process than this page: reading it
+    // once first makes sure that process knows the address. The fragment names the file.
+    await fetch(objectUrl).then((r) => r.body?.cancel(), () => undefined);
+    target = `${objectUrl}#${encodeURIComponent(nameOfKind(name, kind))}`;
+  }
   window.open(target, "_blank", "noopener,noreferrer");
   setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
   return "opened";

@@ -60,6 +60,13 @@ function write(res: ServerResponse, reply: Reply): void {
 
 export type Standin = { server: Server; state: StandinState };
 
+/** Ends the connection with a reset, as a service that went away: the client sees it at once and cannot take it for an idle connection closed. */
+function dropConnection(res: ServerResponse): void {
+  const socket = res.socket;
+  if (socket && typeof socket.resetAndDestroy === "function") socket.resetAndDestroy();
+  else res.destroy();
+}
+
 export function createStandin(state = new StandinState()): Standin {
   const router = buildRouter();
 
@@ -67,9 +74,12 @@ export function createStandin(state = new StandinState()): Standin {
     const url = new URL(req.url ?? "/", "http://standin.local");
     const outage = url.pathname.startsWith(`${API_PREFIX}/__`) ? null : outageMode(state);
     if (outage === "down") {
-      res.destroy();
+      dropConnection(res);
       return;
     }
+    // No connection is kept for reuse during an outage: a client that resends a request cut off
+    // on a reused connection would wait for a body it no longer has.
+    if (outage) res.setHeader("Connection", "close");
     if (applyCors(req, res)) return;
     // The maker's download files sit beside the API, as on the real host.
     const download = url.pathname.startsWith(DOWNLOAD_PREFIX);
@@ -127,8 +137,9 @@ export function createStandin(state = new StandinState()): Standin {
       throw err;
     }
     log(reply.status);
+    if (path === "/__outage") server.closeIdleConnections();
     if (outage === "answer-lost" && req.method !== "GET" && req.method !== "OPTIONS") {
-      res.destroy();
+      dropConnection(res);
       return;
     }
     write(res, reply);
