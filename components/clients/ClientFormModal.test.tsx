@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
-import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, DESKTOP_API, enterDesktop, resetWorld, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
 import { ClientFormModal } from "./ClientFormModal";
 
 vi.mock("sonner", () => sonnerMock());
@@ -66,6 +66,23 @@ describe("the customer dialog", () => {
     expect(seen.created[0]).toMatchObject({ name: "NOUA FIRMĂ DEMO SRL", legal_name: "NOUA FIRMĂ DEMO SRL", cui: "16000003", city: "Iași", price_list_id: 1, payment_term_days: null, country: "RO" });
     expect(toasts.success).toHaveBeenCalledWith("Client adăugat.");
     expect(onClose).toHaveBeenCalled();
+  });
+
+  it("with storage on the device, a customer the service did not get says it is queued, not added", async () => {
+    enterDesktop();
+    setOfflineMode(true);
+    signIn();
+    service.use(
+      http.get(`${DESKTOP_API}/companies/current/settings`, () => HttpResponse.json({ invoicing: {}, branding: {}, portal: {}, notifications: {} })),
+      http.get(`${DESKTOP_API}/liste-preturi`, () => HttpResponse.json([])),
+      http.post(`${DESKTOP_API}/clienti`, () => HttpResponse.error()),
+    );
+    const u = userEvent.setup();
+    renderPage(<ClientFormModal isOpen onClose={vi.fn()} />);
+    await u.type(await screen.findByLabelText("Denumire *"), "Beta Service SRL");
+    await u.click(screen.getByRole("button", { name: "Adaugă client" }));
+    await waitFor(() => expect(toasts.info).toHaveBeenCalledWith("Fără conexiune: clientul se trimite când revine rețeaua."));
+    expect(toasts.success).not.toHaveBeenCalledWith("Client adăugat.");
   });
 
   it("offers the ANAF lookup for a tax id the register does not know, and reports a company not found", async () => {

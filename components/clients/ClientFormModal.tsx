@@ -3,6 +3,7 @@
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
+import { queuedText, runWrite } from "@/lib/offline/queued-write";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { dangerButton, hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -99,12 +100,14 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
     if (Object.keys(found).length) return;
     await runSave(async () => {
       if (editing) {
-        await clientsApi.update(editing.id, clientFormBody(form));
-        toast.success("Client actualizat.");
+        const { queued } = await runWrite(() => clientsApi.update(editing.id, clientFormBody(form)));
+        if (queued) toast.info(queuedText("modificarea clientului"));
+        else toast.success("Client actualizat.");
         void queryClient.invalidateQueries();
       } else {
-        const created = await clientsApi.create(clientFormBody(form));
-        toast.success("Client adăugat.");
+        const { answer: created, queued } = await runWrite(() => clientsApi.create(clientFormBody(form)));
+        if (queued) toast.info(queuedText("clientul"));
+        else toast.success("Client adăugat.");
         void queryClient.invalidateQueries();
         onCreated?.(created);
       }

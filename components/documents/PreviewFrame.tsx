@@ -1,10 +1,12 @@
 "use client";
 
 import { forwardRef } from "react";
+import { serviceFrameHtml } from "@/lib/documents/frame-policy";
 
 /**
  * A page of service-made HTML. Its scripts never run (the sandbox has no allow-scripts);
- * same origin and modals stay allowed only so the page around it can print the frame.
+ * same origin and modals stay allowed only so the page around it can print the frame. It loads
+ * nothing from the network but the API origin's images, styles and fonts.
  */
 export const PreviewFrame = forwardRef<HTMLIFrameElement, { html: string; title: string; width: number; height: number; scale: number }>(
   function PreviewFrame({ html, title, width, height, scale }, ref) {
@@ -13,7 +15,7 @@ export const PreviewFrame = forwardRef<HTMLIFrameElement, { html: string; title:
         <iframe
           ref={ref}
           title={title}
-          srcDoc={html}
+          srcDoc={serviceFrameHtml(html)}
           sandbox="allow-same-origin allow-modals"
           scrolling="no"
           style={{ width, height, transform: `scale(${scale})`, transformOrigin: "0 0", border: 0 }}

@@ -5,7 +5,8 @@ import { useQuery } from "@tanstack/react-query";
 import { ChevronDown, ChevronRight, Download, Eye, FileArchive, FileSpreadsheet } from "lucide-react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import type { DocviaDocuments, DocviaTable } from "@/lib/api/docvia";
-import { lastTwelveMonths, previewPlan, previousMonthPeriod, sagaButtonText, sagaSources, type Period } from "@/lib/docvia/rules";
+import { lastTwelveMonths, previousMonthPeriod, sagaButtonText, sagaSources, type Period } from "@/lib/docvia/rules";
+import { previewPlan } from "@/lib/documents/document-kind";
 
 export interface DocviaBrowserActions {
   fetchDocuments: (from: string, to: string) => Promise<DocviaDocuments>;

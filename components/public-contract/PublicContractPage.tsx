@@ -19,6 +19,7 @@ import { failureText, signPortalContractWithToken } from "@/lib/contracts/token-
 import { useAfterHydration } from "@/lib/ui/use-after-hydration";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { useSingleFlight } from "@/components/contracts/use-single-flight";
+import { serviceFrameHtml } from "@/lib/documents/frame-policy";
 
 const PUBLIC_PEN: PenRules = { colour: "#0f172a", width: 2.2, background: "#ffffff", dotOnPress: true, smoothing: "midpoints", followResize: true };
 const roDate = (value?: string | null) => (value ? new Date(`${value.slice(0, 10)}T00:00:00`).toLocaleDateString("ro-RO") : "");
@@ -305,7 +306,7 @@ function PreviewOverlay({ token, number, onClose }: { token: string; number: str
         ) : preview.isError ? (
           <p className="p-4 text-sm text-slate-600">Nu am putut încărca preview-ul. Încearcă să descarci PDF-ul direct.</p>
         ) : (
-          <iframe title={`Preview contract ${number}`} sandbox="allow-same-origin" srcDoc={html} className="min-h-0 w-full flex-1" />
+          <iframe title={`Preview contract ${number}`} sandbox="allow-same-origin" srcDoc={serviceFrameHtml(html)} className="min-h-0 w-full flex-1" />
         )}
       </div>
     </div>

@@ -5,6 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import type { InvoiceTemplate } from "@/lib/api/invoices";
 import { invoicesApi, invoiceTemplateDemoQueryKey } from "@/lib/api/invoices";
 import { INVOICE_PAGE } from "@/components/documents/preview-layout";
+import { serviceFrameHtml } from "@/lib/documents/frame-policy";
 
 /** A template with its demo page, scaled to the card; a click anywhere selects it. */
 export function TemplateCard({ template, selected, onSelect, enabled }: { template: InvoiceTemplate; selected: boolean; onSelect: () => void; enabled: boolean }) {
@@ -37,7 +38,7 @@ export function TemplateCard({ template, selected, onSelect, enabled }: { templa
         {demo.data ? (
           <iframe
             title={`Model ${template.name}`}
-            srcDoc={demo.data}
+            srcDoc={serviceFrameHtml(demo.data)}
             sandbox=""
             scrolling="no"
             tabIndex={-1}

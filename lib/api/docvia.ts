@@ -1,5 +1,5 @@
 import { AnswerShapeError, readDocviaDocuments, readDocviaLink, readDocviaLinks } from "@/lib/docvia/answers";
-import { dispositionFilename } from "@/lib/docvia/rules";
+import { dispositionFilename } from "@/lib/documents/document-kind";
 import { getApiBase } from "./api-base";
 import { ApiError } from "./api-error";
 import { apiClient } from "./client";
@@ -34,7 +34,9 @@ function checked<T>(read: (value: unknown) => T, value: unknown): T {
 const base = "/contabilitate/doc-via";
 const list = (values?: readonly string[]) => (values && values.length ? values.join(",") : undefined);
 const savedName = (response: Response) => dispositionFilename(response.headers.get("Content-Disposition"));
-const save = (path: string, fallback: string) => downloadAuthenticatedFile(path, { download: true, filename: fallback, filenameFrom: savedName });
+const save = async (path: string, fallback: string): Promise<void> => {
+  await downloadAuthenticatedFile(path, { download: true, filename: fallback, filenameFrom: savedName });
+};
 
 export const docviaApi = {
   listLinks: async () => checked(readDocviaLinks, await apiClient.get<unknown>(`${base}/links`)),

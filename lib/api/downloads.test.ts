@@ -2,7 +2,7 @@ import { http, HttpResponse } from "msw";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useAuthStore } from "@/lib/auth/store";
 import { ApiError, downloadAuthenticatedFile, fetchAuthenticatedText, getBlob } from "./client";
-import { DESKTOP_API, enterDesktop, resetWorld, signIn, startTestService } from "./testing";
+import { BROWSER_API, DESKTOP_API, enterDesktop, leaveDesktop, resetWorld, signIn, startTestService } from "./testing";
 
 const server = startTestService();
 
@@ -137,11 +137,73 @@ describe("authenticated files and texts", () => {
     expect(revokeUrl).toHaveBeenCalledWith("blob:file-1");
   });
 
-  it("opens a file in a new tab when it is not saved", async () => {
-    Object.assign(URL, { createObjectURL: () => "blob:file-2", revokeObjectURL: () => undefined });
-    const open = vi.spyOn(window, "open").mockImplementation(() => null);
-    server.use(http.get(`${DESKTOP_API}/facturi/1/pdf`, () => new HttpResponse("pdf")));
-    await downloadAuthenticatedFile("/facturi/1/pdf");
-    expect(open).toHaveBeenCalledWith("blob:file-2", "_blank", "noopener,noreferrer");
+  describe.each([
+    ["in a browser", false],
+    ["in the desktop program", true],
+  ])("opening a document %s", (_where, desktop) => {
+    const api = () => (desktop ? DESKTOP_API : BROWSER_API);
+
+    async function openAnswered(type: string | null, kind?: string) {
+      if (desktop) enterDesktop();
+      else leaveDesktop();
+      signIn();
+      const made: Blob[] = [];
+      Object.assign(URL, {
+        createObjectURL: (blob: Blob) => {
+          made.push(blob);
+          return "blob:http://localhost:1430/u-1";
+        },
+        revokeObjectURL: () => undefined,
+      });
+      const open = vi.spyOn(window, "open").mockImplementation(() => null);
+      const saved: HTMLAnchorElement[] = [];
+      vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+        saved.push(this);
+      });
+      const readFirst: string[] = [];
+      const passOn = globalThis.fetch;
+      vi.spyOn(globalThis, "fetch").mockImplementation((input, init) => {
+        const url = typeof input === "string" ? input : input instanceof URL ? input.href : input.url;
+        if (!url.startsWith("blob:")) return passOn(input, init);
+        readFirst.push(url);
+        return Promise.resolve(new Response("pdf"));
+      });
+      server.use(
+        http.get(`${api()}/contracte/3/pdf`, () => {
+          const headers: Record<string, string> = {};
+          if (type !== null) headers["Content-Type"] = type;
+          return new HttpResponse("<script>parent.stolen = 1</script>", { headers });
+        }),
+      );
+      const outcome = await downloadAuthenticatedFile("/contracte/3/pdf", { filename: "Contract-3.pdf", ...(kind ? { kind } : {}) });
+      return { outcome, made, open, saved, readFirst };
+    }
+
+    it.each([
+      ["a PDF", "application/pdf", undefined, "application/pdf"],
+      ["an image asked as one", "image/png", "png", "image/png"],
+    ])("opens %s as its own kind", async (_label, type, kind, shownAs) => {
+      const { outcome, made, open, saved, readFirst } = await openAnswered(type, kind);
+      expect(outcome).toBe("opened");
+      expect(made.at(-1)?.type).toBe(shownAs);
+      const name = kind ? "Contract-3.pdf.png" : "Contract-3.pdf";
+      const target = desktop ? `blob:http://localhost:1430/u-1#${encodeURIComponent(name)}` : "blob:http://localhost:1430/u-1";
+      expect(open).toHaveBeenCalledWith(target, "_blank", "noopener,noreferrer");
+      expect(saved).toHaveLength(0);
+      // The window saves from the object URL in another process, which must know it first.
+      expect(readFirst).toEqual(desktop ? ["blob:http://localhost:1430/u-1"] : []);
+    });
+
+    it.each([
+      ["HTML", "text/html; charset=utf-8"],
+      ["SVG", "image/svg+xml"],
+      ["an answer without a type", null],
+    ])("saves %s where a PDF was expected and never opens it", async (_label, type) => {
+      const { outcome, open, saved } = await openAnswered(type);
+      expect(outcome).toBe("saved");
+      expect(open).not.toHaveBeenCalled();
+      expect(saved).toHaveLength(1);
+      expect(saved[0].download).toBe("Contract-3.pdf");
+    });
   });
 });

@@ -1,3 +1,5 @@
+import { isDesktopShell } from "@/lib/desktop/bridge";
+import { dispositionFilename, nameOfKind, openPlan } from "@/lib/documents/document-kind";
 import { isApiOriginUrl, resolveApiUrl } from "./api-base";
 import { ApiError, downloadErrorFromResponse } from "./api-error";
 import { apiAuthHooks } from "./auth-hooks";
@@ -56,12 +58,21 @@ export interface DownloadOptions {
   filename?: string;
   /** The name the answer gives the file (its Content-Disposition), preferred to `filename` when it has one. */
   filenameFrom?: (response: Response) => string | null;
+  /** The kind of document the caller opens ("pdf", "png", …); "pdf" unless given. */
+  kind?: string;
 }
+
+/** Whether the document was opened, or saved because it was to be saved or was not of the expected kind. */
+export type DocumentOutcome = "opened" | "saved";
 
 export const OBJECT_URL_LIFETIME_MS = 60_000;
 
-/** Fetches a file and saves it (download + filename) or opens it in a new tab. */
-export async function downloadAuthenticatedFile(pathOrUrl: string, options: DownloadOptions = {}): Promise<void> {
+/**
+ * Fetches a file and saves it (download + filename) or opens it: in a browser in a new tab, in the
+ * desktop program through the window, which saves it among the downloads and hands it to the
+ * system's viewer. Only a document of the expected kind is opened; any other answer is saved.
+ */
+export async function downloadAuthenticatedFile(pathOrUrl: string, options: DownloadOptions = {}): Promise<DocumentOutcome> {
   const method = (options.method ?? "GET").toUpperCase();
   const init: SessionFetchInit = { method };
   if (method !== "GET" && options.body !== undefined) {
@@ -75,11 +86,27 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
   const filename = options.filenameFrom?.(response) || options.filename;
   if (options.download && filename) {
     saveBlob(blob, filename);
-    return;
+    return "saved";
   }
-  const objectUrl = URL.createObjectURL(blob);
-  window.open(objectUrl, "_blank", "noopener,noreferrer");
+  const kind = options.kind ?? "pdf";
+  const name = filename || dispositionFilename(response.headers.get("Content-Disposition"));
+  const plan = openPlan(kind, response.headers.get("content-type"));
+  if (!plan.open) {
+    // Markup, SVG or a file without a type would run in this page's origin: it is only saved.
+    saveBlob(blob, name || "document");
+    return "saved";
+  }
+  const objectUrl = URL.createObjectURL(new Blob([blob], { type: plan.type }));
+  let target = objectUrl;
+  if (isDesktopShell()) {
+    // The window saves the file from this address, in another process than this page: reading it
+    // once first makes sure that process knows the address. The fragment names the file.
+    await fetch(objectUrl).then((r) => r.body?.cancel(), () => undefined);
+    target = `${objectUrl}#${encodeURIComponent(nameOfKind(name, kind))}`;
+  }
+  window.open(target, "_blank", "noopener,noreferrer");
   setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
+  return "opened";
 }
 
 /** Saves a file the page has made or fetched under the given name. */

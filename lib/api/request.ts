@@ -75,6 +75,11 @@ interface OfflineRoute {
   key: SessionKey;
   write: boolean;
   read: boolean;
+  /**
+   * A write's Idempotency-Key, made before its first attempt and kept with it in the outbox:
+   * a first attempt the service carried out but whose answer was lost is not written twice.
+   */
+  writeId: string | null;
 }
 
 function offlineRoute(path: string, method: string, options: ApiRequestOptions): OfflineRoute | null {
@@ -87,7 +92,18 @@ function offlineRoute(path: string, method: string, options: ApiRequestOptions):
     !isFormData(options.body) &&
     mayQueueOffline(path, options.body);
   const read = method === "GET";
-  return write || read ? { key, write, read } : null;
+  if (!write && !read) return null;
+  return { key, write, read, writeId: write ? idempotencyKeyOf(options.headers) ?? newOutboxId() : null };
+}
+
+function withHeader(headers: HeadersInit | undefined, name: string, value: string): Headers {
+  const out = new Headers(headers);
+  out.set(name, value);
+  return out;
+}
+
+function idempotencyKeyOf(headers: HeadersInit | undefined): string | null {
+  return headers ? new Headers(headers).get("Idempotency-Key") : null;
 }
 
 async function answerOffline(
@@ -98,7 +114,7 @@ async function answerOffline(
 ): Promise<unknown> {
   throwIfAborted(options.signal);
   if (route.write) {
-    const id = newOutboxId();
+    const id = route.writeId ?? newOutboxId();
     const entry = await enqueueOutbox({
       id,
       tempId: id,
@@ -135,6 +151,7 @@ export async function apiRequest<T = unknown>(
   const hasBody = body !== undefined && body !== null;
   const formData = isFormData(body);
   const headers = buildHeaders(options, hasBody && !formData);
+  if (route?.writeId) headers.set("Idempotency-Key", route.writeId);
 
   let response: Response;
   try {
@@ -155,7 +172,11 @@ export async function apiRequest<T = unknown>(
     const hooks = apiAuthHooks();
     if (!hooks.getAccessToken()) throw await apiErrorFromResponse(response);
     const renewal = await renewOnce();
-    if (renewal.ok) return apiRequest<T>(path, options, true);
+    if (renewal.ok) {
+      // The repeat is the same write: it carries the same key.
+      const repeat = route?.writeId ? { ...options, headers: withHeader(options.headers, "Idempotency-Key", route.writeId) } : options;
+      return apiRequest<T>(path, repeat, true);
+    }
     if (renewal.unreachable) {
       // The service could not be reached: the session stays as it is.
       throwIfAborted(options.signal);

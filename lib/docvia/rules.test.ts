@@ -1,12 +1,10 @@
 import { describe, expect, it } from "vitest";
 import {
   codeInput,
-  dispositionFilename,
   docviaSessionKey,
   lastTwelveMonths,
   neverExpiresDefault,
   passwordToSend,
-  previewPlan,
   previousMonthPeriod,
   sagaButtonText,
   sagaSources,
@@ -72,23 +70,4 @@ describe("link and access rules", () => {
     expect(unusableToken(token)).toBe(unusable);
   });
 
-  it.each([
-    ["pdf", { type: "application/pdf", sandboxed: false }],
-    ["PNG", { type: "image/png", sandboxed: false }],
-    ["svg", { type: null, sandboxed: true }],
-    ["html", { type: null, sandboxed: true }],
-    ["xml", { type: null, sandboxed: true }],
-  ])("a %s preview", (kind, plan) => {
-    expect(previewPlan(kind)).toEqual(plan);
-  });
-
-  it.each([
-    ['attachment; filename="Jurnal_2026-11.csv"', "Jurnal_2026-11.csv"],
-    ["attachment; filename*=UTF-8''Fi%C8%99%C4%83.pdf", "Fișă.pdf"],
-    ['attachment; filename="../../etc/passwd"', "passwd"],
-    ["inline", null],
-    [null, null],
-  ])("the saved name of %j", (header, name) => {
-    expect(dispositionFilename(header)).toBe(name);
-  });
 });

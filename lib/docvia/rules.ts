@@ -69,27 +69,6 @@ export const codeInput = (typed: string): string => typed.replace(/\D/g, "").sli
 /** A token that cannot name a link: nothing is asked for it. */
 export const unusableToken = (token: string): boolean => token === "" || token === "." || token === "..";
 
-/** Raster image kinds shown as images; an SVG can carry scripts and is framed like any other file. */
-const IMAGE_TYPES: Record<string, string> = { png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", gif: "image/gif", webp: "image/webp", bmp: "image/bmp" };
-
-/**
- * How a preview is shown. A PDF or a raster image is re-typed by its kind, so the frame can only
- * render it as that; every other kind goes into a frame without scripts or same-origin, since a
- * blob URL belongs to this page's origin (which holds the session and reaches the native bridge).
- */
-export function previewPlan(kind: string): { type: string | null; sandboxed: boolean } {
-  const k = kind.toLowerCase();
-  if (k === "pdf") return { type: "application/pdf", sandboxed: false };
-  if (IMAGE_TYPES[k]) return { type: IMAGE_TYPES[k], sandboxed: false };
-  return { type: null, sandboxed: true };
-}
-
-/** A blob ready for the preview frame, re-typed where the plan says so. */
-export function previewBlob(blob: Blob, kind: string): Blob {
-  const { type } = previewPlan(kind);
-  return type ? new Blob([blob], { type }) : blob;
-}
-
 /** "parolă + cod email + cod SMS": the protections of a link, or null without any. */
 export function protectionText(link: { has_password: boolean; otp_channels: readonly string[] }): string | null {
   const parts: string[] = [];
@@ -99,24 +78,3 @@ export function protectionText(link: { has_password: boolean; otp_channels: read
   return parts.length ? parts.join(" + ") : null;
 }
 
-/** The file name of a Content-Disposition header, else null. */
-export function dispositionFilename(header: string | null): string | null {
-  if (!header) return null;
-  const star = /filename\*\s*=\s*(?:UTF-8'')?([^;]+)/i.exec(header);
-  if (star) {
-    try {
-      return sanitizeName(decodeURIComponent(star[1].trim().replace(/^"|"$/g, "")));
-    } catch {
-      // fall through to the plain name
-    }
-  }
-  const plain = /filename\s*=\s*("([^"]*)"|[^;]+)/i.exec(header);
-  const name = plain ? (plain[2] ?? plain[1]).trim() : "";
-  return name ? sanitizeName(name) : null;
-}
-
-/** Only the last part of a name, so a header cannot point the save elsewhere. */
-function sanitizeName(name: string): string | null {
-  const last = name.split(/[\\/]/).pop()?.trim() ?? "";
-  return last && last !== "." && last !== ".." ? last : null;
-}

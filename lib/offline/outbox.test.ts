@@ -167,6 +167,38 @@ describe("replay", () => {
     expect(first.id).not.toBe(second.id);
   });
 
+  it("sends a write's key with its first attempt, so the replay of a write whose answer was lost is not a second one", async () => {
+    const keys: Array<string | null> = [];
+    server.use(
+      http.post(`${DESKTOP_API}/clienti`, ({ request }) => {
+        keys.push(request.headers.get("Idempotency-Key"));
+        // The service took the first attempt, but its answer never arrived.
+        return keys.length === 1 ? HttpResponse.error() : HttpResponse.json({ id: 5 }, { status: 201 });
+      }),
+    );
+    const answer = await apiClient.post("/clienti", { name: "Acme" });
+    expect(answer).toMatchObject({ __offlineQueued: true });
+    const [entry] = await listOutboxFor(key);
+    expect(keys).toEqual([entry.id]);
+    expect(await replayOutbox()).toEqual({ synced: 1, failed: 0 });
+    expect(keys).toEqual([entry.id, entry.id]);
+  });
+
+  it("keeps the key of a write repeated after a renewed session", async () => {
+    const keys: Array<string | null> = [];
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, () => HttpResponse.json({ access_token: "tok-2" })),
+      http.post(`${DESKTOP_API}/clienti`, ({ request }) => {
+        keys.push(request.headers.get("Idempotency-Key"));
+        return keys.length === 1 ? HttpResponse.json({}, { status: 401 }) : HttpResponse.json({ id: 5 }, { status: 201 });
+      }),
+    );
+    await apiClient.post("/clienti", { name: "Acme" });
+    expect(keys).toHaveLength(2);
+    expect(keys[0]).toBeTruthy();
+    expect(keys[1]).toBe(keys[0]);
+  });
+
   it("does nothing while offline, outside offline mode, without a session or while a replay runs", async () => {
     await queue("/a");
     const sent = answerBy({});

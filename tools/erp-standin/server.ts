@@ -2,6 +2,7 @@ import { createServer, type IncomingMessage, type Server, type ServerResponse } 
 import { applyCors } from "./cors";
 import { HttpError, isDesktopClient, parseCookies, type Reply, type StandinRequest } from "./http";
 import { idempotencyKey, keepAnswer, keptAnswer } from "./idempotency";
+import { outageMode } from "./outage";
 import { bearerUser, logRequest } from "./request-log";
 import { buildRouter } from "./routes";
 import { StandinState } from "./state";
@@ -59,12 +60,27 @@ function write(res: ServerResponse, reply: Reply): void {
 
 export type Standin = { server: Server; state: StandinState };
 
+/** Ends the connection with a reset, as a service that went away: the client sees it at once and cannot take it for an idle connection closed. */
+function dropConnection(res: ServerResponse): void {
+  const socket = res.socket;
+  if (socket && typeof socket.resetAndDestroy === "function") socket.resetAndDestroy();
+  else res.destroy();
+}
+
 export function createStandin(state = new StandinState()): Standin {
   const router = buildRouter();
 
   async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
-    if (applyCors(req, res)) return;
     const url = new URL(req.url ?? "/", "http://standin.local");
+    const outage = url.pathname.startsWith(`${API_PREFIX}/__`) ? null : outageMode(state);
+    if (outage === "down") {
+      dropConnection(res);
+      return;
+    }
+    // No connection is kept for reuse during an outage: a client that resends a request cut off
+    // on a reused connection would wait for a body it no longer has.
+    if (outage) res.setHeader("Connection", "close");
+    if (applyCors(req, res)) return;
     // The maker's download files sit beside the API, as on the real host.
     const download = url.pathname.startsWith(DOWNLOAD_PREFIX);
     if (!download && url.pathname !== API_PREFIX && !url.pathname.startsWith(API_PREFIX + "/")) {
@@ -121,6 +137,11 @@ export function createStandin(state = new StandinState()): Standin {
       throw err;
     }
     log(reply.status);
+    if (path === "/__outage") server.closeIdleConnections();
+    if (outage === "answer-lost" && req.method !== "GET" && req.method !== "OPTIONS") {
+      dropConnection(res);
+      return;
+    }
     write(res, reply);
   }
 

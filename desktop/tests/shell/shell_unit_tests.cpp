@@ -1,11 +1,15 @@
 // The bridge's checks without a window: which page may call what, and the
 // loopback origins while another process may hold the local server's port.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "app_context.hpp"
 #include "shell/bridge_router.hpp"
 #include "shell/local_origin_guard.hpp"
 #include "shell/navigation_policy.hpp"
+#include "shell/opened_document.hpp"
 #include "shell/services/app_service.hpp"
 #include "shell/services/path_service.hpp"
 
@@ -211,6 +215,46 @@ TEST(NavigationPolicy, TheMainWindowShowsOnlyTheOriginsItServes) {
       {"not a url", refused},
   };
   for (const auto& [url, expected] : cases) EXPECT_EQ(top_level_navigation(url, own), expected) << url;
+}
+
+TEST(OpenedDocument, ItsNameStaysOneFileInTheDownloadsFolder) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+      {"Contract-CTR-2026-0001.pdf", "Contract-CTR-2026-0001.pdf"},
+      {"Factur%C4%83%20FCT%200007.pdf", "Factură FCT 0007.pdf"},
+      {"..%2F..%2F.bashrc", "bashrc"},
+      {"a%5Cb%2Fc.pdf", "abc.pdf"},
+      {"%2E%2E", std::nullopt},
+      {"", std::nullopt},
+      {"raport%0A.pdf", "raport.pdf"},
+      {"%zz.pdf", "%zz.pdf"},
+  };
+  for (const auto& [fragment, expected] : cases) EXPECT_EQ(opened_document_name(fragment), expected) << fragment;
+  auto longest = opened_document_name(std::string(300, 'a') + ".pdf");
+  ASSERT_TRUE(longest);
+  EXPECT_EQ(longest->size(), 200u);
+  EXPECT_TRUE(longest->ends_with(".pdf"));
+}
+
+TEST(OpenedDocument, OnlyPdfsAndImagesGoToTheSystemsViewer) {
+  for (const char* name : {"a.pdf", "A.PDF", "scan.png", "poza.JPG", "p.jpeg", "x.gif", "x.webp", "x.bmp"}) {
+    EXPECT_TRUE(viewer_may_open(name)) << name;
+  }
+  for (const char* name : {"pagina.html", "x.svg", "run.sh", "app.desktop", "pdf", ".pdf", "a.pdf.exe", "fara"}) {
+    EXPECT_FALSE(viewer_may_open(name)) << name;
+  }
+}
+
+TEST(OpenedDocument, ASecondCopyGetsANumberInsteadOfReplacingTheFirst) {
+  auto folder = std::filesystem::temp_directory_path() / ("lom-opened-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(free_path_in(folder, "c.pdf"), folder / "c.pdf");
+  std::ofstream(folder / "c.pdf") << "1";
+  EXPECT_EQ(free_path_in(folder, "c.pdf"), folder / "c (2).pdf");
+  std::ofstream(folder / "c (2).pdf") << "2";
+  EXPECT_EQ(free_path_in(folder, "c.pdf"), folder / "c (3).pdf");
+  std::ofstream(folder / "fara") << "3";
+  EXPECT_EQ(free_path_in(folder, "fara"), folder / "fara (2)");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(PathService, NamesTheFoldersThePagesAskFor) {

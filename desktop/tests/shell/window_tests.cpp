@@ -2,8 +2,12 @@
 // window, the bridge and its grants, link interception, storage, failures.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <stdio.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -278,6 +282,35 @@ fetch("/report", { method: "POST", body: JSON.stringify({ name: "frame-posted", 
   auto opened = run.folder().opened_urls();
   EXPECT_EQ(std::ranges::count_if(opened, [](const std::string& url) { return url.starts_with("ftp:"); }), 0);
   EXPECT_EQ(run.program().wait(0ms), std::nullopt);
+}
+
+// Whether anything accepts a connection on 127.0.0.1:port.
+bool listening_on(std::uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
+
+// WebKit's remote inspector answers anyone who connects, with the signed-in
+// page and its bridge; a variable left in the session must not open it.
+TEST_F(MainWindow, TheInspectorVariablesOpenNoSocket) {
+  for (const char* variable : {"WEBKIT_INSPECTOR_SERVER", "WEBKIT_INSPECTOR_HTTP_SERVER"}) {
+    SCOPED_TRACE(variable);
+    ProgramRun run(*x_, "screenshot");
+    const std::uint16_t inspector = free_port_pair();
+    auto env = run.env();
+    env[variable] = "127.0.0.1:" + std::to_string(inspector);
+    Program program(kProgram, env, run.stderr_file());
+    // The page has loaded: WebKit is up, with whatever it was going to serve.
+    EXPECT_EQ(run.report("painted"), true);
+    EXPECT_FALSE(listening_on(inspector)) << "an inspector listens on " << inspector;
+  }
 }
 
 TEST_F(MainWindow, AFailedContextEndsTheProgramWithCode101BeforeAnyWindow) {

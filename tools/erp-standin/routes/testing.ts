@@ -1,9 +1,10 @@
 import { accounts } from "../accounts/store";
 import { json, noContent } from "../http";
+import { setOutageMode } from "../outage";
 import { loggedRequests } from "../request-log";
 import type { Router } from "../router";
 
-/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS, and which calls came in. */
+/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS, which calls came in, and an outage. */
 export function registerTestingRoutes(router: Router): void {
   router
     .post("/__reset", (req) => {
@@ -17,5 +18,9 @@ export function registerTestingRoutes(router: Router): void {
     .get("/__requests", (req) => {
       const items = loggedRequests(req.state);
       return json({ items, count: items.length });
+    })
+    .post("/__outage", (req) => {
+      setOutageMode(req.state, (req.body as { mode?: unknown } | null)?.mode);
+      return noContent();
     });
 }

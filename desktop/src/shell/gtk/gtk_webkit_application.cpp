@@ -22,6 +22,8 @@
 #include "../builder_parts.hpp"
 #include "../local_origin_guard.hpp"
 #include "../navigation_policy.hpp"
+#include "../opened_document.hpp"
+#include "../services/path_service.hpp"
 #include "../services/system_opener.hpp"
 #include "../services/event_service.hpp"
 #include "webdriver_automation.hpp"
@@ -117,6 +119,16 @@ struct Window {
   std::string committed_uri;  // the URL of the document the top frame shows
 };
 
+// WebKit serves its remote inspector, without any authentication, on the
+// address these name; anyone who connects drives the signed-in page and its
+// bridge. Only WebDriver's session needs it, on the loopback address the
+// driver gave (checked before automation is accepted); they are dropped
+// before WebKit first reads them, so the web processes never see them either.
+void forget_inspector_variables(bool automated) {
+  if (!automated) g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+}
+
 class GtkWebkitApplication final : public Application, public App {
  public:
   GtkWebkitApplication(AppContext context, Builder::Parts parts)
@@ -135,6 +147,7 @@ class GtkWebkitApplication final : public Application, public App {
     services_.insert(services_.begin(), std::move(events));
     router_ = std::make_unique<BridgeRouter>(context_, services_, parts_.managed, parts_.handler, guard_);
     automation_ = WebDriverAutomation::for_this_process(context_.config.identifier, context_.config.version);
+    forget_inspector_variables(automation_ != nullptr);
     return std::nullopt;
   }
 
@@ -201,6 +214,10 @@ class GtkWebkitApplication final : public Application, public App {
     g_object_unref(web_context);
     g_object_unref(content);
     g_signal_connect(window->view, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(window->view, "create", G_CALLBACK(on_create), this);
+    // A document opens after its download, when the click's gesture has passed; the
+    // request still reaches on_create, which opens no window of any kind.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(window->view), TRUE);
     g_signal_connect(window->view, "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(window->view, "notify::uri", G_CALLBACK(on_uri_changed), this);
@@ -417,6 +434,76 @@ class GtkWebkitApplication final : public Application, public App {
     if (static_cast<GtkWebkitApplication*>(data)->show_in_window(uri ? uri : "")) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
+  }
+
+  // A new window the page asks for: WebKit shows none here. The one kind the
+  // program serves is a document the page fetched and opens (its own object
+  // URL, the file's name after "#"): saved in the downloads folder, then given
+  // to the system's viewer when it is a PDF or an image.
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    Window* window = self->window_of_view(view);
+    if (uri && window) self->open_document(*window, uri);
+    return nullptr;
+  }
+
+  struct OpenedDocument {
+    std::filesystem::path folder;
+    std::string name;
+    std::filesystem::path path;
+    bool failed = false;
+  };
+
+  void open_document(Window& window, std::string_view uri) {
+    constexpr std::string_view kBlob = "blob:";
+    if (!uri.starts_with(kBlob)) return;
+    std::string_view inner = uri.substr(kBlob.size());
+    const auto hash = inner.find('#');
+    const std::string_view fragment = hash == std::string_view::npos ? std::string_view{} : inner.substr(hash + 1);
+    const std::string address(inner.substr(0, hash));
+    // Only an object URL of the page now shown, which is one of this program's own.
+    const std::string origin = origin_of(address);
+    if (origin.empty() || origin != origin_of(window.committed_uri) ||
+        top_level_navigation(window.committed_uri, navigation_origins()) != TopLevelNavigation::stay) {
+      return;
+    }
+    auto folders = platform_base_directories();
+    auto folder = folders.downloads.empty() ? folders.home / "Downloads" : folders.downloads;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    auto* pending = new OpenedDocument{folder, opened_document_name(fragment).value_or("document"), {}, false};
+    WebKitDownload* download = webkit_web_view_download_uri(window.view, ("blob:" + address).c_str());
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_document_destination), pending);
+    g_signal_connect(download, "failed", G_CALLBACK(on_document_failed), pending);
+    g_signal_connect(download, "finished", G_CALLBACK(on_document_finished), pending);
+    // The download's own reference ends with it (on_document_finished).
+  }
+
+  static gboolean on_document_destination(WebKitDownload* download, gchar*, gpointer data) {
+    auto* pending = static_cast<OpenedDocument*>(data);
+    pending->path = free_path_in(pending->folder, pending->name);
+    char* uri = g_filename_to_uri(pending->path.c_str(), nullptr, nullptr);
+    webkit_download_set_allow_overwrite(download, FALSE);
+    if (uri) webkit_download_set_destination(download, uri);
+    else webkit_download_cancel(download);
+    g_free(uri);
+    return TRUE;
+  }
+
+  static void on_document_failed(WebKitDownload*, GError*, gpointer data) {
+    static_cast<OpenedDocument*>(data)->failed = true;
+  }
+
+  static void on_document_finished(WebKitDownload* download, gpointer data) {
+    std::unique_ptr<OpenedDocument> pending(static_cast<OpenedDocument*>(data));
+    g_signal_handlers_disconnect_by_data(download, data);
+    g_object_unref(download);
+    if (pending->failed || pending->path.empty() || !viewer_may_open(pending->path.filename().string())) return;
+    char* uri = g_filename_to_uri(pending->path.c_str(), nullptr, nullptr);
+    if (uri) open_with_system_handler(uri);
+    g_free(uri);
   }
 
   // A main-frame load that WebKit cannot show at all (mail, phone, another

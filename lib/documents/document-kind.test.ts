@@ -1,0 +1,52 @@
+import { describe, expect, it } from "vitest";
+import { dispositionFilename, nameOfKind, openPlan, previewPlan } from "./document-kind";
+
+describe("what a fetched document may be shown as", () => {
+  it.each([
+    ["pdf", { type: "application/pdf", sandboxed: false }],
+    ["PNG", { type: "image/png", sandboxed: false }],
+    ["svg", { type: null, sandboxed: true }],
+    ["html", { type: null, sandboxed: true }],
+    ["xml", { type: null, sandboxed: true }],
+  ])("a %s preview", (kind, plan) => {
+    expect(previewPlan(kind)).toEqual(plan);
+  });
+
+  it.each([
+    ["a PDF", "pdf", "application/pdf", { open: true, type: "application/pdf" }],
+    ["a PDF with parameters", "pdf", "Application/PDF; charset=binary", { open: true, type: "application/pdf" }],
+    ["an image of the expected type", "png", "image/png", { open: true, type: "image/png" }],
+    ["a JPEG asked as jpg", "jpg", "image/jpeg", { open: true, type: "image/jpeg" }],
+    ["HTML where a PDF was asked", "pdf", "text/html; charset=utf-8", { open: false }],
+    ["SVG where a PDF was asked", "pdf", "image/svg+xml", { open: false }],
+    ["SVG where an image was asked", "png", "image/svg+xml", { open: false }],
+    ["another image type than asked", "png", "image/gif", { open: false }],
+    ["an answer without a type", "pdf", null, { open: false }],
+    ["an empty type", "pdf", "", { open: false }],
+    ["bytes of no declared kind", "pdf", "application/octet-stream", { open: false }],
+    ["a kind that is never opened", "html", "text/html", { open: false }],
+  ])("opens %s only as the kind expected", (_label, kind, answered, plan) => {
+    expect(openPlan(kind, answered)).toEqual(plan);
+  });
+
+  it.each([
+    ["Contract-CTR-1.pdf", "pdf", "Contract-CTR-1.pdf"],
+    ["chitanta", "pdf", "chitanta.pdf"],
+    [null, "pdf", "document.pdf"],
+    ["scan.JPEG", "jpg", "scan.JPEG"],
+    ["poza", "jpeg", "poza.jpg"],
+    ["pagina.html", "pdf", "pagina.html.pdf"],
+  ])("names %j as a %s file: %s", (name, kind, expected) => {
+    expect(nameOfKind(name, kind)).toBe(expected);
+  });
+
+  it.each([
+    ['attachment; filename="Jurnal_2026-11.csv"', "Jurnal_2026-11.csv"],
+    ["attachment; filename*=UTF-8''Fi%C8%99%C4%83.pdf", "Fișă.pdf"],
+    ['attachment; filename="../../etc/passwd"', "passwd"],
+    ["inline", null],
+    [null, null],
+  ])("the saved name of %j", (header, name) => {
+    expect(dispositionFilename(header)).toBe(name);
+  });
+});
