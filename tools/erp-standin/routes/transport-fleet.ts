@@ -171,8 +171,8 @@ function createVehicle(req: StandinRequest) {
   db.vehicles.push(record);
   const { plate: _plate, has_adr: _adr, ...rest } = fields;
   const gps = body.gps_tracking_active === true;
-  // A new tracker reports from the depot, standing still.
-  fleetStore(req.state).info.set(id, info({ ...rest, gps_tracking_active: gps, position: gps ? { lat: 44.4355, lon: 26.0484, speed_kph: 0, ignition: false, heading: 0 } : null }));
+  // A new tracker reports from the Cluj depot, standing still.
+  fleetStore(req.state).info.set(id, info({ ...rest, gps_tracking_active: gps, position: gps ? { lat: 46.7712, lon: 23.6236, speed_kph: 0, ignition: false, heading: 0 } : null }));
   return json(vehicleRow(req.state, record), 201);
 }
 
