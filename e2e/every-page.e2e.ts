@@ -65,7 +65,7 @@ describe.skipIf(!standinUrl)("every built page, signed in, at 1024 × 700", () =
   beforeAll(async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     // The live map's tile server cannot be reached here: a blank tile stands in for it.
-    await session.page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", body: BLANK_TILE }));
+    await session.page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
     await signInThroughService(session.page, baseUrl, standinUrl!);
   });
 

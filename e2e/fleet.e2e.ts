@@ -92,7 +92,7 @@ describe.skipIf(!standinUrl)("transport: fleet", () => {
     const tiles: string[] = [];
     await page.route(TILES, (route) => {
       tiles.push(route.request().url());
-      return route.fulfill({ status: 200, contentType: "image/png", body: tilePng() });
+      return route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: tilePng() });
     });
     await addVehicle(page, "B <7> X", true);
     const live: Request[] = [];

@@ -8,6 +8,9 @@ import type { VehiclePosition } from "@/lib/api/fleet-live";
 import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { diffMarkers, fitBounds, markerColour, speedText } from "@/lib/transport/live-map";
 
+// The library looks for its worker beside its own file, which bundling does not keep; the build emits this copy.
+maplibregl.setWorkerUrl(new URL("maplibre-gl/dist/maplibre-gl-worker.mjs", import.meta.url).href);
+
 export const TILE_URL = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 
 const STYLE: StyleSpecification = {
