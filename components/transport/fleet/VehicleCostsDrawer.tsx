@@ -10,6 +10,7 @@ import { buttonClass, Field, inputClass } from "@/components/purchases/page-part
 import { transportComplianceApi } from "@/lib/api/transport-compliance";
 import { vehicleCostsApi, type Vehicle } from "@/lib/api/vehicles";
 import { complianceDocBody, expenseBody, expenseCategoryLabels, typedNumber, vehicleDocTypeLabels } from "@/lib/transport/fleet";
+import { TabStrip } from "../tab-strip";
 
 type Tab = "summary" | "docs" | "expenses";
 
@@ -222,13 +223,7 @@ function DrawerBody({ vehicle }: { vehicle: Vehicle }) {
           <p className="text-xs text-slate-500">Distanță în perioadă: {s.distance_km} km</p>
         </section>
       ) : null}
-      <div role="tablist" className="flex gap-1 border-b border-slate-200">
-        {tabs.map(([key, label]) => (
-          <button key={key} type="button" role="tab" aria-selected={tab === key} className={`px-3 py-1.5 text-sm ${tab === key ? "border-b-2 border-indigo-600 font-medium" : "text-slate-600"}`} onClick={() => setTab(key)}>
-            {label}
-          </button>
-        ))}
-      </div>
+      <TabStrip tabs={tabs} value={tab} onChange={setTab} />
       {tab === "summary" ? (
         <p className="text-sm text-slate-600">
           Sumarul de mai sus combină cheltuielile, mentenanța, documentele (ITP/RCA/...) și costurile curselor (combustibil real din CAN). Adaugă documente și cheltuieli din celelalte tab-uri.

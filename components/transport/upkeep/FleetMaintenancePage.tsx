@@ -17,8 +17,14 @@ import { typedNumber } from "@/lib/transport/fleet";
 import { intervalText, maintenanceTypeLabels, money2, nextDueText, partLineBodies, partsTotal, remainingText, type PartLine } from "@/lib/transport/maintenance";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { PartsEditor } from "./PartsEditor";
+import { TabStrip } from "../tab-strip";
 
 type CompanyId = string | number;
+
+const TABS = [
+  ["plans", "Planuri & scadențe"],
+  ["history", "Istoric intervenții"],
+] as const;
 
 const refreshKeys = (queryClient: ReturnType<typeof useQueryClient>) =>
   Promise.all([queryClient.invalidateQueries({ queryKey: ["transport-maintenance"] }), queryClient.invalidateQueries({ queryKey: ["transport-maintenance-history"] })]);
@@ -291,18 +297,7 @@ export function FleetMaintenancePage() {
           <Plus className="h-4 w-4" aria-hidden /> Plan nou
         </button>
       </PageHeader>
-      <div role="tablist" className="flex gap-1 border-b border-slate-200">
-        {(
-          [
-            ["plans", "Planuri & scadențe"],
-            ["history", "Istoric intervenții"],
-          ] as const
-        ).map(([key, label]) => (
-          <button key={key} type="button" role="tab" aria-selected={tab === key} className={`px-3 py-1.5 text-sm ${tab === key ? "border-b-2 border-indigo-600 font-medium" : "text-slate-600"}`} onClick={() => setTab(key)}>
-            {label}
-          </button>
-        ))}
-      </div>
+      <TabStrip tabs={TABS} value={tab} onChange={setTab} />
       {tab === "plans" ? (
         <>
           <div className="grid gap-2 md:grid-cols-2 xl:grid-cols-3">

@@ -11,6 +11,7 @@ import { FUEL_PROVIDERS, fuelApi } from "@/lib/api/fuel";
 import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { exciseTotalText, importToastText, monthToDate, providerText, txnTimeText } from "@/lib/transport/fuel";
+import { TabStrip } from "../tab-strip";
 
 type Tab = "cards" | "txns" | "import" | "consumption" | "excise";
 type CompanyId = string | number;
@@ -259,13 +260,7 @@ export function FuelPage() {
         <p className="text-sm text-slate-500">Selectați o firmă.</p>
       ) : (
         <>
-          <div role="tablist" className="flex flex-wrap gap-1 border-b border-slate-200">
-            {TABS.map(([key, label]) => (
-              <button key={key} type="button" role="tab" aria-selected={tab === key} className={`px-3 py-1.5 text-sm ${tab === key ? "border-b-2 border-indigo-600 font-medium" : "text-slate-600"}`} onClick={() => setTab(key)}>
-                {label}
-              </button>
-            ))}
-          </div>
+          <TabStrip tabs={TABS} value={tab} onChange={setTab} />
           {tab === "cards" ? <CardsTab companyId={companyId} /> : null}
           {tab === "txns" ? <TxnsTab companyId={companyId} /> : null}
           {tab === "import" ? <ImportTab /> : null}
