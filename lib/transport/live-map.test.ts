@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { VehiclePosition } from "@/lib/api/fleet-live";
-import { diffMarkers, fitBounds, isMoving, liveCountsText, markerColour, MOVING_COLOUR, STOPPED_COLOUR } from "./live-map";
+import { boundsToFit, diffMarkers, fitBounds, isMoving, liveCountsText, markerColour, MOVING_COLOUR, STOPPED_COLOUR } from "./live-map";
 
 const row = (vehicle_id: number, lat: number | null, lon: number | null, speed_kph: number | null = 0): VehiclePosition => ({
   vehicle_id,
@@ -38,6 +38,17 @@ describe("marker update", () => {
       [2, 45],
     ]);
     expect(diff.remove).toEqual([4]);
+  });
+
+  it("fits once: not on an empty first answer, then on the first positions, never after", () => {
+    const answers = [[], [row(1, 44, 26)], [row(1, 47, 22)]];
+    let fitted = false;
+    const fits = answers.map((rows) => {
+      const bounds = boundsToFit(fitted, rows);
+      if (bounds) fitted = true;
+      return bounds;
+    });
+    expect(fits).toEqual([null, [[26, 44], [26, 44]], null]);
   });
 
   it("fits nothing on an empty answer and the drawn rows once they come", () => {

@@ -52,6 +52,11 @@ export function fitBounds(rows: VehiclePosition[]): [[number, number], [number, 
   ];
 }
 
+/** The view fits only once, on the first answer with something to draw; later answers never move it. */
+export function boundsToFit(alreadyFitted: boolean, rows: VehiclePosition[]): ReturnType<typeof fitBounds> {
+  return alreadyFitted ? null : fitBounds(rows);
+}
+
 export function speedText(speed: number | null): string {
   return speed === null ? "—" : `${Math.round(speed)} km/h`;
 }

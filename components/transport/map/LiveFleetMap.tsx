@@ -6,7 +6,7 @@ import type { Map as MapLibreMap, Marker, StyleSpecification } from "maplibre-gl
 import "maplibre-gl/dist/maplibre-gl.css";
 import type { VehiclePosition } from "@/lib/api/fleet-live";
 import { formatRoDateTime } from "@/lib/invoices/display-dates";
-import { diffMarkers, fitBounds, markerColour, speedText } from "@/lib/transport/live-map";
+import { boundsToFit, diffMarkers, markerColour, speedText } from "@/lib/transport/live-map";
 
 // The library looks for its worker beside its own file, which bundling does not keep; the build emits this copy.
 maplibregl.setWorkerUrl(new URL("maplibre-gl/dist/maplibre-gl-worker.mjs", import.meta.url).href);
@@ -121,12 +121,10 @@ export default function LiveFleetMap({ rows }: { rows: VehiclePosition[] }) {
       marker.addTo(m);
       kept.set(row.vehicle_id, marker);
     }
-    if (!fitted.current) {
-      const bounds = fitBounds(rows);
-      if (bounds) {
-        fitted.current = true;
-        m.fitBounds(bounds, { padding: 60, maxZoom: 13, animate: false });
-      }
+    const bounds = boundsToFit(fitted.current, rows);
+    if (bounds) {
+      fitted.current = true;
+      m.fitBounds(bounds, { padding: 60, maxZoom: 13, animate: false });
     }
   }, [rows]);
 

@@ -1,3 +1,5 @@
+import { createRequire } from "node:module";
+import { dirname, join, sep } from "node:path";
 import { bodyOf, HttpError, json, noContent, text, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
@@ -155,7 +157,9 @@ export function draftFromText(source: string) {
 
 async function pdfText(data: Buffer): Promise<string> {
   const pdfjs = await import("pdfjs-dist/legacy/build/pdf.mjs");
-  const doc = await pdfjs.getDocument({ data: new Uint8Array(data), useSystemFonts: false, isEvalSupported: false }).promise;
+  // The standard fonts ship with the library; without them it warns on every Helvetica PDF.
+  const fonts = join(dirname(createRequire(import.meta.url).resolve("pdfjs-dist/package.json")), "standard_fonts") + sep;
+  const doc = await pdfjs.getDocument({ data: new Uint8Array(data), useSystemFonts: false, isEvalSupported: false, standardFontDataUrl: fonts }).promise;
   const lines: string[] = [];
   for (let n = 1; n <= doc.numPages; n++) {
     const page = await doc.getPage(n);
