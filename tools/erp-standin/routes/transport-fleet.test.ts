@@ -75,3 +75,14 @@ describe("stand-in fleet", () => {
     expect((await send("notes.txt")).status).toBe(422);
   });
 });
+
+describe("stand-in excise", () => {
+  it("adds the default rates once and estimates the refund from them", async () => {
+    const before = (await call("GET", "/transport/combustibil/rapoarte/acciza")).json;
+    expect(before.total_refund).toBe("0.00");
+    expect((await call("POST", "/transport/combustibil/acciza/seed")).json).toEqual({ created: 4 });
+    expect((await call("POST", "/transport/combustibil/acciza/seed")).json).toEqual({ created: 0 });
+    const after = (await call("GET", "/transport/combustibil/rapoarte/acciza")).json;
+    expect(after.lines.find((l: { country: string }) => l.country === "HU")).toMatchObject({ liters: 380, refund_per_1000l: "110.00", refund_amount: "41.80" });
+  });
+});

@@ -28,7 +28,7 @@ type TxnRecord = {
   is_suspect: boolean;
   suspect_reason: string;
 };
-type RateRecord = { country: string; refund_per_1000l: string; currency: string };
+type RateRecord = { company_id: number; country: string; refund_per_1000l: string; currency: string };
 
 const ago = (days: number, time = "07:45:12") => `${new Date(Date.now() - days * 86_400_000).toISOString().slice(0, 10)}T${time}Z`;
 
@@ -158,7 +158,7 @@ function txnRow(t: TxnRecord) {
   return { id: t.id, transacted_at: t.transacted_at, country: t.country, station_name: t.station_name, liters: t.liters, amount_gross: t.amount_gross, currency: t.currency, is_suspect: t.is_suspect, suspect_reason: t.suspect_reason };
 }
 
-const DEFAULT_RATES: RateRecord[] = [
+const DEFAULT_RATES: Array<Omit<RateRecord, "company_id">> = [
   { country: "HU", refund_per_1000l: "110.00", currency: "EUR" },
   { country: "FR", refund_per_1000l: "157.00", currency: "EUR" },
   { country: "IT", refund_per_1000l: "214.18", currency: "EUR" },
@@ -237,20 +237,20 @@ export function registerTransportFuelRoutes(router: Router): void {
       const byCountry = new Map<string, number>();
       for (const t of db.txns.filter((x) => x.company_id === company && inRange(req, x))) byCountry.set(t.country, (byCountry.get(t.country) ?? 0) + t.liters);
       const lines = [...byCountry.entries()].map(([country, liters]) => {
-        const rate = db.rates.find((r) => r.country === country);
+        const rate = db.rates.find((r) => r.company_id === company && r.country === country);
         return { country, liters, refund_per_1000l: rate?.refund_per_1000l ?? null, refund_amount: money(rate ? (liters / 1000) * Number(rate.refund_per_1000l) : 0) };
       });
       return json({ lines, total_refund: money(lines.reduce((s, l) => s + Number(l.refund_amount), 0)) });
     })
     .get("/transport/combustibil/acciza/rate", (req) => {
-      companyOf(req);
-      return json(store(req.state).rates);
+      const company = companyOf(req);
+      return json(store(req.state).rates.filter((r) => r.company_id === company).map(({ company_id: _c, ...r }) => r));
     })
     .post("/transport/combustibil/acciza/seed", (req) => {
-      companyOf(req);
+      const company = companyOf(req);
       const db = store(req.state);
-      const missing = DEFAULT_RATES.filter((r) => !db.rates.some((x) => x.country === r.country));
-      db.rates.push(...missing.map((r) => ({ ...r })));
+      const missing = DEFAULT_RATES.filter((r) => !db.rates.some((x) => x.company_id === company && x.country === r.country));
+      db.rates.push(...missing.map((r) => ({ ...r, company_id: company })));
       return json({ created: missing.length });
     });
 }
