@@ -28,6 +28,8 @@ function builtPages(): string[] {
 }
 
 // The document preview's frame runs no scripts; Chromium reports each one it blocks.
+const BLANK_TILE = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
+
 const EXPECTED_CONSOLE = [/Blocked script execution in 'about:srcdoc'/];
 
 /** Failed requests and console errors of the page from now on. */
@@ -119,6 +121,8 @@ describe.skipIf(!standinUrl).each([
   beforeAll(async () => {
     await session.page.setViewportSize(size);
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    // The live map's tile server cannot be reached here: a blank tile stands in for it.
+    await session.page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
     await signInThroughService(session.page, baseUrl, standinUrl!);
   });
 

@@ -76,6 +76,8 @@ const store = defineSlice("products", () => ({
     product(5, 1, "CRT-PB", "Carte tehnică construcții", { vat_rate: 5, selling_price_no_vat: "120.00", purchase_price: "80.00", stock_min: 10, stock_max: 20 }),
     product(7, 1, "APA-05", "Apă plată 0,5L PET", { selling_price_no_vat: "2.50", purchase_price: "1.10", is_sgr: true, weight_net_g: 500, kcal_100g: 0 }),
     product(8, 1, "FLT-ULEI", "Filtru ulei utilitară", { kind: "spare_part", selling_price_no_vat: "140.00", purchase_price: "95.00", vat_rate: 0 }),
+    product(10, 1, "FLT-AER", "Filtru aer camion", { kind: "spare_part", selling_price_no_vat: "60.00", purchase_price: "35.50" }),
+    product(11, 1, "PLC-FRN", "Set plăcuțe frână", { kind: "spare_part", unit: "set", selling_price_no_vat: "620.00", purchase_price: "410.00" }),
     product(9, 1, "MRT-M10", "Mortar zidărie M10 25kg", { is_manufactured: true, selling_price_no_vat: "28.00", weight_net_g: 25000, vat_rate: 19 }),
     product(6, 2, "SEM-GR", "Semințe grâu", { unit: "kg", vat_rate: 9, selling_price_no_vat: "3.10" }),
   ],
@@ -88,7 +90,7 @@ const store = defineSlice("products", () => ({
     { company_id: 1, product_id: 7, days_ago: 2, quantity: 48 },
     { company_id: 1, product_id: 7, days_ago: 40, quantity: 120 },
   ],
-  nextId: 10,
+  nextId: 12,
 }));
 
 export function catalogue(state: StandinState): ProductRecord[] {

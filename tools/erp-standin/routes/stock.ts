@@ -85,14 +85,18 @@ const store = defineSlice("stock", () => {
   seed(2, 1, 15, 25, 20, "Stoc inițial");
   seed(2, 7, 240, 1.1, 10, "Stoc inițial");
   seed(2, 8, 3, 95, 10, "Stoc inițial");
+  seed(3, 8, 12, 95, 15, "Stoc inițial");
+  seed(3, 10, 8, 35.5, 15, "Stoc inițial");
+  seed(3, 11, 4, 410, 15, "Stoc inițial");
   return {
     warehouses: [
       warehouse(1, 1, "PRINC", "Depozit principal", { is_default: true, address: "Str. Exemplului nr. 10, București" }),
       warehouse(2, 1, "MAG-1", "Magazin Centru", { address: "Bd. Unirii nr. 4, București" }),
+      warehouse(3, 1, "SRV-1", "Service flotă", { kind: "service", address: "Str. Atelierului nr. 2, București" }),
     ],
     movements,
     transfers: [] as TransferRecord[],
-    nextWarehouseId: 3,
+    nextWarehouseId: 4,
     nextMovementId: id + 1,
     nextTransferId: 1,
   };

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { FuelPage } from "@/components/transport/upkeep/FuelPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Combustibil" />;
+  return <FuelPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TransportQuotesPage } from "@/components/transport/planning/TransportQuotesPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Devize" />;
+  return <TransportQuotesPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ShipmentsPage } from "@/components/transport/shipments/ShipmentsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Expediții" />;
+  return <ShipmentsPage />;
 }

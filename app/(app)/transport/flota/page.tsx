@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { FleetPage } from "@/components/transport/fleet/FleetPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Flotă" />;
+  return <FleetPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { LiveMapPage } from "@/components/transport/map/LiveMapPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Hartă live" />;
+  return <LiveMapPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { OrderImportPage } from "@/components/transport/planning/OrderImportPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Import comandă (AI)" />;
+  return <OrderImportPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { FleetMaintenancePage } from "@/components/transport/upkeep/FleetMaintenancePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Mentenanță" />;
+  return <FleetMaintenancePage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { RouteOptimizationPage } from "@/components/transport/planning/RouteOptimizationPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Optimizare rute" />;
+  return <RouteOptimizationPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { DrivingHoursPage } from "@/components/transport/hours/DrivingHoursPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Ore conducere" />;
+  return <DrivingHoursPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TachographPage } from "@/components/transport/hours/TachographPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Tahograf" />;
+  return <TachographPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { PickPackShipPage } from "@/components/transport/shipments/PickPackShipPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Pick-Pack-Ship" />;
+  return <PickPackShipPage />;
 }
