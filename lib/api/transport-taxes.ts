@@ -1,6 +1,5 @@
 import { z } from "zod";
 import { vignetteOrderStatuses } from "@/lib/vignette/records";
-import { ApiError } from "./api-error";
 import { apiClient } from "./client";
 import { buildQueryString, pathSegment } from "./url";
 
@@ -63,7 +62,7 @@ export type VignetteOrderRow = z.infer<typeof vignetteOrderRowSchema>;
 function checked<T>(schema: z.ZodType<T>) {
   return (value: unknown): T => {
     const result = schema.safeParse(value);
-    if (!result.success) throw new ApiError(502, "invalid_response", null);
+    if (!result.success) throw new TypeError("The vignette service answered an unexpected record.");
     return result.data;
   };
 }
