@@ -80,6 +80,12 @@ function list(req: StandinRequest, company: number, unreadOnly: boolean) {
   return store(req.state).alerts.filter((a) => a.company_id === company && (!unreadOnly || !a.is_read));
 }
 
+/** The unread alerts and the critical ones among them, for the transport dashboard. */
+export function alertCounts(req: StandinRequest, company: number): { unread: number; critical: number } {
+  const unread = list(req, company, true);
+  return { unread: unread.length, critical: unread.filter((a) => a.severity === "critical").length };
+}
+
 const strings = (value: unknown): string[] => (Array.isArray(value) ? value.filter((v): v is string => typeof v === "string").map((v) => v.trim()).filter(Boolean) : []);
 
 export function registerTransportAlertRoutes(router: Router): void {

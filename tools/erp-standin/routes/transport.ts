@@ -2,6 +2,7 @@ import { json, type StandinRequest } from "../http";
 import { moduleActivate, moduleStatus, type ModuleSwitchState } from "../module-switch";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
+import { alertCounts } from "./transport-alerts";
 import { companyOf, money, transportStore, type TripRecord } from "./transport-trips";
 
 // The demo transport company (1) has the module on, goods security still off; the farm (2) has it off until switched on.
@@ -71,6 +72,7 @@ function report(req: StandinRequest, months: number) {
   const byStatus = new Map<string, number>();
   for (const t of trips) byStatus.set(t.status, (byStatus.get(t.status) ?? 0) + 1);
   const profit = revenue - cost;
+  const alerts = alertCounts(req, company);
   return {
     on_time_pct: pct(onTime, done.length),
     utilization_pct: pct(busy.size, vehicles.length),
@@ -83,8 +85,8 @@ function report(req: StandinRequest, months: number) {
     cost_per_km: km > 0 ? money(cost / km) : null,
     trips_total: trips.length,
     trips_in_progress: trips.filter((t) => ["dispatched", "in_transit"].includes(t.status)).length,
-    alerts_unread: 0,
-    alerts_critical: 0,
+    alerts_unread: alerts.unread,
+    alerts_critical: alerts.critical,
     compliance_expiring_30d: vehicles.reduce((sum, v) => sum + v.expired_docs, 0),
     by_status: [...byStatus].map(([status, count]) => ({ status, label: STATUS_LABELS[status] ?? status, count })),
     top_cost_vehicles: [...costByVehicle]
