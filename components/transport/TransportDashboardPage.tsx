@@ -5,7 +5,8 @@ import { keepPreviousData, useQuery } from "@tanstack/react-query";
 import { buttonClass, LoadError } from "@/components/purchases/page-parts";
 import { transportReportsApi, type TransportDashboardReport } from "@/lib/api/transport-reports";
 import { useAuthStore } from "@/lib/auth/store";
-import { onTimeTone, profitTone, statusBarColours, statusBarPct, trendBars, type FigureTone } from "@/lib/transport/dashboard";
+import { onTimeTone, statusSharePercent, type Tone as FigureTone } from "@/lib/dashboard/figures";
+import { profitTone, statusBarColours, trendBars } from "@/lib/transport/dashboard";
 
 const toneClass: Record<FigureTone, string> = { good: "text-green-700", warning: "text-amber-600", bad: "text-red-700", neutral: "text-slate-900" };
 const PERIODS = [3, 6, 12];
@@ -80,7 +81,7 @@ export function TransportDashboardPage() {
               ) : (
                 <ul className="space-y-2 text-sm">
                   {r.by_status.map((s) => {
-                    const pct = statusBarPct(s.count, r.trips_total);
+                    const pct = statusSharePercent(s.count, r.trips_total);
                     return (
                       <li key={s.status} data-testid="status-bar">
                         <div className="flex justify-between">

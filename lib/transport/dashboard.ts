@@ -1,20 +1,9 @@
 import type { TransportDashboardReport } from "@/lib/api/transport-reports";
+import type { Tone } from "@/lib/dashboard/figures";
 
-export type FigureTone = "good" | "warning" | "bad" | "neutral";
-
-export function onTimeTone(pct: number | null): FigureTone {
-  if (pct == null) return "neutral";
-  if (pct >= 90) return "good";
-  return pct >= 70 ? "warning" : "bad";
-}
-
-export function profitTone(profit: string): FigureTone {
+/** A profit of zero or more is good; compared as a number. */
+export function profitTone(profit: string): Tone {
   return Number(profit) >= 0 ? "good" : "bad";
-}
-
-/** A status bar's length: its share of all trips as a rounded percentage, 0 without trips. */
-export function statusBarPct(count: number, total: number): number {
-  return total > 0 ? Math.round((count / total) * 100) : 0;
 }
 
 export const statusBarColours: Record<string, string> = {

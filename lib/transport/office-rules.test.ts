@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { alertTone, channelMarks, splitRecipients } from "./alerts";
 import { goodsLine } from "./cmr";
-import { onTimeTone, profitTone, statusBarPct, trendBars } from "./dashboard";
+import { statusSharePercent } from "@/lib/dashboard/figures";
+import { profitTone, trendBars } from "./dashboard";
 import { approvalAmount, approvalsEmptyText } from "./flow";
 import { activeDeviceCounts, eventPlace, momentText, monthToDate } from "./security";
 import { balanceTone, canMarkDeclared, needsCeilingHint, numberFieldText, settlementBody } from "./settlements";
@@ -140,19 +141,11 @@ describe("approvals, alerts and dashboard", () => {
     expect(channelMarks([])).toBe("");
   });
 
-  it.each([
-    [90, "good"],
-    [89.9, "warning"],
-    [70, "warning"],
-    [69.9, "bad"],
-    [null, "neutral"],
-  ])("on-time %s is %s", (pct, tone) => expect(onTimeTone(pct)).toBe(tone));
-
-  it("tones the profit and sizes the status bars", () => {
+  it("tones the profit as a number", () => {
     expect(profitTone("0.00")).toBe("good");
     expect(profitTone("-1")).toBe("bad");
-    expect(statusBarPct(3, 8)).toBe(38);
-    expect(statusBarPct(0, 0)).toBe(0);
+    // The status bars share the company dashboard's rounding.
+    expect(statusSharePercent(3, 8)).toBe(38);
   });
 
   it("draws a loss as tall as a profit of the same size", () => {
