@@ -9,13 +9,9 @@ import { buttonClass, inputClass, PageHeader } from "@/components/purchases/page
 import { errorText } from "@/lib/api/error-text";
 import { approvalKindLabels, transportApprovalsApi, type ApprovalRequest } from "@/lib/api/transport-approvals";
 import { useAuthStore } from "@/lib/auth/store";
+import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { approvalAmount, approvalFilters, approvalsEmptyText, approvalTag } from "@/lib/transport/flow";
 import { invalidateKeys } from "./parts";
-
-const dateTime = (value: string) => {
-  const d = new Date(value);
-  return Number.isNaN(d.getTime()) ? value : d.toLocaleString("ro-RO");
-};
 
 function ApprovalCard({ request }: { request: ApprovalRequest }) {
   const queryClient = useQueryClient();
@@ -49,7 +45,7 @@ function ApprovalCard({ request }: { request: ApprovalRequest }) {
       <p className="mt-1 text-sm">{request.reason}</p>
       <p className="text-xs text-slate-500">
         {request.entity_type ? `${request.entity_type} · ` : ""}
-        {dateTime(request.created_at)}
+        {formatRoDateTime(request.created_at)}
       </p>
       {request.status !== "pending" && request.decision_reason ? <p className="mt-1 text-xs text-slate-600">Motiv decizie: {request.decision_reason}</p> : null}
       {request.status === "pending" ? (

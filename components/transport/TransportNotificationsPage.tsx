@@ -8,15 +8,11 @@ import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
 import { transportAlertTypeLabels, transportNotificationsApi, type TransportAlert, type TransportAlertSettings } from "@/lib/api/transport-notifications";
 import { useAuthStore } from "@/lib/auth/store";
+import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { alertTone, channelMarks, splitRecipients } from "@/lib/transport/alerts";
 import { invalidateKeys } from "./parts";
 
 const cardClass = { faded: "border-slate-200 bg-white opacity-60", red: "border-red-200 bg-red-50", amber: "border-amber-200 bg-amber-50" } as const;
-
-const dateTime = (value: string) => {
-  const d = new Date(value);
-  return Number.isNaN(d.getTime()) ? value : d.toLocaleString("ro-RO");
-};
 
 function SeverityIcon({ severity }: { severity: string }) {
   if (severity === "critical") return <AlertOctagon className="h-5 w-5 text-red-600" aria-hidden />;
@@ -87,7 +83,7 @@ function AlertCard({ alert, onRead }: { alert: TransportAlert; onRead: (id: numb
         <div className="font-medium">{alert.title}</div>
         <p className="text-sm">{alert.message}</p>
         <p className="text-xs text-slate-500">
-          {transportAlertTypeLabels[alert.alert_type] ?? alert.alert_type} · {dateTime(alert.created_at)}
+          {transportAlertTypeLabels[alert.alert_type] ?? alert.alert_type} · {formatRoDateTime(alert.created_at)}
           {channelMarks(alert.channels_sent)}
         </p>
       </div>

@@ -1,3 +1,4 @@
+import { formatRoDateMinutes } from "@/lib/invoices/display-dates";
 import type { SecurityDevice, SecurityEvent } from "@/lib/api/cargo-security";
 
 /** The header's "{n} camere · {m} senzori ușă active": active devices only. */
@@ -10,9 +11,7 @@ const two = (n: number) => String(n).padStart(2, "0");
 
 /** ro-RO day, month, year, hour and minute, two digits each; an unparsable value is shown as received. */
 export function momentText(value: string): string {
-  const date = new Date(value);
-  if (!value || Number.isNaN(date.getTime())) return value;
-  return `${two(date.getDate())}.${two(date.getMonth() + 1)}.${date.getFullYear()}, ${two(date.getHours())}:${two(date.getMinutes())}`;
+  return !value || Number.isNaN(new Date(value).getTime()) ? value : formatRoDateMinutes(value);
 }
 
 /** Coordinates whenever both are present (0 is a coordinate), else the notes, else a dash. */
