@@ -193,7 +193,7 @@ describe.skipIf(!standinUrl)("transport office", () => {
     await dialog.getByRole("button", { name: "Creează" }).click();
     await page.getByText("Retur creat.").waitFor();
     const row = page.getByTestId("return-row").filter({ hasText: "RET-E2E-1" });
-    await row.getByText("TR-2026-0005").first().waitFor();
+    await expect.poll(() => row.locator("td").nth(1).textContent()).toBe("TR-2026-0005");
     for (const [value, label] of [
       ["approved", "Aprobat"],
       ["in_transit", "În retur"],
@@ -223,14 +223,14 @@ describe.skipIf(!standinUrl)("transport office", () => {
     await page.getByText("2 necitite").waitFor();
     await page.getByRole("button", { name: "Scanează acum" }).click();
     await page.getByText(/^Scanare gata: [1-9]\d* alerte noi\.$/).waitFor();
-    const first = page.getByTestId("transport-alert").filter({ has: page.getByRole("button", { name: "Citit" }) }).first();
-    const before = await page.getByRole("button", { name: "Citit" }).count();
-    await first.getByRole("button", { name: "Citit" }).click();
-    await expect.poll(() => page.getByRole("button", { name: "Citit" }).count()).toBe(before - 1);
+    const first = page.getByTestId("transport-alert").filter({ has: page.getByRole("button", { name: "Citit", exact: true }) }).first();
+    const before = await page.getByRole("button", { name: "Citit", exact: true }).count();
+    await first.getByRole("button", { name: "Citit", exact: true }).click();
+    await expect.poll(() => page.getByRole("button", { name: "Citit", exact: true }).count()).toBe(before - 1);
     await page.getByRole("button", { name: "Marchează tot citit" }).click();
-    await page.getByRole("button", { name: "Citit" }).first().waitFor({ state: "detached" });
+    await page.getByRole("button", { name: "Citit", exact: true }).first().waitFor({ state: "detached" });
 
-    await page.getByRole("button", { name: "Setări" }).click();
+    await page.getByRole("main").getByRole("button", { name: "Setări", exact: true }).click();
     const emails = page.getByLabel("Destinatari email (separați prin virgulă)");
     await emails.fill(" sef@demo.ro ,, dispecer@demo.ro , ");
     await page.getByRole("button", { name: "Salvează" }).click();

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ListTable } from "@/components/ui/list-table";
-import { buttonClass, cellClass, EmptyRow } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, LoadError } from "@/components/purchases/page-parts";
 import { fleetReads } from "@/lib/api/transport-fleet-reads";
 import { useAuthStore } from "@/lib/auth/store";
 import { appliesTo, complianceTypeLabels, expiryStatus, registerEmptyText } from "@/lib/transport/taxes";
@@ -35,6 +35,7 @@ export function ComplianceRegister() {
           </button>
         ))}
       </div>
+      {docs.isError ? <LoadError error={docs.error} fallback="Eroare." /> : null}
       <ListTable headers={["Document / taxă", "Aplică la", "Valabil până la", "Referință", "Status"]}>
         {docs.data && docs.data.length === 0 ? (
           <EmptyRow span={5}>
