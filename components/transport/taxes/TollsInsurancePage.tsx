@@ -1,25 +1,15 @@
 "use client";
 
 import { useState } from "react";
-import { useQuery } from "@tanstack/react-query";
+import dynamic from "next/dynamic";
 import { buttonClass, PageHeader } from "@/components/purchases/page-parts";
-import { fleetReads } from "@/lib/api/transport-fleet-reads";
-import { useAuthStore } from "@/lib/auth/store";
 import { ComplianceRegister } from "./ComplianceRegister";
-import { TollsBox } from "./TollsBox";
-import { VignettesBox } from "./VignettesBox";
 
-function BuyTab() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const vehicles = useQuery({ queryKey: ["transport-vehicles-toll-picker", companyId], queryFn: () => fleetReads.activeVehicles(200), enabled: companyId !== null });
-  const list = vehicles.data?.items ?? [];
-  return (
-    <div className="space-y-4">
-      <VignettesBox vehicles={list} />
-      <TollsBox vehicles={list} />
-    </div>
-  );
-}
+// The buying tab (the vignette records' checks, the card form) loads when it is opened.
+const BuyTab = dynamic(() => import("./BuyTab").then((m) => m.BuyTab), {
+  ssr: false,
+  loading: () => <p className="text-sm text-slate-500">Se încarcă...</p>,
+});
 
 export function TollsInsurancePage() {
   const [tab, setTab] = useState<"register" | "buy">("register");
