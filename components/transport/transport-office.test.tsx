@@ -10,6 +10,8 @@ import { SettlementsPage } from "./SettlementsPage";
 import { TransportApprovalsPage } from "./TransportApprovalsPage";
 import { TransportNotificationsPage } from "./TransportNotificationsPage";
 import { TransportReturnsPage } from "./TransportReturnsPage";
+import { ComplianceRegister } from "./taxes/ComplianceRegister";
+import { TollsBox } from "./taxes/TollsBox";
 import { VignettesBox } from "./taxes/VignettesBox";
 
 vi.mock("next/navigation", () => navigationMock());
@@ -269,5 +271,58 @@ describe("transport alerts settings", () => {
     fireEvent.click(screen.getByRole("button", { name: "Setări" }));
     fireEvent.click(screen.getByRole("button", { name: "Setări" }));
     expect(((await screen.findByLabelText("Destinatari email (separați prin virgulă)")) as HTMLInputElement).value).toBe("a@x.ro, b@y.ro");
+  });
+});
+
+describe("compliance register and tolls", () => {
+  it("asks by horizon, none for Toate, with an empty text of its own", async () => {
+    const asked: Array<string | null> = [];
+    service.use(
+      http.get(`${BROWSER_API}/transport/conformitate`, ({ request }) => {
+        const days = new URL(request.url).searchParams.get("expiring_days");
+        asked.push(days);
+        return HttpResponse.json(
+          days === "30"
+            ? [{ id: 1, compliance_type: "rca", vehicle_id: 3, driver_id: null, valid_until: "2026-12-16", document_ref: "R-1", cost: "10.00", days_left: -2 }]
+            : [],
+        );
+      }),
+    );
+    renderPage(<ComplianceRegister />);
+    const row = await screen.findByTestId("compliance-row");
+    expect(row.textContent).toContain("RCA");
+    expect(row.textContent).toContain("Vehicul");
+    expect(within(row).getByText("Expirat (2 zile)").className).toContain("red");
+    fireEvent.click(screen.getByRole("button", { name: "Expiră în 90 zile" }));
+    expect(await screen.findByText(/Bravo — nimic nu expiră curând\./)).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Toate" }));
+    expect(await screen.findByText(/Adaugă documente \/ taxe\./)).toBeTruthy();
+    expect(asked).toEqual(["30", "90", null]);
+  });
+
+  it("leaves Bulgaria and Romania out of the toll countries and orders", async () => {
+    const duration = { code: "x", label: "Zi", total_price: "1.00" };
+    service.use(
+      http.get(`${BROWSER_API}/transport/taxe/catalog`, () =>
+        HttpResponse.json({
+          countries: ["BG", "RO", "HU"].map((code) => ({ country_code: code, country: `Țara ${code}`, name: "Produs", flag: "", currency: "EUR", durations: [duration] })),
+          is_demo: true,
+          markup_pct: "5",
+        }),
+      ),
+      http.get(`${BROWSER_API}/transport/taxe/comenzi`, () =>
+        HttpResponse.json(
+          ["RO", "AT"].map((code, i) => ({ id: i, created_at: "2026-12-01T00:00:00Z", country_code: code, product_type: "toll", duration_label: "Zi", plate_number: "B 1", provider_ref: `P-${code}`, is_demo: true, valid_until: null, total_price: "1.00", currency: "EUR" })),
+        ),
+      ),
+    );
+    renderPage(<TollsBox vehicles={[]} />);
+    expect(await screen.findByText(/Comision platformă inclus în preț: 5%\./)).toBeTruthy();
+    expect(screen.getByRole("button", { name: /Țara HU/ })).toBeTruthy();
+    expect(screen.queryByRole("button", { name: /Țara (BG|RO)/ })).toBeNull();
+    const rows = await screen.findAllByTestId("toll-order-row");
+    expect(rows).toHaveLength(1);
+    expect(rows[0].textContent).toContain("P-ATDEMO");
+    expect(rows[0].textContent).toContain("Taxă drum · Zi");
   });
 });
