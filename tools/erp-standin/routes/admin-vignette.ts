@@ -154,6 +154,11 @@ function configOf(req: StandinRequest, code: string) {
   };
 }
 
+/** The operator's settings of one product, as the tenants' vignette service prices them. */
+export function operatorConfig(req: StandinRequest, code: string): Record<string, unknown> {
+  return configOf(req, code);
+}
+
 const SETTING_FIELDS = ["is_active", "currency", "service_fee_mode", "service_fee_value", "pass_stripe_fee", "stripe_fee_percent", "stripe_fee_fixed", "sms_confirmation_enabled", "sms_confirmation_fee", "durations", "vehicle_categories", "price_matrix", "requires_vin"];
 
 function saveConfig(req: StandinRequest) {

@@ -39,6 +39,8 @@ export type VignetteOrderRecord = {
   admin_seen_at: string | null;
   paid_at: string | null;
   created_at: string;
+  /** The company that bought it through the transport module; absent for public shop orders. */
+  company_id?: number;
 };
 
 export type VignetteEmailRecord = {

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TransportApprovalsPage } from "@/components/transport/TransportApprovalsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Aprobări" />;
+  return <TransportApprovalsPage />;
 }

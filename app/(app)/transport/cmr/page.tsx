@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CmrPage } from "@/components/transport/CmrPage";
 
 export default function Page() {
-  return <PlaceholderPage title="CMR" />;
+  return <CmrPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ColdChainPage } from "@/components/transport/ColdChainPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Cold chain" />;
+  return <ColdChainPage />;
 }

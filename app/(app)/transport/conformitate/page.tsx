@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TransportCompliancePage } from "@/components/transport/taxes/TransportCompliancePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Conformitate" />;
+  return <TransportCompliancePage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TransportDashboardPage } from "@/components/transport/TransportDashboardPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Transport" />;
+  return <TransportDashboardPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SettlementsPage } from "@/components/transport/SettlementsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Decontări" />;
+  return <SettlementsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TransportNotificationsPage } from "@/components/transport/TransportNotificationsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Notificări" />;
+  return <TransportNotificationsPage />;
 }

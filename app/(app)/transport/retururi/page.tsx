@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TransportReturnsPage } from "@/components/transport/TransportReturnsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Retururi" />;
+  return <TransportReturnsPage />;
 }

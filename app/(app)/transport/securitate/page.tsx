@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CargoSecurityPage } from "@/components/transport/CargoSecurityPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Securitate marfă" />;
+  return <CargoSecurityPage />;
 }

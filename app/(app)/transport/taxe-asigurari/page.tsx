@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TollsInsurancePage } from "@/components/transport/taxes/TollsInsurancePage";
 
 export default function Page() {
-  return <PlaceholderPage title="Taxe și asigurări" />;
+  return <TollsInsurancePage />;
 }

@@ -1,0 +1,134 @@
+"use client";
+
+import { useDeferredValue, useState } from "react";
+import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { Eye, FilePlus2, Trash2 } from "lucide-react";
+import { toast } from "sonner";
+import { ListTable } from "@/components/ui/list-table";
+import { PanelDialog } from "@/components/ui/panel-dialog";
+import { Pagination } from "@/components/ui/pagination";
+import { SearchField } from "@/components/ui/search-field";
+import { useSaveAction } from "@/components/ui/use-save-action";
+import { buttonClass, cellClass, EmptyRow, PageHeader } from "@/components/purchases/page-parts";
+import { cmrApi, cmrStatusLabels, type CmrNote } from "@/lib/api/cmr";
+import { errorText } from "@/lib/api/error-text";
+import { tripsApi } from "@/lib/api/trips";
+import { useAuthStore } from "@/lib/auth/store";
+import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { usePagination } from "@/lib/ui/use-pagination";
+import { CmrPrintView } from "./CmrPrintView";
+import { invalidateKeys } from "./parts";
+
+function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknown; onClose: () => void; onGenerated: (note: CmrNote) => void }) {
+  const queryClient = useQueryClient();
+  const trips = useQuery({ queryKey: ["transport-trips-cmr-picker", companyId], queryFn: () => tripsApi.list({ limit: 100 }) });
+  const { saving, runSave } = useSaveAction();
+  const generate = (tripId: number) =>
+    runSave(async () => {
+      const note = await cmrApi.generate(tripId);
+      toast.success(`CMR ${note.cmr_number} generat.`);
+      await invalidateKeys(queryClient, ["transport-cmr"]);
+      onGenerated(note);
+    }, "Eroare.");
+  const items = trips.data?.items ?? [];
+  return (
+    <PanelDialog open onClose={onClose} title="Alege cursa pentru CMR">
+      {trips.data && items.length === 0 ? <p className="text-sm text-slate-500">Nicio cursă.</p> : null}
+      <ul className="divide-y divide-slate-100">
+        {items.map((t) => (
+          <li key={t.id} className="flex items-center justify-between gap-2 py-2 text-sm" data-testid="cmr-trip-option">
+            <span>
+              <span className="font-medium">{t.code}</span>{" "}
+              <span className="text-slate-500">
+                {t.origin_address} → {t.dest_address}
+              </span>
+            </span>
+            <button type="button" className={buttonClass.small} disabled={saving} onClick={() => void generate(t.id)}>
+              Generează
+            </button>
+          </li>
+        ))}
+      </ul>
+    </PanelDialog>
+  );
+}
+
+export function CmrPage() {
+  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
+  const queryClient = useQueryClient();
+  const [typed, setTyped] = useState("");
+  const search = useDeferredValue(typed);
+  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
+  const [choosing, setChoosing] = useState(false);
+  const [viewing, setViewing] = useState<CmrNote | null>(null);
+  const list = useQuery({
+    queryKey: ["transport-cmr", companyId, page, perPage, search],
+    queryFn: () => cmrApi.list({ q: search, limit: perPage, offset }),
+    enabled: companyId !== null,
+    placeholderData: keepPreviousData,
+  });
+  const rows = list.data?.items ?? [];
+  const remove = async (note: CmrNote) => {
+    if (!(await confirmDialog(`Ștergi ${note.cmr_number}?`, { danger: true }))) return;
+    try {
+      await cmrApi.remove(note.id);
+      toast.success("CMR șters.");
+      await invalidateKeys(queryClient, ["transport-cmr"]);
+    } catch (error) {
+      toast.error(errorText(error, "Eroare."));
+    }
+  };
+  return (
+    <div className="space-y-4">
+      <PageHeader title="CMR (eCMR)" subtitle="Scrisori de trăsură generate din curse — Convenția CMR.">
+        <SearchField value={typed} onChange={setTyped} placeholder="Caută nr. CMR, expeditor, cursă…" label="Caută CMR" className="relative w-64" />
+        <button type="button" className={buttonClass.primary} onClick={() => setChoosing(true)}>
+          <FilePlus2 className="h-4 w-4" aria-hidden /> Generează din cursă
+        </button>
+      </PageHeader>
+      <ListTable headers={["Nr. CMR", "Expeditor", "Destinatar", "Preluare", "Livrare", "Stare", "Acțiuni"]}>
+        {list.data && rows.length === 0 ? (
+          <EmptyRow span={7}>Niciun CMR. Generează din cursă.</EmptyRow>
+        ) : (
+          rows.map((n) => (
+            <tr key={n.id} data-testid="cmr-row">
+              <td className={cellClass}>
+                <div className="font-medium">{n.cmr_number}</div>
+                <div className="text-xs text-slate-500 md:hidden">
+                  {n.sender_name} → {n.consignee_name}
+                  <br />
+                  {n.place_taking_over} → {n.place_delivery}
+                </div>
+              </td>
+              <td className={cellClass}>{n.sender_name}</td>
+              <td className={cellClass}>{n.consignee_name}</td>
+              <td className={cellClass}>{n.place_taking_over}</td>
+              <td className={cellClass}>{n.place_delivery}</td>
+              <td className={cellClass}>{cmrStatusLabels[n.status] ?? n.status}</td>
+              <td className={`${cellClass} whitespace-nowrap`}>
+                <button type="button" className={buttonClass.icon} title="Vizualizează / Printează" aria-label="Vizualizează / Printează" onClick={() => setViewing(n)}>
+                  <Eye className="h-4 w-4" aria-hidden />
+                </button>
+                <button type="button" className={buttonClass.danger} aria-label={`Șterge ${n.cmr_number}`} onClick={() => void remove(n)}>
+                  <Trash2 className="h-4 w-4" aria-hidden />
+                </button>
+              </td>
+            </tr>
+          ))
+        )}
+      </ListTable>
+      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      {choosing ? (
+        <GenerateDialog
+          companyId={companyId}
+          onClose={() => setChoosing(false)}
+          onGenerated={(note) => {
+            setChoosing(false);
+            setViewing(note);
+          }}
+        />
+      ) : null}
+      {viewing ? <CmrPrintView note={viewing} onClose={() => setViewing(null)} /> : null}
+    </div>
+  );
+}
