@@ -1,7 +1,7 @@
 "use client";
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { DndContext, DragOverlay, MouseSensor, TouchSensor, closestCorners, useDroppable, useSensor, useSensors, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
+import { DndContext, DragOverlay, MouseSensor, TouchSensor, closestCorners, useDroppable, useSensor, useSensors, type CollisionDetection, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
 import { SortableContext, useSortable, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, CheckCircle2, CheckSquare, Link2, MessageSquare, MoreHorizontal, Plus, Trash2, X } from "lucide-react";
@@ -18,6 +18,10 @@ const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuat�
 const PRIORITY_OUTLINE: Record<string, string> = { low: "ring-sky-300", medium: "ring-amber-300", high: "ring-orange-400", urgent: "ring-red-500" };
 const PRIORITY_BADGE: Record<string, string> = { low: "bg-sky-100 text-sky-800", medium: "bg-amber-100 text-amber-800", high: "bg-orange-100 text-orange-800", urgent: "bg-red-100 text-red-800" };
 const DUE_TONE = { red: "text-red-600", amber: "text-amber-600", grey: "text-slate-500" } as const;
+
+// Closest corners among the other cards and the lists: the dragged card never lands on itself,
+// so its own list's header counts as the list.
+const collision: CollisionDetection = (args) => closestCorners({ ...args, droppableContainers: args.droppableContainers.filter((c) => c.id !== args.active.id) });
 
 export interface KanbanBoardProps {
   board: AgendaBoard;
@@ -102,26 +106,32 @@ export default function KanbanBoard({ board, canEdit, onOpenCard }: KanbanBoardP
   return (
     <div className="space-y-3">
       <div className="flex flex-wrap items-center gap-2 text-sm">
-        <input aria-label="Caută card" placeholder="Caută card..." value={filters.search} onChange={(e) => setFilters({ ...filters, search: e.target.value })} className={`${inputClass} w-56`} />
+        <div className="w-56">
+          <input aria-label="Caută card" placeholder="Caută card..." value={filters.search} onChange={(e) => setFilters({ ...filters, search: e.target.value })} className={inputClass} />
+        </div>
         {members.length ? (
-          <select aria-label="Membru" value={filters.memberId === null ? "" : String(filters.memberId)} onChange={(e) => setFilters({ ...filters, memberId: e.target.value || null })} className={`${inputClass} w-44`}>
-            <option value="">Toți membrii</option>
-            {members.map((m) => (
-              <option key={m.id} value={String(m.id)}>
-                {m.name}
-              </option>
-            ))}
-          </select>
+          <div className="w-44">
+            <select aria-label="Membru" value={filters.memberId === null ? "" : String(filters.memberId)} onChange={(e) => setFilters({ ...filters, memberId: e.target.value || null })} className={inputClass}>
+              <option value="">Toți membrii</option>
+              {members.map((m) => (
+                <option key={m.id} value={String(m.id)}>
+                  {m.name}
+                </option>
+              ))}
+            </select>
+          </div>
         ) : null}
         {labels.length ? (
-          <select aria-label="Etichetă" value={filters.labelId === null ? "" : String(filters.labelId)} onChange={(e) => setFilters({ ...filters, labelId: e.target.value || null })} className={`${inputClass} w-44`}>
-            <option value="">Toate etichetele</option>
-            {labels.map((l) => (
-              <option key={l.id} value={String(l.id)}>
-                {l.name || l.color}
-              </option>
-            ))}
-          </select>
+          <div className="w-44">
+            <select aria-label="Etichetă" value={filters.labelId === null ? "" : String(filters.labelId)} onChange={(e) => setFilters({ ...filters, labelId: e.target.value || null })} className={inputClass}>
+              <option value="">Toate etichetele</option>
+              {labels.map((l) => (
+                <option key={l.id} value={String(l.id)}>
+                  {l.name || l.color}
+                </option>
+              ))}
+            </select>
+          </div>
         ) : null}
         <label className="inline-flex items-center gap-1.5 text-slate-700">
           <input type="checkbox" checked={filters.hideDone} onChange={(e) => setFilters({ ...filters, hideDone: e.target.checked })} /> Ascunde finalizate
@@ -136,8 +146,8 @@ export default function KanbanBoard({ board, canEdit, onOpenCard }: KanbanBoardP
         </span>
       </div>
 
-      <DndContext sensors={sensors} collisionDetection={closestCorners} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={onDragCancel}>
-        <div className="flex items-start gap-3 overflow-x-auto pb-3">
+      <DndContext sensors={sensors} collisionDetection={collision} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={onDragEnd} onDragCancel={onDragCancel}>
+        <div className="flex items-start gap-3 overflow-x-auto overscroll-x-contain pb-3">
           {lists.map((list) => (
             <ListColumn key={list.id} list={list} boardId={board.id} filters={filters} canEdit={canEdit} onOpenCard={onOpenCard} refetch={refetch} />
           ))}
@@ -169,7 +179,13 @@ export default function KanbanBoard({ board, canEdit, onOpenCard }: KanbanBoardP
             </div>
           ) : null}
         </div>
-        <DragOverlay>{active ? <CardTile card={active.list.cards[active.index]} overlay /> : null}</DragOverlay>
+        <DragOverlay>
+          {active ? (
+            <div data-testid="drag-overlay">
+              <CardTile card={active.list.cards[active.index]} overlay />
+            </div>
+          ) : null}
+        </DragOverlay>
       </DndContext>
     </div>
   );
