@@ -27,7 +27,8 @@ import {
 } from "@/lib/api/projects";
 import { teamApi, teamMembersQueryKey, type TeamMember } from "@/lib/api/team";
 import { formatRoDate } from "@/lib/invoices/display-dates";
-import { amountOf, changedTaskPrice, hoursText, nonMembers, rateFieldText, teamInitials } from "@/lib/projects/board";
+import { initials } from "@/lib/opportunities/pipeline";
+import { amountOf, changedTaskPrice, hoursText, nonMembers, rateFieldText } from "@/lib/projects/board";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { ProjectEditDialog } from "./ProjectEditDialog";
 import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
@@ -39,7 +40,7 @@ const fail = (error: unknown) => toast.error(errorText(error, "Eroare."));
 function Initials({ name }: { name: string }) {
   return (
     <span aria-hidden className="inline-flex h-6 w-6 items-center justify-center rounded-full bg-indigo-100 text-[10px] font-semibold text-indigo-800">
-      {teamInitials(name)}
+      {initials(name)}
     </span>
   );
 }

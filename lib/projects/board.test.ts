@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { changedTaskPrice, hoursText, nonMembers, rateFieldText, teamInitials } from "./board";
+import { initials } from "@/lib/opportunities/pipeline";
+import { changedTaskPrice, hoursText, nonMembers, rateFieldText } from "./board";
 
 describe("hours", () => {
   it.each([
@@ -18,7 +19,7 @@ describe("team initials", () => {
     ["ana.pop@firma.ro", "AF"],
     ["  ", "?"],
     ["", "?"],
-  ])("%j → %s", (name, text) => expect(teamInitials(name)).toBe(text));
+  ])("%j → %s", (name, text) => expect(initials(name)).toBe(text));
 });
 
 it("the add list leaves out members by user id", () => {

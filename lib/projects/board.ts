@@ -7,13 +7,6 @@ export function hoursText(minutes: number): string {
   return `${tenths / 10}h`;
 }
 
-/** Two initials of a name; an e-mail counts its "@" as a space. */
-export function teamInitials(name: string | null | undefined): string {
-  const words = (name ?? "").replace(/@/g, " ").trim().split(/\s+/).filter(Boolean);
-  if (words.length === 0) return "?";
-  return (words[0][0] + (words[1]?.[0] ?? "")).toUpperCase();
-}
-
 /** The company's users who are not on the project yet, by user id. */
 export function nonMembers(users: TeamMember[], members: PersonRef[]): TeamMember[] {
   const ids = new Set(members.map((m) => Number(m.id)));
