@@ -16,11 +16,11 @@ import { teamApi, teamMembersQueryKey } from "@/lib/api/team";
 import { useHasPermission } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
-import { AgendaCardModal } from "./AgendaCardModal";
 import { Avatar, AvatarStack, agendaPeople } from "./Avatar";
 
 // Drag and drop is not part of the first load.
 const KanbanBoard = dynamic(() => import("./KanbanBoard"), { ssr: false, loading: () => <LoadingSpinner /> });
+const AgendaCardModal = dynamic(() => import("./AgendaCardModal").then((m) => m.AgendaCardModal), { ssr: false });
 
 const LABEL_COLORS = ["#ef4444", "#f59e0b", "#10b981", "#3b82f6", "#8b5cf6", "#ec4899", "#64748b", "#06b6d4"];
 const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuată."));
