@@ -1,8 +1,8 @@
-import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
+import { navigationMock, renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
 import type { Project, ProjectTask } from "@/lib/api/projects";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { ProjectBoardPage } from "./ProjectBoardPage";
@@ -97,5 +97,35 @@ describe("the project page", () => {
     expect(await screen.findByText("Adaugă membri pe proiect ca să le setezi tarifele.")).toBeInTheDocument();
     expect(rateReads).toBe(1);
     expect(screen.getByRole("button", { name: "Facturează" })).toBeEnabled();
+  });
+
+  it("edits the project: a blank name sends nothing, empty dates go as null, the kept client sends no client_id", async () => {
+    const sent: unknown[] = [];
+    serve(project({ client_name: "Alfa", start_date: "2026-12-01" }));
+    service.use(
+      http.get(`${BROWSER_API}/clienti`, () => HttpResponse.json({ items: [{ id: 9, name: "Beta SRL" }], count: 1 })),
+      http.patch(`${BROWSER_API}/proiecte/5`, async ({ request }) => {
+        sent.push(await request.json());
+        return HttpResponse.json(project());
+      }),
+    );
+    renderPage(<ProjectBoardPage />);
+    await userEvent.click(await screen.findByRole("button", { name: "Editează" }));
+    const dialog = await screen.findByRole("dialog", { name: "Editează proiectul" });
+    expect(within(dialog).getByRole("option", { name: "Activ" })).toBeInTheDocument();
+    const name = within(dialog).getByLabelText("Nume");
+    await userEvent.clear(name);
+    await userEvent.type(name, "   ");
+    await userEvent.click(within(dialog).getByRole("button", { name: "Salvează" }));
+    expect(toasts.error).toHaveBeenCalledWith("Numele e obligatoriu.");
+    expect(sent).toEqual([]);
+    await userEvent.clear(name);
+    await userEvent.type(name, "Hală nouă");
+    fireEvent.change(within(dialog).getByLabelText("Început"), { target: { value: "" } });
+    expect(within(dialog).getByLabelText("Client (schimbă)")).toHaveDisplayValue("Păstrează: Alfa");
+    await userEvent.click(within(dialog).getByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(sent).toHaveLength(1));
+    expect(sent[0]).toMatchObject({ name: "Hală nouă", start_date: null, due_date: null, manager_id: null });
+    expect(sent[0]).not.toHaveProperty("client_id");
   });
 });
