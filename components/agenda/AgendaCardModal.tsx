@@ -138,8 +138,9 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
     try {
       await agendaApi.deleteCard(cardId);
       toast.success("Card șters.");
-      await refetchBoard();
       onClose();
+      queryClient.removeQueries({ queryKey });
+      await refetchBoard();
     } catch (error) {
       fail(error);
     }

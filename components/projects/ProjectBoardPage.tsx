@@ -223,6 +223,7 @@ function BillingBox({
       await projectsApi.setMemberRate(project.id, userId, amountOf(text));
       toast.success("Tarif membru salvat.");
       onRatesChanged();
+      await refresh();
     } catch (error) {
       fail(error);
     }
