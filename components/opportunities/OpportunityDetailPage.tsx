@@ -15,6 +15,8 @@ import { teamApi, teamMembersQueryKey } from "@/lib/api/team";
 import { canGenerateOffer, initials, wholeRo } from "@/lib/opportunities/pipeline";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { safeInternalTarget } from "@/lib/auth/safe-next";
+import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
+import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { partyName } from "./OpportunityCard";
 
 const PRIORITY_DOT: Record<ActionPriority, string> = { high: "bg-red-500", medium: "bg-amber-500", low: "bg-slate-400" };
@@ -309,6 +311,11 @@ export function OpportunityDetailPage() {
           </button>
         </div>
       </section>
+
+      <div className="grid gap-4 lg:grid-cols-2">
+        <RelatedLinksPanel entityType="opportunity" entityId={o.id} />
+        <ActivityTimeline entityType="opportunity" entityId={o.id} />
+      </div>
 
       {editing ? <EditOpportunityDialog opportunity={o} open={editing} onClose={() => setEditing(false)} onSaved={() => void refetchAll()} /> : null}
     </div>

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { TicketsPage } from "@/components/tickets/TicketsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Tichete" />;
+  return <TicketsPage />;
 }

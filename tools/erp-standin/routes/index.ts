@@ -57,6 +57,7 @@ import { registerDashboardRoutes } from "./dashboard";
 import { registerInsightsRoutes } from "./insights";
 import { registerProjectRoutes } from "./projects";
 import { registerTicketRoutes } from "./tickets";
+import { registerEntityLinkRoutes } from "./entity-links";
 import { registerTransportRoutes } from "./transport";
 import { registerTransportTripRoutes } from "./transport-trips";
 import { registerTransportDriverRoutes } from "./transport-drivers";
@@ -132,6 +133,7 @@ export function buildRouter(): Router {
   registerAgendaRoutes(router);
   registerProjectRoutes(router);
   registerTicketRoutes(router);
+  registerEntityLinkRoutes(router);
   registerTransportRoutes(router);
   registerTransportTripRoutes(router);
   registerTransportDriverRoutes(router);

@@ -3,6 +3,7 @@ import { requireAuth, requireCompany } from "../accounts/store";
 import { HttpError, bodyOf, json, noContent, text, type Reply, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice, type StandinState } from "../state";
+import { clientsOfCompany } from "./clients";
 import { daysFromToday, linkedUserOf } from "./hr";
 
 type Person = { id: number; name: string };
@@ -109,7 +110,7 @@ function task(id: number, project_id: number, title: string, fields: Partial<Tas
 const store = defineSlice("projects", () => ({
   next: 100,
   projects: [
-    project(1, { name: "Hală depozit Militari", client_name: "Alfa Distribution SRL", manager: ANA, members: [ANA, MIHAI], start_date: "2026-09-01", due_date: daysFromToday(60), budget: "250000.00", priority: "high" }),
+    project(1, { name: "Hală depozit Militari", client_name: "Alfa Distribution SRL", manager: ANA, members: [ANA, MIHAI], start_date: "2026-09-01", due_date: daysFromToday(60), budget: "250000.00", priority: "high", hourly_rate: "150.00" }),
     project(2, { name: "Renovare birouri Beta", client_name: "Beta Servicii SRL", manager: MIHAI, members: [MIHAI], billing_mode: "fixed", fixed_price: "18000.00" }),
     project(3, { name: "Site nou firmă", status: "planned", priority: "low" }),
     project(4, { company_id: 2, name: "Irigații parcela Nord" }),
@@ -122,6 +123,7 @@ const store = defineSlice("projects", () => ({
     task(5, 2, "Demontare pereți", { assignee: MIHAI, priority: "low" }),
     task(6, 2, "Instalație electrică", { assignee: ANA }),
     task(7, 4, "Montaj pompe", { assignee: MIHAI }),
+    task(8, 1, "Variantă acoperiș din lemn", { status: "cancelled", priority: "low" }),
   ] as TaskRecord[],
   equipment: [
     { id: 1, company_id: 1, name: "Multimetru Fluke 117", code: "ECH-001", category: "aparat", status: "in_use", assigned_project_id: 1, assigned_task_id: 1, assigned_user_id: null, assigned_user_name: null, assigned_collaborator_id: null },
@@ -246,8 +248,15 @@ function updateProject(req: StandinRequest): Reply {
   if ("billing_mode" in b) p.billing_mode = oneOf(b.billing_mode, BILLING_MODES, p.billing_mode, "Mod de facturare");
   if ("hourly_rate" in b) p.hourly_rate = decimal(b.hourly_rate, "Tarif");
   if ("fixed_price" in b) p.fixed_price = decimal(b.fixed_price, "Preț");
+  if ("client_id" in b) p.client_name = b.client_id === null ? null : clientNameOf(req, b.client_id);
   if ("manager_id" in b) p.manager = b.manager_id === null ? null : (p.members.find((m) => m.id === Number(b.manager_id)) ?? { id: Number(b.manager_id), name: `Utilizator ${b.manager_id}` });
   return json(projectView(req.state, p));
+}
+
+function clientNameOf(req: StandinRequest, id: unknown): string {
+  const client = clientsOfCompany(req).find((c) => c.id === Number(id));
+  if (!client) throw bad("Client necunoscut.");
+  return client.name;
 }
 
 function invoiceProject(req: StandinRequest): Reply {

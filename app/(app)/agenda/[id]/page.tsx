@@ -1,4 +1,4 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AgendaBoardPage } from "@/components/agenda/AgendaBoardPage";
 
 export const dynamicParams = false;
 export function generateStaticParams() {
@@ -6,5 +6,5 @@ export function generateStaticParams() {
 }
 
 export default function Page() {
-  return <PlaceholderPage title="Board" />;
+  return <AgendaBoardPage />;
 }

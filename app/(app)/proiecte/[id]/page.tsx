@@ -1,4 +1,4 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ProjectBoardPage } from "@/components/projects/ProjectBoardPage";
 
 // Exported once under "_"; the local server serves it for every project id.
 export function generateStaticParams() {
@@ -6,5 +6,5 @@ export function generateStaticParams() {
 }
 
 export default function Page() {
-  return <PlaceholderPage title="Proiect" />;
+  return <ProjectBoardPage />;
 }
