@@ -97,6 +97,8 @@ describe.skipIf(!standinUrl)("transport: fleet", () => {
     await addVehicle(page, "B <7> X", true);
     const live: Request[] = [];
     page.on("request", (r) => r.url().includes("/transport/flota/live") && live.push(r));
+    // The page's timers run on a clock the test can move; until then time passes as usual.
+    await page.clock.install();
     await open(page, "/transport/harta", page.getByRole("button", { name: "Reîmprospătează" }));
     await page.getByText("5 vehicule cu semnal · 2 în mișcare").waitFor();
     const markers = page.getByTestId("vehicle-marker");
@@ -121,9 +123,13 @@ describe.skipIf(!standinUrl)("transport: fleet", () => {
     await page.getByRole("button", { name: "Reîmprospătează" }).click();
     await refreshed;
     const afterManual = live.length;
-    // Nothing to wait for but time itself: longer than the 5 s interval that was on before.
-    await page.waitForTimeout(6_500);
-    expect(live.length).toBe(afterManual);
+    // Twice the 5 s interval that was on before fires every timer due in it; the next click's answer
+    // then comes after any request those timers would have sent.
+    await page.clock.runFor(10_000);
+    const clicked = page.waitForResponse((r) => r.url().includes("/transport/flota/live"));
+    await page.getByRole("button", { name: "Reîmprospătează" }).click();
+    await clicked;
+    expect(live.length).toBe(afterManual + 1);
 
     const tagged = page.getByTestId("live-row").filter({ hasText: "B <7> X" });
     await tagged.waitFor();

@@ -78,7 +78,9 @@ describe.skipIf(!standinUrl)("transport office", () => {
     const vignettes = page.getByRole("region", { name: "Viniete" });
     await vignettes.getByText("Emitere automată.").waitFor();
     await vignettes.getByLabel("1. Durată").selectOption("d7");
-    await vignettes.getByLabel("Nr. înmatriculare").fill(" B 101 LOM ");
+    // A fleet vehicle from the list: its plate is sent and no plate box is left to type in.
+    await vignettes.getByLabel("2. Vehicul").selectOption({ label: "B 101 LOM" });
+    await expect(vignettes.getByLabel("Nr. înmatriculare").count()).resolves.toBe(0);
     await vignettes.getByRole("button", { name: "Plătește din contul LOM" }).click();
     await page.getByText("Vinietă emisă.").waitFor();
     const row = page.getByTestId("vignette-order-row").filter({ hasText: "B101LOM" });
@@ -96,6 +98,12 @@ describe.skipIf(!standinUrl)("transport office", () => {
     const tollRow = page.getByTestId("toll-order-row").filter({ hasText: "Vignetă · 10 zile" });
     await tollRow.getByText("DEMO", { exact: true }).waitFor();
     await expect(page.getByTestId("toll-order-row").filter({ hasText: "DEMO-RO-" }).count()).resolves.toBe(0);
+
+    // Both purchases are in the register, within its default 30-day horizon.
+    await page.getByRole("tab", { name: "Documente & taxe" }).click();
+    const bought = page.getByTestId("compliance-row").filter({ hasText: "Vignetă EU" });
+    await bought.filter({ hasText: /BG-\d{4}-7\d+/ }).filter({ hasText: "Vehicul" }).getByText("7 zile").waitFor();
+    await bought.filter({ hasText: /DEMO-HU-\d+/ }).getByText("10 zile").waitFor();
   });
 
   it("opens the card form for the company without a saved card", async () => {
@@ -154,6 +162,18 @@ describe.skipIf(!standinUrl)("transport office", () => {
     await open(page, "/transport/cold-chain", (p) => p.getByRole("button", { name: "Adaugă profil" }));
     const excursion = page.getByTestId("excursion-row").filter({ hasText: "B 303 LOM" });
     await excursion.getByText("-20…-16°C").waitFor();
+
+    // The refrigerated trailer gets its own range; the report then counts it too.
+    const vehicle = page.getByRole("combobox", { name: /^Vehicul/ });
+    await vehicle.selectOption({ label: "B 505 LOM" });
+    await page.getByLabel("Min °C").fill("-25");
+    await page.getByRole("button", { name: "Adaugă profil" }).click();
+    await page.getByText("Profil adăugat.").waitFor();
+    await page.getByTestId("coldchain-profile").filter({ hasText: "B 505 LOM" }).getByText(/-25…-18°C/).waitFor();
+    await expect(vehicle.inputValue()).resolves.toBe("");
+    const trailer = page.getByTestId("excursion-row").filter({ hasText: "B 505 LOM" });
+    await trailer.getByText("-25…-18°C").waitFor();
+    await trailer.getByText("— / —").waitFor();
   });
 
   it("generates a CMR from a trip and prints the sheet alone", async () => {

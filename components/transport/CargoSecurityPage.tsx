@@ -12,7 +12,7 @@ import { cargoSecurityApi, securityDeviceTypeLabels, securityEventTypeLabels, ty
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { errorText } from "@/lib/api/error-text";
 import { moduleStatusQueryKey, transportModuleApi } from "@/lib/api/modules";
-import { fleetReads } from "@/lib/api/transport-fleet-reads";
+import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { activeDeviceCounts, deviceOptionText, eventPlace, momentText } from "@/lib/transport/security";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -28,7 +28,7 @@ function DeviceDialog({ device, companyId, onClose }: { device: SecurityDevice |
   const queryClient = useQueryClient();
   const [values, setValues] = useState<SecurityDeviceWrite>(device ? deviceValues(device) : emptyDevice);
   const { saving, runSave } = useSaveAction();
-  const vehicles = useQuery({ queryKey: ["transport-vehicles-picker", companyId], queryFn: () => fleetReads.activeVehicles(200), enabled: companyId !== null });
+  const vehicles = useQuery({ queryKey: ["transport-vehicles-picker", companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }), enabled: companyId !== null });
   const set = <K extends keyof SecurityDeviceWrite>(key: K, value: SecurityDeviceWrite[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
     runSave(async () => {

@@ -9,7 +9,7 @@ import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { coldChainApi } from "@/lib/api/cargo-security";
 import { errorText } from "@/lib/api/error-text";
-import { fleetReads } from "@/lib/api/transport-fleet-reads";
+import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { monthToDate, seenText } from "@/lib/transport/security";
 import { invalidateKeys } from "./parts";
@@ -22,7 +22,7 @@ export function ColdChainPage() {
   const [period] = useState(monthToDate);
   const [form, setForm] = useState(START);
   const { saving, runSave } = useSaveAction();
-  const vehicles = useQuery({ queryKey: ["vehicles", companyId, "coldchain"], queryFn: () => fleetReads.activeVehicles(200), enabled: companyId !== null });
+  const vehicles = useQuery({ queryKey: ["vehicles", companyId, "coldchain"], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }), enabled: companyId !== null });
   const profiles = useQuery({ queryKey: ["coldchain-profiles", companyId], queryFn: () => coldChainApi.listProfiles(), enabled: companyId !== null });
   const excursions = useQuery({
     queryKey: ["coldchain-excursions", companyId, period.from, period.to],

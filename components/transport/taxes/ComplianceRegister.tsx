@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ListTable } from "@/components/ui/list-table";
 import { buttonClass, cellClass, EmptyRow, LoadError } from "@/components/purchases/page-parts";
-import { fleetReads } from "@/lib/api/transport-fleet-reads";
+import { transportComplianceApi } from "@/lib/api/transport-compliance";
 import { useAuthStore } from "@/lib/auth/store";
 import { appliesTo, complianceTypeLabels, expiryStatus, registerEmptyText } from "@/lib/transport/taxes";
 
@@ -21,7 +21,7 @@ export function ComplianceRegister() {
   const [days, setDays] = useState<number | undefined>(30);
   const docs = useQuery({
     queryKey: ["transport-compliance", companyId, days ?? null],
-    queryFn: () => fleetReads.compliance(days),
+    queryFn: () => transportComplianceApi.list(days),
     enabled: companyId !== null,
     staleTime: 60_000,
   });

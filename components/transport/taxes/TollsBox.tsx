@@ -8,13 +8,13 @@ import { ListTable } from "@/components/ui/list-table";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, LoadError } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { tollsApi, type TollQuote } from "@/lib/api/transport-taxes";
-import type { VehicleOption } from "@/lib/api/transport-fleet-reads";
+import type { Vehicle } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { money, tollTypeText, withoutPlatformVignettes } from "@/lib/transport/taxes";
 import { invalidateKeys } from "../parts";
 import { VehiclePlate } from "./VehiclePlate";
 
-export function TollsBox({ vehicles }: { vehicles: VehicleOption[] }) {
+export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const catalog = useQuery({ queryKey: ["tolls-catalog", companyId], queryFn: () => tollsApi.catalog(), enabled: companyId !== null, staleTime: 300_000 });

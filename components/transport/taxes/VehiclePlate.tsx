@@ -1,7 +1,7 @@
 "use client";
 
 import { inputClass } from "@/components/purchases/page-parts";
-import type { VehicleOption } from "@/lib/api/transport-fleet-reads";
+import type { Vehicle } from "@/lib/api/vehicles";
 
 /** "— număr manual —" or a fleet vehicle; without a vehicle the plate is typed. */
 export function VehiclePlate({
@@ -13,7 +13,7 @@ export function VehiclePlate({
   onPlate,
 }: {
   label: string;
-  vehicles: VehicleOption[];
+  vehicles: Vehicle[];
   vehicleId: string;
   plate: string;
   onVehicle: (id: string) => void;

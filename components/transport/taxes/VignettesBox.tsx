@@ -10,7 +10,7 @@ import { buttonClass, cellClass, EmptyRow, Field, inputClass, LoadError } from "
 import { getApiBase } from "@/lib/api/api-base";
 import { errorText } from "@/lib/api/error-text";
 import { tenantVignettesApi, type VignetteOrderAnswer } from "@/lib/api/transport-taxes";
-import type { VehicleOption } from "@/lib/api/transport-fleet-reads";
+import type { Vehicle } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { feesTotal, money, vignetteBadge, vignetteDocumentHref } from "@/lib/transport/taxes";
 import { invalidateKeys } from "../parts";
@@ -68,7 +68,7 @@ function VignetteOrders({ companyId }: { companyId: unknown }) {
   );
 }
 
-export function VignettesBox({ vehicles }: { vehicles: VehicleOption[] }) {
+export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const countries = useQuery({ queryKey: ["vignette-tenant-countries", companyId], queryFn: () => tenantVignettesApi.countries(), enabled: companyId !== null, staleTime: 300_000 });

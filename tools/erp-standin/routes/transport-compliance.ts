@@ -69,6 +69,14 @@ export function vehicleDocs(req: StandinRequest, vehicleId: number) {
   return complianceStore(req.state).docs.filter((d) => d.company_id === company && d.vehicle_id === vehicleId);
 }
 
+/** Adds a document to the register: the drawer's own entries and every tax or vignette bought through the platform. */
+export function registerDocument(req: StandinRequest, doc: Omit<ComplianceRecord, "id">): ComplianceRecord {
+  const db = complianceStore(req.state);
+  const record: ComplianceRecord = { id: db.nextId++, ...doc };
+  db.docs.push(record);
+  return record;
+}
+
 function addDocument(req: StandinRequest) {
   const company = companyOf(req);
   const body = bodyOf(req);
@@ -78,9 +86,7 @@ function addDocument(req: StandinRequest) {
   if (!/^\d{4}-\d{2}-\d{2}$/.test(validUntil) || Number.isNaN(Date.parse(validUntil))) throw new HttpError(400, "Data de valabilitate este obligatorie.", "validation_error");
   const cost = body.cost === undefined ? 0 : body.cost;
   if (typeof cost !== "number" || !Number.isFinite(cost) || cost < 0) throw new HttpError(400, "Cost invalid.", "validation_error");
-  const db = complianceStore(req.state);
-  const record: ComplianceRecord = {
-    id: db.nextId++,
+  const record = registerDocument(req, {
     company_id: company,
     compliance_type: type,
     vehicle_id: typeof body.vehicle_id === "number" ? body.vehicle_id : null,
@@ -88,8 +94,7 @@ function addDocument(req: StandinRequest) {
     valid_until: validUntil,
     document_ref: text(body.document_ref),
     cost: money(cost),
-  };
-  db.docs.push(record);
+  });
   return json(complianceRow(record), 201);
 }
 

@@ -40,6 +40,27 @@ describe("stand-in transport office", () => {
     expect(orders.json[1].document_url).toMatch(/^\/api\/public\/vignette\/documents\/.+\.pdf$/);
   });
 
+  it("enters every purchase in the compliance register, on the vehicle it was bought for", async () => {
+    type Doc = { id: number; compliance_type: string; vehicle_id: number | null; document_ref: string; days_left: number };
+    const register = async () => (await call("GET", "/transport/conformitate")).json as Doc[];
+    const before = new Set((await register()).map((d) => d.id));
+    const vignette = await call("POST", "/vignette/tenant/order", { country_code: "BG", duration_code: "d7", plate_number: "b-101-lom", vehicle_category: "car" });
+    expect(vignette.json.status).toBe("emitted");
+    const toll = await call("POST", "/transport/taxe/cumpara", { country_code: "AT", duration_code: "credit100", vehicle_id: 2 });
+    const added = (await register()).filter((d) => !before.has(d.id));
+    expect(added).toEqual(
+      expect.arrayContaining([
+        expect.objectContaining({ compliance_type: "vignette_eu", vehicle_id: 1, days_left: 7 }),
+        expect.objectContaining({ compliance_type: "toll_eets", vehicle_id: 2, document_ref: toll.json.provider_ref, days_left: 365 }),
+      ]),
+    );
+    expect(added).toHaveLength(2);
+    const week = ((await call("GET", "/transport/conformitate?expiring_days=30")).json as Doc[]).map((d) => d.compliance_type);
+    expect(week).toContain("vignette_eu");
+    const detail = await call("GET", "/transport/vehicule/1/detaliu");
+    expect(detail.json.documents.map((d: { label: string }) => d.label)).toContain("Vignetă EU");
+  });
+
   it("asks the company without a card to pay, then issues on confirmation", async () => {
     const bought = await asCompany2("POST", "/vignette/tenant/order", { country_code: "BG", duration_code: "d7", plate_number: "CJ 10 AGR", vehicle_category: "car" });
     expect(bought.json).toMatchObject({ status: "pending", needs_payment: true, publishable_key: expect.stringMatching(/^pk_/) });

@@ -4,6 +4,7 @@ import { bodyOf, HttpError, json, text, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { operatorConfig } from "./admin-vignette";
+import { registerDocument } from "./transport-compliance";
 import { companyOf, money, transportStore } from "./transport-trips";
 import { documentPath, newOrder, vignetteOrders, type VignetteOrderRecord } from "./vignette-orders";
 
@@ -17,9 +18,6 @@ const COUNTRY_NAMES: Record<string, string> = { BG: "Bulgaria", RO: "România" }
 
 const dayFromToday = (d: number) => new Date(Date.now() + d * 86_400_000).toISOString().slice(0, 10);
 const bad = (detail: string) => new HttpError(400, detail, "validation_error");
-
-/** A purchase's entry for the compliance register, kept until the register takes it. */
-export type PurchasedDocument = { id: number; company_id: number; compliance_type: "vignette_eu" | "toll_eets"; vehicle_id: number | null; valid_until: string; document_ref: string; cost: string };
 
 type TollOrderRecord = {
   id: number;
@@ -90,19 +88,12 @@ const store = defineSlice("transport-taxes", () => ({
       currency: "EUR",
     },
   ] as TollOrderRecord[],
-  documents: [] as PurchasedDocument[],
   nextToll: 100,
-  nextDocument: 900,
 }));
 
-/** The documents the company's purchases added, for the compliance register. */
-export function purchasedDocuments(req: StandinRequest, company: number): PurchasedDocument[] {
-  return store(req.state).documents.filter((d) => d.company_id === company);
-}
-
-function addDocument(req: StandinRequest, doc: Omit<PurchasedDocument, "id">): void {
-  const db = store(req.state);
-  db.documents.push({ id: db.nextDocument++, ...doc });
+// Every purchase lands in the compliance register, where the fleet's drawer and the register read it.
+function addDocument(req: StandinRequest, doc: { company_id: number; compliance_type: "vignette_eu" | "toll_eets"; vehicle_id: number | null; valid_until: string; document_ref: string; cost: string }): void {
+  registerDocument(req, { ...doc, driver_id: null });
 }
 
 // Priced as the public shop prices: the operator's base price, its service fee and the card processing fee.
@@ -157,7 +148,7 @@ function settle(req: StandinRequest, order: VignetteOrderRecord): void {
   addDocument(req, {
     company_id: order.company_id ?? 0,
     compliance_type: "vignette_eu",
-    vehicle_id: transportStore(req.state).vehicles.find((v) => v.company_id === order.company_id && v.plate.replace(/\s/g, "") === order.plate_number)?.id ?? null,
+    vehicle_id: transportStore(req.state).vehicles.find((v) => v.company_id === order.company_id && v.plate.toUpperCase().replace(/[^A-Z0-9]/g, "") === order.plate_number)?.id ?? null,
     valid_until: order.valid_until ?? "",
     document_ref: order.provider_ref ?? `Comanda ${order.id}`,
     cost: order.total_price,
