@@ -12,7 +12,7 @@ import { errorText } from "@/lib/api/error-text";
 import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, formatRon, numberOrNull, operationTypes } from "@/lib/agriculture/display";
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -50,8 +50,8 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
     runSave(async () => {
       const year = Number.parseInt(form.season_year, 10);
       const body = {
-        parcel_id: form.parcel_id,
-        crop_id: form.crop_id,
+        parcel_id: pickedId(parcels.data?.items, form.parcel_id),
+        crop_id: pickedId(crops.data?.items, form.crop_id),
         season_year: Number.isFinite(year) ? year : new Date().getFullYear(),
         status: form.status,
         bbch_stage: stage,

@@ -13,7 +13,7 @@ import { batteryLow, changeSensorType, isOnline, isTracker, machineCategories, m
 import { formatQty, numberOrNull } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
   const companyId = useCompanyId();
@@ -175,7 +175,7 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
   const tracker = isTracker(form.sensor_type);
   const save = () =>
     runSave(async () => {
-      const body = { ...form, parcel_id: form.parcel_id || null, equipment_id: form.equipment_id || null };
+      const body = { ...form, parcel_id: pickedId(parcels.data?.items, form.parcel_id), equipment_id: pickedId(machines.data?.items, form.equipment_id) };
       if (sensor) await sensorsApi.update(sensor.id, body);
       else await sensorsApi.create(body);
       toast.success(sensor ? "Senzor actualizat." : "Senzor adăugat.");

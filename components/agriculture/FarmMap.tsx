@@ -102,6 +102,9 @@ export function FarmMap(props: FarmMapProps) {
     });
     map.addControl(new NavigationControl({ showCompass: false }), "top-right");
     map.addControl(new GeolocateControl({ positionOptions: { enableHighAccuracy: true }, trackUserLocation: false, showUserLocation: true }), "top-right");
+    map.on("click", (e) => {
+      if (drawingRef.current) setRing((r) => [...r, [e.lngLat.lng, e.lngLat.lat]]);
+    });
     map.on("load", () => {
       map.addSource("parcels", { type: "geojson", data: empty });
       map.addLayer({ id: "parcels-fill", type: "fill", source: "parcels", paint: { "fill-color": "#16a34a", "fill-opacity": 0.25 } });
@@ -118,9 +121,6 @@ export function FarmMap(props: FarmMapProps) {
       });
       map.on("mouseleave", "parcels-fill", () => {
         map.getCanvas().style.cursor = "";
-      });
-      map.on("click", (e) => {
-        if (drawingRef.current) setRing((r) => [...r, [e.lngLat.lng, e.lngLat.lat]]);
       });
       setLoaded(true);
     });
@@ -224,7 +224,7 @@ export function FarmMap(props: FarmMapProps) {
 
   return (
     <div className={`relative overflow-hidden rounded-xl border border-slate-200 ${props.className ?? "h-80"}`}>
-      <div ref={container} className="absolute inset-0" data-testid="farm-map" />
+      <div ref={container} className="absolute inset-0" data-testid="farm-map" data-loaded={loaded ? "true" : "false"} />
       <div className="absolute left-2 top-2 z-10 flex flex-col items-start gap-1">
         <div className="flex gap-1">
           <button type="button" className={buttonClass.small} onClick={() => setSatellite((s) => !s)}>

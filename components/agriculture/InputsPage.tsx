@@ -28,7 +28,7 @@ import {
 } from "@/lib/agriculture/inputs";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
@@ -202,7 +202,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
       await agriInputsApi.receive(input.id, {
         quantity: quantity ?? 0,
         unit_cost: numberOrNull(form.unit_cost),
-        supplier_id: form.supplier_id || null,
+        supplier_id: pickedId(supplierItems(suppliers.data), form.supplier_id),
         document_ref: form.document_ref,
         batch_lot: form.batch_lot,
         expiry_date: form.expiry_date || null,

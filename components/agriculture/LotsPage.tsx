@@ -16,7 +16,7 @@ import { pathSegment } from "@/lib/api/url";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
 
 export const lotStatuses: Record<string, string> = { in_storage: "În depozit", sold: "Vândut", processed: "Procesat", recalled: "Retras (recall)" };
 
@@ -42,7 +42,7 @@ function LotDialog({ lot, onClose }: { lot: HarvestLot | null; onClose: () => vo
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
     runSave(async () => {
-      const body = { ...form, harvest_date: form.harvest_date || null, quantity_kg: numberOrNull(form.quantity_kg), notes: lot?.notes ?? "" };
+      const body = { ...form, crop_cycle_id: pickedId(cycles.data?.items, form.crop_cycle_id), harvest_date: form.harvest_date || null, quantity_kg: numberOrNull(form.quantity_kg), notes: lot?.notes ?? "" };
       if (lot) await agriLotsApi.update(lot.id, body);
       else await agriLotsApi.create(body);
       toast.success(lot ? "Lot actualizat." : "Lot adăugat.");

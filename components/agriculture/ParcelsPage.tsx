@@ -15,7 +15,7 @@ import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
 import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcelsFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
 
 // The map library arrives with the first map shown, never with the page.
 const FarmMap = dynamic(() => import("./FarmMap").then((m) => m.FarmMap), { ssr: false, loading: () => <div className="h-80 animate-pulse rounded-xl bg-slate-100" aria-hidden /> });
@@ -92,7 +92,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
       const body = {
         name: form.name,
         code: form.code,
-        farm_id: form.farm_id || null,
+        farm_id: pickedId(farms.data?.items, form.farm_id),
         area_ha: numberOrZero(form.area_ha),
         soil_type: form.soil_type,
         county: form.county,

@@ -10,7 +10,7 @@ import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, parce
 import { errorText } from "@/lib/api/error-text";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
 const FIELDS = ["parcel_id", "crop_cycle_id", "operation_type", "status", "planned_date", "done_date", "area_ha", "equipment_id", "operator_name", "labor_cost", "fuel_cost"] as const;
@@ -41,14 +41,14 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
   const save = () =>
     runSave(async () => {
       const body = {
-        parcel_id: form.parcel_id,
-        crop_cycle_id: form.crop_cycle_id || null,
+        parcel_id: pickedId(parcels.data?.items, form.parcel_id),
+        crop_cycle_id: pickedId(cycles.data?.items, form.crop_cycle_id),
         operation_type: form.operation_type,
         status: form.status,
         planned_date: form.planned_date || null,
         done_date: form.done_date || null,
         area_ha: numberOrNull(form.area_ha),
-        equipment_id: form.equipment_id || null,
+        equipment_id: pickedId(machines.data?.items, form.equipment_id),
         operator_name: form.operator_name,
         labor_cost: numberOrZero(form.labor_cost),
         fuel_cost: numberOrZero(form.fuel_cost),

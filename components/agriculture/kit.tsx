@@ -118,3 +118,9 @@ export async function refetch(queryClient: QueryClient, prefixes: string[]) {
 
 /** A record's field as the text of a form input. */
 export const asText = (value: unknown) => (value === null || value === undefined ? "" : String(value));
+
+/** The id of the picked item as the service gave it (a select holds it as text); none when nothing is picked. */
+export function pickedId<T extends { id: number | string }>(items: T[] | undefined, value: string): T["id"] | null {
+  if (!value) return null;
+  return items?.find((item) => String(item.id) === value)?.id ?? value;
+}

@@ -13,8 +13,8 @@ export function cycleView(req: StandinRequest) {
 
 function checkCycle(req: StandinRequest, c: Row) {
   const d = db(req);
-  findIn(req, d.parcels, c.parcel_id, "Parcela nu există.");
-  findIn(req, d.crops, c.crop_id, "Cultura nu există.");
+  c.parcel_id = findIn(req, d.parcels, c.parcel_id, "Parcela nu există.").id;
+  c.crop_id = findIn(req, d.crops, c.crop_id, "Cultura nu există.").id;
   if (!Number.isInteger(c.season_year) || c.season_year < 1900 || c.season_year > 2200) throw bad("An agricol invalid.");
   if (c.bbch_stage !== null && (!Number.isInteger(c.bbch_stage) || c.bbch_stage < 0 || c.bbch_stage > 99)) throw bad("Stadiul BBCH trebuie să fie între 0 și 99.");
   for (const f of ["area_ha", "expected_yield_kg", "actual_yield_kg"]) optionalNumber(c[f], "Valoare invalidă.");

@@ -156,7 +156,7 @@ function lotView(req: StandinRequest) {
 }
 
 function checkLot(req: StandinRequest, l: Row) {
-  findIn(req, db(req).cycles, l.crop_cycle_id, "Campania nu există.");
+  l.crop_cycle_id = findIn(req, db(req).cycles, l.crop_cycle_id, "Campania nu există.").id;
   if (!text(l.code).trim()) throw bad("Codul lotului este obligatoriu.");
   if (ofCompany(req, db(req).lots).some((x) => x.id !== l.id && x.code === l.code)) throw new HttpError(409, `Lotul ${l.code} există deja.`, "conflict");
   l.unit = l.unit || "kg";

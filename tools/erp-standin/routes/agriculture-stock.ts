@@ -56,12 +56,13 @@ export function operationView(req: StandinRequest) {
 
 function checkOperation(req: StandinRequest, o: Row) {
   const d = db(req);
-  findIn(req, d.parcels, o.parcel_id, "Parcela nu există.");
+  o.parcel_id = findIn(req, d.parcels, o.parcel_id, "Parcela nu există.").id;
   if (o.crop_cycle_id !== null && o.crop_cycle_id !== "") {
     const cycle = findIn(req, d.cycles, o.crop_cycle_id, "Campania nu există.");
-    if (cycle.parcel_id !== Number(o.parcel_id)) throw bad("Campania aleasă este pe altă parcelă.");
+    if (cycle.parcel_id !== o.parcel_id) throw bad("Campania aleasă este pe altă parcelă.");
+    o.crop_cycle_id = cycle.id;
   } else o.crop_cycle_id = null;
-  if (o.equipment_id !== null && o.equipment_id !== "") findIn(req, d.machines, o.equipment_id, "Utilajul nu există.");
+  if (o.equipment_id !== null && o.equipment_id !== "") o.equipment_id = findIn(req, d.machines, o.equipment_id, "Utilajul nu există.").id;
   else o.equipment_id = null;
   o.labor_cost = optionalNumber(o.labor_cost, "Cost manoperă invalid.") ?? 0;
   o.fuel_cost = optionalNumber(o.fuel_cost, "Cost combustibil invalid.") ?? 0;

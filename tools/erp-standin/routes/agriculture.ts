@@ -25,7 +25,7 @@ function parcelView(req: StandinRequest) {
 function checkParcel(req: StandinRequest, p: Row) {
   if (!text(p.name).trim()) throw bad("Numele parcelei este obligatoriu.");
   optionalNumber(p.area_ha, "Suprafață invalidă.");
-  if (p.farm_id !== null && p.farm_id !== undefined && p.farm_id !== "") findIn(req, db(req).farms, p.farm_id, "Ferma nu există.");
+  if (p.farm_id !== null && p.farm_id !== undefined && p.farm_id !== "") p.farm_id = findIn(req, db(req).farms, p.farm_id, "Ferma nu există.").id;
   else p.farm_id = null;
   if (p.boundary !== null && (typeof p.boundary !== "object" || p.boundary.type !== "Polygon")) throw bad("Conturul trebuie să fie un poligon GeoJSON.");
   p.soil_type = p.soil_type || "other";
