@@ -41,15 +41,6 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
     await context.route("https://nominatim.openstreetmap.org/**", (route) =>
       route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify([{ lat: "46.77", lon: "23.6", boundingbox: ["46.70", "46.85", "23.50", "23.70"] }]) }),
     );
-    if (process.env.AGRI_DEBUG) {
-      context.on("console", (m) => console.log("console:", m.type(), m.text()));
-      session.page.on("worker", (w) => {
-        console.log("worker started", w.url());
-        w.on("console", (m) => console.log("worker console:", m.text()));
-      });
-      context.on("weberror", (e) => console.log("pageerror:", e.error().message));
-      context.on("response", (r) => r.status() >= 400 && console.log("bad:", r.status(), r.url()));
-    }
     context.on("request", (request) => {
       requests.push(request);
       if (request.method() === "POST" && request.url().includes("/agricultura/")) posted.push({ url: request.url(), body: request.postDataJSON() });
@@ -127,11 +118,11 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
     await overlays.getByLabel("Nume").fill("OCPI Cluj");
     await overlays.getByLabel("URL serviciu WMS").fill("https://ocpi.example/wms");
     await overlays.getByRole("button", { name: "Adaugă strat" }).click();
-    await page.getByText("Strat adăugat.").waitFor();
+    await page.getByText("Strat adăugat.", { exact: true }).waitFor();
     await overlays.getByTestId("overlay-row").filter({ hasText: "OCPI Cluj" }).waitFor();
     await overlays.getByRole("button", { name: "Elimină OCPI Cluj" }).click();
-    await page.getByText("Strat eliminat.").waitFor();
-    await overlays.getByRole("button", { name: "Închide" }).click();
+    await page.getByText("Strat eliminat.", { exact: true }).waitFor();
+    await overlays.getByRole("button", { name: "Închide", exact: true }).last().click();
 
     const official = () => requests.filter((r) => r.url().includes("/agricultura/harta/tile/apia_lpis/"));
     await expect.poll(() => official().length, { timeout: 20_000 }).toBeGreaterThan(0);
@@ -246,7 +237,7 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
     dialog = page.getByRole("dialog");
     await dialog.getByLabel("Nume *").fill("GPS combină");
     await dialog.getByLabel("Tip senzor").selectOption("gps_tracker");
-    await dialog.getByLabel("Utilaj", { exact: true }).selectOption({ label: "Combina Nord" });
+    await dialog.getByLabel(/^Utilaj/).selectOption({ label: "Combina Nord" });
     await dialog.getByRole("button", { name: "Salvează" }).click();
     await page.getByText("Senzor adăugat.").waitFor();
     const row = page.getByTestId("sensor-row").filter({ hasText: "GPS combină" });
@@ -276,7 +267,7 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
     await page.getByTestId("cost-row").first().waitFor();
     const year = String(new Date().getFullYear());
     const asked = page.waitForRequest((r) => r.url().includes(`/agricultura/rapoarte/costuri-campanii?season_year=${year}`));
-    await page.getByLabel("An").selectOption(year);
+    await page.getByLabel("An", { exact: true }).selectOption(year);
     await asked;
     await click(page.getByRole("tab", { name: "Registru tratamente" }));
     const cell = page.getByTestId("treatment-row").first().getByTestId("safe-date");
@@ -329,10 +320,6 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
 
     const anonymous = await browser.newContext({ locale: "ro-RO" });
     const passport = await anonymous.newPage();
-    if (process.env.AGRI_DEBUG) {
-      passport.on("console", (m) => console.log("passport console:", m.text()));
-      passport.on("response", (r) => r.status() >= 400 && console.log("passport bad:", r.status(), r.url()));
-    }
     await passport.goto(link);
     await passport.getByRole("heading", { level: 1, name: /Grâu/ }).waitFor();
     await passport.getByText("Verificare necesară").waitFor();

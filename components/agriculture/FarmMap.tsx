@@ -224,7 +224,10 @@ export function FarmMap(props: FarmMapProps) {
 
   return (
     <div className={`relative overflow-hidden rounded-xl border border-slate-200 ${props.className ?? "h-80"}`}>
-      <div ref={container} className="absolute inset-0" data-testid="farm-map" data-loaded={loaded ? "true" : "false"} />
+      {/* The library styles its own container, so it gets one inside the positioned box. */}
+      <div className="absolute inset-0">
+        <div ref={container} className="h-full w-full" data-testid="farm-map" data-loaded={loaded ? "true" : "false"} />
+      </div>
       <div className="absolute left-2 top-2 z-10 flex flex-col items-start gap-1">
         <div className="flex gap-1">
           <button type="button" className={buttonClass.small} onClick={() => setSatellite((s) => !s)}>
