@@ -12,7 +12,7 @@ import { errorText } from "@/lib/api/error-text";
 import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, formatRon, numberOrNull, operationTypes } from "@/lib/agriculture/display";
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -78,22 +78,12 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label="Parcelă *">
           <select className={inputClass} value={form.parcel_id} onChange={set("parcel_id")}>
-            <option value="">—</option>
-            {parcels.data?.items.map((p) => (
-              <option key={p.id} value={String(p.id)}>
-                {p.name}
-              </option>
-            ))}
+            <PickerOptions items={parcels.data?.items} label={(p) => p.name} />
           </select>
         </AgriField>
         <AgriField label="Cultură *">
           <select className={inputClass} value={form.crop_id} onChange={set("crop_id")}>
-            <option value="">—</option>
-            {crops.data?.items.map((c) => (
-              <option key={c.id} value={String(c.id)}>
-                {c.variety ? `${c.name} (${c.variety})` : c.name}
-              </option>
-            ))}
+            <PickerOptions items={crops.data?.items} label={(c) => (c.variety ? `${c.name} (${c.variety})` : c.name)} />
           </select>
         </AgriField>
         <AgriField label="An agricol *">
@@ -343,20 +333,10 @@ function CropDialog({ crop, onClose }: { crop: Crop | null; onClose: () => void 
 
 function CatalogueTab() {
   const companyId = useCompanyId();
-  const queryClient = useQueryClient();
   const [editing, setEditing] = useState<Crop | null | "new">(null);
   const list = useQuery({ queryKey: ["agri-crops", companyId], queryFn: () => cropsApi.list({ limit: 300 }), staleTime: 60_000, enabled: companyId !== null });
   const rows = list.data?.items ?? [];
-  const deactivate = async (crop: Crop) => {
-    if (!(await confirmDialog(`Dezactivezi „${crop.name}"?`, { danger: true }))) return;
-    try {
-      await cropsApi.remove(crop.id);
-      toast.success("Cultură dezactivată.");
-      await refetch(queryClient, ["agri-crops", "agri-crops-cat", "agri-crops-picker"]);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
-  };
+  const deactivate = useDeactivate<Crop>((crop) => cropsApi.remove(crop.id), (crop) => `Dezactivezi „${crop.name}"?`, "Cultură dezactivată.", ["agri-crops", "agri-crops-cat", "agri-crops-picker"]);
   return (
     <div className="space-y-3">
       <button type="button" className={buttonClass.primary} onClick={() => setEditing("new")}>
@@ -380,16 +360,7 @@ function CatalogueTab() {
                 </td>
                 <td className={cellClass}>{crop.unit}</td>
                 <td className={`${cellClass} whitespace-nowrap`}>
-                  <div className="flex justify-end gap-1">
-                    <button type="button" className={buttonClass.icon} aria-label={`Editează ${crop.name}`} title="Editează" onClick={() => setEditing(crop)}>
-                      <Pencil className="h-4 w-4" aria-hidden />
-                    </button>
-                    {crop.is_active ? (
-                      <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${crop.name}`} title="Dezactivează" onClick={() => void deactivate(crop)}>
-                        <Trash2 className="h-4 w-4" aria-hidden />
-                      </button>
-                    ) : null}
-                  </div>
+                  <RowActions name={crop.name} active={crop.is_active} onEdit={() => setEditing(crop)} onDeactivate={() => void deactivate(crop)} />
                 </td>
               </tr>
             );

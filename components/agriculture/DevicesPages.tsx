@@ -2,18 +2,16 @@
 
 import { useDeferredValue, useEffect, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import { AlertTriangle, Pencil, Radio, Trash2 } from "lucide-react";
+import { AlertTriangle, Radio } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriMachineryApi, parcelsApi, sensorsApi, type AgriMachine, type Sensor } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { batteryLow, changeSensorType, isOnline, isTracker, machineCategories, machineStates, readingAge, sensorTypes } from "@/lib/agriculture/devices";
 import { formatQty, numberOrNull } from "@/lib/agriculture/display";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
   const companyId = useCompanyId();
@@ -28,28 +26,6 @@ function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: num
     placeholderData: keepPreviousData,
   });
   return { typed, setTyped, paging, list, rows: list.data?.items ?? [] };
-}
-
-function Deactivate({ name, onConfirm }: { name: string; onConfirm: () => void }) {
-  return (
-    <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${name}`} title="Dezactivează" onClick={onConfirm}>
-      <Trash2 className="h-4 w-4" aria-hidden />
-    </button>
-  );
-}
-
-function useDeactivate<T extends { id: number | string; name: string }>(remove: (id: T["id"]) => Promise<unknown>, done: string, keys: string[]) {
-  const queryClient = useQueryClient();
-  return async (row: T) => {
-    if (!(await confirmDialog(`Dezactivezi „${row.name}"?`, { danger: true }))) return;
-    try {
-      await remove(row.id);
-      toast.success(done);
-      await refetch(queryClient, keys);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
-  };
 }
 
 const MACHINE_KEYS = ["agri-equipment", "agri-equip-picker", "agri-equipment-picker"];
@@ -117,7 +93,7 @@ function MachineDialog({ machine, onClose }: { machine: AgriMachine | null; onCl
 export function MachineryPage() {
   const { typed, setTyped, paging, list, rows } = usePagedList("agri-equipment", (f) => agriMachineryApi.list(f));
   const [editing, setEditing] = useState<AgriMachine | null | "new">(null);
-  const deactivate = useDeactivate<AgriMachine>(agriMachineryApi.remove, "Utilaj dezactivat.", MACHINE_KEYS);
+  const deactivate = useDeactivate<AgriMachine>((m) => agriMachineryApi.remove(m.id), (m) => `Dezactivezi „${m.name}"?`, "Utilaj dezactivat.", MACHINE_KEYS);
   return (
     <div className="space-y-4">
       <AgriPageHeader title="Utilaje" count={list.data?.count} unit={["utilaj", "utilaje"]} addLabel="Adaugă utilaj" onAdd={() => setEditing("new")} />
@@ -135,12 +111,7 @@ export function MachineryPage() {
               <td className={cellClass}>{Number(m.engine_hours ?? 0).toLocaleString("ro-RO", { minimumFractionDigits: 1, maximumFractionDigits: 1 })}</td>
               <td className={cellClass}>{machineStates[m.status] ?? m.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
-                <div className="flex justify-end gap-1">
-                  <button type="button" className={buttonClass.icon} aria-label={`Editează ${m.name}`} title="Editează" onClick={() => setEditing(m)}>
-                    <Pencil className="h-4 w-4" aria-hidden />
-                  </button>
-                  {m.is_active ? <Deactivate name={m.name} onConfirm={() => void deactivate(m)} /> : null}
-                </div>
+                <RowActions name={m.name} active={m.is_active} onEdit={() => setEditing(m)} onDeactivate={() => void deactivate(m)} />
               </td>
             </tr>
           ))
@@ -196,23 +167,13 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
         {tracker ? (
           <AgriField label="Utilaj">
             <select className={inputClass} value={form.equipment_id} onChange={set("equipment_id")}>
-              <option value="">—</option>
-              {machines.data?.items.map((m) => (
-                <option key={m.id} value={String(m.id)}>
-                  {m.name}
-                </option>
-              ))}
+              <PickerOptions items={machines.data?.items} label={(m) => m.name} />
             </select>
           </AgriField>
         ) : (
           <AgriField label="Parcelă">
             <select className={inputClass} value={form.parcel_id} onChange={set("parcel_id")}>
-              <option value="">— Nicio parcelă —</option>
-              {parcels.data?.items.map((p) => (
-                <option key={p.id} value={String(p.id)}>
-                  {p.name}
-                </option>
-              ))}
+              <PickerOptions items={parcels.data?.items} blank="— Nicio parcelă —" label={(p) => p.name} />
             </select>
           </AgriField>
         )}
@@ -295,7 +256,7 @@ export function SensorsPage() {
   const { typed, setTyped, paging, list, rows } = usePagedList("agri-sensors", (f) => sensorsApi.list(f));
   const [editing, setEditing] = useState<Sensor | null | "new">(null);
   const [reading, setReading] = useState<Sensor | null>(null);
-  const deactivate = useDeactivate<Sensor>(sensorsApi.remove, "Senzor dezactivat.", SENSOR_KEYS);
+  const deactivate = useDeactivate<Sensor>((x) => sensorsApi.remove(x.id), (x) => `Dezactivezi „${x.name}"?`, "Senzor dezactivat.", SENSOR_KEYS);
   const now = useNow();
   return (
     <div className="space-y-4">
@@ -335,15 +296,11 @@ export function SensorsPage() {
                 {isOnline(s.last_reading_at, now) ? <span className="text-emerald-700">Online</span> : <span className="text-slate-500">Offline</span>}
               </td>
               <td className={`${cellClass} whitespace-nowrap`}>
-                <div className="flex justify-end gap-1">
+                <RowActions name={s.name} active={s.is_active} onEdit={() => setEditing(s)} onDeactivate={() => void deactivate(s)}>
                   <button type="button" className={buttonClass.icon} aria-label={`Înregistrează citire ${s.name}`} title="Înregistrează citire" onClick={() => setReading(s)}>
                     <Radio className="h-4 w-4" aria-hidden />
                   </button>
-                  <button type="button" className={buttonClass.icon} aria-label={`Editează ${s.name}`} title="Editează" onClick={() => setEditing(s)}>
-                    <Pencil className="h-4 w-4" aria-hidden />
-                  </button>
-                  {s.is_active ? <Deactivate name={s.name} onConfirm={() => void deactivate(s)} /> : null}
-                </div>
+                </RowActions>
               </td>
             </tr>
           ))

@@ -2,7 +2,7 @@
 
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import { BookOpen, Minus, PackagePlus, Pencil, Plus, Star, Trash2 } from "lucide-react";
+import { BookOpen, Minus, PackagePlus, Plus, Star } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -26,9 +26,9 @@ import {
   seedingRateText,
   withMicro,
 } from "@/lib/agriculture/inputs";
-import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
+import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
@@ -225,12 +225,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
         </AgriField>
         <AgriField label="Furnizor">
           <select className={inputClass} value={form.supplier_id} onChange={set("supplier_id")}>
-            <option value="">— Niciunul —</option>
-            {supplierItems(suppliers.data).map((s) => (
-              <option key={s.id} value={String(s.id)}>
-                {s.name}
-              </option>
-            ))}
+            <PickerOptions items={supplierItems(suppliers.data)} blank="— Niciunul —" label={(s) => s.name} />
           </select>
         </AgriField>
         <AgriField label="Nr. document (factură/aviz)">
@@ -325,16 +320,7 @@ export function InputsPage() {
       toast.error(errorText(error, "Eroare la stoc."));
     }
   };
-  const deactivate = async (input: AgriInput) => {
-    if (!(await confirmDialog(`Dezactivezi „${input.name}"?`, { danger: true }))) return;
-    try {
-      await agriInputsApi.remove(input.id);
-      toast.success("Input dezactivat.");
-      await refetch(queryClient, INPUT_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
-  };
+  const deactivate = useDeactivate<AgriInput>((input) => agriInputsApi.remove(input.id), (input) => `Dezactivezi „${input.name}"?`, "Input dezactivat.", INPUT_KEYS);
   return (
     <div className="space-y-4">
       <AgriPageHeader title="Inputuri" count={list.data?.count} unit={["input", "inputuri"]} addLabel="Adaugă input" onAdd={() => setEditing("new")} />
@@ -368,7 +354,7 @@ export function InputsPage() {
                   {formatRon(input.unit_cost)}
                 </td>
                 <td className={`${cellClass} whitespace-nowrap`}>
-                  <div className="flex justify-end gap-1">
+                  <RowActions name={input.name} active={input.is_active} onEdit={() => setEditing(input)} onDeactivate={() => void deactivate(input)}>
                     <button type="button" className={buttonClass.icon} aria-label={`Recepție (intrare) ${input.name}`} title="Recepție (intrare)" onClick={() => setReceiving(input)}>
                       <PackagePlus className="h-4 w-4" aria-hidden />
                     </button>
@@ -381,15 +367,7 @@ export function InputsPage() {
                     <button type="button" className={buttonClass.icon} aria-label={`Corecție − stoc ${input.name}`} title="Corecție − stoc" onClick={() => void correct(input, -1)}>
                       <Minus className="h-4 w-4" aria-hidden />
                     </button>
-                    <button type="button" className={buttonClass.icon} aria-label={`Editează ${input.name}`} title="Editează" onClick={() => setEditing(input)}>
-                      <Pencil className="h-4 w-4" aria-hidden />
-                    </button>
-                    {input.is_active ? (
-                      <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${input.name}`} title="Dezactivează" onClick={() => void deactivate(input)}>
-                        <Trash2 className="h-4 w-4" aria-hidden />
-                      </button>
-                    ) : null}
-                  </div>
+                  </RowActions>
                 </td>
               </tr>
             );

@@ -2,7 +2,7 @@
 
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import { Download, ExternalLink, Pencil, QrCode, Trash2 } from "lucide-react";
+import { Download, ExternalLink, QrCode } from "lucide-react";
 import { toast } from "sonner";
 import { dataUrlBlob, usePortalQr } from "@/components/settings/portal/PortalQr";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
@@ -10,13 +10,11 @@ import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriLotsApi, cropCampaignsApi, type HarvestLot } from "@/lib/api/agriculture";
 import { saveBlob } from "@/lib/api/downloads";
-import { errorText } from "@/lib/api/error-text";
 import { formatQty, numberOrNull } from "@/lib/agriculture/display";
 import { pathSegment } from "@/lib/api/url";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 
 export const lotStatuses: Record<string, string> = { in_storage: "În depozit", sold: "Vândut", processed: "Procesat", recalled: "Retras (recall)" };
 
@@ -54,12 +52,7 @@ function LotDialog({ lot, onClose }: { lot: HarvestLot | null; onClose: () => vo
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label="Campanie (cultură × parcelă) *" className="sm:col-span-2">
           <select className={inputClass} value={form.crop_cycle_id} onChange={set("crop_cycle_id")}>
-            <option value="">—</option>
-            {cycles.data?.items.map((c) => (
-              <option key={c.id} value={String(c.id)}>
-                {c.crop_name} · {c.parcel_name} ({c.season_year})
-              </option>
-            ))}
+            <PickerOptions items={cycles.data?.items} label={(c) => `${c.crop_name} · ${c.parcel_name} (${c.season_year})`} />
           </select>
         </AgriField>
         <AgriField label="Cod lot *">
@@ -117,7 +110,6 @@ function QrDialog({ lot, onClose }: { lot: HarvestLot; onClose: () => void }) {
 
 export function LotsPage() {
   const companyId = useCompanyId();
-  const queryClient = useQueryClient();
   const [typed, setTyped] = useState("");
   const search = useDeferredValue(typed);
   const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
@@ -131,16 +123,7 @@ export function LotsPage() {
     placeholderData: keepPreviousData,
   });
   const rows = list.data?.items ?? [];
-  const deactivate = async (lot: HarvestLot) => {
-    if (!(await confirmDialog(`Dezactivezi lotul „${lot.code}"?`, { danger: true }))) return;
-    try {
-      await agriLotsApi.remove(lot.id);
-      toast.success("Lot dezactivat.");
-      await refetch(queryClient, ["agri-lots"]);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
-  };
+  const deactivate = useDeactivate<HarvestLot>((lot) => agriLotsApi.remove(lot.id), (lot) => `Dezactivezi lotul „${lot.code}"?`, "Lot dezactivat.", ["agri-lots"]);
   return (
     <div className="space-y-4">
       <AgriPageHeader title="Trasabilitate" count={list.data?.count} unit={["lot", "loturi"]} addLabel="Adaugă lot" onAdd={() => setEditing("new")} />
@@ -161,19 +144,11 @@ export function LotsPage() {
               </td>
               <td className={cellClass}>{lotStatuses[lot.status] ?? lot.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
-                <div className="flex justify-end gap-1">
+                <RowActions name={lot.code} active={lot.is_active} onEdit={() => setEditing(lot)} onDeactivate={() => void deactivate(lot)}>
                   <button type="button" className={buttonClass.icon} aria-label={`Cod QR / pașaport ${lot.code}`} title="Cod QR / pașaport" onClick={() => setQr(lot)}>
                     <QrCode className="h-4 w-4" aria-hidden />
                   </button>
-                  <button type="button" className={buttonClass.icon} aria-label={`Editează ${lot.code}`} title="Editează" onClick={() => setEditing(lot)}>
-                    <Pencil className="h-4 w-4" aria-hidden />
-                  </button>
-                  {lot.is_active ? (
-                    <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${lot.code}`} title="Dezactivează" onClick={() => void deactivate(lot)}>
-                      <Trash2 className="h-4 w-4" aria-hidden />
-                    </button>
-                  ) : null}
-                </div>
+                </RowActions>
               </td>
             </tr>
           ))

@@ -3,19 +3,17 @@
 import { useDeferredValue, useRef, useState } from "react";
 import dynamic from "next/dynamic";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import { Layers, Pencil, Trash2, Upload } from "lucide-react";
+import { Layers, Trash2, Upload } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { agriMapApi, farmsApi, parcelImportApi, parcelsApi, type GeoPolygon, type Parcel } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
 import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcelsFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 
 // The map library arrives with the first map shown, never with the page.
 const FarmMap = dynamic(() => import("./FarmMap").then((m) => m.FarmMap), { ssr: false, loading: () => <div className="h-80 animate-pulse rounded-xl bg-slate-100" aria-hidden /> });
@@ -130,12 +128,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
         </AgriField>
         <AgriField label="Fermă">
           <select className={inputClass} value={form.farm_id} onChange={set("farm_id")}>
-            <option value="">— fără fermă —</option>
-            {farms.data?.items.map((f) => (
-              <option key={f.id} value={String(f.id)}>
-                {f.name}
-              </option>
-            ))}
+            <PickerOptions items={farms.data?.items} blank="— fără fermă —" label={(f) => f.name} />
           </select>
         </AgriField>
         <AgriField label="Suprafață (ha)">
@@ -269,16 +262,7 @@ export function ParcelsPage() {
       toast.error(importFailure(error));
     }
   };
-  const deactivate = async (p: Parcel) => {
-    if (!(await confirmDialog(`Dezactivezi „${p.name}"?`, { danger: true }))) return;
-    try {
-      await parcelsApi.remove(p.id);
-      toast.success("Parcelă dezactivată.");
-      await refetch(queryClient, PARCEL_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
-  };
+  const deactivate = useDeactivate<Parcel>((p) => parcelsApi.remove(p.id), (p) => `Dezactivezi „${p.name}"?`, "Parcelă dezactivată.", PARCEL_KEYS);
   const openParcel = (id: Parcel["id"]) => {
     const found = mapParcels.data?.items.find((p) => String(p.id) === String(id));
     if (found) setEditing(found);
@@ -334,16 +318,7 @@ export function ParcelsPage() {
                   <td className={cellClass}>{hasBoundary(p) ? "✓ hartă" : "—"}</td>
                   <td className={cellClass}>{p.is_active ? "Activă" : "Inactivă"}</td>
                   <td className={`${cellClass} whitespace-nowrap`}>
-                    <div className="flex justify-end gap-1">
-                      <button type="button" className={buttonClass.icon} aria-label={`Editează ${p.name}`} title="Editează" onClick={() => setEditing(p)}>
-                        <Pencil className="h-4 w-4" aria-hidden />
-                      </button>
-                      {p.is_active ? (
-                        <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${p.name}`} title="Dezactivează" onClick={() => void deactivate(p)}>
-                          <Trash2 className="h-4 w-4" aria-hidden />
-                        </button>
-                      ) : null}
-                    </div>
+                    <RowActions name={p.name} active={p.is_active} onEdit={() => setEditing(p)} onDeactivate={() => void deactivate(p)} />
                   </td>
                 </tr>
               ))

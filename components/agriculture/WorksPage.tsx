@@ -10,7 +10,7 @@ import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, parce
 import { errorText } from "@/lib/api/error-text";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId } from "./kit";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
 const FIELDS = ["parcel_id", "crop_cycle_id", "operation_type", "status", "planned_date", "done_date", "area_ha", "equipment_id", "operator_name", "labor_cost", "fuel_cost"] as const;
@@ -65,12 +65,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label="Parcelă *">
           <select className={inputClass} value={form.parcel_id} onChange={(e) => setForm((f) => withParcel(f, e.target.value))}>
-            <option value="">—</option>
-            {parcels.data?.items.map((p) => (
-              <option key={p.id} value={String(p.id)}>
-                {p.name}
-              </option>
-            ))}
+            <PickerOptions items={parcels.data?.items} label={(p) => p.name} />
           </select>
         </AgriField>
         <AgriField label="Campanie (opțional)">
@@ -104,12 +99,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
         </AgriField>
         <AgriField label="Utilaj">
           <select className={inputClass} value={form.equipment_id} onChange={set("equipment_id")}>
-            <option value="">— fără —</option>
-            {machines.data?.items.map((m) => (
-              <option key={m.id} value={String(m.id)}>
-                {m.name}
-              </option>
-            ))}
+            <PickerOptions items={machines.data?.items} blank="— fără —" label={(m) => m.name} />
           </select>
         </AgriField>
         <AgriField label="Operator">
@@ -182,12 +172,7 @@ function ConsumedInputs({ work, onClose }: { work: FieldOperation; onClose: () =
             <p className="mb-2 font-semibold">Adaugă consum</p>
             <div className="flex flex-wrap items-end gap-2">
               <select className={`${inputClass} min-w-0 flex-1`} aria-label="Input" value={inputId} onChange={(e) => setInputId(e.target.value)}>
-                <option value="">— alege input —</option>
-                {inputs.data?.items.map((i) => (
-                  <option key={i.id} value={String(i.id)}>
-                    {i.name} (stoc {formatQty(i.stock_qty, 3)} {i.unit})
-                  </option>
-                ))}
+                <PickerOptions items={inputs.data?.items} blank="— alege input —" label={(i) => `${i.name} (stoc ${formatQty(i.stock_qty, 3)} ${i.unit})`} />
               </select>
               <input className={`${inputClass} w-28`} type="number" step="0.001" min="0" aria-label="Cantitate" value={quantity} onChange={(e) => setQuantity(e.target.value)} />
               <button type="button" className={buttonClass.primary} disabled={saving || !inputId || !(amount > 0)} onClick={() => void add()}>

@@ -1,12 +1,15 @@
 "use client";
 
 import type { ReactNode } from "react";
-import { Loader2, Plus } from "lucide-react";
-import type { QueryClient } from "@tanstack/react-query";
+import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
+import { useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { toast } from "sonner";
 import { buttonClass, inputClass } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
+import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
+import { confirmDialog } from "@/lib/ui/dialog-queue";
 
 export { buttonClass, inputClass };
 export { cellClass, EmptyRow } from "@/components/purchases/page-parts";
@@ -123,4 +126,50 @@ export const asText = (value: unknown) => (value === null || value === undefined
 export function pickedId<T extends { id: number | string }>(items: T[] | undefined, value: string): T["id"] | null {
   if (!value) return null;
   return items?.find((item) => String(item.id) === value)?.id ?? value;
+}
+
+/** The options of a picker: a blank first choice, then each item by its id. */
+export function PickerOptions<T extends { id: number | string }>({ items, blank = "—", label }: { items: T[] | undefined; blank?: string; label: (item: T) => string }) {
+  return (
+    <>
+      <option value="">{blank}</option>
+      {items?.map((item) => (
+        <option key={item.id} value={String(item.id)}>
+          {label(item)}
+        </option>
+      ))}
+    </>
+  );
+}
+
+/** A row's edit button and, while the record is active, its deactivate button. */
+export function RowActions({ name, active = true, onEdit, onDeactivate, children }: { name: string; active?: boolean; onEdit: () => void; onDeactivate?: () => void; children?: ReactNode }) {
+  return (
+    <div className="flex justify-end gap-1">
+      {children}
+      <button type="button" className={buttonClass.icon} aria-label={`Editează ${name}`} title="Editează" onClick={onEdit}>
+        <Pencil className="h-4 w-4" aria-hidden />
+      </button>
+      {active && onDeactivate ? (
+        <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${name}`} title="Dezactivează" onClick={onDeactivate}>
+          <Trash2 className="h-4 w-4" aria-hidden />
+        </button>
+      ) : null}
+    </div>
+  );
+}
+
+/** Deactivation after the confirmation, then the toast and the lists refetched. */
+export function useDeactivate<T>(remove: (row: T) => Promise<unknown>, question: (row: T) => string, done: string, keys: string[]) {
+  const queryClient = useQueryClient();
+  return async (row: T) => {
+    if (!(await confirmDialog(question(row), { danger: true }))) return;
+    try {
+      await remove(row);
+      toast.success(done);
+      await refetch(queryClient, keys);
+    } catch (error) {
+      toast.error(errorText(error, "Ștergere eșuată."));
+    }
+  };
 }

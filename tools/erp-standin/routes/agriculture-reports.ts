@@ -2,7 +2,7 @@ import { accounts } from "../accounts/store";
 import { bodyOf, HttpError, json, noContent, text, type StandinRequest } from "../http";
 import type { Router } from "../router";
 import { cycleDetail } from "./agriculture-crops";
-import { assign, bad, cropOf, day, db, findIn, inputsCost, localDate, nextId, notFound, ofCompany, operationTotal, paged, parcelName, publicRow, round, treatments, type AgriDb, type Row } from "./agriculture-store";
+import { assign, bad, cropOf, day, db, findIn, inputsCost, nextId, notFound, ofCompany, operationTotal, paged, parcelName, publicRow, round, treatments, type AgriDb, type Row } from "./agriculture-store";
 import { companyOf } from "./transport-trips";
 
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
