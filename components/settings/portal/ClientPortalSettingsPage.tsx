@@ -17,19 +17,13 @@ import { canSavePortal, portalLink, previewInitial, sanitizeSlug } from "@/lib/s
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { useCompanySettings } from "../use-company-settings";
 import { SettingsSection } from "../SettingsSection";
-import { usePortalQr } from "./PortalQr";
+import { dataUrlBlob, usePortalQr } from "./PortalQr";
 import { useSlugCheck } from "./use-slug-check";
 
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
   "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
-
-function dataUrlBlob(dataUrl: string): Blob {
-  const [head, body] = dataUrl.split(",", 2);
-  const bytes = Uint8Array.from(atob(body ?? ""), (c) => c.charCodeAt(0));
-  return new Blob([bytes], { type: /data:([^;]+)/.exec(head)?.[1] ?? "image/png" });
-}
 
 /** "/setari/portal-clienti": the portal's address, link, QR code and look. */
 export function ClientPortalSettingsPage() {

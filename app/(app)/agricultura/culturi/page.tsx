@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { CropsPage } from "@/components/agriculture/CropsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Culturi" />;
+  return <CropsPage />;
 }

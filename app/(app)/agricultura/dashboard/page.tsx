@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { AgriDashboardPage } from "@/components/agriculture/ReportsPages";
 
 export default function Page() {
-  return <PlaceholderPage title="Agricultură" />;
+  return <AgriDashboardPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { InputsPage } from "@/components/agriculture/InputsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Inputuri" />;
+  return <InputsPage />;
 }

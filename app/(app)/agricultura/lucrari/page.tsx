@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { WorksPage } from "@/components/agriculture/WorksPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Lucrări agricole" />;
+  return <WorksPage />;
 }

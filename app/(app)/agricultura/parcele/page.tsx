@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { ParcelsPage } from "@/components/agriculture/ParcelsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Parcele" />;
+  return <ParcelsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SatellitePage } from "@/components/agriculture/MonitoringPages";
 
 export default function Page() {
-  return <PlaceholderPage title="Satelit (NDVI)" />;
+  return <SatellitePage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { SensorsPage } from "@/components/agriculture/DevicesPages";
 
 export default function Page() {
-  return <PlaceholderPage title="Senzori IoT" />;
+  return <SensorsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { LotsPage } from "@/components/agriculture/LotsPage";
 
 export default function Page() {
-  return <PlaceholderPage title="Trasabilitate" />;
+  return <LotsPage />;
 }

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/components/layout/placeholder-page";
+import { MachineryPage } from "@/components/agriculture/DevicesPages";
 
 export default function Page() {
-  return <PlaceholderPage title="Utilaje" />;
+  return <MachineryPage />;
 }

@@ -1,0 +1,338 @@
+"use client";
+
+import { useDeferredValue, useRef, useState } from "react";
+import dynamic from "next/dynamic";
+import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { Layers, Trash2, Upload } from "lucide-react";
+import { toast } from "sonner";
+import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { Pagination } from "@/components/ui/pagination";
+import { useSaveAction } from "@/components/ui/use-save-action";
+import { ApiError } from "@/lib/api/api-error";
+import { agriMapApi, farmsApi, parcelImportApi, parcelsApi, type GeoPolygon, type Parcel } from "@/lib/api/agriculture";
+import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
+import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcelsFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
+import { usePagination } from "@/lib/ui/use-pagination";
+import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+
+// The map library arrives with the first map shown, never with the page.
+const FarmMap = dynamic(() => import("./FarmMap").then((m) => m.FarmMap), { ssr: false, loading: () => <div className="h-80 animate-pulse rounded-xl bg-slate-100" aria-hidden /> });
+
+const PARCEL_KEYS = ["agri-parcels", "agri-parcels-map", "agri-parcels-picker", "agri-parcels-meteo", "agri-parcels-sat", "agri-dashboard"];
+const hasBoundary = (p: Parcel) => Boolean(p.boundary && typeof p.boundary === "object" && Object.keys(p.boundary).length);
+
+/** The import's toast, as the service counts. */
+export function importToast(created: number, skipped: number): string {
+  return `${created} parcele importate${skipped > 0 ? `, ${skipped} ignorate` : ""}.`;
+}
+
+function importFailure(error: unknown): string {
+  if (error instanceof ApiError && error.detail) return error.detail;
+  if (error instanceof Error && error.message) return error.message;
+  return "Import eșuat.";
+}
+
+type ParcelForm = Record<"name" | "code" | "farm_id" | "area_ha" | "soil_type" | "apia_block_code" | "county" | "locality", string> & {
+  centroid_lat: number | null;
+  centroid_lon: number | null;
+  boundary: GeoPolygon | null;
+};
+
+/** A contour from the map or a file: the boundary, and the area and centroid it gives. */
+export function withContour(form: ParcelForm, polygon: GeoPolygon | null, area: number, centroid: Point | null): ParcelForm {
+  if (!polygon) return { ...form, boundary: null };
+  return {
+    ...form,
+    boundary: polygon,
+    area_ha: area > 0 ? String(round(area, 4)) : form.area_ha,
+    centroid_lon: centroid ? round(centroid[0], 6) : form.centroid_lon,
+    centroid_lat: centroid ? round(centroid[1], 6) : form.centroid_lat,
+  };
+}
+
+function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () => void }) {
+  const companyId = useCompanyId();
+  const queryClient = useQueryClient();
+  const { saving, runSave } = useSaveAction();
+  const farms = useQuery({ queryKey: ["agri-farms-picker", companyId], queryFn: () => farmsApi.list({ active_only: true, limit: 200 }), staleTime: 300_000 });
+  const [form, setForm] = useState<ParcelForm>({
+    name: parcel?.name ?? "",
+    code: parcel?.code ?? "",
+    farm_id: asText(parcel?.farm_id),
+    area_ha: asText(parcel?.area_ha),
+    soil_type: parcel?.soil_type ?? "other",
+    apia_block_code: parcel?.apia_block_code ?? "",
+    county: parcel?.county ?? "",
+    locality: parcel?.locality ?? "",
+    centroid_lat: parcel?.centroid_lat ?? null,
+    centroid_lon: parcel?.centroid_lon ?? null,
+    boundary: parcel?.boundary ?? null,
+  });
+  const [mapBoundary, setMapBoundary] = useState<GeoPolygon | null>(parcel?.boundary ?? null);
+  const file = useRef<HTMLInputElement>(null);
+  const set = (key: keyof ParcelForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
+  const importContour = async (chosen: File | undefined) => {
+    if (file.current) file.current.value = "";
+    if (!chosen) return;
+    const ring = parseBoundaryFile(chosen.name, await chosen.text());
+    if (!ring) {
+      toast.error("Fișier invalid (acceptat: GeoJSON sau KML cu un poligon).");
+      return;
+    }
+    const polygon = closedPolygon(ring);
+    const area = areaHectares(ring);
+    setForm((f) => withContour(f, polygon, area, ringCentroid(ring)));
+    setMapBoundary(polygon);
+    toast.success(`Contur importat: ${area.toFixed(2)} ha.`);
+  };
+  const save = () =>
+    runSave(async () => {
+      const body = {
+        name: form.name,
+        code: form.code,
+        farm_id: pickedId(farms.data?.items, form.farm_id),
+        area_ha: numberOrZero(form.area_ha),
+        soil_type: form.soil_type,
+        county: form.county,
+        locality: form.locality,
+        apia_block_code: form.apia_block_code,
+        centroid_lat: form.centroid_lat,
+        centroid_lon: form.centroid_lon,
+        boundary: form.boundary,
+        notes: parcel?.notes ?? "",
+      };
+      if (parcel) await parcelsApi.update(parcel.id, body);
+      else await parcelsApi.create(body);
+      toast.success(parcel ? "Parcelă actualizată." : "Parcelă adăugată.");
+      await refetch(queryClient, PARCEL_KEYS);
+      onClose();
+    }, "Eroare.");
+  return (
+    <AgriModal title={parcel ? "Editează parcelă" : "Parcelă nouă"} onClose={onClose} size="xl" footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.name.trim()} />}>
+      <div className="space-y-2">
+        <div className="flex flex-wrap items-center justify-between gap-2">
+          <p className="text-xs text-slate-600">Desenează conturul pe hartă (suprafața se calculează automat) sau importă un fișier.</p>
+          <label className={`${buttonClass.small} cursor-pointer`}>
+            <Upload className="h-3.5 w-3.5" aria-hidden /> Import GeoJSON/KML
+            <input ref={file} type="file" accept=".geojson,.json,.kml" className="sr-only" aria-label="Import GeoJSON/KML" onChange={(e) => void importContour(e.target.files?.[0])} />
+          </label>
+        </div>
+        <FarmMap mode="edit" initialBoundary={mapBoundary} onChange={(polygon, area, centroid) => setForm((f) => withContour(f, polygon, area, centroid))} />
+      </div>
+      <div className="mt-3 grid gap-3 sm:grid-cols-4">
+        <AgriField label="Nume *">
+          <input className={inputClass} value={form.name} onChange={set("name")} />
+        </AgriField>
+        <AgriField label="Cod parcelă">
+          <input className={inputClass} value={form.code} onChange={set("code")} />
+        </AgriField>
+        <AgriField label="Fermă">
+          <select className={inputClass} value={form.farm_id} onChange={set("farm_id")}>
+            <PickerOptions items={farms.data?.items} blank="— fără fermă —" label={(f) => f.name} />
+          </select>
+        </AgriField>
+        <AgriField label="Suprafață (ha)">
+          <input className={inputClass} type="number" step="0.0001" value={form.area_ha} onChange={set("area_ha")} />
+        </AgriField>
+        <AgriField label="Tip sol">
+          <select className={inputClass} value={form.soil_type} onChange={set("soil_type")}>
+            <Options labels={soilTypes} />
+          </select>
+        </AgriField>
+        <AgriField label="Bloc APIA (LPIS)">
+          <input className={inputClass} value={form.apia_block_code} onChange={set("apia_block_code")} />
+        </AgriField>
+        <AgriField label="Județ">
+          <input className={inputClass} value={form.county} onChange={set("county")} />
+        </AgriField>
+        <AgriField label="Localitate">
+          <input className={inputClass} value={form.locality} onChange={set("locality")} />
+        </AgriField>
+      </div>
+    </AgriModal>
+  );
+}
+
+function OverlaysDialog({ onClose }: { onClose: () => void }) {
+  const companyId = useCompanyId();
+  const queryClient = useQueryClient();
+  const { saving, runSave } = useSaveAction();
+  const overlays = useQuery({ queryKey: ["agri-map-overlays", companyId], queryFn: () => agriMapApi.overlays(), staleTime: 600_000 });
+  const blank = { name: "", layer: "", url: "", version: "1.3.0", opacity: 0.7 };
+  const [form, setForm] = useState(blank);
+  const add = () =>
+    runSave(async () => {
+      await agriMapApi.addOverlay(form);
+      toast.success("Strat adăugat.");
+      setForm(blank);
+      await refetch(queryClient, ["agri-map-overlays"]);
+    }, "Eroare.");
+  const remove = (id: string | number) =>
+    runSave(async () => {
+      await agriMapApi.removeOverlay(id);
+      toast.success("Strat eliminat.");
+      await refetch(queryClient, ["agri-map-overlays"]);
+    }, "Eroare.");
+  const list = overlays.data?.overlays ?? [];
+  return (
+    <AgriModal
+      title="Straturi proprii (WMS / ArcGIS)"
+      onClose={onClose}
+      footer={
+        <button type="button" className={buttonClass.secondary} onClick={onClose}>
+          Închide
+        </button>
+      }
+    >
+      <p className="text-sm text-slate-600">
+        Straturile oficiale APIA/ANCPI sunt deja disponibile pe hartă (panoul „Straturi oficiale” stânga-sus, APIA pornit implicit). Aici adaugi orice alt serviciu propriu WMS/ArcGIS (ex. OCPI județean).
+      </p>
+      <ul className="my-3 divide-y divide-slate-100 text-sm">
+        {overlays.data && list.length === 0 ? <li className="py-2 text-slate-500">Niciun strat adăugat.</li> : null}
+        {list.map((o) => (
+          <li key={o.id} className="flex items-center justify-between gap-2 py-2" data-testid="overlay-row">
+            <span className="min-w-0">
+              <span className="font-medium">{o.name}</span>
+              <span className="block truncate text-xs text-slate-500">
+                {o.layer || "—"} · {o.url}
+              </span>
+            </span>
+            <button type="button" className={buttonClass.danger} aria-label={`Elimină ${o.name}`} disabled={saving} onClick={() => void remove(o.id)}>
+              <Trash2 className="h-4 w-4" aria-hidden />
+            </button>
+          </li>
+        ))}
+      </ul>
+      <div className="grid gap-3 sm:grid-cols-2">
+        <AgriField label="Nume">
+          <input className={inputClass} placeholder="ex: ANCPI cadastru" value={form.name} onChange={(e) => setForm((f) => ({ ...f, name: e.target.value }))} />
+        </AgriField>
+        <AgriField label="Layer (WMS)">
+          <input className={inputClass} value={form.layer} onChange={(e) => setForm((f) => ({ ...f, layer: e.target.value }))} />
+        </AgriField>
+        <AgriField label="URL serviciu WMS">
+          <input className={inputClass} placeholder="https://.../wms" value={form.url} onChange={(e) => setForm((f) => ({ ...f, url: e.target.value }))} />
+        </AgriField>
+        <AgriField label="Versiune WMS">
+          <select className={inputClass} value={form.version} onChange={(e) => setForm((f) => ({ ...f, version: e.target.value }))}>
+            <option value="1.3.0">1.3.0</option>
+            <option value="1.1.1">1.1.1</option>
+          </select>
+        </AgriField>
+      </div>
+      <button type="button" className={`${buttonClass.primary} mt-3`} disabled={saving || !form.name.trim() || !form.url.trim()} onClick={() => void add()}>
+        <Layers className="h-4 w-4" aria-hidden /> Adaugă strat
+      </button>
+    </AgriModal>
+  );
+}
+
+export function ParcelsPage() {
+  const companyId = useCompanyId();
+  const queryClient = useQueryClient();
+  const [view, setView] = useState<"list" | "map">("list");
+  const [typed, setTyped] = useState("");
+  const search = useDeferredValue(typed);
+  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
+  const [editing, setEditing] = useState<Parcel | null | "new">(null);
+  const [overlaysOpen, setOverlaysOpen] = useState(false);
+  const bulkFile = useRef<HTMLInputElement>(null);
+  const list = useQuery({
+    queryKey: ["agri-parcels", companyId, page, perPage, search],
+    queryFn: () => parcelsApi.list({ q: search, limit: perPage, offset }),
+    staleTime: 60_000,
+    enabled: companyId !== null && view === "list",
+    placeholderData: keepPreviousData,
+  });
+  const mapParcels = useQuery({ queryKey: ["agri-parcels-map", companyId], queryFn: () => parcelsApi.list({ active_only: true, limit: 500 }), staleTime: 60_000, enabled: companyId !== null && view === "map" });
+  const overlays = useQuery({ queryKey: ["agri-map-overlays", companyId], queryFn: () => agriMapApi.overlays(), staleTime: 600_000, enabled: companyId !== null && view === "map" });
+  const rows = list.data?.items ?? [];
+  const ownOverlays = overlays.data?.overlays ?? [];
+
+  const bulkImport = async (chosen: File | undefined) => {
+    if (bulkFile.current) bulkFile.current.value = "";
+    if (!chosen) return;
+    try {
+      const rings = parseParcelsFile(chosen.name, await chosen.text());
+      if (!rings.length) throw new Error("Niciun poligon valid în fișier (GeoJSON/KML).");
+      const answer = await parcelImportApi.bulk(rings.map(importItem));
+      toast.success(importToast(answer.created, answer.skipped));
+      await refetch(queryClient, PARCEL_KEYS);
+    } catch (error) {
+      toast.error(importFailure(error));
+    }
+  };
+  const deactivate = useDeactivate<Parcel>((p) => parcelsApi.remove(p.id), (p) => `Dezactivezi „${p.name}"?`, "Parcelă dezactivată.", PARCEL_KEYS);
+  const openParcel = (id: Parcel["id"]) => {
+    const found = mapParcels.data?.items.find((p) => String(p.id) === String(id));
+    if (found) setEditing(found);
+  };
+
+  return (
+    <div className="space-y-4">
+      <AgriPageHeader title="Parcele" count={view === "list" ? list.data?.count : undefined} unit={["parcelă", "parcele"]} addLabel="Adaugă parcelă" onAdd={() => setEditing("new")}>
+        <div className="inline-flex rounded-md border border-slate-300" role="group" aria-label="Vizualizare">
+          {(
+            [
+              ["list", "Listă"],
+              ["map", "Hartă"],
+            ] as const
+          ).map(([key, label]) => (
+            <button key={key} type="button" aria-pressed={view === key} className={`px-3 py-1.5 text-sm ${view === key ? "bg-slate-900 text-white" : "bg-white text-slate-700"}`} onClick={() => setView(key)}>
+              {label}
+            </button>
+          ))}
+        </div>
+        <label className={`${buttonClass.secondary} cursor-pointer`}>
+          <Upload className="h-4 w-4" aria-hidden /> Import parcele (GeoJSON/KML)
+          <input ref={bulkFile} type="file" accept=".geojson,.json,.kml" className="sr-only" aria-label="Import parcele (GeoJSON/KML)" onChange={(e) => void bulkImport(e.target.files?.[0])} />
+        </label>
+        {view === "map" ? (
+          <button type="button" className={buttonClass.secondary} onClick={() => setOverlaysOpen(true)}>
+            <Layers className="h-4 w-4" aria-hidden /> Straturi oficiale{ownOverlays.length ? ` (${ownOverlays.length})` : ""}
+          </button>
+        ) : null}
+      </AgriPageHeader>
+      {view === "list" ? (
+        <>
+          <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume, cod, localitate..." busy={list.isFetching} />
+          <ListTable headers={["Parcelă", "Fermă", "Suprafață (ha)", "Sol", "Localitate", "Contur", "Stare", ""]} wideHeaders={["Fermă", "Sol", "Localitate"]}>
+            {rows.length === 0 && !list.isFetching ? (
+              <EmptyRow span={8}>Nicio parcelă. Adaugă prima.</EmptyRow>
+            ) : (
+              rows.map((p) => (
+                <tr key={p.id} data-testid="parcel-row" className={p.is_active ? "" : "text-slate-400"}>
+                  <td className={cellClass}>
+                    <div className="font-medium">{p.code ? `${p.name} · ${p.code}` : p.name}</div>
+                    <div className="text-xs text-slate-500 md:hidden">
+                      {formatQty(p.area_ha, 4)} ha · {soilTypes[p.soil_type] ?? soilTypes.other}
+                      {p.farm_name ? ` · ${p.farm_name}` : ""}
+                    </div>
+                  </td>
+                  <td className={`${cellClass} ${wideColumn}`}>{p.farm_name ?? "—"}</td>
+                  <td className={cellClass} data-testid="parcel-area">
+                    {formatQty(p.area_ha, 4)}
+                  </td>
+                  <td className={`${cellClass} ${wideColumn}`}>{soilTypes[p.soil_type] ?? soilTypes.other}</td>
+                  <td className={`${cellClass} ${wideColumn}`}>{p.locality || "—"}</td>
+                  <td className={cellClass}>{hasBoundary(p) ? "✓ hartă" : "—"}</td>
+                  <td className={cellClass}>{p.is_active ? "Activă" : "Inactivă"}</td>
+                  <td className={`${cellClass} whitespace-nowrap`}>
+                    <RowActions name={p.name} active={p.is_active} onEdit={() => setEditing(p)} onDeactivate={() => void deactivate(p)} />
+                  </td>
+                </tr>
+              ))
+            )}
+          </ListTable>
+          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+        </>
+      ) : mapParcels.isLoading ? (
+        <p className="text-sm text-slate-500">Se încarcă parcelele…</p>
+      ) : (
+        <FarmMap mode="view" className="h-[32rem]" parcels={mapParcels.data?.items ?? []} overlays={ownOverlays} onSelect={openParcel} />
+      )}
+      {editing ? <ParcelDialog parcel={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
+      {overlaysOpen ? <OverlaysDialog onClose={() => setOverlaysOpen(false)} /> : null}
+    </div>
+  );
+}

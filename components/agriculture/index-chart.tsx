@@ -1,0 +1,20 @@
+"use client";
+
+import { CartesianGrid, Line, LineChart, ReferenceLine, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
+
+/** The vegetation index by date: y from 0 to 1, the low-vigour line dashed at 0.3. */
+export function IndexChart({ points, label }: { points: Array<{ date: string; mean: number }>; label: string }) {
+  const data = points.map((p) => ({ ...p, day: p.date.slice(5, 10) }));
+  return (
+    <ResponsiveContainer width="100%" height={280}>
+      <LineChart data={data} margin={{ top: 8, right: 16, bottom: 0, left: -16 }}>
+        <CartesianGrid strokeDasharray="3 3" stroke="#e2e8f0" />
+        <XAxis dataKey="day" fontSize={11} />
+        <YAxis domain={[0, 1]} fontSize={11} />
+        <Tooltip formatter={(value) => [Number(value).toFixed(3), label]} />
+        <ReferenceLine y={0.3} stroke="#dc2626" strokeDasharray="4 4" />
+        <Line type="monotone" dataKey="mean" stroke="#15803d" strokeWidth={2} dot={{ r: 3 }} isAnimationActive={false} />
+      </LineChart>
+    </ResponsiveContainer>
+  );
+}

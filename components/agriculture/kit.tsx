@@ -1,0 +1,175 @@
+"use client";
+
+import type { ReactNode } from "react";
+import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
+import { useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { toast } from "sonner";
+import { buttonClass, inputClass } from "@/components/purchases/page-parts";
+import { PanelDialog } from "@/components/ui/panel-dialog";
+import { SearchField } from "@/components/ui/search-field";
+import { errorText } from "@/lib/api/error-text";
+import { useAuthStore } from "@/lib/auth/store";
+import { confirmDialog } from "@/lib/ui/dialog-queue";
+
+export { buttonClass, inputClass };
+export { cellClass, EmptyRow } from "@/components/purchases/page-parts";
+
+export const useCompanyId = () => useAuthStore((s) => s.selectedCompanyId) ?? null;
+
+/** A page title with its count ("1 parcelă", "3 parcele") and its add button. */
+export function AgriPageHeader({
+  title,
+  subtitle,
+  count,
+  unit,
+  addLabel = "Adaugă",
+  onAdd,
+  children,
+}: {
+  title: string;
+  subtitle?: ReactNode;
+  count?: number | null;
+  unit?: [singular: string, plural: string];
+  addLabel?: string;
+  onAdd?: () => void;
+  children?: ReactNode;
+}) {
+  return (
+    <header className="flex flex-wrap items-end justify-between gap-3">
+      <div>
+        <h1 className="text-2xl font-semibold text-slate-900">{title}</h1>
+        {count !== undefined && count !== null && unit ? (
+          <p className="text-sm text-slate-600" data-testid="agri-count">
+            {count} {count === 1 ? unit[0] : unit[1]}
+          </p>
+        ) : null}
+        {subtitle ? <p className="text-sm text-slate-600">{subtitle}</p> : null}
+      </div>
+      <div className="flex flex-wrap items-center gap-2">
+        {children}
+        {onAdd ? (
+          <button type="button" className={buttonClass.primary} onClick={onAdd}>
+            <Plus className="h-4 w-4" aria-hidden /> {addLabel}
+          </button>
+        ) : null}
+      </div>
+    </header>
+  );
+}
+
+/** The list's search box, with a busy mark while the list refetches. */
+export function AgriSearchBox({ value, onChange, placeholder, busy }: { value: string; onChange: (value: string) => void; placeholder: string; busy?: boolean }) {
+  return (
+    <div className="relative w-full max-w-md">
+      <SearchField value={value} onChange={onChange} placeholder={placeholder} label={placeholder} className="relative block" />
+      {busy ? <Loader2 className="absolute right-2 top-2.5 h-4 w-4 animate-spin text-slate-400" aria-label="Se încarcă" /> : null}
+    </div>
+  );
+}
+
+/** A titled dialog with a footer of buttons. */
+export function AgriModal({ title, onClose, footer, children, size = "lg" }: { title: string; onClose: () => void; footer?: ReactNode; children: ReactNode; size?: "md" | "lg" | "xl" }) {
+  return (
+    <PanelDialog open onClose={onClose} title={title} footer={footer} size={size}>
+      {children}
+    </PanelDialog>
+  );
+}
+
+export function AgriField({ label, children, className = "" }: { label: ReactNode; children: ReactNode; className?: string }) {
+  return (
+    <label className={`block text-sm ${className}`}>
+      <span className="mb-1 block text-xs font-medium text-slate-600">{label}</span>
+      {children}
+    </label>
+  );
+}
+
+/** "Anulează" and "Salvează" under a form. */
+export function SaveFooter({ onClose, onSave, disabled, label = "Salvează" }: { onClose: () => void; onSave: () => void; disabled?: boolean; label?: ReactNode }) {
+  return (
+    <>
+      <button type="button" className={buttonClass.secondary} onClick={onClose}>
+        Anulează
+      </button>
+      <button type="button" className={buttonClass.primary} disabled={disabled} onClick={onSave}>
+        {label}
+      </button>
+    </>
+  );
+}
+
+export function Options({ labels }: { labels: Record<string, string> }) {
+  return (
+    <>
+      {Object.entries(labels).map(([value, label]) => (
+        <option key={value} value={value}>
+          {label}
+        </option>
+      ))}
+    </>
+  );
+}
+
+export function Spinner() {
+  return <Loader2 className="h-5 w-5 animate-spin text-slate-400" aria-label="Se încarcă" />;
+}
+
+export async function refetch(queryClient: QueryClient, prefixes: string[]) {
+  await Promise.all(prefixes.map((p) => queryClient.invalidateQueries({ queryKey: [p] })));
+}
+
+/** A record's field as the text of a form input. */
+export const asText = (value: unknown) => (value === null || value === undefined ? "" : String(value));
+
+/** The id of the picked item as the service gave it (a select holds it as text); none when nothing is picked. */
+export function pickedId<T extends { id: number | string }>(items: T[] | undefined, value: string): T["id"] | null {
+  if (!value) return null;
+  return items?.find((item) => String(item.id) === value)?.id ?? value;
+}
+
+/** The options of a picker: a blank first choice, then each item by its id. */
+export function PickerOptions<T extends { id: number | string }>({ items, blank = "—", label }: { items: T[] | undefined; blank?: string; label: (item: T) => string }) {
+  return (
+    <>
+      <option value="">{blank}</option>
+      {items?.map((item) => (
+        <option key={item.id} value={String(item.id)}>
+          {label(item)}
+        </option>
+      ))}
+    </>
+  );
+}
+
+/** A row's edit button and, while the record is active, its deactivate button. */
+export function RowActions({ name, active = true, onEdit, onDeactivate, children }: { name: string; active?: boolean; onEdit: () => void; onDeactivate?: () => void; children?: ReactNode }) {
+  return (
+    <div className="flex justify-end gap-1">
+      {children}
+      <button type="button" className={buttonClass.icon} aria-label={`Editează ${name}`} title="Editează" onClick={onEdit}>
+        <Pencil className="h-4 w-4" aria-hidden />
+      </button>
+      {active && onDeactivate ? (
+        <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${name}`} title="Dezactivează" onClick={onDeactivate}>
+          <Trash2 className="h-4 w-4" aria-hidden />
+        </button>
+      ) : null}
+    </div>
+  );
+}
+
+/** Deactivation after the confirmation, then the toast and the lists refetched. */
+export function useDeactivate<T>(remove: (row: T) => Promise<unknown>, question: (row: T) => string, done: string, keys: string[]) {
+  const queryClient = useQueryClient();
+  return async (row: T) => {
+    if (!(await confirmDialog(question(row), { danger: true }))) return;
+    try {
+      await remove(row);
+      toast.success(done);
+      await refetch(queryClient, keys);
+    } catch (error) {
+      toast.error(errorText(error, "Ștergere eșuată."));
+    }
+  };
+}
