@@ -94,10 +94,12 @@ return true;
 
 /**
  * Runs in the page: a button that shows a line of text when clicked, over the page as it is
- * or (with a true argument) alone in an emptied page, for the engine's own figure.
+ * or (with "empty") alone in an emptied page, or (with "screen") in an emptied page, filling
+ * the window with a table of text, for the engine's own figures.
  */
 export const BARE_SCRIPT = `
-if (arguments[0]) {
+const [mode] = arguments;
+if (mode !== "over") {
   document.body.replaceChildren();
   for (const sheet of document.querySelectorAll('link[rel="stylesheet"], style')) sheet.remove();
 }
@@ -110,8 +112,15 @@ button.style.cssText = "position:fixed;right:8px;bottom:8px;z-index:99999;paddin
 button.addEventListener("click", () => {
   const line = document.createElement("div");
   line.id = "bench-bare-shown";
-  line.textContent = "shown";
-  line.style.cssText = "position:fixed;right:8px;bottom:48px;z-index:99999";
+  if (mode === "screen") {
+    const rows = Array.from({ length: 60 }, (_, i) =>
+      "<tr>" + Array.from({ length: 8 }, (_, j) => "<td style='padding:2px 6px;border-bottom:1px solid #ddd'>Rând " + i + " coloana " + j + "</td>").join("") + "</tr>");
+    line.innerHTML = "<table style='font:14px sans-serif;border-collapse:collapse'>" + rows.join("") + "</table>";
+    line.style.cssText = "position:fixed;inset:0;background:#fff;z-index:99998;overflow:hidden";
+  } else {
+    line.textContent = "shown";
+    line.style.cssText = "position:fixed;right:8px;bottom:48px;z-index:99999";
+  }
   document.body.append(line);
 });
 document.body.append(button);

@@ -37,6 +37,7 @@ const menuLink = (href: string): Target => ({ selector: `a[href="${href}"], a[hr
 
 export const OVERLAY_STEP = "click → a line of text over the dashboard (no page code)";
 export const BARE_STEP = "bare engine: click → a line of text, page emptied";
+export const SCREEN_STEP = "bare engine: click → a screen of new text, page emptied";
 
 export const STEPS: Step[] = [
   {
@@ -72,13 +73,19 @@ export const STEPS: Step[] = [
   {
     name: OVERLAY_STEP,
     load: "/dashboard",
-    setup: [BARE_SCRIPT, false],
+    setup: [BARE_SCRIPT, "over"],
     target: { selector: "#bench-bare", text: null, scope: "any" },
     shows: `() => document.getElementById("bench-bare-shown") !== null`,
   },
   {
     name: BARE_STEP,
-    setup: [BARE_SCRIPT, true],
+    setup: [BARE_SCRIPT, "empty"],
+    target: { selector: "#bench-bare", text: null, scope: "any" },
+    shows: `() => document.getElementById("bench-bare-shown") !== null`,
+  },
+  {
+    name: SCREEN_STEP,
+    setup: [BARE_SCRIPT, "screen"],
     target: { selector: "#bench-bare", text: null, scope: "any" },
     shows: `() => document.getElementById("bench-bare-shown") !== null`,
   },

@@ -8,7 +8,7 @@ import { openBrowser, type BrowserSession } from "../../e2e/support/chromium";
 import { canRunWindowTests, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "../../e2e/support/desktop-window";
 import { DEMO_OWNER } from "../../e2e/support/session";
 import { OPEN_SECTION_SCRIPT, PROBE_SCRIPT, SETTLE_SCRIPT, TARGET_SCRIPT } from "./probe";
-import { BARE_STEP, OVERLAY_STEP, STEPS, type Step, type Target } from "./steps";
+import { BARE_STEP, OVERLAY_STEP, SCREEN_STEP, STEPS, type Step, type Target } from "./steps";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -81,7 +81,6 @@ async function walk(client: Client, step: Step, byName: Map<string, Step>, resul
     await poll(() => client.run<boolean>(`return location.pathname.replace(/\\/+$/, "") === arguments[0] && document.readyState === "complete";`, step.load), `${step.load} to load`);
     if (step.load === "/dashboard") await poll(() => client.run<boolean>(`return (${STEPS[0].shows})();`), "the dashboard's figures");
   }
-  if (process.env.BENCH_CSS) await client.run(`const s = document.createElement("style"); s.textContent = arguments[0]; document.head.append(s); return true;`, process.env.BENCH_CSS);
   if (step.setup) await client.run(step.setup[0], step.setup[1]);
   if (step.section) await poll(() => client.run<boolean>(OPEN_SECTION_SCRIPT, step.section), `the menu section ${step.section}`);
   // Found (and so hydrated) before the timer starts, on a settled page.
@@ -177,7 +176,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("user steps: the program's wi
       const ratio = median(win.get(step.name)!.map((r) => r.ms!)) / median(chromium.get(step.name)!.map((r) => r.ms!));
       row.push(`ratio ${ratio.toFixed(2)}${ratio <= GOAL ? "" : ` (over ${GOAL})`}`);
       lines.push(row.join("  "));
-      if (step.name !== BARE_STEP && step.name !== OVERLAY_STEP && (!worst || ratio > worst.ratio)) worst = { step: step.name, ratio };
+      if (![BARE_STEP, OVERLAY_STEP, SCREEN_STEP].includes(step.name) && (!worst || ratio > worst.ratio)) worst = { step: step.name, ratio };
     }
     if (process.env.BENCH_VERBOSE) {
       for (const step of STEPS) {
