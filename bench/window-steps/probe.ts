@@ -8,7 +8,15 @@ export const PROBE_SCRIPT = `
 const [predicateSource] = arguments;
 const shows = new Function("return (" + predicateSource + ")();");
 window.__benchBefore = new WeakSet(document.querySelectorAll("tr"));
-const state = { down: null, inDom: null, shown: null, longestFrameGap: 0, frames: 0 };
+const state = { down: null, inDom: null, shown: null, longestFrameGap: 0, frames: 0, longestTask: 0 };
+// A timer every 5 ms: its longest gap is the longest the main thread was busy.
+let beat = null;
+let beatTimer = null;
+const heartbeat = () => {
+  const now = performance.now();
+  state.longestTask = Math.max(state.longestTask, now - beat);
+  beat = now;
+};
 // When the awaited content is first in the document, whether drawn yet or not.
 const observer = new MutationObserver(() => {
   if (state.down === null || state.inDom !== null) return;
@@ -29,6 +37,8 @@ const frame = () => {
   try { ok = Boolean(shows()); } catch (e) { ok = false; }
   if (ok) {
     state.shown = now;
+    clearInterval(beatTimer);
+    heartbeat();
     if (state.inDom === null) state.inDom = now;
     observer.disconnect();
     settle();
@@ -40,6 +50,8 @@ const onDown = () => {
   removeEventListener("pointerdown", onDown, true);
   state.down = performance.now();
   last = state.down;
+  beat = state.down;
+  beatTimer = setInterval(heartbeat, 5);
   requestAnimationFrame(frame);
 };
 addEventListener("pointerdown", onDown, true);
@@ -58,7 +70,7 @@ window.__benchProbe = {
     }));
     return { ms: state.shown === null || state.down === null ? null : state.shown - state.down,
       inDomMs: state.inDom === null || state.down === null ? null : state.inDom - state.down,
-      longestFrameGap: state.longestFrameGap, frames: state.frames, resources, measures };
+      longestFrameGap: state.longestFrameGap, frames: state.frames, longestTask: state.longestTask, resources, measures };
   },
 };
 return true;
@@ -95,11 +107,12 @@ return true;
 /**
  * Runs in the page: a button that shows a line of text when clicked, over the page as it is
  * or (with "empty") alone in an emptied page, or (with "screen") in an emptied page, filling
- * the window with a table of text, for the engine's own figures.
+ * the window with a table of text, or (with "blur") over the page as a bar that blurs what
+ * lies beneath, as the top bar does, for the engine's own figures.
  */
 export const BARE_SCRIPT = `
 const [mode] = arguments;
-if (mode !== "over") {
+if (mode === "empty" || mode === "screen") {
   document.body.replaceChildren();
   for (const sheet of document.querySelectorAll('link[rel="stylesheet"], style')) sheet.remove();
 }
@@ -112,7 +125,10 @@ button.style.cssText = "position:fixed;right:8px;bottom:8px;z-index:99999;paddin
 button.addEventListener("click", () => {
   const line = document.createElement("div");
   line.id = "bench-bare-shown";
-  if (mode === "screen") {
+  if (mode === "blur") {
+    line.textContent = "shown";
+    line.style.cssText = "position:fixed;left:0;right:0;top:0;height:64px;z-index:99999;background:rgba(255,255,255,0.6);backdrop-filter:blur(8px);-webkit-backdrop-filter:blur(8px)";
+  } else if (mode === "screen") {
     const rows = Array.from({ length: 60 }, (_, i) =>
       "<tr>" + Array.from({ length: 8 }, (_, j) => "<td style='padding:2px 6px;border-bottom:1px solid #ddd'>Rând " + i + " coloana " + j + "</td>").join("") + "</tr>");
     line.innerHTML = "<table style='font:14px sans-serif;border-collapse:collapse'>" + rows.join("") + "</table>";

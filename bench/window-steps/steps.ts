@@ -18,6 +18,8 @@ export interface Step {
   load?: string;
   /** A script to run in the page first (not timed), with its argument. */
   setup?: [string, unknown];
+  /** Walked in a window of its own, freshly opened, before anything else is drawn there. */
+  fresh?: boolean;
   /** A step to walk first (not timed): another step's name. */
   after?: string;
   target: Target;
@@ -35,13 +37,22 @@ const freshRow = (path: string) => `() => {
 const menuLink = (href: string): Target => ({ selector: `a[href="${href}"], a[href="${href}/"]`, text: null, scope: "menu" });
 
 
+export const SIGN_IN_STEP = "sign-in → the dashboard's figures";
+export const BLUR_STEP = "bare engine: click → a first blurred bar, over the sign-in page";
 export const OVERLAY_STEP = "click → a line of text over the dashboard (no page code)";
 export const BARE_STEP = "bare engine: click → a line of text, page emptied";
 export const SCREEN_STEP = "bare engine: click → a screen of new text, page emptied";
 
 export const STEPS: Step[] = [
   {
-    name: "sign-in → the dashboard's figures",
+    name: BLUR_STEP,
+    fresh: true,
+    setup: [BARE_SCRIPT, "blur"],
+    target: { selector: "#bench-bare", text: null, scope: "any" },
+    shows: `() => document.getElementById("bench-bare-shown") !== null`,
+  },
+  {
+    name: SIGN_IN_STEP,
     target: { selector: "button", text: "Autentificare", scope: "any" },
     shows: `() => Array.from(document.querySelectorAll('main a[href^="/plati"]')).some((a) => a.textContent.includes("Încasări") && /\\d/.test(a.textContent))`,
   },

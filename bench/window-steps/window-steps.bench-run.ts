@@ -8,7 +8,7 @@ import { openBrowser, type BrowserSession } from "../../e2e/support/chromium";
 import { canRunWindowTests, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "../../e2e/support/desktop-window";
 import { DEMO_OWNER } from "../../e2e/support/session";
 import { OPEN_SECTION_SCRIPT, PROBE_SCRIPT, SETTLE_SCRIPT, TARGET_SCRIPT } from "./probe";
-import { BARE_STEP, OVERLAY_STEP, SCREEN_STEP, STEPS, type Step, type Target } from "./steps";
+import { BARE_STEP, BLUR_STEP, OVERLAY_STEP, SCREEN_STEP, SIGN_IN_STEP, STEPS, type Step, type Target } from "./steps";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -18,7 +18,7 @@ const WAIT_MS = 30_000;
 
 interface Resource { name: string; kind: string; start: number; end: number }
 interface Measure { name: string; start: number; end: number }
-interface Report { ms: number | null; inDomMs: number | null; longestFrameGap: number; frames: number; resources: Resource[]; measures: Measure[] }
+interface Report { ms: number | null; inDomMs: number | null; longestFrameGap: number; frames: number; longestTask: number; resources: Resource[]; measures: Measure[] }
 
 interface Client {
   run<T>(script: string, ...args: unknown[]): Promise<T>;
@@ -79,7 +79,7 @@ async function walk(client: Client, step: Step, byName: Map<string, Step>, resul
   if (step.load) {
     await client.run(`location.assign(arguments[0]); return true;`, step.load);
     await poll(() => client.run<boolean>(`return location.pathname.replace(/\\/+$/, "") === arguments[0] && document.readyState === "complete";`, step.load), `${step.load} to load`);
-    if (step.load === "/dashboard") await poll(() => client.run<boolean>(`return (${STEPS[0].shows})();`), "the dashboard's figures");
+    if (step.load === "/dashboard") await poll(() => client.run<boolean>(`return (${byName.get(SIGN_IN_STEP)!.shows})();`), "the dashboard's figures");
   }
   if (step.setup) await client.run(step.setup[0], step.setup[1]);
   if (step.section) await poll(() => client.run<boolean>(OPEN_SECTION_SCRIPT, step.section), `the menu section ${step.section}`);
@@ -96,11 +96,21 @@ async function walk(client: Client, step: Step, byName: Map<string, Step>, resul
 async function walkAll(client: Client, results: Map<string, Report[]>): Promise<void> {
   const byName = new Map(STEPS.map((s) => [s.name, s]));
   // Typed into the hydrated form only, or the typing is lost.
-  const signIn = STEPS[0].target;
+  const signIn = byName.get(SIGN_IN_STEP)!.target;
   await poll(() => client.run(TARGET_SCRIPT, signIn.selector, signIn.text, signIn.scope), "the sign-in form");
   await client.fill("Email sau telefon", DEMO_OWNER.email);
   await client.fill("Parolă", DEMO_OWNER.password);
-  for (const step of STEPS) await walk(client, step, byName, results);
+  if (process.env.BENCH_CSS) {
+    await client.run(`const s = document.createElement("style"); s.textContent = arguments[0]; document.head.append(s); return true;`, process.env.BENCH_CSS);
+  }
+  for (const step of STEPS.filter((s) => !s.fresh)) await walk(client, step, byName, results);
+}
+
+async function walkFresh(client: Client, results: Map<string, Report[]>): Promise<void> {
+  const byName = new Map(STEPS.map((s) => [s.name, s]));
+  const signIn = byName.get(SIGN_IN_STEP)!.target;
+  await poll(() => client.run(TARGET_SCRIPT, signIn.selector, signIn.text, signIn.scope), "the sign-in form");
+  for (const step of STEPS.filter((s) => s.fresh)) await walk(client, step, byName, results);
 }
 
 const median = (values: number[]) => {
@@ -116,7 +126,7 @@ function medianRun(reports: Report[]): Report {
 }
 
 function whereTimeGoes(label: string, report: Report): string[] {
-  const lines = [`  ${label}: ${ms(report.ms!)} ms; in the document at ${ms(report.inDomMs ?? report.ms!)} ms, drawn at ${ms(report.ms!)} ms; ${report.frames} frames, longest gap between frames (from the pointer-down) ${ms(report.longestFrameGap)} ms`];
+  const lines = [`  ${label}: ${ms(report.ms!)} ms; in the document at ${ms(report.inDomMs ?? report.ms!)} ms, drawn at ${ms(report.ms!)} ms; ${report.frames} frames, longest gap between frames (from the pointer-down) ${ms(report.longestFrameGap)} ms, longest busy main thread ${ms(report.longestTask)} ms`];
   const scripts = report.resources.filter((r) => /\.js(\?|$)/.test(r.name));
   if (scripts.length) {
     lines.push(`    script chunks fetched: ${scripts.length}, ${ms(Math.min(...scripts.map((r) => r.start)))}-${ms(Math.max(...scripts.map((r) => r.end)))} ms`);
@@ -150,15 +160,23 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("user steps: the program's wi
         open: async () => windowClient(await openDesktopWindow(display.name, { env: { WEBKIT_DISABLE_COMPOSITING_MODE: "1" } })),
       });
     }
+    // Another window with more environment, e.g. BENCH_WINDOW_ENV="WEBKIT_SKIA_ENABLE_CPU_RENDERING=1".
+    const extra = process.env.BENCH_WINDOW_ENV;
+    if (extra) {
+      const env = Object.fromEntries(extra.split(/\s+/).filter(Boolean).map((pair) => [pair.split("=")[0], pair.split("=").slice(1).join("=")]));
+      variants.push({ label: `window, ${extra}`, open: async () => windowClient(await openDesktopWindow(display.name, { env })) });
+    }
     const results = new Map(variants.map((v) => [v.label, new Map(STEPS.map((s) => [s.name, [] as Report[]]))]));
     for (let run = 0; run < RUNS; run++) {
       for (const variant of variants) {
         await fetch(`${standinUrl}/__reset`, { method: "POST" });
-        const client = await variant.open();
-        try {
-          await walkAll(client, results.get(variant.label)!);
-        } finally {
-          await client.close();
+        for (const walker of [walkAll, walkFresh]) {
+          const client = await variant.open();
+          try {
+            await walker(client, results.get(variant.label)!);
+          } finally {
+            await client.close();
+          }
         }
       }
     }
@@ -176,7 +194,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("user steps: the program's wi
       const ratio = median(win.get(step.name)!.map((r) => r.ms!)) / median(chromium.get(step.name)!.map((r) => r.ms!));
       row.push(`ratio ${ratio.toFixed(2)}${ratio <= GOAL ? "" : ` (over ${GOAL})`}`);
       lines.push(row.join("  "));
-      if (![BARE_STEP, OVERLAY_STEP, SCREEN_STEP].includes(step.name) && (!worst || ratio > worst.ratio)) worst = { step: step.name, ratio };
+      if (![BARE_STEP, BLUR_STEP, OVERLAY_STEP, SCREEN_STEP].includes(step.name) && (!worst || ratio > worst.ratio)) worst = { step: step.name, ratio };
     }
     if (process.env.BENCH_VERBOSE) {
       for (const step of STEPS) {
