@@ -6,7 +6,7 @@ import { AssistantDockLauncher } from "@/components/assistant/assistant-dock-lau
 import { UserMenu } from "@/components/menu/user-menu";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { useAuthStore } from "@/lib/auth/store";
-import { onDemand } from "./on-demand";
+import { onDemand, useAfterFirstFrame } from "./on-demand";
 
 vi.mock("next/navigation", () => ({ usePathname: () => "/dashboard", useRouter: () => ({ push: vi.fn(), replace: vi.fn(), refresh: vi.fn() }) }));
 
@@ -20,6 +20,28 @@ describe("pieces fetched on first use", () => {
     await piece.load();
     expect(importer).toHaveBeenCalledTimes(2);
     expect(piece.peek()).toEqual({ ok: true });
+  });
+
+  it("a piece held back until the first frame shows once that frame is drawn, and not after an early unmount", async () => {
+    const frames: FrameRequestCallback[] = [];
+    const raf = vi.spyOn(window, "requestAnimationFrame").mockImplementation((cb) => frames.push(cb));
+    const cancel = vi.spyOn(window, "cancelAnimationFrame");
+    function Held() {
+      return <p>{useAfterFirstFrame() ? "heavy" : "placeholder"}</p>;
+    }
+    try {
+      const first = render(<Held />);
+      expect(screen.getByText("placeholder")).toBeInTheDocument();
+      act(() => frames.shift()!(0));
+      expect(await screen.findByText("heavy")).toBeInTheDocument();
+      first.unmount();
+
+      render(<Held />).unmount();
+      expect(cancel).toHaveBeenCalledWith(frames.length);
+    } finally {
+      raf.mockRestore();
+      cancel.mockRestore();
+    }
   });
 
   describe("the first press after a fresh load", () => {

@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useSyncExternalStore } from "react";
+import { useEffect, useState, useSyncExternalStore } from "react";
 
 /** A piece of the screen that is not part of the first load: its module is fetched on first use. */
 export interface OnDemand<M> {
@@ -62,4 +62,27 @@ export function useLoadWhenIdle(pieces: readonly OnDemand<unknown>[]): void {
     const timer = window.setTimeout(loadAll, IDLE_FALLBACK_MS);
     return () => window.clearTimeout(timer);
   }, [pieces]);
+}
+
+/** Runs `run` once the next frame has been drawn; answers the function that cancels it. */
+export function afterNextFrame(run: () => void): () => void {
+  let timer: number | undefined;
+  const frame = window.requestAnimationFrame(() => {
+    timer = window.setTimeout(run, 0);
+  });
+  return () => {
+    window.cancelAnimationFrame(frame);
+    if (timer !== undefined) window.clearTimeout(timer);
+  };
+}
+
+/**
+ * False until the frame that first shows the calling component has been drawn. A heavy
+ * piece rendered only then is fetched and evaluated after the rest of the screen is shown:
+ * some engines draw no frame while a large script is being evaluated.
+ */
+export function useAfterFirstFrame(): boolean {
+  const [drawn, setDrawn] = useState(false);
+  useEffect(() => afterNextFrame(() => setDrawn(true)), []);
+  return drawn;
 }

@@ -86,12 +86,24 @@ function wireArgs(args?: Record<string, unknown>): Record<string, unknown> {
   return out;
 }
 
+/** Calls the shell; each call leaves a performance measure "bridge {command}" for the benchmarks. */
+async function invoke(command: string, args?: Record<string, unknown>): Promise<unknown> {
+  const start = typeof performance === "undefined" ? 0 : performance.now();
+  try {
+    return await internals().invoke(command, wireArgs(args));
+  } finally {
+    if (typeof performance !== "undefined" && typeof performance.measure === "function") {
+      performance.measure(`bridge ${command}`, { start });
+    }
+  }
+}
+
 /** Calls one of the program's own commands (bare name, camelCase argument keys). */
 export async function invokeNative<T = unknown>(
   command: string,
   args?: Record<string, unknown>,
 ): Promise<T> {
-  return (await internals().invoke(command, wireArgs(args))) as T;
+  return (await invoke(command, args)) as T;
 }
 
 /** Calls a command of one of the shell's services: "plugin:{service}|{command}". */
@@ -100,7 +112,7 @@ export async function invokeService<T = unknown>(
   command: string,
   args?: Record<string, unknown>,
 ): Promise<T> {
-  return (await internals().invoke(`plugin:${service}|${command}`, wireArgs(args))) as T;
+  return (await invoke(`plugin:${service}|${command}`, args)) as T;
 }
 
 /**

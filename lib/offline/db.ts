@@ -40,6 +40,7 @@ let opening: Promise<OfflineDb> | null = null;
 /** One shared open per page; the upgrade only adds the stores that are missing. */
 export function openOfflineDb(): Promise<OfflineDb> {
   if (!opening) {
+    const start = performance.now();
     opening = openDB<OfflineDbSchema>(OFFLINE_DB_NAME, OFFLINE_DB_VERSION, {
       upgrade(db) {
         const has = (name: string) => db.objectStoreNames.contains(name as never);
@@ -59,10 +60,15 @@ export function openOfflineDb(): Promise<OfflineDb> {
       terminated() {
         opening = null;
       },
-    }).catch((error: unknown) => {
-      opening = null;
-      throw error;
-    });
+    })
+      .then((db) => {
+        performance.measure("offline database open", { start });
+        return db;
+      })
+      .catch((error: unknown) => {
+        opening = null;
+        throw error;
+      });
   }
   return opening;
 }

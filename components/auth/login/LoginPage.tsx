@@ -17,6 +17,11 @@ export function LoginPage() {
   const signedInUser = useAuthStore((s) => s.user);
   const landed = useRef(false);
 
+  // The landing page's code is fetched while the user types rather than after signing in.
+  useEffect(() => {
+    router.prefetch(target);
+  }, [router, target]);
+
   useEffect(() => {
     if (isHydrated && signedInUser && !landed.current) {
       landed.current = true;
