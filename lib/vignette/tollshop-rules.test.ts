@@ -6,6 +6,7 @@ import { moneyText } from "./money";
 import { formAmounts, isBuyerEmail, plateInput, registrationMismatch, vehicleStepValid, vinInput } from "./order-form";
 import { approxLocalAmount, formatPrice } from "./price";
 import { isTollLocale, readTollLanguageCookie, tollLocaleInfo, tollPageHref } from "./toll-locales";
+import { tollDictionary } from "./toll-dictionary";
 
 const BG = buildTimeCatalogs.BG;
 const RO = buildTimeCatalogs.RO;
@@ -169,5 +170,31 @@ describe("assistant rules", () => {
     expect(safeCheckoutUrl("http://127.0.0.1:8000/pay")).toBe("http://127.0.0.1:8000/pay");
     expect(safeCheckoutUrl("/relative")).toBeNull();
     expect(safeCheckoutUrl("javascript:alert(1)")).toBeNull();
+  });
+});
+
+describe("tollDictionary", () => {
+  it("falls back to English for an unknown language and to BG for an unknown product", () => {
+    const english = tollDictionary("xx", "RO");
+    expect(english.locale).toBe("en");
+    expect(english.productName).toBe("Romania road vignette (rovinieta)");
+    const german = tollDictionary("de", "XX");
+    expect(german.productName).toBe("Elektronische Vignette Bulgarien");
+    expect(german.faq.slice(-2).map((f) => f.q)).toEqual([
+      "Brauche ich eine eigene Vignette für Wohnwagen oder Anhänger?",
+      "Wie berechne ich die Gesamtmasse?",
+    ]);
+    expect(tollDictionary("de", "RO").faq.some((f) => f.q.includes("Anhänger"))).toBe(false);
+  });
+
+  it("gives every language its own steps and the Romanian labels of the Part", () => {
+    for (const locale of ["ro", "en", "de", "hu", "pl", "el", "tr", "sr", "it", "bg"]) {
+      expect(tollDictionary(locale, "BG").steps, locale).toHaveLength(4);
+    }
+    expect(new Set(["ro", "en", "de", "hu", "pl", "el", "tr", "sr", "it", "bg"].map((l) => tollDictionary(l, "BG").continue)).size).toBe(10);
+    const ro = tollDictionary("ro", "POD");
+    expect(ro.steps).toEqual(["Durata", "Vehicul", "Contact", "Plată"]);
+    expect(ro.durationLabels["1y"]).toBe("Abonament anual");
+    expect(tollDictionary("ro", "RO").durationLabels["3m"]).toBe("90 zile");
   });
 });
