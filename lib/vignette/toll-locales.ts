@@ -67,3 +67,6 @@ export function readTollLanguageCookie(cookies: string = typeof document === "un
   }
   return "ro";
 }
+
+/** The nine languages that live one folder below the product. */
+export const tollForeignLocales: readonly TollLocale[] = tollLocaleCodes.filter((c) => c !== "ro");

@@ -158,7 +158,7 @@ const cardAnswer = (intent: Intent) => ({ client_secret: `${intent.id}_secret_st
 
 function orderOf(req: StandinRequest, token: string): VignetteOrderRecord {
   const order = vignetteOrders(req.state).orders.find((o) => o.token === token);
-  if (!order || (req.params.code && order.country_code !== req.params.code.toUpperCase())) throw new HttpError(404, "Comanda nu a fost găsită.", "not_found");
+  if (!order) throw new HttpError(404, "Comanda nu a fost găsită.", "not_found");
   return order;
 }
 
