@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { vignettePublicApi } from "@/lib/api/vignette-public";
 import { CONSENT_EVENT, getTollConsent, hasTollConsent, loadAdPixels, setTollConsent } from "@/lib/vignette/consent";
-import { tollDictionary } from "@/lib/vignette/toll-dictionary";
+import { consentTexts } from "@/lib/vignette/texts/consent";
 import { readTollLanguageCookie } from "@/lib/vignette/toll-locales";
 
 /** The cookie banner, shown after the page starts while no decision is stored. */
@@ -13,20 +13,20 @@ export function ConsentBanner() {
     if (getTollConsent() === null) setLang(readTollLanguageCookie());
   }, []);
   if (!lang) return null;
-  const t = tollDictionary(lang, "BG");
+  const t = consentTexts(lang);
   const decide = (value: "granted" | "denied") => {
     setTollConsent(value);
     setLang(null);
   };
   return (
-    <div role="dialog" aria-label={t.consentTitle} className="fixed inset-x-3 bottom-20 z-50 mx-auto max-w-xl rounded-2xl border border-slate-200 bg-white p-4 text-sm shadow-xl">
-      <p>{t.consentBody}</p>
+    <div role="dialog" aria-label="Cookie" className="fixed inset-x-3 bottom-20 z-50 mx-auto max-w-xl rounded-2xl border border-slate-200 bg-white p-4 text-sm shadow-xl">
+      <p>{t.body}</p>
       <div className="mt-3 flex justify-end gap-2">
         <button type="button" onClick={() => decide("denied")} className="rounded-lg border border-slate-300 px-3 py-1.5">
-          {t.consentReject}
+          {t.reject}
         </button>
         <button type="button" onClick={() => decide("granted")} className="rounded-lg bg-indigo-600 px-3 py-1.5 font-semibold text-white">
-          {t.consentAccept}
+          {t.accept}
         </button>
       </div>
     </div>

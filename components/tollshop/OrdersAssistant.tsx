@@ -24,7 +24,6 @@ import {
   TOLL_SUPPORT_PHONE,
   type AssistantTextKey,
 } from "@/lib/vignette/texts/assistant";
-import { tollDictionary } from "@/lib/vignette/toll-dictionary";
 
 export const ASSISTANT_OPEN_EVENT = "lom-toll-assistant";
 
@@ -40,7 +39,7 @@ function documentHref(url: string): string {
   return getApiBase().replace(/\/api\/?$/, "") + safe;
 }
 
-export function OrdersAssistant({ code, locale }: { code: TollProductCode; locale: string }) {
+export function OrdersAssistant({ code, locale, productName }: { code: TollProductCode; locale: string; productName: string }) {
   const slug = tollShopSlugs[code];
   const say = (key: AssistantTextKey, values?: Record<string, string>) => assistantText(locale, key, values);
   const [open, setOpen] = useState(false);
@@ -124,7 +123,7 @@ export function OrdersAssistant({ code, locale }: { code: TollProductCode; local
       } else if (status.other_countries.some((o) => o.active)) {
         const others = status.other_countries.filter((o) => o.active);
         const names = others.map((o) => o.country_name || o.country_code).join(say("join_and"));
-        const curName = tollDictionary(locale, code).productName;
+        const curName = productName;
         push("bot", `${say("cv_other", { plate, curName, names })} ${say("cv_other_links", { names, links: others.map((o) => `/${o.slug}`).join(" · ") })}`);
         setOffers({ buy: true, signal: mode === "help" });
       } else if (mode === "help") {

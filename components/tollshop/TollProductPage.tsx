@@ -64,7 +64,7 @@ export function TollProductPage({ code, locale }: { code: TollProductCode; local
             ))}
           </ul>
           <p className="inline-block rounded-full bg-indigo-50 px-3 py-1 text-sm font-semibold text-indigo-700">{t.heroPricePill}</p>
-          <TollAssistantArea code={code} slug={slug} locale={locale} part="card" />
+          <TollAssistantArea code={code} locale={locale} part="card" productName={t.productName} />
         </section>
 
         <VignetaBulgariaClient code={code} slug={slug} locale={locale} texts={t} initialCatalog={catalog} />
@@ -149,7 +149,7 @@ export function TollProductPage({ code, locale }: { code: TollProductCode; local
       </main>
 
       <VignetteCartBar code={code} locale={locale} />
-      <TollAssistantArea code={code} slug={slug} locale={locale} part="panel" />
+      <TollAssistantArea code={code} locale={locale} part="panel" productName={t.productName} />
     </div>
   );
 }

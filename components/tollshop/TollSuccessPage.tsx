@@ -6,7 +6,7 @@ import { safeCheckoutUrl } from "@/lib/vignette/assistant";
 import { reportPurchaseConversion } from "@/lib/vignette/consent";
 import { formatPrice } from "@/lib/vignette/price";
 import type { TollProductCode, VignetteOrder } from "@/lib/vignette/records";
-import { tollDictionary } from "@/lib/vignette/toll-dictionary";
+import type { TollTexts } from "@/lib/vignette/toll-dictionary";
 import { readTollLanguageCookie, tollPageHref } from "@/lib/vignette/toll-locales";
 import { ErpPromoCard } from "./ErpPromoCard";
 
@@ -22,11 +22,15 @@ export function TollSuccessPage({ code = "BG", slug = "bulgaria" }: { code?: Tol
   const [paying, setPaying] = useState(false);
   const [payError, setPayError] = useState(false);
   const started = useRef(false);
+  const [t, setTexts] = useState<TollTexts | null>(null);
 
   useEffect(() => {
     const query = new URLSearchParams(window.location.search);
-    setReady({ token: query.get("token") ?? "", again: query.get("reia") === "1", lang: readTollLanguageCookie() });
-  }, []);
+    const lang = readTollLanguageCookie();
+    setReady({ token: query.get("token") ?? "", again: query.get("reia") === "1", lang });
+    // The visitor's language is known only in the browser: its texts come then, not with the page.
+    void import("@/lib/vignette/toll-dictionary").then((m) => setTexts(m.tollDictionary(lang, code)));
+  }, [code]);
 
   useEffect(() => {
     if (!ready?.token || started.current) return;
@@ -62,11 +66,10 @@ export function TollSuccessPage({ code = "BG", slug = "bulgaria" }: { code?: Tol
   }, [ready, code]);
 
   const lang = ready?.lang ?? "ro";
-  const t = tollDictionary(lang, code);
   const unpaid = order?.status === "pending" && (ready?.again || pollsDone);
   const error = failed || (ready !== null && !ready.token);
   const icon = order?.status === "emitted" ? "✅" : order?.status === "paid" ? "🧾" : error ? "⚠️" : unpaid ? "💳" : "⏳";
-  const statusLine = unpaid ? t.statusLabels.failed : order ? t.statusLabels[order.status] : t.successLoadingStatus;
+
 
   const repay = async () => {
     if (!order) return;
@@ -83,6 +86,8 @@ export function TollSuccessPage({ code = "BG", slug = "bulgaria" }: { code?: Tol
     }
   };
 
+  if (!t) return <div aria-busy className="min-h-screen bg-slate-50" />;
+  const statusLine = unpaid ? t.statusLabels.failed : order ? t.statusLabels[order.status] : t.successLoadingStatus;
   return (
     <div lang={lang} className="min-h-screen bg-slate-50 text-slate-900">
       <header className="border-b border-slate-200 bg-white">

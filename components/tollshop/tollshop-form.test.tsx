@@ -140,7 +140,7 @@ describe("the orders assistant", () => {
       }),
     );
     const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
-    render(<OrdersAssistant code="BG" locale="ro" />);
+    render(<OrdersAssistant code="BG" locale="ro" productName="Vinietă electronică Bulgaria" />);
     act(() => void window.dispatchEvent(new Event(ASSISTANT_OPEN_EVENT)));
     const box = await screen.findByLabelText("Scrie o întrebare sau numărul…");
     await user.type(box, "nu am primit vinieta{Enter}");

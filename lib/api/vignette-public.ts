@@ -1,29 +1,17 @@
-import { z } from "zod";
-import { vignetteCatalogSchema, type VignetteCatalog } from "@/lib/vignette/catalog";
+import { parseVignetteCatalog, type VignetteCatalog } from "@/lib/vignette/catalog";
 import { parseVignetteOrder, type VignetteOrder } from "@/lib/vignette/records";
-import { ApiError } from "./api-error";
+import { flag, list, malformedAnswer, record, text, type Row } from "@/lib/vignette/shape";
 import { apiClient } from "./client";
 import { buildQueryString, pathSegment } from "./url";
 
 const PUBLIC = { skipAuth: true } as const;
 const BASE = "/public/vignette";
 
-/** An answer that is not of the promised shape fails the call like a refusal. */
-function malformed(reason: string): ApiError {
-  return new ApiError(502, "malformed_answer", `Răspuns neașteptat de la serviciu (${reason}).`, false);
-}
-
-function parse<T>(schema: z.ZodType<T>, value: unknown, what: string): T {
-  const result = schema.safeParse(value);
-  if (!result.success) throw malformed(what);
-  return result.data;
-}
-
 function order(value: unknown): VignetteOrder {
   try {
     return parseVignetteOrder(value);
   } catch (error) {
-    throw malformed(error instanceof Error ? error.message : "comandă");
+    throw malformedAnswer(error instanceof Error ? error.message : "comandă");
   }
 }
 
@@ -69,39 +57,84 @@ export interface VignetteBundleRequest {
   tracking?: TollTracking;
 }
 
-const productEntrySchema = z.object({ country_code: z.string(), name: z.string(), flag: z.string(), slug: z.string(), kind: z.string() });
-export type TollProductEntry = z.infer<typeof productEntrySchema>;
+export interface TollProductEntry {
+  country_code: string;
+  name: string;
+  flag: string;
+  slug: string;
+  kind: string;
+}
 
-const marketingSchema = z.object({ fb_enabled: z.boolean(), fb_pixel_id: z.string(), tiktok_enabled: z.boolean(), tiktok_pixel_id: z.string() });
-export type TollMarketing = z.infer<typeof marketingSchema>;
+export interface TollMarketing {
+  fb_enabled: boolean;
+  fb_pixel_id: string;
+  tiktok_enabled: boolean;
+  tiktok_pixel_id: string;
+}
 
-const orderCreatedSchema = z.object({ token: z.string(), client_secret: z.string(), publishable_key: z.string() });
-export type VignetteOrderCreated = z.infer<typeof orderCreatedSchema>;
+export interface VignetteOrderCreated {
+  token: string;
+  client_secret: string;
+  publishable_key: string;
+}
 
-const bundleCreatedSchema = z.object({ bundle_id: z.union([z.string(), z.number()]).transform(String), client_secret: z.string(), publishable_key: z.string() });
-export type VignetteBundleCreated = z.infer<typeof bundleCreatedSchema>;
+export interface VignetteBundleCreated {
+  bundle_id: string;
+  client_secret: string;
+  publishable_key: string;
+}
 
-const repaySchema = z.object({ token: z.string(), checkout_url: z.string() });
-export type VignetteRepay = z.infer<typeof repaySchema>;
+export interface VignetteRepay {
+  token: string;
+  checkout_url: string;
+}
 
-const text = z.string().default("");
-const plateStatusSchema = z.object({
-  found: z.boolean().default(false),
-  active: z.boolean().default(false),
-  status: text,
-  valid_from: text,
-  valid_until: text,
-  country_code: text,
-  duration_label: text,
-  document_url: text,
-  other_countries: z
-    .array(z.object({ country_code: text, country_name: text, slug: text, active: z.boolean().default(false), valid_until: text }))
-    .default([]),
-});
-export type PlateStatus = z.infer<typeof plateStatusSchema>;
+export interface PlateStatus {
+  found: boolean;
+  active: boolean;
+  status: string;
+  valid_from: string;
+  valid_until: string;
+  country_code: string;
+  duration_label: string;
+  document_url: string;
+  other_countries: { country_code: string; country_name: string; slug: string; active: boolean; valid_until: string }[];
+}
 
-const meSchema = z.object({ email: z.string().nullable().transform((v) => v ?? ""), phone: z.string().nullable().transform((v) => v ?? "") });
-export type TollAccount = z.infer<typeof meSchema>;
+export interface TollAccount {
+  email: string;
+  phone: string;
+}
+
+const fields = <K extends string>(row: Row, keys: readonly K[]) => Object.fromEntries(keys.map((k) => [k, text(row, k)])) as Record<K, string>;
+
+function productEntry(value: unknown): TollProductEntry {
+  return fields(record(value, "produs"), ["country_code", "name", "flag", "slug", "kind"]);
+}
+
+function marketing(value: unknown): TollMarketing {
+  const row = record(value, "setări");
+  return { fb_enabled: flag(row, "fb_enabled"), fb_pixel_id: text(row, "fb_pixel_id"), tiktok_enabled: flag(row, "tiktok_enabled"), tiktok_pixel_id: text(row, "tiktok_pixel_id") };
+}
+
+function plateStatus(value: unknown): PlateStatus {
+  const row = record(value, "stare număr");
+  const t = (key: string) => text(row, key, "");
+  return {
+    found: flag(row, "found", false),
+    active: flag(row, "active", false),
+    status: t("status"),
+    valid_from: t("valid_from"),
+    valid_until: t("valid_until"),
+    country_code: t("country_code"),
+    duration_label: t("duration_label"),
+    document_url: t("document_url"),
+    other_countries: (row.other_countries === undefined ? [] : list(row.other_countries, "other_countries")).map((v) => {
+      const o = record(v, "țară");
+      return { country_code: text(o, "country_code", ""), country_name: text(o, "country_name", ""), slug: text(o, "slug", ""), active: flag(o, "active", false), valid_until: text(o, "valid_until", "") };
+    }),
+  };
+}
 
 export interface AccountVignetteOrder extends VignetteOrder {
   document_url: string;
@@ -111,23 +144,25 @@ export interface AccountVignetteOrder extends VignetteOrder {
 function accountOrder(value: unknown): AccountVignetteOrder {
   const base = order(value);
   const row = value as Record<string, unknown>;
-  if (typeof row.document_url !== "string" || typeof row.created_at !== "string") throw malformed("comandă");
+  if (typeof row.document_url !== "string" || typeof row.created_at !== "string") throw malformedAnswer("comandă");
   return { ...base, document_url: row.document_url, created_at: row.created_at };
 }
 
 export const vignettePublicApi = {
-  marketing: async (): Promise<TollMarketing> => parse(marketingSchema, await apiClient.get(`${BASE}/marketing`, PUBLIC), "setări"),
-  products: async (): Promise<TollProductEntry[]> => parse(z.array(productEntrySchema), await apiClient.get(`${BASE}/products`, PUBLIC), "produse"),
-  catalog: async (code?: string): Promise<VignetteCatalog> =>
-    parse(vignetteCatalogSchema, await apiClient.get(`${BASE}/${product(code)}/catalog`, PUBLIC), "catalog"),
+  marketing: async (): Promise<TollMarketing> => marketing(await apiClient.get(`${BASE}/marketing`, PUBLIC)),
+  products: async (): Promise<TollProductEntry[]> => list(await apiClient.get(`${BASE}/products`, PUBLIC), "produse").map(productEntry),
+  catalog: async (code?: string): Promise<VignetteCatalog> => parseVignetteCatalog(await apiClient.get(`${BASE}/${product(code)}/catalog`, PUBLIC)),
   createOrder: async (body: VignetteOrderRequest, code?: string): Promise<VignetteOrderCreated> =>
-    parse(orderCreatedSchema, await apiClient.post(`${BASE}/${product(code)}/order`, body, PUBLIC), "comandă"),
+    fields(record(await apiClient.post(`${BASE}/${product(code)}/order`, body, PUBLIC), "comandă"), ["token", "client_secret", "publishable_key"]),
   confirmPayment: (token: string, paymentIntentId: string, code?: string) =>
     apiClient.post(`${BASE}/${product(code)}/order/${pathSegment(token)}/confirm`, { payment_intent_id: paymentIntentId }, PUBLIC),
   orderStatus: async (token: string, code?: string): Promise<VignetteOrder> =>
     order(await apiClient.get(`${BASE}/${product(code)}/order/${pathSegment(token)}`, PUBLIC)),
-  createBundle: async (body: VignetteBundleRequest): Promise<VignetteBundleCreated> =>
-    parse(bundleCreatedSchema, await apiClient.post(`${BASE}/bundle`, body, PUBLIC), "pachet"),
+  createBundle: async (body: VignetteBundleRequest): Promise<VignetteBundleCreated> => {
+    const row = record(await apiClient.post(`${BASE}/bundle`, body, PUBLIC), "pachet");
+    const id = typeof row.bundle_id === "number" ? String(row.bundle_id) : text(row, "bundle_id");
+    return { bundle_id: id, client_secret: text(row, "client_secret"), publishable_key: text(row, "publishable_key") };
+  },
   confirmBundle: (bundleId: string, paymentIntentId: string) =>
     apiClient.post(`${BASE}/bundle/${pathSegment(bundleId)}/confirm`, { payment_intent_id: paymentIntentId }, PUBLIC),
   vinLookup: async (plate: string, plateCountry: string, code = "ro"): Promise<string> => {
@@ -135,15 +170,11 @@ export const vignettePublicApi = {
     return typeof answer?.vin === "string" ? answer.vin : "";
   },
   repay: async (token: string, code?: string): Promise<VignetteRepay> =>
-    parse(repaySchema, await apiClient.post(`${BASE}/${product(code)}/order/${pathSegment(token)}/repay`, {}, PUBLIC), "plată"),
+    fields(record(await apiClient.post(`${BASE}/${product(code)}/order/${pathSegment(token)}/repay`, {}, PUBLIC), "plată"), ["token", "checkout_url"]),
   support: (body: { message: string; contact: string; plate: string; topic: string }, code?: string) =>
     apiClient.post(`${BASE}/${product(code)}/support`, body, PUBLIC),
   plateStatus: async (plate: string, code?: string, plateCountry?: string): Promise<PlateStatus> =>
-    parse(
-      plateStatusSchema,
-      await apiClient.get(`${BASE}/${product(code)}/plate-status${buildQueryString({ plate, plate_country: plateCountry })}`, PUBLIC),
-      "stare număr",
-    ),
+    plateStatus(await apiClient.get(`${BASE}/${product(code)}/plate-status${buildQueryString({ plate, plate_country: plateCountry })}`, PUBLIC)),
 };
 
 export const vignetteAccountApi = {
@@ -152,12 +183,14 @@ export const vignetteAccountApi = {
     return { channel: typeof answer?.channel === "string" ? answer.channel : "" };
   },
   verifyCode: (contact: string, code: string) => apiClient.post(`${BASE}/account/verify-code`, { contact, code }, PUBLIC),
-  me: async (): Promise<TollAccount> => parse(meSchema, await apiClient.get(`${BASE}/account/me`, PUBLIC), "cont"),
+  me: async (): Promise<TollAccount> => {
+    const row = record(await apiClient.get(`${BASE}/account/me`, PUBLIC), "cont");
+    return { email: text(row, "email", ""), phone: text(row, "phone", "") };
+  },
   logout: () => apiClient.post(`${BASE}/account/logout`, {}, PUBLIC),
   claim: (token: string) => apiClient.post(`${BASE}/account/claim`, { token }, PUBLIC),
   orders: async (): Promise<AccountVignetteOrder[]> => {
     const answer = await apiClient.get(`${BASE}/account/orders`, PUBLIC);
-    if (!Array.isArray(answer)) throw malformed("comenzi");
-    return answer.map(accountOrder);
+    return list(answer, "comenzi").map(accountOrder);
   },
 };

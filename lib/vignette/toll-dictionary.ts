@@ -1,3 +1,4 @@
+import { consentTexts } from "./texts/consent";
 import { de } from "./texts/de";
 import { en } from "./texts/en";
 import { bg, el, hu, it, pl, sr, tr } from "./texts/more";
@@ -26,6 +27,9 @@ export function tollDictionary(locale: string, code: string): TollTexts {
     // A language with its own labels but no hints shows no hint rather than an English one.
     durationHints: own.products[product]?.durationLabels ? { ...own.products[product]?.durationHints } : en.products[product].durationHints,
     locale: lang,
+    consentBody: consentTexts(lang).body,
+    consentAccept: consentTexts(lang).accept,
+    consentReject: consentTexts(lang).reject,
   } as TollTexts;
   if (product === "BG") texts.faq = [...texts.faq, ...(own.trailerFaq ?? en.trailerFaq)];
   return texts;

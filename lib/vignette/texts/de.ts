@@ -96,9 +96,6 @@ export const de: TollPartialPack = {
       cancelled: "Die Bestellung wurde storniert.",
     },
     consentTitle: "Cookies",
-    consentBody: "Wir verwenden Cookies, um die Wirkung unserer Werbung zu messen. Nur mit Ihrer Zustimmung.",
-    consentAccept: "Akzeptieren",
-    consentReject: "Ablehnen",
     consentMore: "Details",
   },
   products: {

@@ -98,9 +98,6 @@ export const en: TollLanguagePack = {
       cancelled: "The order was cancelled.",
     },
     consentTitle: "Cookies",
-    consentBody: "We use cookies to measure how our ads perform. We turn them on only with your consent.",
-    consentAccept: "Accept",
-    consentReject: "Decline",
     consentMore: "Details",
   },
   products: {

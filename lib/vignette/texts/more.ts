@@ -16,9 +16,6 @@ interface Brief {
   back: string;
   continue: string;
   successThanks: string;
-  consentBody: string;
-  consentAccept: string;
-  consentReject: string;
   faqTitle: string;
   tableColDuration: string;
   tableColPrice: string;
@@ -61,9 +58,6 @@ function pack(b: Brief): TollPartialPack {
       back: b.back,
       continue: b.continue,
       successThanks: b.successThanks,
-      consentBody: b.consentBody,
-      consentAccept: b.consentAccept,
-      consentReject: b.consentReject,
       faqTitle: b.faqTitle,
       tableColDuration: b.tableColDuration,
       tableColPrice: b.tableColPrice,
@@ -88,9 +82,6 @@ export const hu = pack({
   back: "Vissza",
   continue: "Tovább",
   successThanks: "Köszönjük a rendelést!",
-  consentBody: "Sütiket használunk hirdetéseink mérésére. Csak az Ön hozzájárulásával.",
-  consentAccept: "Elfogadom",
-  consentReject: "Elutasítom",
   faqTitle: "Gyakori kérdések",
   tableColDuration: "Időtartam",
   tableColPrice: "Ár",
@@ -117,9 +108,6 @@ export const pl = pack({
   back: "Wstecz",
   continue: "Dalej",
   successThanks: "Dziękujemy za zamówienie!",
-  consentBody: "Używamy plików cookie do mierzenia skuteczności reklam. Tylko za Twoją zgodą.",
-  consentAccept: "Akceptuję",
-  consentReject: "Odrzucam",
   faqTitle: "Najczęstsze pytania",
   tableColDuration: "Okres",
   tableColPrice: "Cena",
@@ -146,9 +134,6 @@ export const el = pack({
   back: "Πίσω",
   continue: "Συνέχεια",
   successThanks: "Ευχαριστούμε για την παραγγελία!",
-  consentBody: "Χρησιμοποιούμε cookies για τη μέτρηση των διαφημίσεων. Μόνο με τη συγκατάθεσή σας.",
-  consentAccept: "Αποδοχή",
-  consentReject: "Απόρριψη",
   faqTitle: "Συχνές ερωτήσεις",
   tableColDuration: "Διάρκεια",
   tableColPrice: "Τιμή",
@@ -175,9 +160,6 @@ export const tr = pack({
   back: "Geri",
   continue: "Devam",
   successThanks: "Siparişiniz için teşekkürler!",
-  consentBody: "Reklam performansını ölçmek için çerez kullanıyoruz. Yalnızca onayınızla.",
-  consentAccept: "Kabul et",
-  consentReject: "Reddet",
   faqTitle: "Sık sorulan sorular",
   tableColDuration: "Süre",
   tableColPrice: "Fiyat",
@@ -204,9 +186,6 @@ export const sr = pack({
   back: "Nazad",
   continue: "Nastavi",
   successThanks: "Hvala na porudžbini!",
-  consentBody: "Koristimo kolačiće za merenje uspešnosti oglasa. Samo uz vašu saglasnost.",
-  consentAccept: "Prihvatam",
-  consentReject: "Odbijam",
   faqTitle: "Česta pitanja",
   tableColDuration: "Trajanje",
   tableColPrice: "Cena",
@@ -233,9 +212,6 @@ export const it = pack({
   back: "Indietro",
   continue: "Continua",
   successThanks: "Grazie per l'ordine!",
-  consentBody: "Usiamo i cookie per misurare l'efficacia degli annunci. Solo con il tuo consenso.",
-  consentAccept: "Accetto",
-  consentReject: "Rifiuto",
   faqTitle: "Domande frequenti",
   tableColDuration: "Durata",
   tableColPrice: "Prezzo",
@@ -262,9 +238,6 @@ export const bg = pack({
   back: "Назад",
   continue: "Напред",
   successThanks: "Благодарим за поръчката!",
-  consentBody: "Използваме бисквитки, за да измерваме рекламите си. Само с вашето съгласие.",
-  consentAccept: "Приемам",
-  consentReject: "Отказвам",
   faqTitle: "Често задавани въпроси",
   tableColDuration: "Срок",
   tableColPrice: "Цена",

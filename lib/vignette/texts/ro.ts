@@ -108,9 +108,6 @@ export const ro: TollLanguagePack = {
       cancelled: "Comanda a fost anulată.",
     },
     consentTitle: "Cookie-uri",
-    consentBody: "Folosim cookie-uri pentru a măsura performanța reclamelor. Le activăm doar cu acordul tău.",
-    consentAccept: "Accept",
-    consentReject: "Refuz",
     consentMore: "Detalii",
   },
   products: {

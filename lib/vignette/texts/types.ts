@@ -77,9 +77,6 @@ export interface TollCommonTexts {
   successRowTotal: string;
   statusLabels: Record<"pending" | "paid" | "emitted" | "failed" | "refunded" | "cancelled", string>;
   consentTitle: string;
-  consentBody: string;
-  consentAccept: string;
-  consentReject: string;
   consentMore: string;
 }
 
@@ -113,7 +110,7 @@ export interface TollProductTexts {
   durationHints: Record<string, string>;
 }
 
-export type TollTexts = TollCommonTexts & TollProductTexts & { locale: string };
+export type TollTexts = TollCommonTexts & TollProductTexts & { locale: string; consentBody: string; consentAccept: string; consentReject: string };
 
 /** One language: its shared texts, each product's texts, and the two trailer questions of BG. */
 export interface TollLanguagePack {
