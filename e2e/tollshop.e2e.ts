@@ -100,7 +100,7 @@ describe.skipIf(!standinUrl)("the public toll shop", () => {
     await next.click();
     await page.getByTestId("review").getByText("32.50 EUR").waitFor();
     await page.getByRole("button", { name: "Weiter zur Zahlung" }).click();
-    await page.getByTestId("fake-card-field").waitFor();
+    await page.getByTestId("fake-card-field").last().waitFor();
     await page.getByRole("button", { name: "32.50 EUR bezahlen" }).click();
     await page.waitForURL(/\/bulgaria\/cont\/?$/);
     await signInToOrders(page, "bulgaria", "hans@example.de");
@@ -125,7 +125,7 @@ describe.skipIf(!standinUrl)("the public toll shop", () => {
     await page.getByPlaceholder("adresa@email.ro").fill("ion@example.ro");
     await page.getByRole("button", { name: "Continuă" }).click();
     await page.getByRole("button", { name: "Continuă spre plată" }).click();
-    await page.getByTestId("fake-card-field").waitFor();
+    await page.getByTestId("fake-card-field").last().waitFor();
     await page.getByRole("button", { name: /^Plătește / }).click();
     await page.waitForURL(/\/romania\/succes\/?\?token=/);
     await expect.poll(() => page.getByTestId("success-icon").innerText()).toBe("🧾");
@@ -163,7 +163,7 @@ describe.skipIf(!standinUrl)("the public toll shop", () => {
     await other.getByTestId("cart-bar").getByText("Cart (2)").waitFor();
     await bar.getByRole("button", { name: "Plătește tot" }).click();
     const dialog = page.getByRole("dialog", { name: /^Plătește coșul · / });
-    await dialog.getByTestId("fake-card-field").waitFor();
+    await dialog.getByTestId("fake-card-field").last().waitFor();
     await dialog.getByRole("button", { name: /^Plătește / }).click();
     await page.getByText("Plată reușită — vinietele se emit.").waitFor();
     await bar.waitFor({ state: "detached" });
