@@ -1,7 +1,7 @@
+// @vitest-environment jsdom
 // The exported shop pages as files: their heads and the three share pictures.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { JSDOM } from "jsdom";
 import { describe, expect, it } from "vitest";
 import { REPO_ROOT } from "./support/servers";
 
@@ -14,7 +14,7 @@ const PRODUCTS = [
 const LANGS = ["ro", "en", "de", "hu", "pl", "el", "tr", "sr", "it", "bg"];
 
 function head(path: string): Document {
-  return new JSDOM(readFileSync(join(OUT, path, "index.html"), "utf8")).window.document;
+  return new DOMParser().parseFromString(readFileSync(join(OUT, path, "index.html"), "utf8"), "text/html");
 }
 
 const meta = (doc: Document, selector: string) => doc.querySelector(selector)?.getAttribute("content") ?? null;

@@ -1,6 +1,7 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useCloseOnOutsideClick } from "@/lib/ui/use-outside-close";
 import { countryDisplayName, countryFlagEmoji, searchCountries } from "@/lib/vignette/countries";
 
 /** A country button that opens a searchable list (the first 60 matches). */
@@ -25,14 +26,9 @@ export function RegistrationCountryPicker({
   const search = useRef<HTMLInputElement>(null);
 
   useEffect(() => {
-    if (!open) return;
-    search.current?.focus();
-    const close = (event: MouseEvent) => {
-      if (box.current && !box.current.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener("mousedown", close);
-    return () => document.removeEventListener("mousedown", close);
+    if (open) search.current?.focus();
   }, [open]);
+  useCloseOnOutsideClick(open, box, useCallback(() => setOpen(false), []));
 
   const entries = open ? searchCountries(locale, query).slice(0, 60) : [];
   return (

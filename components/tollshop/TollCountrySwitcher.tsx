@@ -1,6 +1,7 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useCloseOnOutsideClick } from "@/lib/ui/use-outside-close";
 import { vignettePublicApi, type TollProductEntry } from "@/lib/api/vignette-public";
 
 let productsLoad: Promise<TollProductEntry[]> | null = null;
@@ -33,12 +34,7 @@ export function TollCountrySwitcher({ code }: { code: string }) {
   const products = useTollProducts();
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const close = (e: MouseEvent) => box.current && !box.current.contains(e.target as Node) && setOpen(false);
-    document.addEventListener("mousedown", close);
-    return () => document.removeEventListener("mousedown", close);
-  }, [open]);
+  useCloseOnOutsideClick(open, box, useCallback(() => setOpen(false), []));
   if (products.length < 2) return null;
   const current = products.find((p) => p.country_code === code) ?? products[0];
   return (

@@ -1,17 +1,13 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
+import { useCloseOnOutsideClick } from "@/lib/ui/use-outside-close";
 import { tollLocaleInfo, tollLocaleList, tollPageHref, writeTollLanguageCookie } from "@/lib/vignette/toll-locales";
 
 export function TollLanguageSwitcher({ locale, slug, label }: { locale: string; slug: string; label: string }) {
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const close = (e: MouseEvent) => box.current && !box.current.contains(e.target as Node) && setOpen(false);
-    document.addEventListener("mousedown", close);
-    return () => document.removeEventListener("mousedown", close);
-  }, [open]);
+  useCloseOnOutsideClick(open, box, useCallback(() => setOpen(false), []));
   const current = tollLocaleInfo(locale);
   return (
     <div ref={box} className="relative">

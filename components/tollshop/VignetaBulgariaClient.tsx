@@ -326,14 +326,7 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
               {category === "autorulota" ? (
                 <div className="rounded-xl bg-sky-50 p-3 text-sm text-sky-900">
                   <p className="font-semibold">{tt.title}</p>
-                  <ul className="list-disc pl-5">
-                    {tt.bullets.map((b) => (
-                      <li key={b.b}>
-                        <b>{b.b}</b>
-                        {b.t}
-                      </li>
-                    ))}
-                  </ul>
+                  <TrailerBullets bullets={tt.bullets} className="list-disc pl-5" />
                   <p>{tt.enterPlate}</p>
                 </div>
               ) : null}
@@ -393,14 +386,7 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
                     {tt.trailerInfo}
                   </button>
                   {trailerInfo ? (
-                    <ul className="mt-1 list-disc pl-5 text-xs">
-                      {tt.bullets.map((b) => (
-                        <li key={b.b}>
-                          <b>{b.b}</b>
-                          {b.t}
-                        </li>
-                      ))}
-                    </ul>
+                    <TrailerBullets bullets={tt.bullets} className="mt-1 list-disc pl-5 text-xs" />
                   ) : null}
                   {trailer ? (
                     <div className="mt-2">
@@ -572,5 +558,18 @@ function Line({ k, v, strong }: { k: string; v: string; strong?: boolean }) {
       <dt>{k}</dt>
       <dd>{v}</dd>
     </div>
+  );
+}
+
+function TrailerBullets({ bullets, className }: { bullets: { b: string; t: string }[]; className: string }) {
+  return (
+    <ul className={className}>
+      {bullets.map((b) => (
+        <li key={b.b}>
+          <b>{b.b}</b>
+          {b.t}
+        </li>
+      ))}
+    </ul>
   );
 }
