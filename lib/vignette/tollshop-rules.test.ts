@@ -7,6 +7,7 @@ import { formAmounts, isBuyerEmail, plateInput, registrationMismatch, vehicleSte
 import { approxLocalAmount, formatPrice } from "./price";
 import { isTollLocale, readTollLanguageCookie, tollLocaleInfo, tollPageHref } from "./toll-locales";
 import { tollDictionary } from "./toll-dictionary";
+import { assistantLanguage, englishAssistant } from "./texts/assistant";
 
 const BG = buildTimeCatalogs.BG;
 const RO = buildTimeCatalogs.RO;
@@ -196,5 +197,18 @@ describe("tollDictionary", () => {
     expect(ro.steps).toEqual(["Durata", "Vehicul", "Contact", "Plată"]);
     expect(ro.durationLabels["1y"]).toBe("Abonament anual");
     expect(tollDictionary("ro", "RO").durationLabels["3m"]).toBe("90 zile");
+  });
+});
+
+describe("assistant keywords of every language", () => {
+  it.each([
+    ["hu", "Nem kaptam meg a matricát", "not_received"],
+    ["el", "Δεν έλαβα τη βινιέτα", "not_received"],
+    ["bg", "Искам фактура", "invoice"],
+    ["tr", "Ödeme kartla olmadı", "payment"],
+    ["de", "Ich habe die Vignette nicht erhalten", "not_received"],
+    ["pl", "I need an invoice", "invoice"],
+  ])("%s: %s", (locale, message, intent) => {
+    expect(scoreIntent(message, assistantLanguage(locale).keywords, englishAssistant.keywords)).toBe(intent);
   });
 });

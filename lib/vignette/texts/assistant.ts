@@ -186,7 +186,196 @@ const de: AssistantLanguage = {
   replies: { check_vignette: "Hat mein Kennzeichen eine Vignette?", not_received: "Ich habe die E-Mail nicht erhalten", how_to_buy: "Wie kaufe ich?", wrong_data: "Ich möchte eine Bestellung korrigieren" },
 };
 
-const languages: Record<string, AssistantLanguage> = { ro, en, de };
+const hu: AssistantLanguage = {
+  texts: {
+    button: "Rendelési asszisztens",
+    assistant: "Rendelési asszisztens",
+    greeting: "Szia! Segítek a matricarendeléssel. Mi történt?",
+    plate_not_recognized: "Nem ismertem fel rendszámot. Írja be, pl. AB CD 123.",
+    btn_send_signal: "Jelzés küldése az ügyfélszolgálatnak",
+    btn_buy_now: "Vásárlás most",
+    btn_download: "Matrica letöltése",
+    ph_input: "Kérdés vagy rendszám…",
+  },
+  keywords: {
+    not_received: ["nem kaptam", "nem erkezett", "nem jott meg", "spam"],
+    check_vignette: ["van matricam", "ervenyes", "ellenoriz"],
+    order_status: ["rendeles allapota", "rendelesem"],
+    delivery_time: ["mennyi ido", "mikor kapom"],
+    wrong_data: ["rossz", "hibas", "javit"],
+    price: ["ar", "mennyibe kerul"],
+    how_to_buy: ["hogyan vasarol", "vasarolni"],
+    invoice: ["szamla", "nyugta"],
+    payment: ["fizetes", "kartya"],
+    phone: ["telefon", "hivni"],
+    human: ["ugyintezo", "ember", "ugyfelszolgalat"],
+  },
+  replies: { check_vignette: "Van matrica a rendszámomon?", not_received: "Nem kaptam meg az e-mailt", how_to_buy: "Hogyan vásárolok?", wrong_data: "Javítani szeretnék egy rendelést" },
+};
+
+const pl: AssistantLanguage = {
+  texts: {
+    button: "Asystent zamówień",
+    assistant: "Asystent zamówień",
+    greeting: "Cześć! Pomogę z zamówieniem winiety. Co się stało?",
+    plate_not_recognized: "Nie rozpoznałem numeru rejestracyjnego. Wpisz go, np. WA 12345.",
+    btn_send_signal: "Wyślij sygnał do obsługi",
+    btn_buy_now: "Kup teraz",
+    btn_download: "Pobierz winietę",
+    ph_input: "Pytanie lub numer…",
+  },
+  keywords: {
+    not_received: ["nie dostalem", "nie otrzymalem", "nie doszlo", "spam"],
+    check_vignette: ["czy mam winiete", "sprawdz winiete", "wazna"],
+    order_status: ["status zamowienia", "moje zamowienie"],
+    delivery_time: ["jak dlugo", "kiedy dostane"],
+    wrong_data: ["blad", "bledny", "poprawic"],
+    price: ["cena", "ile kosztuje"],
+    how_to_buy: ["jak kupic", "kupic"],
+    invoice: ["faktura", "paragon"],
+    payment: ["platnosc", "karta", "zaplacic"],
+    phone: ["telefon", "zadzwonic"],
+    human: ["konsultant", "czlowiek", "obsluga"],
+  },
+  replies: { check_vignette: "Czy mam winietę na mój numer?", not_received: "Nie dostałem e-maila", how_to_buy: "Jak kupić?", wrong_data: "Chcę poprawić zamówienie" },
+};
+
+const el: AssistantLanguage = {
+  texts: {
+    button: "Βοηθός παραγγελιών",
+    assistant: "Βοηθός παραγγελιών",
+    greeting: "Γεια! Σας βοηθώ με την παραγγελία βινιέτας. Τι συνέβη;",
+    plate_not_recognized: "Δεν αναγνώρισα αριθμό κυκλοφορίας. Γράψτε τον, π.χ. ABC 1234.",
+    btn_send_signal: "Αποστολή σήματος στην υποστήριξη",
+    btn_buy_now: "Αγορά τώρα",
+    btn_download: "Λήψη βινιέτας",
+    ph_input: "Ερώτηση ή αριθμός…",
+  },
+  keywords: {
+    not_received: ["δεν ελαβα", "δεν ηρθε", "δεν παρελαβα", "spam"],
+    check_vignette: ["εχω βινιετα", "ελεγχος βινιετας", "ισχυει"],
+    order_status: ["κατασταση παραγγελιας", "η παραγγελια μου"],
+    delivery_time: ["ποσο χρονο", "ποτε θα"],
+    wrong_data: ["λαθος", "διορθωση"],
+    price: ["τιμη", "ποσο κοστιζει"],
+    how_to_buy: ["πως αγοραζω", "αγορα"],
+    invoice: ["τιμολογιο", "αποδειξη"],
+    payment: ["πληρωμη", "καρτα"],
+    phone: ["τηλεφωνο"],
+    human: ["ανθρωπος", "υπαλληλος", "υποστηριξη"],
+  },
+  replies: { check_vignette: "Έχω βινιέτα στον αριθμό μου;", not_received: "Δεν έλαβα το email", how_to_buy: "Πώς αγοράζω;", wrong_data: "Θέλω να διορθώσω μια παραγγελία" },
+};
+
+const tr: AssistantLanguage = {
+  texts: {
+    button: "Sipariş asistanı",
+    assistant: "Sipariş asistanı",
+    greeting: "Merhaba! Vinyet siparişinizde yardımcı olurum. Ne oldu?",
+    plate_not_recognized: "Plaka tanıyamadım. Örneğin 34 AB 1234 şeklinde yazın.",
+    btn_send_signal: "Destek ekibine bildir",
+    btn_buy_now: "Şimdi satın al",
+    btn_download: "Vinyeti indir",
+    ph_input: "Soru veya plaka…",
+  },
+  keywords: {
+    not_received: ["almadim", "gelmedi", "ulasmadi", "spam"],
+    check_vignette: ["vinyetim var mi", "vinyet kontrol", "gecerli mi"],
+    order_status: ["siparis durumu", "siparisim"],
+    delivery_time: ["ne kadar surer", "ne zaman"],
+    wrong_data: ["yanlis", "hata", "duzelt"],
+    price: ["fiyat", "ne kadar"],
+    how_to_buy: ["nasil alirim", "satin al"],
+    invoice: ["fatura", "fis"],
+    payment: ["odeme", "kart"],
+    phone: ["telefon", "aramak"],
+    human: ["temsilci", "insan", "destek"],
+  },
+  replies: { check_vignette: "Plakamda vinyet var mı?", not_received: "E-postayı almadım", how_to_buy: "Nasıl satın alırım?", wrong_data: "Bir siparişi düzeltmek istiyorum" },
+};
+
+const sr: AssistantLanguage = {
+  texts: {
+    button: "Asistent za porudžbine",
+    assistant: "Asistent za porudžbine",
+    greeting: "Zdravo! Pomažem oko porudžbine vinjete. Šta se desilo?",
+    plate_not_recognized: "Nisam prepoznao registarski broj. Upišite ga, npr. BG 123 AB.",
+    btn_send_signal: "Pošalji signal podršci",
+    btn_buy_now: "Kupi odmah",
+    btn_download: "Preuzmi vinjetu",
+    ph_input: "Pitanje ili registarski broj…",
+  },
+  keywords: {
+    not_received: ["nisam dobio", "nije stiglo", "nisam primio", "spam"],
+    check_vignette: ["imam li vinjetu", "proveri vinjetu", "vazi"],
+    order_status: ["status porudzbine", "moja porudzbina"],
+    delivery_time: ["koliko traje", "kada cu"],
+    wrong_data: ["pogresno", "greska", "ispravi"],
+    price: ["cena", "koliko kosta"],
+    how_to_buy: ["kako da kupim", "kupiti"],
+    invoice: ["racun", "faktura"],
+    payment: ["placanje", "kartica"],
+    phone: ["telefon", "pozvati"],
+    human: ["operater", "covek", "podrska"],
+  },
+  replies: { check_vignette: "Da li moj broj ima vinjetu?", not_received: "Nisam dobio e-mail", how_to_buy: "Kako da kupim?", wrong_data: "Želim da ispravim porudžbinu" },
+};
+
+const it: AssistantLanguage = {
+  texts: {
+    button: "Assistente ordini",
+    assistant: "Assistente ordini",
+    greeting: "Ciao! Ti aiuto con l'ordine della vignetta. Cos'è successo?",
+    plate_not_recognized: "Non ho riconosciuto una targa. Scrivila, ad esempio AB 123 CD.",
+    btn_send_signal: "Invia una segnalazione al supporto",
+    btn_buy_now: "Acquista ora",
+    btn_download: "Scarica la vignetta",
+    ph_input: "Domanda o targa…",
+  },
+  keywords: {
+    not_received: ["non ho ricevuto", "non e arrivata", "non arriva", "spam"],
+    check_vignette: ["ho la vignetta", "verifica vignetta", "e valida"],
+    order_status: ["stato ordine", "il mio ordine"],
+    delivery_time: ["quanto tempo", "quando ricevo"],
+    wrong_data: ["sbagliato", "errore", "correggere"],
+    price: ["prezzo", "quanto costa"],
+    how_to_buy: ["come acquisto", "comprare"],
+    invoice: ["fattura", "ricevuta"],
+    payment: ["pagamento", "carta"],
+    phone: ["telefono", "chiamare"],
+    human: ["operatore", "persona", "supporto"],
+  },
+  replies: { check_vignette: "La mia targa ha la vignetta?", not_received: "Non ho ricevuto l'email", how_to_buy: "Come acquisto?", wrong_data: "Voglio correggere un ordine" },
+};
+
+const bg: AssistantLanguage = {
+  texts: {
+    button: "Асистент за поръчки",
+    assistant: "Асистент за поръчки",
+    greeting: "Здравейте! Помагам с поръчката на винетка. Какво се случи?",
+    plate_not_recognized: "Не разпознах регистрационен номер. Напишете го, напр. CB 1234 AB.",
+    btn_send_signal: "Изпрати сигнал до поддръжката",
+    btn_buy_now: "Купи сега",
+    btn_download: "Изтегли винетката",
+    ph_input: "Въпрос или номер…",
+  },
+  keywords: {
+    not_received: ["не получих", "не е пристигнала", "не дойде", "spam"],
+    check_vignette: ["имам ли винетка", "провери винетка", "валидна"],
+    order_status: ["статус на поръчка", "моята поръчка"],
+    delivery_time: ["колко време", "кога ще"],
+    wrong_data: ["грешен", "грешка", "поправя"],
+    price: ["цена", "колко струва"],
+    how_to_buy: ["как да купя", "купя"],
+    invoice: ["фактура", "касова бележка"],
+    payment: ["плащане", "карта"],
+    phone: ["телефон", "обадя"],
+    human: ["оператор", "човек", "поддръжка"],
+  },
+  replies: { check_vignette: "Има ли винетка на номера ми?", not_received: "Не получих имейла", how_to_buy: "Как да купя?", wrong_data: "Искам да поправя поръчка" },
+};
+
+const languages: Record<string, AssistantLanguage> = { ro, en, de, hu, pl, el, tr, sr, it, bg };
 
 /** A language's set; one the assistant does not speak reads English. */
 export const assistantLanguage = (locale: string): AssistantLanguage => languages[locale] ?? en;
