@@ -1,4 +1,4 @@
-import type { TollPartialPack } from "./types";
+import type { TollCommonTexts, TollPartialPack } from "./types";
 
 interface Brief {
   myOrders: string;
@@ -24,7 +24,8 @@ interface Brief {
   days: (n: number) => string;
   months: (n: number) => string;
   weekend: string;
-  mismatchHint?: string;
+  /** The rest of the form's and confirmation's texts. */
+  more: Partial<TollCommonTexts>;
 }
 
 /** The headline texts of a language; the rest is read in English. */
@@ -61,12 +62,54 @@ function pack(b: Brief): TollPartialPack {
       faqTitle: b.faqTitle,
       tableColDuration: b.tableColDuration,
       tableColPrice: b.tableColPrice,
+      ...b.more,
     },
     products: { BG: product("BG"), RO: product("RO"), POD: product("POD") },
   };
 }
 
 export const hu = pack({
+  more: {
+    loadError: "Nem sikerült betölteni az aktuális árakat. A közzétett árakat mutatjuk.",
+    saleUnavailable: "A termék értékesítése átmenetileg szünetel.",
+    paymentInitError: "A fizetést nem sikerült elindítani. Próbálja újra.",
+    mostChosen: "Legnépszerűbb",
+    bestValue: "Legjobb ár",
+    vehicleType: "Járműkategória",
+    vehicleLabels: {
+      car: "Személyautó",
+      moto: "Motorkerékpár",
+      van: "Kisteherautó",
+      autorulota: "Lakókocsi / utánfutó"
+    },
+    motoFreeTitle: "Motorkerékpárnak nem kell matrica",
+    motoFreeBody: "Bulgáriában a motorkerékpárok elektronikus matrica nélkül közlekednek. Nem kell semmit vásárolnia.",
+    emailPlaceholder: "on@email.hu",
+    phonePlaceholder: "Telefon (nem kötelező)",
+    smsTitle: "SMS-visszaigazolás (+{fee})",
+    smsDesc: "SMS-t kap, amikor a matricát kiállították.",
+    smsAddPhone: "Adjon meg telefonszámot.",
+    contactNote: "A visszaigazolást és a matricát e-mailben küldjük.",
+    smsRow: "SMS-visszaigazolás",
+    feeRow: "Kártyadíj",
+    numberRow: "Rendszám",
+    emailRow: "E-mail",
+    validFromRow: "Érvényes ettől",
+    payPreparing: "A fizetés előkészítése…",
+    consentPrompt: "A folytatáshoz fogadja el a feltételeket.",
+    backToContact: "Vissza a kapcsolathoz",
+    statusLabels: {
+      pending: "Várjuk a fizetés visszaigazolását.",
+      paid: "A fizetés megérkezett; a matrica kiállítása folyamatban.",
+      emitted: "A matricát kiállítottuk és e-mailben elküldtük.",
+      failed: "A fizetés nem sikerült. Újra megpróbálhatja.",
+      refunded: "A rendelést visszatérítettük.",
+      cancelled: "A rendelést töröltük."
+    },
+    successError: "Hiba történt",
+    successLoadingStatus: "A rendelés állapotának ellenőrzése…",
+    successOrderAnother: "Újabb matrica rendelése"
+  },
   myOrders: "Rendeléseim",
   steps: ["Időtartam", "Jármű", "Kapcsolat", "Fizetés"],
   vignetteWord: "Matrica",
@@ -93,6 +136,47 @@ export const hu = pack({
 });
 
 export const pl = pack({
+  more: {
+    loadError: "Nie udało się wczytać aktualnych cen. Pokazujemy opublikowane ceny.",
+    saleUnavailable: "Sprzedaż tego produktu jest chwilowo wstrzymana.",
+    paymentInitError: "Nie udało się rozpocząć płatności. Spróbuj ponownie.",
+    mostChosen: "Najczęściej wybierana",
+    bestValue: "Najlepsza cena",
+    vehicleType: "Kategoria pojazdu",
+    vehicleLabels: {
+      car: "Samochód osobowy",
+      moto: "Motocykl",
+      van: "Dostawczy",
+      autorulota: "Przyczepa / kamper"
+    },
+    motoFreeTitle: "Motocykle nie potrzebują winiety",
+    motoFreeBody: "W Bułgarii motocykle jeżdżą bez e-winiety. Nie musisz nic kupować.",
+    emailPlaceholder: "ty@email.pl",
+    phonePlaceholder: "Telefon (opcjonalnie)",
+    smsTitle: "Potwierdzenie SMS (+{fee})",
+    smsDesc: "Otrzymasz SMS, gdy winieta zostanie wydana.",
+    smsAddPhone: "Dodaj numer telefonu.",
+    contactNote: "Potwierdzenie i winietę wyślemy e-mailem.",
+    smsRow: "Potwierdzenie SMS",
+    feeRow: "Opłata za kartę",
+    numberRow: "Numer",
+    emailRow: "E-mail",
+    validFromRow: "Ważna od",
+    payPreparing: "Przygotowujemy płatność…",
+    consentPrompt: "Zaznacz zgodę, aby kontynuować.",
+    backToContact: "Wróć do kontaktu",
+    statusLabels: {
+      pending: "Czekamy na potwierdzenie płatności.",
+      paid: "Płatność otrzymana; winieta jest wydawana.",
+      emitted: "Winieta została wydana i wysłana e-mailem.",
+      failed: "Płatność nie powiodła się. Możesz spróbować ponownie.",
+      refunded: "Zamówienie zostało zwrócone.",
+      cancelled: "Zamówienie zostało anulowane."
+    },
+    successError: "Wystąpił problem",
+    successLoadingStatus: "Sprawdzamy status zamówienia…",
+    successOrderAnother: "Zamów kolejną winietę"
+  },
   myOrders: "Moje zamówienia",
   steps: ["Okres", "Pojazd", "Kontakt", "Płatność"],
   vignetteWord: "Winieta",
@@ -119,6 +203,47 @@ export const pl = pack({
 });
 
 export const el = pack({
+  more: {
+    loadError: "Δεν φορτώθηκαν οι τρέχουσες τιμές. Εμφανίζουμε τις δημοσιευμένες.",
+    saleUnavailable: "Η πώληση του προϊόντος έχει ανασταλεί προσωρινά.",
+    paymentInitError: "Η πληρωμή δεν ξεκίνησε. Δοκιμάστε ξανά.",
+    mostChosen: "Η πιο δημοφιλής",
+    bestValue: "Καλύτερη τιμή",
+    vehicleType: "Κατηγορία οχήματος",
+    vehicleLabels: {
+      car: "Επιβατικό",
+      moto: "Μοτοσικλέτα",
+      van: "Βαν",
+      autorulota: "Τροχόσπιτο / ρυμουλκούμενο"
+    },
+    motoFreeTitle: "Οι μοτοσικλέτες δεν χρειάζονται βινιέτα",
+    motoFreeBody: "Στη Βουλγαρία οι μοτοσικλέτες κυκλοφορούν χωρίς ηλεκτρονική βινιέτα.",
+    emailPlaceholder: "esy@email.gr",
+    phonePlaceholder: "Τηλέφωνο (προαιρετικά)",
+    smsTitle: "Επιβεβαίωση με SMS (+{fee})",
+    smsDesc: "Λαμβάνετε SMS όταν εκδοθεί η βινιέτα.",
+    smsAddPhone: "Προσθέστε αριθμό τηλεφώνου.",
+    contactNote: "Στέλνουμε την επιβεβαίωση και τη βινιέτα με email.",
+    smsRow: "Επιβεβαίωση SMS",
+    feeRow: "Χρέωση κάρτας",
+    numberRow: "Αριθμός",
+    emailRow: "Email",
+    validFromRow: "Ισχύει από",
+    payPreparing: "Προετοιμασία πληρωμής…",
+    consentPrompt: "Αποδεχτείτε τους όρους για να συνεχίσετε.",
+    backToContact: "Πίσω στην επικοινωνία",
+    statusLabels: {
+      pending: "Αναμένουμε την επιβεβαίωση πληρωμής.",
+      paid: "Η πληρωμή ελήφθη· η βινιέτα εκδίδεται.",
+      emitted: "Η βινιέτα εκδόθηκε και στάλθηκε με email.",
+      failed: "Η πληρωμή απέτυχε. Μπορείτε να δοκιμάσετε ξανά.",
+      refunded: "Η παραγγελία επιστράφηκε.",
+      cancelled: "Η παραγγελία ακυρώθηκε."
+    },
+    successError: "Παρουσιάστηκε πρόβλημα",
+    successLoadingStatus: "Έλεγχος κατάστασης παραγγελίας…",
+    successOrderAnother: "Νέα παραγγελία βινιέτας"
+  },
   myOrders: "Οι παραγγελίες μου",
   steps: ["Διάρκεια", "Όχημα", "Επικοινωνία", "Πληρωμή"],
   vignetteWord: "Βινιέτα",
@@ -145,6 +270,47 @@ export const el = pack({
 });
 
 export const tr = pack({
+  more: {
+    loadError: "Güncel fiyatlar yüklenemedi. Yayımlanan fiyatlar gösteriliyor.",
+    saleUnavailable: "Bu ürünün satışı geçici olarak durduruldu.",
+    paymentInitError: "Ödeme başlatılamadı. Lütfen tekrar deneyin.",
+    mostChosen: "En çok tercih edilen",
+    bestValue: "En iyi fiyat",
+    vehicleType: "Araç kategorisi",
+    vehicleLabels: {
+      car: "Otomobil",
+      moto: "Motosiklet",
+      van: "Kamyonet",
+      autorulota: "Karavan / römork"
+    },
+    motoFreeTitle: "Motosikletler için vinyet gerekmez",
+    motoFreeBody: "Bulgaristan'da motosikletler elektronik vinyet olmadan kullanılır.",
+    emailPlaceholder: "siz@email.com",
+    phonePlaceholder: "Telefon (isteğe bağlı)",
+    smsTitle: "SMS onayı (+{fee})",
+    smsDesc: "Vinyet düzenlendiğinde SMS alırsınız.",
+    smsAddPhone: "Telefon numarası ekleyin.",
+    contactNote: "Onayı ve vinyeti e-postayla göndeririz.",
+    smsRow: "SMS onayı",
+    feeRow: "Kart işlem ücreti",
+    numberRow: "Plaka",
+    emailRow: "E-posta",
+    validFromRow: "Geçerlilik başlangıcı",
+    payPreparing: "Ödeme hazırlanıyor…",
+    consentPrompt: "Devam etmek için onay kutusunu işaretleyin.",
+    backToContact: "İletişime dön",
+    statusLabels: {
+      pending: "Ödeme onayı bekleniyor.",
+      paid: "Ödeme alındı; vinyet düzenleniyor.",
+      emitted: "Vinyet düzenlendi ve e-postayla gönderildi.",
+      failed: "Ödeme başarısız oldu. Tekrar deneyebilirsiniz.",
+      refunded: "Sipariş iade edildi.",
+      cancelled: "Sipariş iptal edildi."
+    },
+    successError: "Bir sorun oluştu",
+    successLoadingStatus: "Sipariş durumu kontrol ediliyor…",
+    successOrderAnother: "Başka vinyet sipariş et"
+  },
   myOrders: "Siparişlerim",
   steps: ["Süre", "Araç", "İletişim", "Ödeme"],
   vignetteWord: "Vinyet",
@@ -171,6 +337,47 @@ export const tr = pack({
 });
 
 export const sr = pack({
+  more: {
+    loadError: "Nismo uspeli da učitamo aktuelne cene. Prikazujemo objavljene cene.",
+    saleUnavailable: "Prodaja ovog proizvoda je privremeno obustavljena.",
+    paymentInitError: "Plaćanje nije pokrenuto. Pokušajte ponovo.",
+    mostChosen: "Najčešći izbor",
+    bestValue: "Najbolja cena",
+    vehicleType: "Kategorija vozila",
+    vehicleLabels: {
+      car: "Putnički automobil",
+      moto: "Motocikl",
+      van: "Kombi",
+      autorulota: "Kamp prikolica / prikolica"
+    },
+    motoFreeTitle: "Motocikli ne trebaju vinjetu",
+    motoFreeBody: "U Bugarskoj motocikli voze bez elektronske vinjete.",
+    emailPlaceholder: "vi@email.rs",
+    phonePlaceholder: "Telefon (opciono)",
+    smsTitle: "Potvrda SMS-om (+{fee})",
+    smsDesc: "Dobijate SMS kada je vinjeta izdata.",
+    smsAddPhone: "Dodajte broj telefona.",
+    contactNote: "Potvrdu i vinjetu šaljemo e-mailom.",
+    smsRow: "Potvrda SMS-om",
+    feeRow: "Naknada za karticu",
+    numberRow: "Broj",
+    emailRow: "E-mail",
+    validFromRow: "Važi od",
+    payPreparing: "Pripremamo plaćanje…",
+    consentPrompt: "Označite saglasnost da biste nastavili.",
+    backToContact: "Nazad na kontakt",
+    statusLabels: {
+      pending: "Čekamo potvrdu plaćanja.",
+      paid: "Uplata je primljena; vinjeta se izdaje.",
+      emitted: "Vinjeta je izdata i poslata e-mailom.",
+      failed: "Plaćanje nije uspelo. Možete pokušati ponovo.",
+      refunded: "Porudžbina je refundirana.",
+      cancelled: "Porudžbina je otkazana."
+    },
+    successError: "Došlo je do problema",
+    successLoadingStatus: "Proveravamo status porudžbine…",
+    successOrderAnother: "Poruči još jednu vinjetu"
+  },
   myOrders: "Moje porudžbine",
   steps: ["Trajanje", "Vozilo", "Kontakt", "Plaćanje"],
   vignetteWord: "Vinjeta",
@@ -197,6 +404,47 @@ export const sr = pack({
 });
 
 export const it = pack({
+  more: {
+    loadError: "Non è stato possibile caricare i prezzi attuali. Mostriamo quelli pubblicati.",
+    saleUnavailable: "La vendita di questo prodotto è sospesa temporaneamente.",
+    paymentInitError: "Non è stato possibile avviare il pagamento. Riprova.",
+    mostChosen: "La più scelta",
+    bestValue: "Miglior prezzo",
+    vehicleType: "Categoria del veicolo",
+    vehicleLabels: {
+      car: "Autovettura",
+      moto: "Moto",
+      van: "Furgone",
+      autorulota: "Roulotte / rimorchio"
+    },
+    motoFreeTitle: "Le moto non hanno bisogno della vignetta",
+    motoFreeBody: "In Bulgaria le moto circolano senza vignetta elettronica.",
+    emailPlaceholder: "tu@email.it",
+    phonePlaceholder: "Telefono (facoltativo)",
+    smsTitle: "Conferma via SMS (+{fee})",
+    smsDesc: "Ricevi un SMS quando la vignetta è emessa.",
+    smsAddPhone: "Aggiungi un numero di telefono.",
+    contactNote: "Inviamo conferma e vignetta via email.",
+    smsRow: "Conferma SMS",
+    feeRow: "Commissione carta",
+    numberRow: "Targa",
+    emailRow: "Email",
+    validFromRow: "Valida dal",
+    payPreparing: "Preparazione del pagamento…",
+    consentPrompt: "Spunta il consenso per continuare.",
+    backToContact: "Torna al contatto",
+    statusLabels: {
+      pending: "In attesa della conferma del pagamento.",
+      paid: "Pagamento ricevuto; la vignetta è in emissione.",
+      emitted: "La vignetta è stata emessa e inviata via email.",
+      failed: "Il pagamento non è andato a buon fine. Puoi riprovare.",
+      refunded: "L'ordine è stato rimborsato.",
+      cancelled: "L'ordine è stato annullato."
+    },
+    successError: "Si è verificato un problema",
+    successLoadingStatus: "Verifica dello stato dell'ordine…",
+    successOrderAnother: "Ordina un'altra vignetta"
+  },
   myOrders: "I miei ordini",
   steps: ["Durata", "Veicolo", "Contatto", "Pagamento"],
   vignetteWord: "Vignetta",
@@ -223,6 +471,47 @@ export const it = pack({
 });
 
 export const bg = pack({
+  more: {
+    loadError: "Не успяхме да заредим актуалните цени. Показваме публикуваните.",
+    saleUnavailable: "Продажбата на този продукт е временно спряна.",
+    paymentInitError: "Плащането не можа да започне. Опитайте отново.",
+    mostChosen: "Най-избирана",
+    bestValue: "Най-добра цена",
+    vehicleType: "Категория превозно средство",
+    vehicleLabels: {
+      car: "Лек автомобил",
+      moto: "Мотоциклет",
+      van: "Бус",
+      autorulota: "Каравана / ремарке"
+    },
+    motoFreeTitle: "Мотоциклетите не се нуждаят от винетка",
+    motoFreeBody: "В България мотоциклетите се движат без електронна винетка.",
+    emailPlaceholder: "vie@email.bg",
+    phonePlaceholder: "Телефон (по желание)",
+    smsTitle: "Потвърждение със SMS (+{fee})",
+    smsDesc: "Получавате SMS, когато винетката е издадена.",
+    smsAddPhone: "Добавете телефонен номер.",
+    contactNote: "Изпращаме потвърждението и винетката по имейл.",
+    smsRow: "Потвърждение със SMS",
+    feeRow: "Такса за карта",
+    numberRow: "Номер",
+    emailRow: "Имейл",
+    validFromRow: "Валидна от",
+    payPreparing: "Подготвяме плащането…",
+    consentPrompt: "Отбележете съгласието, за да продължите.",
+    backToContact: "Назад към контакта",
+    statusLabels: {
+      pending: "Очакваме потвърждение на плащането.",
+      paid: "Плащането е получено; винетката се издава.",
+      emitted: "Винетката е издадена и изпратена по имейл.",
+      failed: "Плащането не успя. Можете да опитате отново.",
+      refunded: "Поръчката е възстановена.",
+      cancelled: "Поръчката е отменена."
+    },
+    successError: "Възникна проблем",
+    successLoadingStatus: "Проверяваме статуса на поръчката…",
+    successOrderAnother: "Поръчай още една винетка"
+  },
   myOrders: "Моите поръчки",
   steps: ["Срок", "Превозно средство", "Контакт", "Плащане"],
   vignetteWord: "Винетка",
