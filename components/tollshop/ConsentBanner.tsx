@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import { vignettePublicApi } from "@/lib/api/vignette-public";
 import { CONSENT_EVENT, getTollConsent, hasTollConsent, loadAdPixels, setTollConsent } from "@/lib/vignette/consent";
 import { consentTexts } from "@/lib/vignette/texts/consent";
-import { readTollLanguageCookie } from "@/lib/vignette/toll-locales";
+import { readTollLanguageCookie } from "@/lib/vignette/toll-language";
 
 /** The cookie banner, shown after the page starts while no decision is stored. */
 export function ConsentBanner() {

@@ -2,7 +2,8 @@
 
 import { useCallback, useRef, useState } from "react";
 import { useCloseOnOutsideClick } from "@/lib/ui/use-outside-close";
-import { tollLocaleInfo, tollLocaleList, tollPageHref, writeTollLanguageCookie } from "@/lib/vignette/toll-locales";
+import { writeTollLanguageCookie } from "@/lib/vignette/toll-language";
+import { tollLocaleInfo, tollLocaleList, tollPageHref } from "@/lib/vignette/toll-locales";
 
 export function TollLanguageSwitcher({ locale, slug, label }: { locale: string; slug: string; label: string }) {
   const [open, setOpen] = useState(false);

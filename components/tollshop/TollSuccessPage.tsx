@@ -7,7 +7,8 @@ import { reportPurchaseConversion } from "@/lib/vignette/consent";
 import { formatPrice } from "@/lib/vignette/price";
 import type { TollProductCode, VignetteOrder } from "@/lib/vignette/records";
 import type { TollTexts } from "@/lib/vignette/toll-dictionary";
-import { readTollLanguageCookie, tollPageHref } from "@/lib/vignette/toll-locales";
+import { readTollLanguageCookie } from "@/lib/vignette/toll-language";
+import { tollPageHref } from "@/lib/vignette/toll-locales";
 import { ErpPromoCard } from "./ErpPromoCard";
 
 export const POLL_INTERVAL_MS = 3_000;

@@ -56,7 +56,7 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
   const tt = trailerTexts(locale);
   const rt = registrationTexts(locale);
   const pt = paymentTexts(locale);
-  const localeCountry = tollLocaleInfo(locale).plateCountry;
+  const localeCountry = tollLocaleInfo(locale).country;
 
   const [step, setStep] = useState(1);
   const [catalog, setCatalog] = useState<VignetteCatalog>(initialCatalog);

@@ -1,13 +1,14 @@
 import type { Metadata } from "next";
+import { publicSiteOrigin, tollSiteUrl } from "@/lib/site/config";
 import type { VignetteCatalog } from "./catalog";
 import { tollShopSlugs, type TollProductCode } from "./records";
 import type { TollTexts } from "./toll-dictionary";
 import { tollLocaleInfo, tollLocaleList, tollPageHref } from "./toll-locales";
 
 /** Where the shop is published; canonical links and structured data name it. */
-export const TOLL_SITE_ORIGIN = process.env.NEXT_PUBLIC_TOLL_SITE_ORIGIN ?? "https://toll.lom.ro";
+export const TOLL_SITE_ORIGIN = tollSiteUrl;
 /** The ERP's public site, linked from the header and the promotion card. */
-export const ERP_SITE_URL = process.env.NEXT_PUBLIC_SITE_URL ?? "https://lom.ro";
+export const ERP_SITE_URL = publicSiteOrigin;
 
 const pageUrl = (locale: string, slug: string) => `${TOLL_SITE_ORIGIN}${tollPageHref(locale, slug)}/`;
 

@@ -4,7 +4,9 @@ import { en } from "./texts/en";
 import { bg, el, hu, it, pl, sr, tr } from "./texts/more";
 import { ro } from "./texts/ro";
 import type { TollLanguagePack, TollPartialPack, TollTexts } from "./texts/types";
-import { isTollLocale, type TollLocale } from "./toll-locales";
+import { isTollLocale } from "./toll-locales";
+
+type TollLocale = "ro" | "en" | "de" | "hu" | "pl" | "el" | "tr" | "sr" | "it" | "bg";
 
 export type { TollTexts } from "./texts/types";
 
@@ -14,7 +16,7 @@ type Product = "BG" | "RO" | "POD";
 
 /** One product's texts in one language: an unknown product is BG, an unknown language English. */
 export function tollDictionary(locale: string, code: string): TollTexts {
-  const lang: TollLocale = isTollLocale(locale) ? locale : "en";
+  const lang = (isTollLocale(locale) ? locale : "en") as TollLocale;
   const product: Product = code === "RO" || code === "POD" ? code : "BG";
   const own = packs[lang];
   const texts: TollTexts = {

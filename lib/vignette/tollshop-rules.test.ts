@@ -5,7 +5,8 @@ import { buildTimeCatalogs, defaultDurationCode, priceRows } from "./catalog";
 import { moneyText } from "./money";
 import { formAmounts, isBuyerEmail, plateInput, registrationMismatch, vehicleStepValid, vinInput } from "./order-form";
 import { approxLocalAmount, formatPrice } from "./price";
-import { isTollLocale, readTollLanguageCookie, tollLocaleInfo, tollPageHref } from "./toll-locales";
+import { readTollLanguageCookie } from "./toll-language";
+import { isTollLocale, tollLocaleInfo, tollPageHref } from "./toll-locales";
 import { tollDictionary } from "./toll-dictionary";
 import { assistantLanguage, englishAssistant } from "./texts/assistant";
 
@@ -57,7 +58,7 @@ describe("languages", () => {
     expect(tollPageHref("ro", "romania")).toBe("/romania");
     expect(tollPageHref("de", "romania")).toBe("/romania/de");
     expect(tollLocaleInfo("xx").code).toBe("ro");
-    expect(tollLocaleInfo("el").plateCountry).toBe("GR");
+    expect(tollLocaleInfo("el").country).toBe("GR");
     expect(isTollLocale("sr")).toBe(true);
     expect(isTollLocale("fr")).toBe(false);
     expect(readTollLanguageCookie("a=1; viglang=de")).toBe("de");

@@ -1,5 +1,5 @@
 import { TollProductPage, tollProductMetadata } from "@/components/tollshop/TollProductPage";
-import { tollForeignLocales } from "@/lib/vignette/toll-locales";
+import { tollForeignLocales } from "@/lib/vignette/toll-language";
 
 // One exported folder per language; no other value is served.
 export const dynamicParams = false;

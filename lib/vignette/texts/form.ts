@@ -1,4 +1,4 @@
-import type { TollLocale } from "../toll-locales";
+type TollLocale = "ro" | "en" | "de" | "hu" | "pl" | "el" | "tr" | "sr" | "it" | "bg";
 
 export interface TrailerTexts {
   title: string;
