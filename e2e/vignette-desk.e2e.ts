@@ -95,9 +95,9 @@ describe.skipIf(!standinUrl)("the vignette order desk against the stand-in", () 
     await page.getByRole("cell", { name: "550 Mailbox unavailable", exact: false }).first().waitFor();
 
     await tab("Setări prețuri").click();
-    await page.getByTestId("duration-row").nth(2).waitFor();
+    await page.getByTestId("duration-row").nth(5).waitFor();
     await page.getByRole("button", { name: "+ Adaugă durată" }).click();
-    const added = page.getByTestId("duration-row").nth(3);
+    const added = page.getByTestId("duration-row").nth(6);
     await added.getByLabel("Etichetă (ex: 60 zile)").fill("90 zile");
     await added.getByLabel("zile", { exact: true }).fill("90");
     await added.getByLabel(/^Preț/).fill("99.00");
@@ -119,7 +119,7 @@ describe.skipIf(!standinUrl)("the vignette order desk against the stand-in", () 
     await page.reload();
     await waitForSignedInPage(page);
     await tab("Setări prețuri").click();
-    await expect(page.getByTestId("duration-row").nth(3).getByLabel("Etichetă (ex: 60 zile)").inputValue()).resolves.toBe("90 zile");
+    await expect(page.getByTestId("duration-row").nth(6).getByLabel("Etichetă (ex: 60 zile)").inputValue()).resolves.toBe("90 zile");
     await tab("Integrare Vignette ID").click();
     await page.getByText("Emitere automată pornită").waitFor();
     await expect(page.getByLabel("Cheie API sandbox").getAttribute("placeholder")).resolves.toContain("cheie salvată");

@@ -4,6 +4,7 @@ import { pdfDocument } from "../pdf";
 import type { Router } from "../router";
 import { defineSlice } from "../state";
 import { readUploadForm } from "../uploads";
+import catalogSnapshot from "../../../lib/vignette/catalog-snapshot.json";
 import { documentPath, newOrder, vignetteOrders, type VignetteOrderRecord } from "./vignette-orders";
 
 const PRODUCT_NAMES: Record<string, string> = { BG: "Bulgaria", RO: "România", POD: "Trecere pod Fetești" };
@@ -11,65 +12,53 @@ const FLAGS: Record<string, string> = { BG: "🇧🇬", RO: "🇷🇴", POD: "�
 const KIND_LABELS: Record<string, string> = { received: "Confirmare primire", emitted: "Vinietă emisă", reminder: "Memento plată" };
 const CLEAR = "__clear__";
 
-const duration = (code: string, label: string, days: number, base_price: string) => ({ code, label, days, base_price });
-const letters = ["A", "B", "C", "D", "E", "F", "G", "H"].map((code) => ({ code, label: `Categoria ${code}` }));
+type SnapshotRow = { code: string; label: string; days: number; base_price: string };
+const durationsOf = (rows: SnapshotRow[]) => rows.map(({ code, label, days, base_price }) => ({ code, label, days, base_price }));
 
+/** The operators' settings start from the shop's committed catalogue, so the shop and the desk show one price list. */
 function seedConfigs() {
   const base = {
-    is_active: true,
     service_fee_mode: "percent",
-    service_fee_value: "20",
     pass_stripe_fee: true,
-    stripe_fee_percent: "1.5",
-    stripe_fee_fixed: "1.00",
-    sms_confirmation_enabled: true,
-    sms_confirmation_fee: "2.50",
     price_matrix: {} as Record<string, Record<string, string>>,
-    requires_vin: false,
+  };
+  const ro = catalogSnapshot.RO;
+  const roCodes = [...new Set(Object.values(ro.pricing).flatMap((rows) => rows.map((r) => r.code)))];
+  const roOrder = ["1d", "7d", "10d", "30d", "60d", "1y"].filter((c) => roCodes.includes(c));
+  const roRow = (code: string) => Object.values(ro.pricing).flat().find((r) => r.code === code) as SnapshotRow;
+  const config = (code: "BG" | "RO" | "POD") => {
+    const c = catalogSnapshot[code];
+    return {
+      ...base,
+      is_active: c.is_active,
+      country_code: code,
+      country_name: c.country,
+      flag: FLAGS[code],
+      currency: c.currency,
+      requires_vin: c.requires_vin,
+      sms_confirmation_enabled: c.sms_confirmation_enabled,
+      sms_confirmation_fee: c.sms_confirmation_fee,
+      vehicle_categories: c.vehicle_categories,
+    };
   };
   return {
-    BG: {
-      ...base,
-      country_code: "BG",
-      country_name: "Bulgaria",
-      flag: FLAGS.BG,
-      currency: "RON",
-      durations: [duration("weekend", "Weekend", 3, "24.00"), duration("d7", "7 zile", 7, "32.00"), duration("d30", "30 zile", 30, "60.00")],
-      vehicle_categories: [
-        { code: "car", label: "Autoturism" },
-        { code: "autorulota", label: "Autorulotă / remorcă" },
-        { code: "moto", label: "Motocicletă" },
-      ],
-      has_provider_mapping: true,
-    },
+    BG: { ...config("BG"), service_fee_value: "84", stripe_fee_percent: "3.9", stripe_fee_fixed: "1.25", durations: durationsOf(catalogSnapshot.BG.durations), has_provider_mapping: true },
     RO: {
-      ...base,
-      country_code: "RO",
-      country_name: "România",
-      flag: FLAGS.RO,
-      currency: "RON",
-      requires_vin: true,
-      durations: [duration("d1", "1 zi", 1, "0"), duration("d7", "7 zile", 7, "0"), duration("d30", "30 zile", 30, "0")],
-      vehicle_categories: letters,
-      price_matrix: { A: { d1: "15.00", d7: "28.00", d30: "56.00" }, B: { d1: "", d7: "35.00", d30: "70.00" } },
+      ...config("RO"),
+      service_fee_value: "85",
+      stripe_fee_percent: "1.9",
+      stripe_fee_fixed: "0.25",
+      durations: durationsOf(roOrder.map(roRow)),
+      price_matrix: Object.fromEntries(
+        Object.entries(ro.pricing).map(([category, rows]) => [category, Object.fromEntries(roOrder.map((code) => [code, rows.find((r) => r.code === code)?.base_price ?? ""]))]),
+      ),
       has_provider_mapping: false,
     },
-    POD: {
-      ...base,
-      is_active: false,
-      country_code: "POD",
-      country_name: "Trecere pod Fetești",
-      flag: FLAGS.POD,
-      currency: "RON",
-      durations: [duration("p1", "1 trecere", 0, "0")],
-      vehicle_categories: letters.slice(0, 4),
-      price_matrix: { A: { p1: "13.00" } },
-      has_provider_mapping: false,
-    },
+    POD: { ...config("POD"), service_fee_value: "85", stripe_fee_percent: "1.9", stripe_fee_fixed: "0.25", durations: [], has_provider_mapping: false },
   } as Record<string, Record<string, unknown>>;
 }
 
-const settings = defineSlice("vignette-settings", () => ({
+export const vignetteSettings = defineSlice("vignette-settings", () => ({
   configs: seedConfigs(),
   api: { api_enabled: false, api_sandbox: true, api_key: "", api_last_verified_at: null as string | null },
   marketing: {
@@ -141,7 +130,7 @@ function listOrders(req: StandinRequest) {
 }
 
 function configOf(req: StandinRequest, code: string) {
-  const s = settings(req.state);
+  const s = vignetteSettings(req.state);
   const config = s.configs[code.toUpperCase()];
   if (!config) throw new HttpError(404, "Produs necunoscut.", "not_found");
   return {
@@ -164,7 +153,7 @@ const SETTING_FIELDS = ["is_active", "currency", "service_fee_mode", "service_fe
 function saveConfig(req: StandinRequest) {
   const b = bodyOf(req);
   const code = String(b.country_code ?? "").toUpperCase();
-  const config = settings(req.state).configs[code];
+  const config = vignetteSettings(req.state).configs[code];
   if (!config) throw bad("Produs necunoscut.");
   if (!Array.isArray(b.durations)) throw bad("Lipsesc duratele.");
   for (const d of b.durations as { code?: unknown; days?: unknown; base_price?: unknown }[]) {
@@ -178,7 +167,7 @@ function saveConfig(req: StandinRequest) {
 }
 
 function marketingView(req: StandinRequest) {
-  const m = settings(req.state).marketing;
+  const m = vignetteSettings(req.state).marketing;
   const view: Record<string, unknown> = {
     fb_enabled: m.fb_enabled,
     fb_pixel_id: m.fb_pixel_id,
@@ -196,7 +185,7 @@ function marketingView(req: StandinRequest) {
 
 function saveMarketing(req: StandinRequest) {
   const b = bodyOf(req);
-  const m = settings(req.state).marketing;
+  const m = vignetteSettings(req.state).marketing;
   for (const key of ["fb_enabled", "tiktok_enabled", "start_reminder_enabled", "start_reminder_email", "start_reminder_sms", "preexpiry_sms_enabled"]) {
     if (typeof b[key] === "boolean") m[key] = b[key];
   }
@@ -264,7 +253,7 @@ export function registerAdminVignetteRoutes(router: Router): void {
     .post(
       "/admin/vignette/test-ring",
       admin((req) => {
-        settings(req.state).testRings += 1;
+        vignetteSettings(req.state).testRings += 1;
         return json({ push_configured: true, devices: 1 });
       }),
     )
@@ -384,7 +373,7 @@ export function registerAdminVignetteRoutes(router: Router): void {
     .get(
       "/admin/vignette/countries",
       admin((req) =>
-        json(Object.values(settings(req.state).configs).map((c) => ({ country_code: c.country_code, country_name: c.country_name, flag: c.flag, is_active: c.is_active }))),
+        json(Object.values(vignetteSettings(req.state).configs).map((c) => ({ country_code: c.country_code, country_name: c.country_name, flag: c.flag, is_active: c.is_active }))),
       ),
     )
     .get("/admin/vignette/config", admin((req) => json(configOf(req, req.query.get("country") ?? "BG"))))
@@ -393,7 +382,7 @@ export function registerAdminVignetteRoutes(router: Router): void {
       "/admin/vignette/api-config",
       admin((req) => {
         const b = bodyOf(req);
-        const api = settings(req.state).api;
+        const api = vignetteSettings(req.state).api;
         const key = typeof b.api_key === "string" ? b.api_key.trim() : "";
         if (key === CLEAR) api.api_key = "";
         else if (key) api.api_key = key;
@@ -409,7 +398,7 @@ export function registerAdminVignetteRoutes(router: Router): void {
     .post(
       "/admin/vignette/api-test",
       admin((req) => {
-        const api = settings(req.state).api;
+        const api = vignetteSettings(req.state).api;
         if (!api.api_key) return json({ ok: false, message: "Nu există o cheie API salvată." });
         api.api_last_verified_at = now();
         return json({ ok: true, message: `Conexiune reușită (${api.api_sandbox ? "sandbox" : "producție"}): 4 produse pentru Bulgaria.` });

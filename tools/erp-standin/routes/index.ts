@@ -46,6 +46,7 @@ import { registerUploadRoutes } from "./uploads";
 import { registerCustomerOrderRoutes } from "./customer-orders";
 import { registerPortalClientRoutes } from "./portal-client";
 import { registerAdminVignetteRoutes } from "./admin-vignette";
+import { registerPublicVignetteRoutes } from "./public-vignette";
 import { registerAdminTenantRoutes } from "./admin-tenants";
 import { registerAdminPlatformRoutes } from "./admin-platform";
 import { registerAdminPlatformServiceRoutes } from "./admin-platform-services";
@@ -159,6 +160,7 @@ export function buildRouter(): Router {
   registerAgricultureRoutes(router);
   registerHrRoutes(router);
   registerAdminVignetteRoutes(router);
+  registerPublicVignetteRoutes(router);
   registerAdminTenantRoutes(router);
   registerAdminPlatformRoutes(router);
   registerAdminPlatformServiceRoutes(router);
