@@ -218,6 +218,9 @@ class GtkWebkitApplication final : public Application, public App {
     // A document opens after its download, when the click's gesture has passed; the
     // request still reaches on_create, which opens no window of any kind.
     webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(window->view), TRUE);
+    // A page kept for going back is frozen with its open storage transactions, and the
+    // next page's reads and writes of those stores wait for them forever.
+    webkit_settings_set_enable_page_cache(webkit_web_view_get_settings(window->view), FALSE);
     g_signal_connect(window->view, "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(window->view, "notify::uri", G_CALLBACK(on_uri_changed), this);

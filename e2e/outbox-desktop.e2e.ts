@@ -1,0 +1,86 @@
+// Inside the real window, with "Stocare pe dispozitiv" on: a customer saved while the service
+// does not answer says it is queued, and reaches the service exactly once, by itself; and a
+// full page load finds the device's storage free.
+import { describe, expect, inject, it } from "vitest";
+import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { DEMO_OWNER } from "./support/session";
+
+const standinUrl = inject("standinUrl");
+
+const QUEUED = "Fără conexiune: clientul se trimite când revine rețeaua.";
+
+async function standin(path: string, body?: unknown): Promise<Response> {
+  return fetch(`${standinUrl}${path}`, {
+    method: body === undefined ? "GET" : "POST",
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+}
+
+/** How many customers of this name the service holds, as the demo owner sees them. */
+async function customersNamed(name: string): Promise<number> {
+  const login = await standin("/auth/login", { email: DEMO_OWNER.email, password: DEMO_OWNER.password });
+  const { access_token: token } = (await login.json()) as { access_token: string };
+  const list = await fetch(`${standinUrl}/clienti?q=${encodeURIComponent(name)}&limit=500`, { headers: { Authorization: `Bearer ${token}` } });
+  const { items } = (await list.json()) as { items: Array<{ name: string }> };
+  return items.filter((c) => c.name === name).length;
+}
+
+/** The writes the page's outbox still holds. */
+function heldWrites(win: DesktopWindow): Promise<number> {
+  return win.run<number>(`
+    const open = indexedDB.open("lomerp-offline");
+    const db = await new Promise((ok, ko) => { open.onsuccess = () => ok(open.result); open.onerror = () => ko(open.error); });
+    try {
+      const count = db.transaction("outbox").objectStore("outbox").count();
+      return await new Promise((ok, ko) => { count.onsuccess = () => ok(count.result); count.onerror = () => ko(count.error); });
+    } finally {
+      db.close();
+    }
+  `);
+}
+
+describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the desktop window", () => {
+  const display = useVirtualDisplay();
+
+  it("says a customer saved while the service does not answer is queued, and sends it once without a reload", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
+      await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
+      await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
+      expect(await win.run<boolean>("return navigator.onLine;"), "the window believes it is offline: add `ip route add default dev lo` to the namespace").toBe(true);
+
+      // "answer-lost": the service makes the customer but its answer never arrives, so the
+      // replay must carry the first attempt's key. "down": nothing reaches the service.
+      for (const [mode, name] of [
+        ["answer-lost", "Beta Pierdut SRL"],
+        ["down", "Gama Oprit SRL"],
+      ] as const) {
+        // A full page load each time: the page left behind must not hold the device's storage.
+        await win.driver.get(`http://localhost:${DESKTOP_PORT}/clienti`);
+        await win.byText(/Alfa Distribution SRL/);
+        await win.click(await win.byRole("button", "Adaugă client"));
+        const dialog = await win.byRole("dialog", "Adaugă client nou");
+        await (await win.byLabel("Denumire *", { within: dialog })).sendKeys(name);
+        await standin("/__outage", { mode });
+        try {
+          await win.click(await win.byRole("button", "Adaugă client", { within: dialog }));
+          await win.byText(QUEUED);
+          expect(await win.run<boolean>(`return document.body.innerText.includes("Client adăugat.");`), mode).toBe(false);
+          expect(await heldWrites(win), mode).toBe(1);
+        } finally {
+          await standin("/__outage", { mode: null });
+        }
+        // No reload and no network change: the outbox tries again by itself.
+        await win.waitUntil(async () => (await heldWrites(win)) === 0, `the outbox to send ${name}`);
+        expect(await customersNamed(name), mode).toBe(1);
+      }
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+});
