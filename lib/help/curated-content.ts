@@ -519,7 +519,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
       "Apasă **Salvează rândul** pentru fiecare angajat modificat.",
       "Verifică totalurile înainte de calculul salariilor.",
     ],
-    tips: ["Concediile aprobate în pagina Concedii ajung în pontaj; nu le mai introduce de mână."],
+    tips: ["Zilele pontate nu pot depăși zilele lucrătoare ale lunii; un rând salvat apare ca **Ciornă** până e confirmat."],
     faq: [
       ["Ce înseamnă „Zile lucrătoare”?", "Numărul de zile lucrătoare ale lunii, față de care se compară zilele pontate."],
     ],
