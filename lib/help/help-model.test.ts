@@ -17,6 +17,7 @@ import { routeTaglines } from "@/lib/menu/taglines";
 import { curatedHelpContent } from "./curated-content";
 import { Receipt } from "lucide-react";
 import * as IconSet from "./icon-set";
+import "@/lib/help/curated-loaded";
 
 afterEach(() => setHelpOverrides());
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { listHelpArticles } from "@/lib/help/help-model";
 import { robotsTollTxt, robotsTxt, sitemapTollXml, sitemapXml } from "./public-files";
+import "@/lib/help/curated-loaded";
 
 const ORIGIN = "https://site.test";
 
