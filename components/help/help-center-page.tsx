@@ -55,8 +55,17 @@ function useCuratedGuides(guide: CuratedHelpEntry | undefined): boolean {
 }
 
 /** The help centre: /ajutor and /ajutor/{slug}, for visitors and signed-in users alike. */
-export function HelpCenterPage({ slug, guide }: { slug?: string; guide?: CuratedHelpEntry }) {
-  useCuratedGuides(guide);
+export function HelpCenterPage({
+  slug,
+  guide,
+  exportedStats,
+}: {
+  slug?: string;
+  guide?: CuratedHelpEntry;
+  /** The counts over every guide, as the export saw them, shown until the guides arrive. */
+  exportedStats?: { total: number; complete: number };
+}) {
+  const guidesLoaded = useCuratedGuides(guide);
   const overrides = useQuery(docOverridesQuery);
   const isPlatformAdmin = useAuthStore((s) => Boolean(s.user?.is_platform_admin));
   const companyId = useAuthStore((s) => s.selectedCompanyId);
@@ -79,7 +88,7 @@ export function HelpCenterPage({ slug, guide }: { slug?: string; guide?: Curated
   );
   const visibleSlugs = useMemo(() => new Set(visible.map((a) => a.slug)), [visible]);
   const article = slug ? helpArticleBySlug(slug) : undefined;
-  const stats = helpArticleStats();
+  const stats = guidesLoaded || !exportedStats ? helpArticleStats() : exportedStats;
 
   // The open article's zone unfolds when the article opens; a change of article closes the overlay.
   useEffect(() => {
