@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   answerFromHelp,
   helpArticleBySlug,
@@ -299,5 +299,26 @@ describe("icons", () => {
     const standIn = Object.assign(() => null, { displayName: "LazyIcon(BarChart3)" });
     expect(iconByName(standIn as never)).toBe("BarChart3");
     expect(iconByName(Object.assign(() => null, { displayName: "LazyIcon(Nope)" }) as never)).toBeUndefined();
+  });
+});
+
+describe("curated guides arriving after the first paint", () => {
+  it("shows a seeded guide until every guide arrives, and ignores a seed once they have", async () => {
+    vi.resetModules();
+    const model = await import("./help-model");
+    const { curatedHelpContent: all } = await import("./curated-content");
+    const guide = all.find((entry) => entry.route === "/facturi")!;
+    expect(model.curatedHelpLoaded()).toBe(false);
+    expect(model.helpArticleStats().complete).toBe(0);
+
+    model.setCuratedHelpContent([guide], false);
+    expect(model.helpArticleForPath("/facturi")).toMatchObject({ status: "complete", blocks: guide.blocks });
+    expect(model.helpArticleStats().complete).toBe(1);
+
+    await import("./curated-loaded");
+    expect(model.curatedHelpLoaded()).toBe(true);
+    expect(model.helpArticleStats().complete).toBe(all.length);
+    model.setCuratedHelpContent([guide], false);
+    expect(model.helpArticleStats().complete).toBe(all.length);
   });
 });
