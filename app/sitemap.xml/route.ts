@@ -1,3 +1,4 @@
+import "@/lib/help/curated-loaded";
 import { listHelpArticles } from "@/lib/help/help-model";
 import { publicSiteOrigin } from "@/lib/site/config";
 import { sitemapXml } from "@/lib/site/public-files";

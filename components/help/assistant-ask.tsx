@@ -56,10 +56,12 @@ export function AssistantAsk({ suggestions = [], compact = false, placeholder = 
     }
   }
 
-  function ask(raw: string) {
+  async function ask(raw: string) {
     const question = raw.trim();
     if (question.length < MIN_QUESTION || fetching) return;
     setAi(null);
+    // The guides answer first, so they must have arrived.
+    await import("@/lib/help/curated-loaded");
     const found = answerFromHelp(question);
     if (found) {
       setLocal(found);
@@ -75,7 +77,7 @@ export function AssistantAsk({ suggestions = [], compact = false, placeholder = 
 
   function onSubmit(event: FormEvent) {
     event.preventDefault();
-    ask(text);
+    void ask(text);
   }
 
   const box = compact ? "p-3" : "p-4";
@@ -114,7 +116,7 @@ export function AssistantAsk({ suggestions = [], compact = false, placeholder = 
               type="button"
               onClick={() => {
                 setText(s);
-                ask(s);
+                void ask(s);
               }}
               className="rounded-full border border-slate-200 bg-white px-3 py-1 text-xs text-slate-600 hover:border-indigo-300 hover:text-indigo-700"
             >

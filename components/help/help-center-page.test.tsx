@@ -67,8 +67,9 @@ describe("HelpCenterPage", () => {
   });
 
   it("marks a skeleton article and shows the home view for an unknown slug", () => {
+    signIn({ ...alice, is_platform_admin: true });
     serve();
-    const { unmount } = renderPage(<HelpCenterPage slug="hr-pontaj" />);
+    const { unmount } = renderPage(<HelpCenterPage slug="admin-sync" />);
     expect(screen.getByText("Ghid în completare")).toBeInTheDocument();
     unmount();
     renderPage(<HelpCenterPage slug="nu-exista" />);

@@ -6,12 +6,15 @@ import { useQuery } from "@tanstack/react-query";
 import { ArrowLeft, ArrowRight, BookOpenCheck, ChevronDown, ChevronRight, Menu, Search, Sparkles, X } from "lucide-react";
 import { docOverridesQuery } from "@/lib/api/docs";
 import { useAuthStore } from "@/lib/auth/store";
+import type { CuratedHelpEntry } from "@/lib/help/curated-content";
 import {
+  curatedHelpLoaded,
   helpArticleBySlug,
   helpArticleStats,
   listHelpArticles,
   popularHelpRoutes,
   searchHelp,
+  setCuratedHelpContent,
   setHelpOverrides,
   type HelpArticle,
 } from "@/lib/help/help-model";
@@ -28,8 +31,41 @@ function ArticleIcon({ article, className = "h-4 w-4" }: { article: HelpArticle;
   return <Icon className={className} aria-hidden />;
 }
 
+const NO_GUIDES: CuratedHelpEntry[] = [];
+
+/**
+ * Every curated guide, fetched after the first paint. Until it arrives the page shows the guide the
+ * export handed it (`guide`), so the exported HTML and the first render already hold the article.
+ */
+function useCuratedGuides(guide: CuratedHelpEntry | undefined): boolean {
+  const seed = useMemo(() => (guide ? [guide] : NO_GUIDES), [guide]);
+  setCuratedHelpContent(seed, false);
+  const [loaded, setLoaded] = useState(curatedHelpLoaded);
+  useEffect(() => {
+    if (loaded) return;
+    let live = true;
+    void import("@/lib/help/curated-loaded").then(() => {
+      if (live) setLoaded(true);
+    });
+    return () => {
+      live = false;
+    };
+  }, [loaded]);
+  return loaded;
+}
+
 /** The help centre: /ajutor and /ajutor/{slug}, for visitors and signed-in users alike. */
-export function HelpCenterPage({ slug }: { slug?: string }) {
+export function HelpCenterPage({
+  slug,
+  guide,
+  exportedStats,
+}: {
+  slug?: string;
+  guide?: CuratedHelpEntry;
+  /** The counts over every guide, as the export saw them, shown until the guides arrive. */
+  exportedStats?: { total: number; complete: number };
+}) {
+  const guidesLoaded = useCuratedGuides(guide);
   const overrides = useQuery(docOverridesQuery);
   const isPlatformAdmin = useAuthStore((s) => Boolean(s.user?.is_platform_admin));
   const companyId = useAuthStore((s) => s.selectedCompanyId);
@@ -52,7 +88,7 @@ export function HelpCenterPage({ slug }: { slug?: string }) {
   );
   const visibleSlugs = useMemo(() => new Set(visible.map((a) => a.slug)), [visible]);
   const article = slug ? helpArticleBySlug(slug) : undefined;
-  const stats = helpArticleStats();
+  const stats = guidesLoaded || !exportedStats ? helpArticleStats() : exportedStats;
 
   // The open article's zone unfolds when the article opens; a change of article closes the overlay.
   useEffect(() => {

@@ -11,6 +11,7 @@ import { helpArticleForPath, searchHelp, setHelpOverrides } from "@/lib/help/hel
 import { normalizePath } from "@/lib/menu/active-section";
 import { AssistantAsk } from "./assistant-ask";
 import { HelpBlocks } from "./help-blocks";
+import "@/lib/help/curated-loaded";
 
 const SEARCH_LIMIT = 12;
 

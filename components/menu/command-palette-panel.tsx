@@ -20,6 +20,7 @@ import {
 } from "@/lib/menu/palette";
 import { quickActions } from "@/lib/menu/quick-actions";
 import { useMenuSections } from "@/lib/menu/use-menu-sections";
+import "@/lib/help/curated-loaded";
 
 const SEARCH_FRESH_MS = 30_000;
 const FOCUS_DELAY_MS = 30;

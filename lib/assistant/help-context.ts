@@ -1,3 +1,4 @@
+import "@/lib/help/curated-loaded";
 import { helpExcerpt, retrieveHelpContext } from "@/lib/help/help-model";
 
 export { helpExcerpt };

@@ -467,4 +467,643 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: ["Caută articolul în listă și deschide-l.", "Modifică titlul, rezumatul și blocurile.", "Apasă **Salvează**: ghidul nou apare imediat pentru toți."],
     tips: ["**Revino la implicit** șterge modificarea și aduce înapoi textul livrat cu aplicația."],
   }),
+  guide("/hr/eu", {
+    title: "Contul meu (self-service)",
+    lead: "**Contul meu** este pagina fiecărui angajat: profilul, fluturașii de salariu, cererile de concediu și documentele din dosar.",
+    steps: [
+      "Deschide **Contul meu** din zona Resurse umane; vezi profilul tău așa cum l-a completat HR.",
+      "La **Fluturașii mei** descarcă fluturașul lunii dorite ca PDF.",
+      "La **Cererile mele de concediu** apasă **Cerere**, alege tipul și perioada, apoi **Depune cererea**.",
+      "La **Documentele mele** găsești actele încărcate în dosarul tău.",
+    ],
+    tips: ["O cerere depusă așteaptă aprobarea HR; starea ei se schimbă în listă după ce este aprobată sau respinsă."],
+    faq: [
+      ["De ce văd „Cont neasociat”?", "Utilizatorul tău nu este legat de o fișă de angajat. Cere HR-ului să te asocieze din Resurse umane → Angajați, cu butonul **Asociază cont ERP (self-service)**."],
+    ],
+  }),
+  guide("/hr/angajati", {
+    title: "Angajați și contracte de muncă",
+    lead: "Evidența salariaților firmei: datele personale, contractele individuale de muncă (CIM), dosarul cu documente și echipamentul primit.",
+    steps: [
+      "Apasă **Adaugă angajat** și completează **Nume**, **Prenume**, funcția și data angajării, apoi **Salvează**.",
+      "Din rândul angajatului deschide **Contracte** și adaugă contractul: **Nr. contract**, **Data început**, **Salariu brut (RON)**.",
+      "Deschide **Dosar (documente + echipament)** ca să încarci documente sau să generezi o adeverință.",
+      "Folosește **Asociază cont ERP (self-service)** ca angajatul să-și vadă fluturașii în Contul meu.",
+    ],
+    actions: [
+      ["Search", "Caută angajat", "După nume, CNP sau funcție; bifează **Doar activi** ca să ascunzi plecații."],
+      ["FileText", "Generează adeverință (PDF)", "Adeverința de salariat, din dosarul angajatului, cu scopul cerut."],
+      ["Bell", "Alerte HR (30 zile)", "Contractele și documentele care expiră în următoarele 30 de zile."],
+    ],
+    tips: ["Un angajat plecat se **Dezactivează**, nu se șterge: istoricul de pontaj și salarii rămâne."],
+    faq: [
+      ["Unde modific salariul unui angajat?", "În **Contracte**: deschide contractul lui și schimbă salariul brut, apoi **Actualizează**."],
+    ],
+  }),
+  guide("/hr/structura", {
+    title: "Structura organizatorică",
+    lead: "Departamentele și posturile (funcțiile) firmei, cu codul COR folosit în contracte și în Revisal.",
+    steps: [
+      "Scrie **Nume departament** și apasă **Adaugă departament**.",
+      "La **Posturi (funcții)** scrie **Denumire post** și **Cod COR**, apoi **Adaugă post**.",
+      "Alege postul potrivit când completezi funcția angajatului.",
+    ],
+    tips: ["Codul COR corect contează: el ajunge în registrul salariaților la transmiterea în Revisal."],
+  }),
+  guide("/hr/pontaj", {
+    title: "Pontaj lunar",
+    lead: "Pontajul arată, pe fiecare angajat și lună, zilele lucrate, concediul, medicalele și zilele fără plată; din el se calculează salariile.",
+    steps: [
+      "Alege luna și anul pontajului.",
+      "Completează pe rândul fiecărui angajat zilele lucrate și absențele.",
+      "Apasă **Salvează rândul** pentru fiecare angajat modificat.",
+      "Verifică totalurile înainte de calculul salariilor.",
+    ],
+    tips: ["Zilele pontate nu pot depăși zilele lucrătoare ale lunii; un rând salvat apare ca **Ciornă** până e confirmat."],
+    faq: [
+      ["Ce înseamnă „Zile lucrătoare”?", "Numărul de zile lucrătoare ale lunii, față de care se compară zilele pontate."],
+    ],
+  }),
+  guide("/hr/concedii", {
+    title: "Concedii: cereri și aprobare",
+    lead: "Cererile de concediu ale angajaților (odihnă, medical, fără plată…) trec printr-un flux de aprobare.",
+    steps: [
+      "Apasă **Cerere nouă**, alege **Angajat**, tipul și perioada (**De la** și **Până la**).",
+      "Adaugă, dacă e cazul, **Motiv** și apasă **Trimite**.",
+      "Cererea apare „În așteptare”; cel care aprobă apasă **Aprobă** sau **Respinge**.",
+    ],
+    tips: ["Angajații își pot depune singuri cererile din **Contul meu**."],
+    faq: [
+      ["Pot anula o cerere greșită?", "Da, cu **Șterge cererea** din rândul ei, după confirmare."],
+    ],
+  }),
+  guide("/hr/concedii-medicale", {
+    title: "Centralizator concedii medicale",
+    lead: "Centralizatorul concediilor medicale din lună, grupat pe codul de indemnizație CNAS, ca anexă la statul de plată.",
+    steps: [
+      "Alege **Luna** și **Anul**.",
+      "La **Certificate** vezi fiecare certificat medical din perioadă.",
+      "La **Pe cod CNAS** vezi zilele și sumele grupate pe cod de indemnizație.",
+    ],
+    tips: ["Certificatele se introduc pe angajat; centralizatorul doar le adună pentru declarații."],
+  }),
+  guide("/hr/salarizare", {
+    title: "Salarizare și fluturași",
+    lead: "Statul de plată al lunii: salariul brut, contribuțiile, impozitul, salariul net și costul total al angajatorului.",
+    steps: [
+      "Alege luna și verifică întâi pontajul ei.",
+      "Apasă **Calculează salarii**; statul se calculează pentru toți angajații activi.",
+      "Verifică totalurile și **Cost total** pe firmă.",
+      "Apasă **Descarcă fluturaș** pe rândul unui angajat ca să obții fluturașul PDF.",
+    ],
+    tips: ["Dacă schimbi pontajul după calcul, apasă din nou **Calculează salarii** ca sumele să se actualizeze."],
+    warning: "Calculul folosește salariile din contractele active; un angajat fără contract nu apare în stat.",
+    faq: [
+      ["Angajații își văd fluturașii?", "Da, în **Contul meu**, dacă au un cont ERP asociat fișei lor."],
+    ],
+  }),
+  guide("/hr/revisal", {
+    title: "Revisal (REGES)",
+    lead: "Transmiterea contractelor de muncă în registrul general al salariaților (REGES-ONLINE al Inspecției Muncii).",
+    stepsTitle: "Configurare și transmitere",
+    steps: [
+      "La **Conectare REGES-ONLINE (Inspecția Muncii)** completează **User API** și **Parolă API** și alege **Mediu**: începe cu **Test (recomandat)**.",
+      "Apasă **Testează conexiunea**, apoi **Salvează**.",
+      "În lista contractelor netransmise apasă **Vezi mesajul REGES** ca să verifici datele trimise.",
+      "Apasă **Transmite** pe contract; starea lui devine transmis.",
+    ],
+    tips: ["Dacă ai depus contractul direct în REGES-ONLINE, folosește **Marchează manual transmis (fără API)**."],
+    warning: "În mediul **Producție** transmiterea ajunge la Inspecția Muncii; verifică mesajul înainte.",
+  }),
+  guide("/proiecte", {
+    title: "Proiecte",
+    lead: "Proiectele echipei, cu sarcinile pe un board, timpul lucrat, echipa, echipamentul și facturarea orelor către client.",
+    steps: [
+      "Apasă **Proiect nou**, completează **Denumire**, **Descriere**, **Prioritate** și **Termen**, apoi **Creează proiect**.",
+      "Deschide proiectul: pe board adaugă sarcini cu **+ Sarcină (Enter)** și mută-le între coloane.",
+      "Adaugă membri în echipă și setează **Tarif orar per membru**.",
+      "Alege **Mod de facturare** și apasă **Facturează** ca să emiți factura orelor lucrate.",
+    ],
+    actions: [
+      ["Search", "Caută proiect", "Găsește un proiect după nume; filtrează după status."],
+      ["Pencil", "Editează", "Schimbă numele, managerul, statusul, prioritatea sau termenul proiectului."],
+      ["Wrench", "Echipament", "Echipamentul asignat proiectului, din pagina lui."],
+    ],
+    tips: ["Un proiect fără client nu poate fi facturat; alege clientul din **Editează**."],
+    faq: [
+      ["Cine vede proiectele?", "Colegii care au dreptul de a vedea proiecte în rolul lor."],
+    ],
+  }),
+  guide("/sarcini", {
+    title: "Sarcinile mele",
+    lead: "Sarcinile tale din toate proiectele, într-o singură listă.",
+    steps: [
+      "La **Ale cui** alege **Ale mele** sau **Toate**.",
+      "Filtrează după status ca să vezi doar ce e de făcut.",
+      "Apasă **Marchează finalizat** când termini o sarcină.",
+    ],
+    tips: ["Sarcinile noi se adaugă din board-ul proiectului, din [Proiecte](/proiecte)."],
+  }),
+  guide("/tichete", {
+    title: "Tichete de suport",
+    lead: "Tichetele clienților, cu prioritate, termene SLA, discuția cu clientul și notele interne ale echipei.",
+    steps: [
+      "Apasă **Tichet nou**, completează **Subiect**, **Descriere** și **Prioritate**, apoi **Creează tichet**.",
+      "Deschide tichetul și scrie răspunsul în **Scrie un răspuns...**, apoi **Trimite**.",
+      "Pentru colegi folosește **Notă internă**: nu se trimite clientului.",
+      "Schimbă **Status** când tichetul e rezolvat.",
+    ],
+    tips: ["Tichetele cu termenul depășit sunt marcate **SLA depășit**; rezolvă-le întâi pe acelea."],
+    faq: [
+      ["Cum văd doar tichetele mele?", "Alege **Ale mele** la filtrul **Ale cui**."],
+    ],
+  }),
+  guide("/echipament", {
+    title: "Echipament",
+    lead: "Evidența echipamentelor firmei (scule, aparate, laptopuri) și cui sau cărui proiect sunt date.",
+    steps: [
+      "Apasă **Adaugă echipament**, completează **Denumire** și **Categorie**, apoi **Salvează**.",
+      "Apasă **Asignează** ca să dai echipamentul unui angajat sau unui proiect.",
+      "La returnare apasă **Eliberează**; echipamentul redevine disponibil.",
+    ],
+    tips: ["Echipamentul dat unui angajat apare și în dosarul lui din Resurse umane → Angajați."],
+  }),
+  guide("/colaboratori", {
+    title: "Colaboratori externi",
+    lead: "Colaboratorii externi (persoane sau firme) care lucrează pe proiecte, cu tariful lor orar.",
+    steps: [
+      "Apasă **Adaugă colaborator** și completează **Nume persoană**.",
+      "Pentru o firmă scrie CUI-ul și apasă **Caută în ANAF** ca datele să se preia automat, sau **Alege dintr-un client existent…**.",
+      "Completează **Tarif orar** și **Salvează**.",
+      "Adaugă colaboratorul pe proiect din pagina proiectului.",
+    ],
+    tips: ["Tariful orar se folosește la costul proiectului când colaboratorul pontează timp pe el."],
+  }),
+  guide("/transport/dispecerat", {
+    title: "Dispecerat",
+    lead: "Panoul dispecerului pune față în față cursele neasignate și flota disponibilă și alocă cursele cu verificări: ore de conducere, documente, ADR.",
+    steps: [
+      "Alege o cursă din lista curselor de alocat.",
+      "Apasă **Alocă**, alege vehiculul și **Șofer**; varianta marcată **Recomandat** e cea mai potrivită.",
+      "Apasă **Verifică disponibilitate & conformitate** ca să vezi dacă șoferul are ore de condus și documentele valabile.",
+      "Confirmă cu **Alocă**; cursa trece la vehicul și șofer.",
+    ],
+    tips: ["Marfa periculoasă cere vehicul și șofer cu **ADR**; verificarea te avertizează când lipsește."],
+  }),
+  guide("/transport/curse", {
+    title: "Curse",
+    lead: "Cursele planificate și în derulare: traseul, marfa, vehiculul și șoferul, costurile și profitul fiecăreia.",
+    steps: [
+      "Apasă **Cursă nouă**, completează **Cod cursă**, traseul, **Descriere marfă** și **Preț agreat**, apoi **Creează**.",
+      "Alocă vehiculul și șoferul din [Dispecerat](/transport/dispecerat).",
+      "Urmărește cursa cu **Tracking & ETA**: distanța rămasă și sosirea estimată.",
+      "Adaugă costurile la **Costuri & profit** ca să vezi profitul real al cursei.",
+    ],
+    actions: [
+      ["Search", "Caută curse", "După cod sau marfă; filtrează după stare."],
+      ["Handshake", "Subcontractează", "Dă cursa unui transportator, cu costul subcontractării."],
+      ["Globe2", "Publică pe bursele de transport conectate", "Publică marfa pe bursele conectate din [Burse de transport](/integrari)."],
+    ],
+    tips: ["Detaliul cursei strânge la un loc traseul, documentele și CMR-ul, costurile și retururile."],
+    faq: [
+      ["Cum aflu profitul unei curse?", "Deschide **Costuri & profit**: venitul minus costurile (combustibil, taxe, diurne) dă profitul."],
+    ],
+  }),
+  guide("/transport/expeditii", {
+    title: "Expediții",
+    lead: "Expedițiile grupează marfa unui client (liniile de marfă, paleți, greutate) și cursele care o duc, cu costul pe palet și pe tonă.",
+    steps: [
+      "Apasă **Expediție nouă**, completează **Cod expediție** și **Creează**.",
+      "Deschide expediția și adaugă liniile la **Linii marfă**.",
+      "Apasă **Atașează cursă** ca să legi cursele care transportă marfa.",
+      "Citește la **Curse consolidate** costul total, **Cost / palet** și **Cost / tonă**.",
+    ],
+    tips: ["Pregătirea coletelor pentru plecare se face în [Pick-Pack-Ship](/transport/expeditii/pick-pack)."],
+  }),
+  guide("/transport/expeditii/pick-pack", {
+    title: "Pick · Pack · Ship",
+    lead: "Pregătirea mărfii pentru expediere: culegerea din depozit, ambalarea și expedierea, care descarcă stocul.",
+    steps: [
+      "Alege expediția și apasă **Adaugă sarcină de culegere**.",
+      "Marchează marfa culeasă, apoi ambalată, pe măsură ce lucrezi.",
+      "Alege, dacă e cazul, **Cursă la expediere (opțional)** și expediază; marfa apare cu **Stoc descărcat**.",
+    ],
+    warning: "Expedierea descarcă stocul din gestiune; verifică cantitățile înainte.",
+  }),
+  guide("/transport/optimizare-rute", {
+    title: "Optimizare rute",
+    lead: "Calculează ordinea optimă a opririlor unei curse, cu distanța și durata estimată.",
+    steps: [
+      "Alege **Cursă**.",
+      "Apasă **Optimizează ruta**.",
+      "Citește **Distanță totală**, **Durată estimată** și **Segmente rută (ordine optimizată)**.",
+    ],
+    tips: ["Fără un motor de rutare configurat, distanța și durata sunt o estimare offline."],
+  }),
+  guide("/transport/devize", {
+    title: "Devize de transport",
+    lead: "Devizele sunt cotațiile de preț trimise clienților pentru un transport, cu costul estimat și marja.",
+    steps: [
+      "Apasă **Deviz nou**, completează **Cod deviz**, traseul și **Descriere marfă**.",
+      "Scrie **Cost estimat** și **Preț ofertat**; marja se calculează singură.",
+      "Apasă **Creează**.",
+      "Când clientul acceptă, apasă **Convertește în cursă**.",
+    ],
+    tips: ["Cursa creată din deviz păstrează legătura: o vezi ca **Deviz sursă** în detaliul cursei."],
+  }),
+  guide("/transport/import-comenzi", {
+    title: "Import comandă (AI)",
+    lead: "Citește automat o comandă de transport primită pe e-mail sau ca PDF și pregătește din ea un draft de cursă.",
+    steps: [
+      "Lipește textul în **Textul comenzii** sau apasă **Încarcă PDF / fișier**.",
+      "Apasă **Extrage cu AI**.",
+      "Verifică la **Draft cursă extras** traseul, marfa și prețul, apoi creează cursa sau devizul.",
+    ],
+    warning: "Apelul AI se taxează ca SMS și cere funcția AI activă în Setări.",
+  }),
+  guide("/transport/flota", {
+    title: "Flotă",
+    lead: "Vehiculele flotei, cu documentele lor (ITP, RCA, CASCO, rovinietă) și costurile pe ultimele 12 luni.",
+    steps: [
+      "Apasă **Adaugă vehicul**, completează **Nr. înmatriculare**, **Marcă / Model** și **Clasă EURO**, apoi **Salvează**.",
+      "Bifează **Certificat ADR** pentru vehiculele care pot duce marfă periculoasă.",
+      "Deschide **Costuri** pe vehicul și adaugă documentele cu **Valabil până la** și cheltuielile.",
+    ],
+    actions: [
+      ["Search", "Caută vehicule", "După numărul de înmatriculare sau marcă."],
+      ["Coins", "Costuri & documente", "Costul total și costul pe km al vehiculului, documentele și expirarea lor."],
+    ],
+    tips: ["Documentele care expiră apar în [Taxe și asigurări](/transport/taxe-asigurari) și în notificările transportului."],
+  }),
+  guide("/transport/mentenanta", {
+    title: "Mentenanță & piese",
+    lead: "Planurile de revizie ale vehiculelor (la km sau la zile) și istoricul intervențiilor, cu piesele folosite și manopera.",
+    steps: [
+      "Apasă **Plan nou**, alege **Vehicul**, scrie **Denumire**, **Interval km** sau **Interval zile**, apoi **Creează**.",
+      "La **Planuri & scadențe** urmărește **Următoarea scadență**: planurile apar **Curând** sau **Depășit**.",
+      "Apasă **Marchează efectuat →** după revizie, sau **Intervenție nouă** pentru o reparație.",
+      "Adaugă **Piese folosite** și **Manoperă**; costul piesei se calculează din linii.",
+    ],
+    tips: ["Alege **Gestiune service** ca să iei piesele din stocul ei; o piesă care nu e în stoc se adaugă ca **Piesă manuală**."],
+  }),
+  guide("/transport/combustibil", {
+    title: "Combustibil",
+    lead: "Alimentările flotei, cardurile de combustibil, consumul normat față de cel efectiv și recuperarea accizei.",
+    steps: [
+      "Adaugă cardurile la **Carduri de combustibil** cu **Card nou**.",
+      "Apasă **Import extras card (CSV)**, alege **Fișier CSV** și **Importă**; alimentările apar la **Alimentări**.",
+      "Bifează **Doar suspecte** ca să vezi alimentările ieșite din tipar.",
+      "Compară consumul la **Consum normat vs efectiv** și citește **Recuperare acciză pe țări**.",
+    ],
+    tips: ["**Populează rate implicite** completează ratele de recuperare a accizei pe țări."],
+  }),
+  guide("/transport/tahograf", {
+    title: "Tahograf",
+    lead: "Datele descărcate din tahografe: cardurile șoferilor (28 de zile) și unitățile vehiculelor (90 de zile), cu termenele de descărcare.",
+    steps: [
+      "Vezi în listă **Ultima descărcare** și zilele rămase pentru fiecare card și vehicul.",
+      "Apasă **Încarcă DDD manual**, alege fișierul (**Fișier .ddd / .tgd / .v1b**) și **Încarcă**.",
+      "Pentru descărcarea de la distanță folosește **Config FMC650**.",
+    ],
+    warning: "Cardul șoferului trebuie descărcat la cel mult 28 de zile, unitatea vehiculului la 90 de zile.",
+  }),
+  guide("/transport/soferi", {
+    title: "Șoferi",
+    lead: "Șoferii firmei, cu permisele, cardul de tahograf, certificatul ADR și contul din aplicația șoferului.",
+    steps: [
+      "Apasă **Adaugă șofer**, completează **Nume complet**, **Categorii permis** și **Nr. card tahograf**.",
+      "Bifează **Certificat ADR (mărfuri periculoase)** dacă e cazul și **Salvează**.",
+      "Creează contul la **Cont app șofer** cu o **Parolă inițială**, ca șoferul să-și vadă cursele pe telefon.",
+    ],
+    tips: ["Detaliul șoferului arată cursele lui și **Ore de conducere azi**."],
+  }),
+  guide("/transport/personal", {
+    title: "Personal transport",
+    lead: "Personalul de transport (șoferi și dispeceri) desemnat din angajații din Resurse umane.",
+    steps: [
+      "Apasă **Șofer din angajat** sau **Dispecer din angajat**.",
+      "Alege angajatul și completează datele cerute (pentru șofer: **Categorii permis**).",
+      "Apasă **Desemnează**.",
+    ],
+    tips: ["Angajații se adaugă întâi în [Angajați](/hr/angajati)."],
+  }),
+  guide("/transport/ore-conducere", {
+    title: "Ore de conducere",
+    lead: "Timpii de conducere și de odihnă ai șoferilor, azi și pe săptămână, cu avertizare la depășire.",
+    steps: [
+      "Citește pe fiecare șofer timpul de conducere de azi și din săptămână.",
+      "Apasă **Recalculează din telemetrie** ca să preiei datele vehiculelor.",
+      "Corectează la nevoie **Minute conducere** și **Salvează**.",
+    ],
+    warning: "Un șofer marcat **Încălcare** a depășit timpul legal de conducere; nu-i aloca o cursă nouă până nu se odihnește.",
+  }),
+  guide("/transport/decontari", {
+    title: "Decontări șoferi",
+    lead: "Diurnele, avansurile și decontul fiecărui șofer, inclusiv detașarea internațională din Pachetul Mobilitate.",
+    steps: [
+      "Apasă **Decont nou** și alege **Șofer**.",
+      "Completează **Zile diurnă**, **Rată/zi** și **Avans primit**; bifează **Internațional (detașare)** pentru curse în străinătate.",
+      "Apasă **Salvează decont**, apoi **Contabilizează**.",
+      "Pentru detașare, după depunerea declarației IMI apasă **Marchează declarată**.",
+    ],
+    tips: ["Detașarea în altă țară UE cere declarația de detașare (IMI) înainte de cursă."],
+  }),
+  guide("/transport/harta", {
+    title: "Hartă live",
+    lead: "Poziția vehiculelor în timp real, din trackerele GPS sau din aplicația șoferului.",
+    steps: [
+      "Deschide **Hartă live**; fiecare vehicul cu semnal recent apare pe hartă.",
+      "Apasă pe un vehicul ca să vezi starea lui și ultima poziție.",
+      "Apasă **Reîmprospătează** ca să aduci pozițiile noi.",
+    ],
+    faq: [
+      ["De ce harta e goală?", "Niciun vehicul nu a trimis semnal recent. Pornește trackerul vehiculului sau aplicația șoferului."],
+    ],
+  }),
+  guide("/transport/securitate", {
+    title: "Securitate marfă",
+    lead: "Senzorii de deschidere a ușilor și camerele de pe remorci, evenimentele de securitate și dosarul de conformitate TAPA.",
+    steps: [
+      "Apasă **Activează Securitate marfă** prima dată.",
+      "Apasă **Adaugă dispozitiv** și alege vehiculul sau remorca.",
+      "Înregistrează incidentele cu **Adaugă eveniment**.",
+      "Apasă **Generează dosar TAPA** pentru audit.",
+    ],
+    tips: ["Dosarul TAPA este o evidență internă pentru audit, nu certificatul oficial TAPA."],
+  }),
+  guide("/transport/cold-chain", {
+    title: "Cold chain",
+    lead: "Temperatura mărfii refrigerate pe drum: profiluri de temperatură și abaterile înregistrate.",
+    steps: [
+      "Apasă **Adaugă profil** și scrie **Min °C** și **Max °C**.",
+      "Urmărește la **Profiluri temperatură** valorile văzute pe cursă.",
+      "Verifică **Abateri de temperatură** ca să vezi când marfa a ieșit din interval.",
+    ],
+  }),
+  guide("/transport/transportatori", {
+    title: "Transportatori",
+    lead: "Transportatorii colaboratori, tarifele negociate cu ei, compararea tarifelor și clasamentul lor după performanță.",
+    steps: [
+      "Apasă **Transportator nou**, completează **Nume**, **Persoană contact** și **Rating (0-5)**, apoi **Salvează**.",
+      "La **Tarife** apasă **Adaugă tarif** pentru tarifele negociate.",
+      "La **Comparare tarife** apasă **Compară** ca să vezi cel mai ieftin transportator pentru o rută.",
+      "Apasă **Recalculează KPI** ca să actualizezi **Performanță transportatori (clasament)**.",
+    ],
+    tips: ["Cursele date unui transportator se fac din [Curse](/transport/curse), cu **Subcontractează**."],
+  }),
+  guide("/integrari", {
+    title: "Burse de transport",
+    lead: "Conexiunile cu bursele de transport: publici ofertele tale de marfă și vezi ofertele externe.",
+    steps: [
+      "Alege bursa și apasă **Conectează**.",
+      "Apasă **Ofertă nouă**, completează traseul, **Marfă**, **Greutate (kg)** și **Preț**, apoi **Creează**.",
+      "Urmărește ofertele la **Ofertele mele** și caută marfă la **Oferte externe**.",
+    ],
+    tips: ["O cursă se poate publica direct din [Curse](/transport/curse)."],
+  }),
+  guide("/transport/taxe-asigurari", {
+    title: "Taxe și asigurări",
+    lead: "Registrul documentelor și taxelor flotei (asigurări, ITP, viniete) și cumpărarea de viniete și taxe de drum.",
+    steps: [
+      "La **Documente & taxe** vezi fiecare document cu **Valabil până la**; filtrează cu **Expiră în 30 zile** sau **Expiră în 90 zile**.",
+      "La **Cumpără vignetă / taxă** alege vehiculul sau scrie numărul de înmatriculare.",
+      "Alege țara și durata, verifică **Sumar comandă** și apasă **Plătește și emite**.",
+    ],
+    tips: ["Vinieta emisă apare în lista comenzilor, cu codul emis și PDF-ul."],
+  }),
+  guide("/transport/cmr", {
+    title: "CMR (eCMR)",
+    lead: "Scrisorile de transport internațional CMR, generate din cursă și tipărite.",
+    steps: [
+      "Apasă **Generează din cursă**.",
+      "Alege cursa la **Alege cursa pentru CMR** și apasă **Generează**.",
+      "Apasă **Vizualizează / Printează** ca să tipărești CMR-ul.",
+    ],
+    tips: ["Caută un CMR după număr, expeditor sau cursă."],
+  }),
+  guide("/transport/retururi", {
+    title: "Retururi",
+    lead: "Returul mărfii de la client, legat de cursa inițială.",
+    steps: [
+      "Apasă **Retur nou**, completează **Cod retur** și, dacă e cazul, **Cursă (opțional)**.",
+      "Apasă **Creează**.",
+      "Urmărește returul și actualizează-l cu **Schimbă stare**.",
+    ],
+  }),
+  guide("/transport/conformitate", {
+    title: "Conformitate",
+    lead: "Documentele obligatorii ale flotei și termenele lor; registrul este în pagina Taxe și asigurări.",
+    steps: [
+      "Deschide [Taxe și asigurări](/transport/taxe-asigurari), fila **Documente & taxe**.",
+      "Filtrează cu **Expiră în 30 zile** ca să vezi ce trebuie reînnoit.",
+    ],
+  }),
+  guide("/transport/aprobari", {
+    title: "Aprobări",
+    lead: "Coada de aprobare pentru operațiunile sensibile din transport: subcontractare peste prag, anulare cursă, retur, depășire de cost.",
+    steps: [
+      "Citește cererea: ce operațiune este, cine a cerut-o și motivul.",
+      "Apasă **Aprobă** sau **Respinge**; la respingere poți scrie **Motiv (opțional)**.",
+    ],
+  }),
+  guide("/transport/notificari", {
+    title: "Notificări transport",
+    lead: "Alertele proactive ale transporturilor (documente expirate, întârzieri, lipsă POD, depășiri de cost, tahograf, ore de conducere) și unde se trimit.",
+    steps: [
+      "Citește alertele; apasă **Marchează tot citit** când le-ai văzut.",
+      "Deschide **Setări** și completează **Destinatari email (separați prin virgulă)**, **Telefoane SMS (E.164)** și **Prag alertă documente (zile)**.",
+      "Bifează **Trimite pe email** sau **Trimite pe SMS** și **Salvează**.",
+    ],
+    tips: ["**Scanează acum** verifică imediat documentele, fără să aștepți verificarea automată."],
+  }),
+  guide("/admin/stats", {
+    title: "Statistici platformă",
+    lead: "Traficul și folosirea platformei: vizitatori, utilizatori activi, autentificări, firme noi și încărcarea serverului.",
+    steps: [
+      "Alege **Perioadă** pentru istoricul pe zile.",
+      "Citește cardurile: **Utilizatori activi**, **Sesiuni active**, **Firme noi**, **Autentificări**.",
+      "Vezi **Top pagini azi** și **Top firme active azi**.",
+      "Apasă **Reîmprospătează** pentru cifrele de acum.",
+    ],
+  }),
+  guide("/admin/tenants", {
+    title: "Tenants (firmele din platformă)",
+    lead: "Firmele client ale platformei: datele lor, utilizatorii, activarea și firma platformei.",
+    steps: [
+      "Apasă **Tenant nou**, scrie CUI-ul și apasă **Caută** ca datele să se preia de la ANAF, apoi **Salvează**.",
+      "Apasă pe numărul de la **Useri** ca să gestionezi utilizatorii firmei: **Adaugă user**, **Schimbă rolul**, **Schimbă parola**.",
+      "Folosește **Dezactivează** ca utilizatorii firmei să nu mai poată intra; **Activează** o repornește.",
+    ],
+    actions: [
+      ["Search", "Caută tenant", "După nume, CUI sau denumire legală; bifează **Doar active**."],
+      ["Building2", "Marchează platformă", "Marchează firma care operează platforma."],
+    ],
+    warning: "**Șterge definitiv** șterge firma cu toate datele ei și nu se poate anula; se cere numele firmei pentru confirmare.",
+  }),
+  guide("/admin/administratori", {
+    title: "Administratori platformă",
+    lead: "Cine administrează platforma: administratorii și superuserii.",
+    steps: [
+      "Scrie **Email administrator** și apasă **Adaugă**.",
+      "Apasă **Revocă** ca să retragi accesul unui administrator.",
+      "Apasă **Retrage** ca să retragi statutul de **Superuser**.",
+    ],
+    tips: ["Nu îți poți revoca propriul acces și nici propriul statut de superuser."],
+  }),
+  guide("/admin/facturare", {
+    title: "Facturare centralizată",
+    lead: "Consumul facturat al firmelor (AI, SMS), ce avem de încasat de la ele și ce datorăm furnizorilor.",
+    steps: [
+      "Citește **Total de încasat**, **De încasat AI** și **De încasat SMS**.",
+      "Bifează **Doar firme cu sold / suspendate** ca să vezi firmele cu datorii.",
+      "Apasă **Cere plata** pentru o firmă cu sold.",
+      "La nevoie apasă **Suspendă**; după plată apasă **Reactivează**.",
+    ],
+  }),
+  guide("/admin/api", {
+    title: "API & Integrări",
+    lead: "Cheile API ale platformei, setate o singură dată de super-admin și folosite de toți tenanții.",
+    steps: [
+      "Alege fila serviciului: **reCAPTCHA**, **Stripe**, **SMS**, **AI (Claude/OpenAI)**, **SMTP**, **Satelit (Copernicus)** sau **Open Banking**.",
+      "Completează cheile și apasă **Salvează**.",
+      "Apasă **Testează conexiunea** sau **Trimite test** ca să verifici setarea.",
+    ],
+    tips: ["O cheie deja setată se păstrează când lași câmpul gol."],
+  }),
+  guide("/admin/alerts", {
+    title: "Alerte platformă",
+    lead: "Alertele tehnice ale platformei, active și rezolvate, și trimiterea lor pe e-mail; **Prag credit SMS** spune când creditul SMS scăzut devine alertă.",
+    steps: [
+      "Citește **Alerte active**; apasă **Rezolvă** după ce ai remediat problema.",
+      "Apasă **Vezi rezolvate** pentru istoric.",
+      "La **Notificări pe email** bifează **Trimite alerte pe email**, completează destinatarii, **Severitate minimă** și **Cooldown (min)**, apoi **Salvează configurarea**.",
+    ],
+    tips: ["**Trimite test** verifică dacă e-mailurile de alertă ajung."],
+  }),
+  guide("/admin/push", {
+    title: "Notificări push",
+    lead: "Notificări push trimise tuturor dispozitivelor înregistrate.",
+    steps: [
+      "Verifică **Total active**: câte dispozitive primesc notificări.",
+      "Scrie **Titlu** și **Mesaj**.",
+      "Apasă **Trimite la toate dispozitivele**.",
+    ],
+    warning: "Mesajul ajunge imediat la toți utilizatorii; verifică textul înainte.",
+  }),
+  guide("/agricultura/parcele", {
+    title: "Parcele",
+    lead: "Parcelele fermei, în listă sau pe hartă, cu conturul, suprafața, solul și blocul APIA.",
+    steps: [
+      "Apasă **Adaugă parcelă** și completează **Nume**, **Cod parcelă**, **Fermă** și **Tip sol**.",
+      "Desenează conturul pe hartă: suprafața se calculează automat. Sau apasă **Import GeoJSON/KML** pentru un contur din fișier.",
+      "Completează **Bloc APIA (LPIS)**, **Județ** și **Localitate**, apoi **Salvează**.",
+      "Comută între **Listă** și **Hartă** ca să vezi parcelele desenate.",
+    ],
+    actions: [
+      ["Upload", "Import parcele (GeoJSON/KML)", "Adaugă dintr-odată toate poligoanele unui fișier .geojson, .json sau .kml."],
+      ["Map", "Straturi oficiale", "Straturile APIA/ANCPI pe hartă și straturile tale WMS/ArcGIS."],
+    ],
+    tips: ["Meteo și monitorizarea din satelit cer parcele cu contur desenat."],
+    faq: [
+      ["De ce importul spune „Niciun poligon valid în fișier (GeoJSON/KML).”?", "Fișierul nu conține niciun poligon; exportă din nou parcelele ca poligoane GeoJSON sau KML."],
+    ],
+  }),
+  guide("/agricultura/culturi", {
+    title: "Culturi, campanii și rotație",
+    lead: "Campaniile pe parcele (ce cultură crește pe ce parcelă, în ce an), rotația culturilor an de an și catalogul de culturi.",
+    steps: [
+      "La **Catalog culturi** apasă **+ Cultură nouă** și completează **Nume**, **Soi/hibrid**, **Categorie**.",
+      "La **Campanii** apasă **+ Campanie nouă**, alege **Parcelă**, **Cultură** și **An agricol**, apoi **Salvează**.",
+      "Actualizează stadiul de vegetație la **Stadiu BBCH** pe măsură ce cultura crește.",
+      "Deschide **Detaliu campanie** ca să vezi costul total, costul pe hectar și jurnalul lucrărilor.",
+    ],
+    tips: ["Fila **Rotație** arată asolamentul: ce cultură a fost pe fiecare parcelă, an de an."],
+  }),
+  guide("/agricultura/lucrari", {
+    title: "Lucrări agricole",
+    lead: "Lucrările pe parcele (arat, semănat, erbicidat, recoltat…), cu utilajul, manopera, combustibilul și inputurile consumate.",
+    steps: [
+      "Apasă **Adaugă lucrare**, alege **Parcelă** și, dacă e cazul, **Campanie (opțional)**.",
+      "Alege **Tip lucrare**, **Status**, datele, **Utilaj** și **Operator**; completează costurile, apoi **Salvează**.",
+      "Deschide **Inputuri consumate** și adaugă consumul la **Adaugă consum**: alege inputul și cantitatea.",
+    ],
+    tips: ["Inputul consumat iese din stoc la costul mediu curent și intră în costul lucrării."],
+  }),
+  guide("/agricultura/inputuri", {
+    title: "Inputuri",
+    lead: "Stocul de semințe, îngrășăminte, pesticide și combustibil, cu recepții, corecții de stoc și jurnalul mișcărilor.",
+    steps: [
+      "Apasă **Adaugă input**, completează **Nume**, **Categorie**, **Unitate**, **Stoc inițial** și **Stoc minim (alertă)**.",
+      "Completează specificațiile: soiul și germinația la semințe, compoziția NPK la îngrășăminte, substanța activă și PHI la pesticide. **Salvează**.",
+      "La fiecare intrare înregistrează o recepție cu **Cantitate** și **Preț unitar (RON)**: costul mediu ponderat se recalculează.",
+      "Deschide jurnalul inputului ca să vezi fiecare mișcare și soldul după ea.",
+    ],
+    tips: ["Un input sub stocul minim apare în roșu cu **▼ sub minim**."],
+    faq: [
+      ["Cât semănăm la hectar?", "La semințe, **Calculator normă de semănat** dă norma în kg/ha din plantele țintă pe m², MMB și germinație."],
+    ],
+  }),
+  guide("/agricultura/utilaje", {
+    title: "Utilaje",
+    lead: "Utilajele fermei (tractoare, combine, semănători…), cu orele de motor și starea lor; le alegi pe lucrările agricole.",
+    steps: [
+      "Apasă **Adaugă utilaj**, completează **Nume**, **Categorie**, **Înmatriculare / inventar**, **Marcă**, **Model** și **Ore motor**.",
+      "Alege **Stare**: operațional, în mentenanță sau inactiv. **Salvează**.",
+      "Caută un utilaj după nume, marcă sau înmatriculare.",
+    ],
+  }),
+  guide("/agricultura/senzori", {
+    title: "Senzori IoT & tracking",
+    lead: "Senzorii de sol și meteo montați pe parcele și trackerele GPS de pe utilaje, cu ultima citire, bateria și starea online.",
+    steps: [
+      "Apasă **Adaugă senzor**, completează **Nume** și **Tip senzor**.",
+      "Alege **Parcelă** pentru senzori sau **Utilaj** pentru trackere și completează **ID dispozitiv (extern)** pentru citirile automate.",
+      "Pentru o citire manuală deschide citirea senzorului, completează valoarea și apasă **Salvează citirea**.",
+    ],
+    tips: ["Un senzor fără citire în ultimele 24 de ore apare **Offline**."],
+  }),
+  guide("/agricultura/costuri", {
+    title: "Costuri & rapoarte",
+    lead: "Rapoartele fermei: costul campaniilor, consumul de inputuri pe parcelă, registrul tratamentelor și balanța NPK.",
+    steps: [
+      "Alege anul sau **Toți anii**.",
+      "La **Cost campanii** vezi costul total și costul pe hectar al fiecărei campanii.",
+      "La **Inputuri/parcelă** vezi ce s-a consumat pe fiecare parcelă.",
+      "La **Registru tratamente** verifică data de recoltare sigură după fiecare tratament; la **Balanță NPK** vezi îngrășămintele aplicate pe hectar.",
+    ],
+    warning: "O dată **Recoltare sigură din** în roșu înseamnă că timpul de pauză (PHI) nu s-a încheiat încă: nu recolta parcela până atunci.",
+  }),
+  guide("/agricultura/trasabilitate", {
+    title: "Trasabilitate",
+    lead: "Loturile recoltate, fiecare legat de o campanie, cu cod QR care deschide pașaportul public al produsului.",
+    steps: [
+      "La recoltare apasă **Adaugă lot** și alege **Campanie (cultură × parcelă)**.",
+      "Completează **Cod lot**, **Data recoltă**, **Cantitate**, **Unitate** și **Depozit/locație**, apoi **Salvează**.",
+      "Deschide **Cod QR / pașaport**: apasă **Descarcă QR** pentru etichetă sau **Deschide pașaport**.",
+    ],
+    tips: ["Pașaportul arată originea lotului, jurnalul de cultură și dacă toate tratamentele au respectat timpul de pauză (PHI)."],
+  }),
+  guide("/agricultura/meteo", {
+    title: "Meteo & alerte",
+    lead: "Prognoza pe parcelă și recomandările agronomice, cu alertele active pe fermă.",
+    steps: [
+      "Alege **Parcelă**; parcelele fără coordonate nu pot fi alese.",
+      "Citește alertele prognozei și zilele: temperatura, precipitațiile, vântul și evapotranspirația.",
+      "Urmărește **Alerte active pe fermă** pentru toate parcelele.",
+    ],
+    tips: ["Recomandările sunt orientative; datele se actualizează la circa 30 de minute."],
+  }),
+  guide("/agricultura/satelit", {
+    title: "Monitorizare satelitară",
+    lead: "Istoricul vegetației pe parcelă, din indicii NDVI și NDRE ai imaginilor Sentinel-2.",
+    steps: [
+      "Alege **Parcelă**; e nevoie de o parcelă cu contur desenat.",
+      "Alege indicele: **NDVI** pentru vigoarea generală, **NDRE** pentru clorofilă și azot.",
+      "Alege perioada și citește graficul: sub linia de 0,3 vegetația e slabă.",
+    ],
+    faq: [
+      ["De ce văd „Monitorizare satelitară indisponibilă”?", "Datele satelitare sunt activate de administratorul platformei; cere-i activarea."],
+      ["Nu apare nicio observație.", "Nu există imagini fără nori în perioada aleasă; încearcă un interval mai lung."],
+    ],
+  }),
 ];

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   answerFromHelp,
   helpArticleBySlug,
@@ -14,8 +14,10 @@ import {
 } from "./help-model";
 import { helpIconNames, iconByName, resolveIcon } from "./icons";
 import { routeTaglines } from "@/lib/menu/taglines";
+import { curatedHelpContent } from "./curated-content";
 import { Receipt } from "lucide-react";
 import * as IconSet from "./icon-set";
+import "@/lib/help/curated-loaded";
 
 afterEach(() => setHelpOverrides());
 
@@ -87,20 +89,41 @@ describe("the real article list", () => {
   });
 
   it("builds the skeleton exactly", () => {
-    const skeleton = articles.find((a) => a.route === "/hr/pontaj")!;
+    const skeleton = articles.find((a) => a.route === "/admin/sync")!;
     expect(skeleton.status).toBe("skeleton");
-    expect(skeleton.summary).toBe(routeTaglines["/hr/pontaj"]);
+    expect(skeleton.summary).toBe(routeTaglines["/admin/sync"]);
     expect(skeleton.blocks).toEqual([
       { type: "lead", text: skeleton.summary },
-      { type: "paragraph", text: "Face parte din zona **Resurse umane** — angajați, pontaj, concedii și salarizare." },
+      { type: "paragraph", text: "Face parte din zona **Admin** — administrarea platformei." },
       {
         type: "tip",
-        text: "Deschide pagina **Pontaj** din meniu pentru a începe. Ghidul detaliat pas-cu-pas pentru această secțiune este în completare.",
+        text: "Deschide pagina **Sincronizare** din meniu pentru a începe. Ghidul detaliat pas-cu-pas pentru această secțiune este în completare.",
       },
     ]);
-    expect(skeleton.permission).toBe("hr:admin");
+    expect(articles.find((a) => a.route === "/hr/pontaj")?.permission).toBe("hr:admin");
     expect(articles.find((a) => a.route === "/facturi")?.permission).toBeUndefined();
     expect(articles.find((a) => a.route === "/proiecte")?.permission).toBe("proiecte:view");
+  });
+
+  it("has a curated guide for every menu route whose screen is built, and none for a route the menu lacks", () => {
+    const curatedRoutes = curatedHelpContent.map((entry) => entry.route);
+    expect(new Set(curatedRoutes).size).toBe(curatedRoutes.length);
+    expect(curatedRoutes.filter((route) => !articles.some((a) => a.route === route))).toEqual([]);
+    expect(articles.filter((a) => a.status === "skeleton").map((a) => a.route)).toEqual(["/admin/sync"]);
+    expect(curatedHelpContent).toHaveLength(128);
+  });
+
+  it("writes every curated guide with a lead first and markup that parses", () => {
+    for (const entry of curatedHelpContent) {
+      expect(entry.blocks[0]?.type, entry.route).toBe("lead");
+      for (const block of entry.blocks) {
+        const texts = "text" in block ? [block.text] : [];
+        if (block.type === "steps") texts.push(...block.items.map((i) => i.text));
+        if (block.type === "faq") texts.push(...block.items.flatMap((i) => [i.q, i.a]));
+        if (block.type === "actions") texts.push(...block.items.map((i) => i.desc));
+        for (const text of texts) expect(text.split("**").length % 2, `${entry.route}: ${text}`).toBe(1);
+      }
+    }
   });
 
   it("counts complete articles", () => {
@@ -276,5 +299,26 @@ describe("icons", () => {
     const standIn = Object.assign(() => null, { displayName: "LazyIcon(BarChart3)" });
     expect(iconByName(standIn as never)).toBe("BarChart3");
     expect(iconByName(Object.assign(() => null, { displayName: "LazyIcon(Nope)" }) as never)).toBeUndefined();
+  });
+});
+
+describe("curated guides arriving after the first paint", () => {
+  it("shows a seeded guide until every guide arrives, and ignores a seed once they have", async () => {
+    vi.resetModules();
+    const model = await import("./help-model");
+    const { curatedHelpContent: all } = await import("./curated-content");
+    const guide = all.find((entry) => entry.route === "/facturi")!;
+    expect(model.curatedHelpLoaded()).toBe(false);
+    expect(model.helpArticleStats().complete).toBe(0);
+
+    model.setCuratedHelpContent([guide], false);
+    expect(model.helpArticleForPath("/facturi")).toMatchObject({ status: "complete", blocks: guide.blocks });
+    expect(model.helpArticleStats().complete).toBe(1);
+
+    await import("./curated-loaded");
+    expect(model.curatedHelpLoaded()).toBe(true);
+    expect(model.helpArticleStats().complete).toBe(all.length);
+    model.setCuratedHelpContent([guide], false);
+    expect(model.helpArticleStats().complete).toBe(all.length);
   });
 });

@@ -1,7 +1,7 @@
 import { adminZone, menuZones, settingsZone } from "@/lib/menu/menu-zones";
 import { routeTaglines, zoneTaglines } from "@/lib/menu/taglines";
 import type { MenuItem, MenuZone } from "@/lib/menu/types";
-import { curatedHelpContent } from "./curated-content";
+import type { CuratedHelpEntry } from "./curated-content";
 import { iconByName } from "./icons";
 import type { HelpArticle, HelpBlock, HelpOverride, HelpSearchHit } from "./types";
 
@@ -15,6 +15,25 @@ let overrides: readonly HelpOverride[] = NO_OVERRIDES;
 let overrideByRoute = new Map<string, HelpOverride>();
 let cached: HelpArticle[] | null = null;
 let builtIn: HelpArticle[] | null = null;
+// The curated guides are a chunk of their own, too heavy for the help centre's first load:
+// `./curated-loaded` sets them, and until then a page may seed the one guide it shows.
+let curated: readonly CuratedHelpEntry[] = [];
+let curatedLoaded = false;
+
+/** The curated guides the list is built from; a different list drops the cached articles. */
+export function setCuratedHelpContent(entries: readonly CuratedHelpEntry[], complete = true): void {
+  if (curatedLoaded && !complete) return;
+  curatedLoaded = complete;
+  if (entries === curated) return;
+  curated = entries;
+  cached = null;
+  builtIn = null;
+}
+
+/** Whether every curated guide has arrived. */
+export function curatedHelpLoaded(): boolean {
+  return curatedLoaded;
+}
 
 /** The article slug of a route: "/contabilitate/jurnal-tva" → "contabilitate-jurnal-tva", "/" → "home". */
 export function helpSlug(route: string): string {
@@ -78,7 +97,7 @@ function merge(article: HelpArticle, source: { title?: string; summary?: string;
 }
 
 function buildArticles(overrideByRoute: ReadonlyMap<string, HelpOverride>): HelpArticle[] {
-  const curated = new Map(curatedHelpContent.map((entry) => [entry.route, entry]));
+  const curatedByRoute = new Map(curated.map((entry) => [entry.route, entry]));
   const seen = new Set<string>();
   const articles: HelpArticle[] = [];
   for (const walked of walkMenu()) {
@@ -86,7 +105,7 @@ function buildArticles(overrideByRoute: ReadonlyMap<string, HelpOverride>): Help
     if (comingSoon || href === "#" || seen.has(href)) continue;
     seen.add(href);
     let article = skeletonArticle(walked);
-    const entry = curated.get(href);
+    const entry = curatedByRoute.get(href);
     if (entry) article = merge(article, entry);
     const override = overrideByRoute.get(href);
     if (override) article = merge(article, override);

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { listHelpArticles, searchHelp } from "./help-model";
 import { helpArticleJsonLd, jsonLdScript } from "./page-head";
 import { helpZones, visibleHelpArticles, type HelpViewer } from "./visibility";
+import "@/lib/help/curated-loaded";
 
 const all = listHelpArticles();
 const count = (viewer: HelpViewer, pick: (zone: string, module?: string) => boolean) =>

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { listHelpArticles } from "@/lib/help/help-model";
 import { robotsTollTxt, robotsTxt, sitemapTollXml, sitemapXml } from "./public-files";
+import "@/lib/help/curated-loaded";
 
 const ORIGIN = "https://site.test";
 
@@ -31,7 +32,8 @@ describe("sitemaps", () => {
       articles.map((a) => [`${ORIGIN}/ajutor/${a.slug}`, a.status === "complete" ? "0.7" : "0.4"]),
     );
     expect(urls.some((u) => u.loc?.includes("/ajutor/admin-"))).toBe(false);
-    expect(urls.some((u) => u.priority === "0.4")).toBe(true);
+    const skeleton = { ...articles[0], status: "skeleton" as const };
+    expect(parse(sitemapXml(ORIGIN, [skeleton])).at(-1)?.priority).toBe("0.4");
   });
 
   it("lists every toll shop page in every language, each with eleven alternates", () => {

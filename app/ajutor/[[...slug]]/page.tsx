@@ -1,6 +1,8 @@
 import type { Metadata } from "next";
 import { HelpCenterPage } from "@/components/help/help-center-page";
-import { helpArticleBySlug, listHelpArticles } from "@/lib/help/help-model";
+import "@/lib/help/curated-loaded";
+import { curatedHelpContent } from "@/lib/help/curated-content";
+import { helpArticleBySlug, helpArticleStats, listHelpArticles } from "@/lib/help/help-model";
 import {
   HELP_HOME_DESCRIPTION,
   HELP_HOME_TITLE,
@@ -42,7 +44,11 @@ export default async function Page({ params }: { params: Promise<Params> }) {
       {article ? (
         <script type="application/ld+json" dangerouslySetInnerHTML={{ __html: jsonLdScript(helpArticleJsonLd(article, publicSiteOrigin)) }} />
       ) : null}
-      <HelpCenterPage slug={slug?.[0]} />
+      <HelpCenterPage
+        slug={slug?.[0]}
+        guide={article ? curatedHelpContent.find((entry) => entry.route === article.route) : undefined}
+        exportedStats={helpArticleStats()}
+      />
     </>
   );
 }

@@ -9,6 +9,7 @@ import { docBlockKinds, docBlockLabel, filterDocArticles, moveBlock, openDocDraf
 import { builtInHelpArticles, sanitizeHelpBlocks, type HelpArticle, type HelpBlock } from "@/lib/help/help-model";
 import { resolveIcon } from "@/lib/help/icons";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import "@/lib/help/curated-loaded";
 
 const ADMIN_LIST_KEY = ["doc-overrides-admin"];
 
