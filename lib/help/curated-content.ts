@@ -1001,7 +1001,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     ],
     actions: [
       ["Upload", "Import parcele (GeoJSON/KML)", "Adaugă dintr-odată toate poligoanele unui fișier .geojson, .json sau .kml."],
-      ["Map", "Straturi oficiale", "Straturile APIA/ANCPI pe hartă și straturile tale WMS/ArcGIS."],
+      ["Map", "Straturi oficiale", "În vizualizarea Hartă: straturile APIA/ANCPI sunt deja pe hartă; aici adaugi straturile tale WMS/ArcGIS."],
     ],
     tips: ["Meteo și monitorizarea din satelit cer parcele cu contur desenat."],
     faq: [
@@ -1014,8 +1014,8 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: [
       "La **Catalog culturi** apasă **+ Cultură nouă** și completează **Nume**, **Soi/hibrid**, **Categorie**.",
       "La **Campanii** apasă **+ Campanie nouă**, alege **Parcelă**, **Cultură** și **An agricol**, apoi **Salvează**.",
-      "Actualizează stadiul de vegetație la **Stadiu BBCH** pe măsură ce cultura crește.",
-      "Deschide **Detaliu campanie** ca să vezi costul total, costul pe hectar și jurnalul lucrărilor.",
+      "Pe măsură ce cultura crește, apasă **Editează** pe rândul campaniei, alege stadiul de vegetație la **Stadiu BBCH** și apasă **Salvează**.",
+      "Apasă **Detaliu campanie** (sau numele culturii) ca să vezi **Cost total**, **Cost / ha** și **Jurnal lucrări**.",
     ],
     tips: ["Fila **Rotație** arată asolamentul: ce cultură a fost pe fiecare parcelă, an de an."],
   }),
@@ -1025,7 +1025,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: [
       "Apasă **Adaugă lucrare**, alege **Parcelă** și, dacă e cazul, **Campanie (opțional)**.",
       "Alege **Tip lucrare**, **Status**, datele, **Utilaj** și **Operator**; completează costurile, apoi **Salvează**.",
-      "Deschide **Inputuri consumate** și adaugă consumul la **Adaugă consum**: alege inputul și cantitatea.",
+      "Apasă **Inputuri consumate** pe rândul lucrării; la **Adaugă consum** alege inputul, scrie cantitatea și apasă **Adaugă**.",
     ],
     tips: ["Inputul consumat iese din stoc la costul mediu curent și intră în costul lucrării."],
   }),
@@ -1034,9 +1034,9 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     lead: "Stocul de semințe, îngrășăminte, pesticide și combustibil, cu recepții, corecții de stoc și jurnalul mișcărilor.",
     steps: [
       "Apasă **Adaugă input**, completează **Nume**, **Categorie**, **Unitate**, **Stoc inițial** și **Stoc minim (alertă)**.",
-      "Completează specificațiile: soiul și germinația la semințe, compoziția NPK la îngrășăminte, substanța activă și PHI la pesticide. **Salvează**.",
-      "La fiecare intrare înregistrează o recepție cu **Cantitate** și **Preț unitar (RON)**: costul mediu ponderat se recalculează.",
-      "Deschide jurnalul inputului ca să vezi fiecare mișcare și soldul după ea.",
+      "Completează **Specificații & calitate**: soiul și germinația la semințe, compoziția NPK la îngrășăminte, substanța activă și PHI la pesticide. **Salvează**.",
+      "La fiecare intrare apasă **Recepție (intrare)** pe rândul inputului, completează **Cantitate** și **Preț unitar (RON)**, apoi **Înregistrează**: costul mediu ponderat se recalculează.",
+      "Apasă **Jurnal mișcări** ca să vezi fiecare mișcare și **Sold după** ea; corecțiile de stoc le faci cu **Corecție + stoc** și **Corecție − stoc**.",
     ],
     tips: ["Un input sub stocul minim apare în roșu cu **▼ sub minim**."],
     faq: [
@@ -1057,8 +1057,8 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     lead: "Senzorii de sol și meteo montați pe parcele și trackerele GPS de pe utilaje, cu ultima citire, bateria și starea online.",
     steps: [
       "Apasă **Adaugă senzor**, completează **Nume** și **Tip senzor**.",
-      "Alege **Parcelă** pentru senzori sau **Utilaj** pentru trackere și completează **ID dispozitiv (extern)** pentru citirile automate.",
-      "Pentru o citire manuală deschide citirea senzorului, completează valoarea și apasă **Salvează citirea**.",
+      "Alege **Parcelă** pentru senzori sau **Utilaj** pentru trackere, completează **ID dispozitiv (extern)** pentru citirile automate, apoi **Salvează**.",
+      "Pentru o citire manuală apasă **Înregistrează citire** pe rândul senzorului, completează **Valoare** (la trackere **Latitudine** și **Longitudine**) și apasă **Salvează citirea**.",
     ],
     tips: ["Un senzor fără citire în ultimele 24 de ore apare **Offline**."],
   }),
@@ -1079,7 +1079,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     steps: [
       "La recoltare apasă **Adaugă lot** și alege **Campanie (cultură × parcelă)**.",
       "Completează **Cod lot**, **Data recoltă**, **Cantitate**, **Unitate** și **Depozit/locație**, apoi **Salvează**.",
-      "Deschide **Cod QR / pașaport**: apasă **Descarcă QR** pentru etichetă sau **Deschide pașaport**.",
+      "Apasă **Cod QR / pașaport** pe rândul lotului, apoi **Descarcă QR** pentru etichetă sau **Deschide pașaport**.",
     ],
     tips: ["Pașaportul arată originea lotului, jurnalul de cultură și dacă toate tratamentele au respectat timpul de pauză (PHI)."],
   }),
@@ -1097,9 +1097,9 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
     title: "Monitorizare satelitară",
     lead: "Istoricul vegetației pe parcelă, din indicii NDVI și NDRE ai imaginilor Sentinel-2.",
     steps: [
-      "Alege **Parcelă**; e nevoie de o parcelă cu contur desenat.",
+      "Alege **Parcelă**; parcelele fără contur desenat nu pot fi alese.",
       "Alege indicele: **NDVI** pentru vigoarea generală, **NDRE** pentru clorofilă și azot.",
-      "Alege perioada și citește graficul: sub linia de 0,3 vegetația e slabă.",
+      "Alege perioada (ultimele 3, 6, 12 sau 24 de luni) și citește graficul: sub linia roșie (0,3) vigoarea vegetației e scăzută.",
     ],
     faq: [
       ["De ce văd „Monitorizare satelitară indisponibilă”?", "Datele satelitare sunt activate de administratorul platformei; cere-i activarea."],
