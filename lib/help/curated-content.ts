@@ -491,7 +491,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
       "Folosește **Asociază cont ERP (self-service)** ca angajatul să-și vadă fluturașii în Contul meu.",
     ],
     actions: [
-      ["Search", "Caută angajat", "După nume, CNP sau funcție; bifează **Doar activi** ca să ascunzi plecații."],
+      ["Search", "Caută angajat", "După nume, CNP sau funcție; bifează „Doar activi” ca să ascunzi plecații."],
       ["FileText", "Generează adeverință (PDF)", "Adeverința de salariat, din dosarul angajatului, cu scopul cerut."],
       ["Bell", "Alerte HR (30 zile)", "Contractele și documentele care expiră în următoarele 30 de zile."],
     ],
@@ -935,7 +935,7 @@ export const curatedHelpContent: CuratedHelpEntry[] = [
       "Folosește **Dezactivează** ca utilizatorii firmei să nu mai poată intra; **Activează** o repornește.",
     ],
     actions: [
-      ["Search", "Caută tenant", "După nume, CUI sau denumire legală; bifează **Doar active**."],
+      ["Search", "Caută tenant", "După nume, CUI sau denumire legală; bifează „Doar active”."],
       ["Building2", "Marchează platformă", "Marchează firma care operează platforma."],
     ],
     warning: "**Șterge definitiv** șterge firma cu toate datele ei și nu se poate anula; se cere numele firmei pentru confirmare.",
