@@ -291,6 +291,20 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
   );
 }
 
+/** The name with its rating star, in the table's row and in the narrow screen's card. */
+function InputName({ input }: { input: AgriInput }) {
+  return (
+    <>
+      {input.name}
+      {input.rating ? (
+        <span className="ml-1 text-xs text-amber-600" title={`Rating ${input.rating}/5`}>
+          ★{input.rating}
+        </span>
+      ) : null}
+    </>
+  );
+}
+
 export function InputsPage() {
   const companyId = useCompanyId();
   const queryClient = useQueryClient();
@@ -352,12 +366,7 @@ export function InputsPage() {
                 <tr key={input.id} data-testid="input-row" className={input.is_active ? "" : "text-slate-400"}>
                   <td className={cellClass}>
                     <div className="font-medium">
-                      {input.name}
-                      {input.rating ? (
-                        <span className="ml-1 text-xs text-amber-600" title={`Rating ${input.rating}/5`}>
-                          ★{input.rating}
-                        </span>
-                      ) : null}
+                      <InputName input={input} />
                     </div>
                     {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
                   </td>
@@ -387,12 +396,7 @@ export function InputsPage() {
             <li key={input.id} data-testid="input-card" className={`rounded-xl border border-slate-200 bg-white p-3 text-sm ${input.is_active ? "" : "text-slate-400"}`}>
               <div className="flex items-start justify-between gap-2">
                 <span className="font-medium">
-                  {input.name}
-                  {input.rating ? (
-                    <span className="ml-1 text-xs text-amber-600" title={`Rating ${input.rating}/5`}>
-                      ★{input.rating}
-                    </span>
-                  ) : null}
+                  <InputName input={input} />
                 </span>
                 <span className="text-xs text-slate-500">{inputCategories[input.category] ?? input.category}</span>
               </div>
