@@ -6,6 +6,7 @@ import { PNG } from "pngjs";
 import type { Locator, Page, Request } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
+import { builtPages, visitFaults } from "./support/page-checks";
 import { signInThroughService, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -327,5 +328,24 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
     await passport.getByText(/Tratament fitosanitar/).waitFor();
     await passport.getByText(/PHI 35 zile \(recoltare sigură din/).waitFor();
     await anonymous.close();
+  });
+
+  // The company with data fills the tables that an empty company leaves short: the same checks as
+  // every page's, at the window's minimum size and at the usual one.
+  const sizes = [
+    { width: 1024, height: 700 },
+    { width: 1400, height: 900 },
+  ];
+  const visits = sizes.flatMap((size) => builtPages().filter((path) => path.startsWith("/agricultura/")).map((path) => ({ ...size, path })));
+  it("finds the agriculture pages", () => {
+    expect(visits.map((v) => v.path)).toEqual(expect.arrayContaining(["/agricultura/inputuri", "/agricultura/parcele", "/agricultura/costuri"]));
+  });
+  it.each(visits)("$path with its data at $width × $height loads with no fault, no sideways scroll and nothing hidden", async ({ width, height, path }) => {
+    const { page } = session;
+    await page.setViewportSize({ width, height });
+    const { faults, sideways, layout } = await visitFaults(page, `${baseUrl}${path}`);
+    expect(faults).toEqual([]);
+    expect(sideways).toBeLessThanOrEqual(0);
+    expect(layout).toEqual([]);
   });
 });

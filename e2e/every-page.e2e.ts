@@ -1,106 +1,12 @@
-import { readdirSync, readFileSync } from "node:fs";
-import { join, relative, sep } from "node:path";
-import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
-import { REPO_ROOT } from "./support/servers";
-import { signInThroughService, waitForSignedInPage } from "./support/session";
+import { builtPages, visitFaults } from "./support/page-checks";
+import { signInThroughService } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
 
-/** Every signed-in page that is built (not a placeholder), as its address; pages of one record are left out. */
-function builtPages(): string[] {
-  const root = join(REPO_ROOT, "app", "(app)");
-  const found: string[] = [];
-  const walk = (dir: string) => {
-    for (const entry of readdirSync(dir, { withFileTypes: true })) {
-      const path = join(dir, entry.name);
-      if (entry.isDirectory()) walk(path);
-      else if (entry.name === "page.tsx" && !readFileSync(path, "utf8").includes("PlaceholderPage")) {
-        const segments = relative(root, dir).split(sep).filter((s) => s && !/^\(.*\)$/.test(s));
-        if (!segments.some((s) => s === "_" || /^\[.*\]$/.test(s))) found.push("/" + segments.join("/"));
-      }
-    }
-  };
-  walk(root);
-  return found.sort();
-}
-
-// The document preview's frame runs no scripts; Chromium reports each one it blocks.
 const BLANK_TILE = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
-
-const EXPECTED_CONSOLE = [/Blocked script execution in 'about:srcdoc'/];
-
-/** Failed requests and console errors of the page from now on. */
-function watchFaults(page: Page): string[] {
-  const faults: string[] = [];
-  page.on("requestfailed", (request) => {
-    // Cancelled by the page itself (a link prefetch given up on navigation), not refused.
-    if (request.failure()?.errorText === "net::ERR_ABORTED") return;
-    faults.push(`failed: ${request.method()} ${request.url()} (${request.failure()?.errorText})`);
-  });
-  page.on("response", (response) => {
-    if (response.status() >= 400) faults.push(`${response.status()}: ${response.request().method()} ${response.url()}`);
-  });
-  page.on("console", (message) => {
-    if (message.type() === "error" && !EXPECTED_CONSOLE.some((re) => re.test(message.text()))) faults.push(`console: ${message.text()}`);
-  });
-  page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
-  return faults;
-}
-
-/**
- * What a small window hides, found on the page as it stands: tables wider than the box that
- * holds them (their columns scroll out of sight), controls or text under the assistant's
- * floating button once the page is scrolled to its end, and side-menu labels cut short.
- */
-function layoutFaults(page: Page): Promise<string[]> {
-  return page.evaluate(() => {
-    const faults: string[] = [];
-    const name = (el: Element) => (el.getAttribute("aria-label") || el.textContent || el.tagName).trim().replace(/\s+/g, " ").slice(0, 60);
-    const shown = (el: Element) => {
-      const r = el.getBoundingClientRect();
-      return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== "hidden";
-    };
-
-    for (const table of document.querySelectorAll("main table")) {
-      const box = table.parentElement;
-      if (!box || !shown(table)) continue;
-      const overflow = table.getBoundingClientRect().width - box.clientWidth;
-      if (overflow > 1) faults.push(`table wider than its box by ${Math.round(overflow)} px: ${name(table.querySelector("tr") ?? table)}`);
-    }
-
-    window.scrollTo(0, document.documentElement.scrollHeight);
-    const button = document.querySelector('button[aria-label="Deschide asistentul AI"]');
-    if (button) {
-      const r = button.getBoundingClientRect();
-      const under = new Set<Element>();
-      for (let i = 0; i <= 4; i += 1) {
-        for (let j = 0; j <= 4; j += 1) {
-          const x = r.left + (r.width * (i + 0.5)) / 5.5 + r.width * 0.05;
-          const y = r.top + (r.height * (j + 0.5)) / 5.5 + r.height * 0.05;
-          for (const el of document.elementsFromPoint(x, y)) {
-            if (el === button || button.contains(el)) continue;
-            const control = el.closest('a[href], button, input, select, textarea, summary, [role="button"], [role="link"], [tabindex]:not([tabindex="-1"])');
-            const text = [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent!.trim() !== "");
-            if (control) under.add(control);
-            else if (text) under.add(el);
-          }
-        }
-      }
-      for (const el of under) faults.push(`under the floating button: ${el.tagName.toLowerCase()} "${name(el)}"`);
-    }
-    window.scrollTo(0, 0);
-
-    const menu = document.querySelector('nav[aria-label="Meniu principal"]');
-    for (const el of menu ? [menu, ...menu.querySelectorAll("*")] : []) {
-      if (!shown(el) || getComputedStyle(el).overflowX === "visible") continue;
-      if (el.scrollWidth > el.clientWidth + 1) faults.push(`menu label cut: "${name(el)}"`);
-    }
-    return faults;
-  });
-}
 
 let session: BrowserSession;
 beforeAll(async () => {
@@ -131,18 +37,9 @@ describe.skipIf(!standinUrl).each([
   });
 
   it.each(pages)("%s loads with no failed call, no console error, no sideways scroll and nothing hidden", async (path) => {
-    const { page } = session;
-    const faults = watchFaults(page);
-    await page.goto(`${baseUrl}${path}`);
-    await waitForSignedInPage(page);
-    await page.waitForLoadState("networkidle");
-    const width = await page.evaluate(() => ({ scroll: document.documentElement.scrollWidth, inner: window.innerWidth }));
-    page.removeAllListeners("requestfailed");
-    page.removeAllListeners("response");
-    page.removeAllListeners("console");
-    page.removeAllListeners("pageerror");
+    const { faults, sideways, layout } = await visitFaults(session.page, `${baseUrl}${path}`);
     expect(faults).toEqual([]);
-    expect(width.scroll).toBeLessThanOrEqual(width.inner);
-    expect(await layoutFaults(page)).toEqual([]);
+    expect(sideways).toBeLessThanOrEqual(0);
+    expect(layout).toEqual([]);
   });
 });

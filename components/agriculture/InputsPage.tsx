@@ -291,6 +291,20 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
   );
 }
 
+/** The name with its rating star, in the table's row and in the narrow screen's card. */
+function InputName({ input }: { input: AgriInput }) {
+  return (
+    <>
+      {input.name}
+      {input.rating ? (
+        <span className="ml-1 text-xs text-amber-600" title={`Rating ${input.rating}/5`}>
+          ★{input.rating}
+        </span>
+      ) : null}
+    </>
+  );
+}
+
 export function InputsPage() {
   const companyId = useCompanyId();
   const queryClient = useQueryClient();
@@ -321,59 +335,84 @@ export function InputsPage() {
     }
   };
   const deactivate = useDeactivate<AgriInput>((input) => agriInputsApi.remove(input.id), (input) => `Dezactivezi „${input.name}"?`, "Input dezactivat.", INPUT_KEYS);
+  const actions = (input: AgriInput) => (
+    <RowActions name={input.name} active={input.is_active} onEdit={() => setEditing(input)} onDeactivate={() => void deactivate(input)}>
+      <button type="button" className={buttonClass.icon} aria-label={`Recepție (intrare) ${input.name}`} title="Recepție (intrare)" onClick={() => setReceiving(input)}>
+        <PackagePlus className="h-4 w-4" aria-hidden />
+      </button>
+      <button type="button" className={buttonClass.icon} aria-label={`Jurnal mișcări ${input.name}`} title="Jurnal mișcări" onClick={() => setJournal(input)}>
+        <BookOpen className="h-4 w-4" aria-hidden />
+      </button>
+      <button type="button" className={buttonClass.icon} aria-label={`Corecție + stoc ${input.name}`} title="Corecție + stoc" onClick={() => void correct(input, 1)}>
+        <Plus className="h-4 w-4" aria-hidden />
+      </button>
+      <button type="button" className={buttonClass.icon} aria-label={`Corecție − stoc ${input.name}`} title="Corecție − stoc" onClick={() => void correct(input, -1)}>
+        <Minus className="h-4 w-4" aria-hidden />
+      </button>
+    </RowActions>
+  );
   return (
     <div className="space-y-4">
       <AgriPageHeader title="Inputuri" count={list.data?.count} unit={["input", "inputuri"]} addLabel="Adaugă input" onAdd={() => setEditing("new")} />
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume..." busy={list.isFetching} />
-      <ListTable headers={["Input", "Categorie", "Stoc", "Stoc min.", "Cost unitar", ""]} wideHeaders={["Stoc min.", "Categorie"]}>
-        {rows.length === 0 && !list.isFetching ? (
-          <EmptyRow span={6}>Niciun input. Adaugă primul.</EmptyRow>
-        ) : (
-          rows.map((input) => {
-            const summary = inputSummary(input);
-            return (
-              <tr key={input.id} data-testid="input-row" className={input.is_active ? "" : "text-slate-400"}>
-                <td className={cellClass}>
-                  <div className="font-medium">
-                    {input.name}
-                    {input.rating ? (
-                      <span className="ml-1 text-xs text-amber-600" title={`Rating ${input.rating}/5`}>
-                        ★{input.rating}
-                      </span>
-                    ) : null}
-                  </div>
-                  {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
-                </td>
-                <td className={`${cellClass} ${wideColumn}`}>{inputCategories[input.category] ?? input.category}</td>
-                <td className={`${cellClass} whitespace-nowrap ${input.low_stock ? "font-semibold text-red-700" : ""}`} data-testid="input-stock">
-                  {qty3(input.stock_qty)} {input.unit}
-                  {input.low_stock ? <span className="block text-xs">▼ sub minim</span> : null}
-                </td>
-                <td className={`${cellClass} ${wideColumn}`}>{qty3(input.min_stock)}</td>
-                <td className={`${cellClass} whitespace-nowrap`} data-testid="input-cost">
-                  {formatRon(input.unit_cost)}
-                </td>
-                <td className={`${cellClass} whitespace-nowrap`}>
-                  <RowActions name={input.name} active={input.is_active} onEdit={() => setEditing(input)} onDeactivate={() => void deactivate(input)}>
-                    <button type="button" className={buttonClass.icon} aria-label={`Recepție (intrare) ${input.name}`} title="Recepție (intrare)" onClick={() => setReceiving(input)}>
-                      <PackagePlus className="h-4 w-4" aria-hidden />
-                    </button>
-                    <button type="button" className={buttonClass.icon} aria-label={`Jurnal mișcări ${input.name}`} title="Jurnal mișcări" onClick={() => setJournal(input)}>
-                      <BookOpen className="h-4 w-4" aria-hidden />
-                    </button>
-                    <button type="button" className={buttonClass.icon} aria-label={`Corecție + stoc ${input.name}`} title="Corecție + stoc" onClick={() => void correct(input, 1)}>
-                      <Plus className="h-4 w-4" aria-hidden />
-                    </button>
-                    <button type="button" className={buttonClass.icon} aria-label={`Corecție − stoc ${input.name}`} title="Corecție − stoc" onClick={() => void correct(input, -1)}>
-                      <Minus className="h-4 w-4" aria-hidden />
-                    </button>
-                  </RowActions>
-                </td>
-              </tr>
-            );
-          })
-        )}
-      </ListTable>
+      <div className="hidden md:block">
+        <ListTable headers={["Input", "Categorie", "Stoc", "Stoc min.", "Cost unitar", ""]} wideHeaders={["Stoc min.", "Categorie"]}>
+          {rows.length === 0 && !list.isFetching ? (
+            <EmptyRow span={6}>Niciun input. Adaugă primul.</EmptyRow>
+          ) : (
+            rows.map((input) => {
+              const summary = inputSummary(input);
+              return (
+                <tr key={input.id} data-testid="input-row" className={input.is_active ? "" : "text-slate-400"}>
+                  <td className={cellClass}>
+                    <div className="font-medium">
+                      <InputName input={input} />
+                    </div>
+                    {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
+                  </td>
+                  <td className={`${cellClass} ${wideColumn}`}>{inputCategories[input.category] ?? input.category}</td>
+                  <td className={`${cellClass} whitespace-nowrap ${input.low_stock ? "font-semibold text-red-700" : ""}`} data-testid="input-stock">
+                    {qty3(input.stock_qty)} {input.unit}
+                    {input.low_stock ? <span className="block text-xs">▼ sub minim</span> : null}
+                  </td>
+                  <td className={`${cellClass} ${wideColumn}`}>{qty3(input.min_stock)}</td>
+                  <td className={`${cellClass} whitespace-nowrap`} data-testid="input-cost">
+                    {formatRon(input.unit_cost)}
+                  </td>
+                  <td className={`${cellClass} whitespace-nowrap`}>
+                    {actions(input)}
+                  </td>
+                </tr>
+              );
+            })
+          )}
+        </ListTable>
+      </div>
+      <ul className="space-y-2 md:hidden" aria-label="Inputuri">
+        {rows.length === 0 && !list.isFetching ? <li className="py-6 text-center text-sm text-slate-500">Niciun input. Adaugă primul.</li> : null}
+        {rows.map((input) => {
+          const summary = inputSummary(input);
+          return (
+            <li key={input.id} data-testid="input-card" className={`rounded-xl border border-slate-200 bg-white p-3 text-sm ${input.is_active ? "" : "text-slate-400"}`}>
+              <div className="flex items-start justify-between gap-2">
+                <span className="font-medium">
+                  <InputName input={input} />
+                </span>
+                <span className="text-xs text-slate-500">{inputCategories[input.category] ?? input.category}</span>
+              </div>
+              {summary ? <p className="text-xs text-slate-500">{summary}</p> : null}
+              <p>
+                <span className={input.low_stock ? "font-semibold text-red-700" : ""}>
+                  Stoc: {qty3(input.stock_qty)} {input.unit}
+                  {input.low_stock ? " ▼ sub minim" : ""}
+                </span>
+                {` · ${formatRon(input.unit_cost)}/${input.unit}`}
+              </p>
+              <div className="mt-2">{actions(input)}</div>
+            </li>
+          );
+        })}
+      </ul>
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
       {editing ? <InputDialog input={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
       {receiving ? <ReceiptDialog input={receiving} onClose={() => setReceiving(null)} /> : null}

@@ -1,4 +1,4 @@
-import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import jsQR from "jsqr";
 import { http, HttpResponse } from "msw";
 import { PNG } from "pngjs";
@@ -141,13 +141,42 @@ describe("stock corrections", () => {
       }),
     );
     renderPage(<InputsPage />);
-    fireEvent.click(await screen.findByRole("button", { name: `${button} Uree` }));
+    fireEvent.click(within(await screen.findByTestId("input-row")).getByRole("button", { name: `${button} Uree` }));
     await waitFor(() => expect(useDialogQueue.getState().queue).toHaveLength(1));
     const prompt = useDialogQueue.getState().queue[0];
     expect(prompt.message).toBe(`${button.endsWith("+ stoc") ? "Adaugă în" : "Scade din"} stoc „Uree" (kg):`);
     await act(async () => useDialogQueue.getState().answer(prompt.id, answer));
     if (delta === null) expect(sent).toEqual([]);
     else await waitFor(() => expect(sent).toEqual([{ delta, note: "" }]));
+  });
+});
+
+describe("inputs on a narrow screen", () => {
+  it("shows each input as a card with its stock and unit cost per unit, and the row's actions", async () => {
+    service.use(
+      http.get(`${BROWSER_API}/agricultura/inputuri`, () =>
+        HttpResponse.json({
+          items: [
+            { id: 3, name: "Uree", category: "fertilizer", unit: "kg", unit_cost: 2.5, stock_qty: 1234.5678, min_stock: 2000, low_stock: true, is_active: true, rating: 4 },
+            { id: 4, name: "Motorină", category: "fuel", unit: "l", unit_cost: null, stock_qty: 0, min_stock: null, low_stock: false, is_active: true },
+          ],
+          count: 2,
+        }),
+      ),
+    );
+    renderPage(<InputsPage />);
+    const cards = await screen.findAllByTestId("input-card");
+    expect(cards.map((card) => card.querySelector("p:last-of-type")!.textContent)).toEqual(["Stoc: 1.234,568 kg ▼ sub minim · 2,50 RON/kg", "Stoc: 0 l · —/l"]);
+    expect(within(cards[0]).getByTitle("Rating 4/5").textContent).toBe("★4");
+    fireEvent.click(within(cards[0]).getByRole("button", { name: "Corecție + stoc Uree" }));
+    await waitFor(() => expect(useDialogQueue.getState().queue[0]?.message).toBe('Adaugă în stoc „Uree" (kg):'));
+  });
+
+  it("says so when there is no input", async () => {
+    service.use(http.get(`${BROWSER_API}/agricultura/inputuri`, () => HttpResponse.json({ items: [], count: 0 })));
+    renderPage(<InputsPage />);
+    expect(await screen.findByRole("list", { name: "Inputuri" })).toBeTruthy();
+    await waitFor(() => expect(within(screen.getByRole("list", { name: "Inputuri" })).getByText("Niciun input. Adaugă primul.")).toBeTruthy());
   });
 });
 
