@@ -77,7 +77,7 @@ describe.skipIf(!standinUrl)("transport office", () => {
     await page.getByRole("tab", { name: "Cumpără vignetă / taxă" }).click();
     const vignettes = page.getByRole("region", { name: "Viniete" });
     await vignettes.getByText("Emitere automată.").waitFor();
-    await vignettes.getByLabel("1. Durată").selectOption("d7");
+    await vignettes.getByLabel("1. Durată").selectOption("7d");
     // A fleet vehicle from the list: its plate is sent and no plate box is left to type in.
     await vignettes.getByLabel("2. Vehicul").selectOption({ label: "B 101 LOM" });
     await expect(vignettes.getByLabel("Nr. înmatriculare").count()).resolves.toBe(0);
@@ -117,7 +117,7 @@ describe.skipIf(!standinUrl)("transport office", () => {
     await waitForHydration(tab);
     await tab.click();
     const vignettes = page.getByRole("region", { name: "Viniete" });
-    await vignettes.getByLabel("1. Durată").selectOption("d7");
+    await vignettes.getByLabel("1. Durată").selectOption("7d");
     await vignettes.getByLabel("Nr. înmatriculare").fill("CJ 10 AGR");
     await vignettes.getByRole("button", { name: "Plătește din contul LOM" }).click();
     // The provider's script cannot load here: the form's frame is as far as this goes.

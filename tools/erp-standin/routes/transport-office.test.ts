@@ -33,7 +33,7 @@ describe("stand-in transport office", () => {
     expect(Number(d.total_price)).toBeCloseTo(Number(d.base_price) + Number(d.service_fee) + Number(d.stripe_fee), 2);
     const bought = await call("POST", "/vignette/tenant/order", { country_code: "BG", duration_code: d.code, plate_number: "B 101 LOM", vehicle_category: "car" });
     expect(bought.json).toMatchObject({ status: "emitted", needs_payment: false });
-    const ro = await call("POST", "/vignette/tenant/order", { country_code: "RO", duration_code: "d7", plate_number: "B 202 LOM", vehicle_category: "car" });
+    const ro = await call("POST", "/vignette/tenant/order", { country_code: "RO", duration_code: "10d", plate_number: "B 202 LOM", vehicle_category: "car" });
     expect(ro.json.status).toBe("paid");
     const orders = await call("GET", "/vignette/tenant/orders");
     expect(orders.json[0]).toMatchObject({ country_code: "RO", status: "paid" });
@@ -44,7 +44,7 @@ describe("stand-in transport office", () => {
     type Doc = { id: number; compliance_type: string; vehicle_id: number | null; document_ref: string; days_left: number };
     const register = async () => (await call("GET", "/transport/conformitate")).json as Doc[];
     const before = new Set((await register()).map((d) => d.id));
-    const vignette = await call("POST", "/vignette/tenant/order", { country_code: "BG", duration_code: "d7", plate_number: "b-101-lom", vehicle_category: "car" });
+    const vignette = await call("POST", "/vignette/tenant/order", { country_code: "BG", duration_code: "7d", plate_number: "b-101-lom", vehicle_category: "car" });
     expect(vignette.json.status).toBe("emitted");
     const toll = await call("POST", "/transport/taxe/cumpara", { country_code: "AT", duration_code: "credit100", vehicle_id: 2 });
     const added = (await register()).filter((d) => !before.has(d.id));
@@ -62,7 +62,7 @@ describe("stand-in transport office", () => {
   });
 
   it("asks the company without a card to pay, then issues on confirmation", async () => {
-    const bought = await asCompany2("POST", "/vignette/tenant/order", { country_code: "BG", duration_code: "d7", plate_number: "CJ 10 AGR", vehicle_category: "car" });
+    const bought = await asCompany2("POST", "/vignette/tenant/order", { country_code: "BG", duration_code: "7d", plate_number: "CJ 10 AGR", vehicle_category: "car" });
     expect(bought.json).toMatchObject({ status: "pending", needs_payment: true, publishable_key: expect.stringMatching(/^pk_/) });
     const confirmed = await asCompany2("POST", `/vignette/tenant/order/${bought.json.token}/confirm`, { payment_intent_id: "pi_test_1" });
     expect(confirmed.json.status).toBe("emitted");
