@@ -1,4 +1,4 @@
-import type { TollCommonTexts, TollPartialPack } from "./types";
+import type { TollCommonTexts, TollFaq, TollPartialPack, TollProductTexts } from "./types";
 
 interface Brief {
   myOrders: string;
@@ -28,8 +28,15 @@ interface Brief {
   more: Partial<TollCommonTexts>;
 }
 
-/** The headline texts of a language; the rest is read in English. */
-function pack(b: Brief): TollPartialPack {
+/** A language's page texts beyond the headline ones: product pages, trailer questions, the rest of the shared texts. */
+interface LongTexts {
+  common: Partial<TollCommonTexts>;
+  products: Record<"BG" | "RO" | "POD", Partial<TollProductTexts>>;
+  trailerFaq: TollFaq[];
+}
+
+/** The headline texts of a language, then its long texts where written; the rest is read in English. */
+function pack(b: Brief, long?: LongTexts): TollPartialPack {
   const durations = { "1d": b.days(1), weekend: b.weekend, "7d": b.days(7), "10d": b.days(10), "30d": b.days(30), "60d": b.days(60), "3m": b.months(3), "1y": b.months(12) };
   const product = (code: "BG" | "RO" | "POD") => ({
     metaTitle: `${b.names[code]} — LOM TOLL`,
@@ -41,6 +48,7 @@ function pack(b: Brief): TollPartialPack {
     heroLead: b.heroLead,
     priceTitle: b.names[code],
     ...(code === "POD" ? {} : { durationLabels: durations }),
+    ...long?.products[code],
   });
   return {
     common: {
@@ -63,8 +71,10 @@ function pack(b: Brief): TollPartialPack {
       tableColDuration: b.tableColDuration,
       tableColPrice: b.tableColPrice,
       ...b.more,
+      ...long?.common,
     },
     products: { BG: product("BG"), RO: product("RO"), POD: product("POD") },
+    ...(long ? { trailerFaq: long.trailerFaq } : {}),
   };
 }
 
@@ -133,6 +143,145 @@ export const hu = pack({
   days: (n) => `${n} nap`,
   months: (n) => `${n} hónap`,
   weekend: "Hétvége",
+}, {
+  common: {
+    languageAria: "Nyelv kiválasztása",
+    tbSecurePayment: "Biztonságos fizetés",
+    tbGdpr: "GDPR-megfelelés",
+    tbOfficial: "Hivatalos matrica",
+    tbEmailSms: "Visszaigazolás e-mailben és SMS-ben",
+    tbSsl: "SSL-kapcsolat",
+    tbCards: "Visa · Mastercard · Apple Pay · Google Pay",
+    vanTitle: "3,5 t feletti jármű?",
+    vanBody: "A nehéz járművek a matrica helyett megtett távolság szerinti útdíjat fizetnek.",
+    vanCta: "Részletek",
+    platePlaceholder: "pl. ABC-123",
+    plateCountryLabel: "Nyilvántartási ország",
+    payButton: "Fizetés",
+    countries: {
+      RO: "Románia", BG: "Bulgária", HU: "Magyarország", DE: "Németország", AT: "Ausztria", IT: "Olaszország", PL: "Lengyelország", GR: "Görögország",
+      TR: "Törökország", RS: "Szerbia", MD: "Moldova", GB: "Egyesült Királyság", CZ: "Csehország", SK: "Szlovákia", FR: "Franciaország", UA: "Ukrajna",
+    },
+    countryOther: "Más ország",
+    howToTitle: "Hogyan vásárolhat",
+    howToSteps: [
+      ["Válassza ki az időtartamot", "Egy nap, egy hét, egy hónap vagy egy év — ahogy az útja kívánja."],
+      ["Adja meg a rendszámot", "A rendszámot és az országot, ahol a járművet nyilvántartják."],
+      ["Adja meg az e-mail-címét", "Ide érkezik a visszaigazolás és a matrica."],
+      ["Fizessen kártyával", "Biztonságos fizetés; a matricát perceken belül kiállítjuk."],
+    ],
+    whyTitle: "Miért a LOM TOLL",
+    whyItems: [
+      ["Gyors", "A rendelés kevesebb mint két percig tart."],
+      ["Biztonságos", "Titkosított fizetés; a kártyaadatait soha nem látjuk."],
+      ["Az Ön nyelvén", "Weboldal és ügyfélszolgálat tíz nyelven."],
+    ],
+    disclaimer: "A LOM TOLL magánközvetítő; az ár tartalmazza a szolgáltatási díjunkat.",
+    promoKicker: "LOM ERP",
+    promoTitle: "Fuvarozó céget vezet?",
+    promoBody: "Számlázás, flotta és matricák egyetlen programban.",
+    promoCta: "Ismerje meg a LOM ERP-t",
+    successNoOrder: "Nem találjuk a rendelést. Ellenőrizze az e-mailben kapott linket.",
+    successMissingId: "A link nem tartalmazza a rendelés kódját.",
+    successRowVignette: "Matrica",
+    successRowNumber: "Rendszám",
+    successRowValid: "Érvényesség",
+    successRowCode: "Matricakód",
+    successRowTotal: "Összesen",
+    consentTitle: "Sütik",
+    consentMore: "Részletek",
+  },
+  products: {
+    BG: {
+      metaDescription: "Vegye meg a bolgár e-matricát két perc alatt: hétvége, 7 nap, 30 nap vagy egy év, kártyás fizetéssel.",
+      keywords: ["bolgár matrica", "bolgár e-matrica", "bulgária útdíj", "bolgár matrica online"],
+      ogDescription: "A bolgár elektronikus matrica, perceken belül kiállítva.",
+      productDescription: "Elektronikus matrica Bulgária országos útjaira, 3,5 t-ig terjedő személyautókra.",
+      howToName: "Hogyan vegye meg a bolgár matricát",
+      heroKicker: "Bulgária · e-matrica",
+      heroTitleLead: "Bolgár matricája, ",
+      heroTitleAccent: "két perc alatt",
+      heroPricePill: "7,67 EUR-tól + díj",
+      priceTitle: "A bolgár matrica árai",
+      priceBody: "A hivatalos ár plusz a szolgáltatási díjunk; a kártyás fizetés díja a fizetéskor adódik hozzá.",
+      aboutTitle: "A bolgár matricáról",
+      aboutParas: [
+        "2019 óta a bolgár matrica csak elektronikus: a rendszámhoz kötött, matrica nélkül.",
+        "Kamerák automatikusan ellenőrzik a rendszámot; érvényes matrica nélkül bírságot kockáztat.",
+      ],
+      faq: [
+        { q: "Mennyi ideig tart a kiállítás?", a: "Általában néhány perccel a fizetés után. A matrica e-mailben érkezik." },
+        { q: "Megválaszthatom a kezdő dátumot?", a: "Igen, a mai naptól bármelyik napot." },
+      ],
+      durationHints: {
+        "1d": "A választott nap, 23:59-ig",
+        weekend: "Péntek 12:00 → vasárnap 23:59",
+        "7d": "7 nap a választott dátumtól",
+        "30d": "30 nap a választott dátumtól",
+        "3m": "3 hónap a választott dátumtól",
+        "1y": "1 év a választott dátumtól",
+      },
+    },
+    RO: {
+      metaDescription: "Vegye meg a román autópálya-matricát (rovinieta) bármely járműkategóriára, egy naptól egy évig, kártyás fizetéssel.",
+      keywords: ["rovinieta", "román matrica", "románia útdíj", "rovinieta online"],
+      ogDescription: "A román rovinieta minden kategóriára, perceken belül kiállítva.",
+      productDescription: "Útmatrica Románia országos útjaira, A–H kategória.",
+      howToName: "Hogyan vegye meg a román matricát",
+      heroKicker: "Románia · rovinieta",
+      heroTitleLead: "A román matrica, ",
+      heroTitleAccent: "sorban állás nélkül",
+      heroLead: "Válassza ki a kategóriát és az időtartamot, adja meg a rendszámot és az alvázszámot, fizessen kártyával.",
+      heroPricePill: "3,50 EUR-tól + díj",
+      priceTitle: "A román matrica árai (A kategória)",
+      priceBody: "A hivatalos ár plusz a szolgáltatási díjunk, személyautókra; a többi kategóriát az űrlap mutatja.",
+      aboutTitle: "A rovinietáról",
+      aboutParas: ["A rovinieta Románia országos útjain kötelező, és a rendszám alapján ellenőrzik."],
+      faq: [
+        { q: "Miért kell az alvázszám?", a: "A kibocsátó a rendszámmal együtt kéri." },
+        { q: "Mennyi ideig tart a kiállítás?", a: "Általában néhány perccel a fizetés után." },
+      ],
+      durationHints: {
+        "1d": "Érvényes a választott dátumtól",
+        "7d": "7 nap a választott dátumtól",
+        "10d": "10 nap a választott dátumtól",
+        "30d": "30 nap a választott dátumtól",
+        "60d": "60 nap a választott dátumtól",
+        "3m": "90 nap a választott dátumtól",
+        "1y": "12 hónap a választott dátumtól",
+      },
+    },
+    POD: {
+      metaDescription: "Fizesse ki online a Fetești–Cernavodă híd díját.",
+      keywords: ["fetești hídvám", "cernavodă hídvám", "a2 hídvám románia"],
+      ogDescription: "A Fetești–Cernavodă híd díja, online.",
+      productDescription: "Az A2-es autópálya Fetești–Cernavodă hídjának díja.",
+      howToName: "Hogyan fizesse ki a hídvámot",
+      heroKicker: "A2 · Fetești híd",
+      heroTitleLead: "A hídvám, ",
+      heroTitleAccent: "indulás előtt kifizetve",
+      heroLead: "Válassza ki az átkelést, adja meg a rendszámot, és fizessen kártyával.",
+      heroPricePill: "hamarosan",
+      priceTitle: "A hídon való átkelés árai",
+      priceBody: "Az árak itt jelennek meg, amint az értékesítés elindul.",
+      aboutTitle: "A hídvámról",
+      aboutParas: ["A díjat az A2-es autópálya Fetești–Cernavodă hídján való átkelésért kell megfizetni."],
+      faq: [{ q: "Mikor fizethetek online?", a: "Az online értékesítés hamarosan indul." }],
+      durationLabels: { "1d": "Egy átkelés", weekend: "Oda-vissza", "7d": "Egy átkelés", "30d": "Oda-vissza", "3m": "Bérlet", "1y": "Éves bérlet" },
+      durationHints: {
+        "1d": "Egyetlen átkelés a hídon",
+        weekend: "Két átkelés (oda és vissza)",
+        "7d": "Egyetlen átkelés a hídon",
+        "30d": "Két átkelés (oda és vissza)",
+        "3m": "Több átkelés",
+        "1y": "Korlátlan átkelés 12 hónapig",
+      },
+    },
+  },
+  trailerFaq: [
+    { q: "Kell külön matrica lakókocsira vagy utánfutóra?", a: "Együttesen 3,5 t-ig nem: elég az autó matricája. Együttesen 3,5 t felett az utánfutóra külön matricát vesz, a saját rendszámára." },
+    { q: "Hogyan számolom ki az együttes tömeget?", a: "Adja össze a forgalmi engedélyekben szereplő műszakilag megengedett legnagyobb össztömegeket: 2200 kg + 1500 kg = 3700 kg, tehát két matrica." },
+  ],
 });
 
 export const pl = pack({
