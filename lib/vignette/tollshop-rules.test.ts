@@ -11,7 +11,7 @@ import { tollDictionary } from "./toll-dictionary";
 import { assistantLanguage, englishAssistant } from "./texts/assistant";
 import { de } from "./texts/de";
 import { en } from "./texts/en";
-import { bg, el, hu, it as italian, pl, tr } from "./texts/more";
+import { bg, el, hu, it as italian, pl, sr, tr } from "./texts/more";
 import type { TollPartialPack } from "./texts/types";
 
 const BG = buildTimeCatalogs.BG;
@@ -213,7 +213,7 @@ function missingKeys(full: unknown, own: unknown, at: string): string[] {
 }
 
 describe("complete languages", () => {
-  it.each([["de", de], ["hu", hu], ["pl", pl], ["it", italian], ["bg", bg], ["el", el], ["tr", tr]] as [string, TollPartialPack][])("%s has every text of the English set", (locale, pack) => {
+  it.each([["de", de], ["hu", hu], ["pl", pl], ["it", italian], ["bg", bg], ["el", el], ["tr", tr], ["sr", sr]] as [string, TollPartialPack][])("%s has every text of the English set", (locale, pack) => {
     expect(missingKeys(en, pack, locale)).toEqual([]);
     for (const product of ["BG", "RO", "POD"]) {
       expect(tollDictionary(locale, product).heroTitleLead, `${locale} ${product}`).not.toBe(tollDictionary("en", product).heroTitleLead);
