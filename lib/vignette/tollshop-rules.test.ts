@@ -9,6 +9,10 @@ import { readTollLanguageCookie } from "./toll-language";
 import { isTollLocale, tollLocaleInfo, tollPageHref } from "./toll-locales";
 import { tollDictionary } from "./toll-dictionary";
 import { assistantLanguage, englishAssistant } from "./texts/assistant";
+import { de } from "./texts/de";
+import { en } from "./texts/en";
+import { bg, el, hu, it as italian, pl, sr, tr } from "./texts/more";
+import type { TollPartialPack } from "./texts/types";
 
 const BG = buildTimeCatalogs.BG;
 const RO = buildTimeCatalogs.RO;
@@ -198,6 +202,22 @@ describe("tollDictionary", () => {
     expect(ro.steps).toEqual(["Durata", "Vehicul", "Contact", "Plată"]);
     expect(ro.durationLabels["1y"]).toBe("Abonament anual");
     expect(tollDictionary("ro", "RO").durationLabels["3m"]).toBe("90 zile");
+  });
+});
+
+/** The keys of the English set a language leaves out, nested objects included ("products.RO.faq", "common.countries.GB"). */
+function missingKeys(full: unknown, own: unknown, at: string): string[] {
+  if (own === undefined || own === null || own === "" || (Array.isArray(own) && own.length === 0)) return [at];
+  if (Array.isArray(full) || typeof full !== "object" || full === null) return [];
+  return Object.entries(full).flatMap(([key, value]) => missingKeys(value, (own as Record<string, unknown>)[key], `${at}.${key}`));
+}
+
+describe("complete languages", () => {
+  it.each([["de", de], ["hu", hu], ["pl", pl], ["it", italian], ["bg", bg], ["el", el], ["tr", tr], ["sr", sr]] as [string, TollPartialPack][])("%s has every text of the English set", (locale, pack) => {
+    expect(missingKeys(en, pack, locale)).toEqual([]);
+    for (const product of ["BG", "RO", "POD"]) {
+      expect(tollDictionary(locale, product).heroTitleLead, `${locale} ${product}`).not.toBe(tollDictionary("en", product).heroTitleLead);
+    }
   });
 });
 

@@ -1,6 +1,6 @@
-import type { TollPartialPack } from "./types";
+import type { TollLanguagePack } from "./types";
 
-export const de: TollPartialPack = {
+export const de: TollLanguagePack = {
   common: {
     myOrders: "Meine Bestellungen",
     languageAria: "Sprache wählen",
@@ -9,6 +9,7 @@ export const de: TollPartialPack = {
     tbOfficial: "Offizielle Vignette",
     tbEmailSms: "Bestätigung per E-Mail und SMS",
     tbSsl: "SSL-Verbindung",
+    tbCards: "Visa · Mastercard · Apple Pay · Google Pay",
     steps: ["Dauer", "Fahrzeug", "Kontakt", "Zahlung"],
     loadError: "Die aktuellen Preise konnten nicht geladen werden. Es gelten die veröffentlichten Preise.",
     saleUnavailable: "Der Verkauf dieses Produkts ist vorübergehend ausgesetzt.",
@@ -73,6 +74,7 @@ export const de: TollPartialPack = {
     ],
     faqTitle: "Häufige Fragen",
     disclaimer: "LOM TOLL ist ein privater Vermittler; der Preis enthält unsere Servicegebühr.",
+    promoKicker: "LOM ERP",
     promoTitle: "Sie führen ein Transportunternehmen?",
     promoBody: "Rechnungen, Flotte und Vignetten in einem Programm.",
     promoCta: "LOM ERP entdecken",
@@ -117,7 +119,10 @@ export const de: TollPartialPack = {
       priceTitle: "Preise Vignette Bulgarien",
       priceBody: "Offizieller Preis plus Servicegebühr; die Kartengebühr kommt bei der Zahlung hinzu.",
       aboutTitle: "Über die bulgarische Vignette",
-      aboutParas: ["Seit 2019 ist die bulgarische Vignette nur elektronisch: Sie ist an das Kennzeichen gebunden, ohne Aufkleber."],
+      aboutParas: [
+        "Seit 2019 ist die bulgarische Vignette nur elektronisch: Sie ist an das Kennzeichen gebunden, ohne Aufkleber.",
+        "Kameras prüfen das Kennzeichen automatisch; wer ohne gültige Vignette fährt, riskiert ein Bußgeld.",
+      ],
       faq: [
         { q: "Wie lange dauert die Ausstellung?", a: "Meist wenige Minuten nach der Zahlung. Die Vignette kommt per E-Mail." },
         { q: "Kann ich das Startdatum wählen?", a: "Ja, jeden Tag ab heute." },
@@ -148,20 +153,45 @@ export const de: TollPartialPack = {
       heroLead: "Kategorie und Dauer wählen, Kennzeichen und FIN eingeben, mit Karte zahlen.",
       heroPricePill: "ab 3,50 EUR + Gebühr",
       priceTitle: "Preise Vignette Rumänien (Kategorie A)",
+      priceBody: "Offizieller Preis plus unsere Servicegebühr, für Pkw; die übrigen Kategorien zeigt das Formular.",
+      aboutTitle: "Über die Rovinieta",
+      aboutParas: ["Die Rovinieta ist auf Rumäniens Nationalstraßen Pflicht und wird über das Kennzeichen kontrolliert."],
+      faq: [
+        { q: "Wozu brauchen Sie die FIN?", a: "Der Aussteller verlangt sie zusammen mit dem Kennzeichen." },
+        { q: "Wie lange dauert die Ausstellung?", a: "Meist wenige Minuten nach der Zahlung." },
+      ],
       durationLabels: { "1d": "1 Tag", "7d": "7 Tage", "10d": "10 Tage", "30d": "30 Tage", "60d": "60 Tage", "3m": "90 Tage", "1y": "12 Monate" },
-      durationHints: { "1d": "Gültig ab dem gewählten Datum", "7d": "7 Tage ab dem gewählten Datum", "10d": "10 Tage ab dem gewählten Datum", "30d": "30 Tage ab dem gewählten Datum", "60d": "60 Tage ab dem gewählten Datum", "1y": "12 Monate ab dem gewählten Datum" },
+      durationHints: { "1d": "Gültig ab dem gewählten Datum", "7d": "7 Tage ab dem gewählten Datum", "10d": "10 Tage ab dem gewählten Datum", "30d": "30 Tage ab dem gewählten Datum", "60d": "60 Tage ab dem gewählten Datum", "3m": "90 Tage ab dem gewählten Datum", "1y": "12 Monate ab dem gewählten Datum" },
     },
     POD: {
       metaTitle: "Brückenmaut Fetești online — LOM TOLL",
       metaDescription: "Zahlen Sie die Maut der Brücke Fetești–Cernavodă online.",
+      keywords: ["brückenmaut fetești", "maut brücke cernavodă", "a2 brückenmaut rumänien"],
       ogTitle: "Brückenmaut Fetești — online zahlen",
+      ogDescription: "Die Maut der Brücke Fetești–Cernavodă, online.",
       productName: "Brückenmaut Fetești",
+      productDescription: "Die Maut für die Brücke Fetești–Cernavodă auf der Autobahn A2.",
       breadcrumbName: "Brücke Fetești",
+      howToName: "So zahlen Sie die Brückenmaut",
       heroKicker: "A2 · Brücke Fetești",
       heroTitleLead: "Die Brückenmaut, ",
       heroTitleAccent: "vor der Fahrt bezahlt",
+      heroLead: "Überfahrt wählen, Kennzeichen eingeben und mit Karte zahlen.",
       heroPricePill: "demnächst",
+      priceTitle: "Preise für die Brückenüberfahrt",
+      priceBody: "Die Preise erscheinen hier, sobald der Verkauf beginnt.",
+      aboutTitle: "Über die Brückenmaut",
+      aboutParas: ["Die Maut ist für die Überfahrt über die Brücke Fetești–Cernavodă auf der Autobahn A2 fällig."],
+      faq: [{ q: "Wann kann ich online zahlen?", a: "Der Online-Verkauf beginnt demnächst." }],
       durationLabels: { "1d": "Eine Überfahrt", weekend: "Hin und zurück", "7d": "Eine Überfahrt", "30d": "Hin und zurück", "3m": "Abo", "1y": "Jahresabo" },
+      durationHints: {
+        "1d": "Eine einzelne Überfahrt über die Brücke",
+        weekend: "Zwei Überfahrten (hin und zurück)",
+        "7d": "Eine einzelne Überfahrt über die Brücke",
+        "30d": "Zwei Überfahrten (hin und zurück)",
+        "3m": "Mehrere Überfahrten",
+        "1y": "Unbegrenzte Überfahrten für 12 Monate",
+      },
     },
   },
   trailerFaq: [
