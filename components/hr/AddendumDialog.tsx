@@ -2,7 +2,8 @@
 
 import { useState } from "react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
+import { DialogActions } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type AddendumRequest, type EmploymentContract } from "@/lib/api/hr";
@@ -54,14 +55,9 @@ export function AddendumDialog({ contract, onClose }: { contract: EmploymentCont
       onClose={onClose}
       title={`Act adițional — CIM ${contract.contract_number}`}
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void generate()}>
-            Generează PDF
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void generate()} disabled={busy}>
+          Generează PDF
+        </DialogActions>
       }
     >
       <div className="space-y-3">

@@ -23,6 +23,7 @@ import { numberOrZero, twoDecimals } from "@/lib/hr/rules";
 import { localToday } from "@/lib/invoices/display-dates";
 import { AddendumDialog } from "./AddendumDialog";
 import { Badge, smallButton } from "./hr-ui";
+import { Options } from "@/components/purchases/page-parts";
 
 interface ContractForm {
   contract_number: string;
@@ -119,11 +120,7 @@ function ContractEditor({ employee, contract, companyId, onDone }: { employee: E
             Tip contract
           </label>
           <select id="ctr-type" value={form.contract_type} onChange={set("contract_type")} className={inputClass}>
-            {Object.entries(contractTypeLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={contractTypeLabels} />
           </select>
         </div>
         <div>
@@ -131,11 +128,7 @@ function ContractEditor({ employee, contract, companyId, onDone }: { employee: E
             Status
           </label>
           <select id="ctr-status" value={form.status} onChange={set("status")} className={inputClass}>
-            {Object.entries(contractStatusLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={contractStatusLabels} />
           </select>
         </div>
         {field("gross_salary", "Salariu brut (RON) *", "number", { step: "0.01", min: 0 })}

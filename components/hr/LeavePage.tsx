@@ -4,7 +4,8 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
@@ -123,14 +124,9 @@ export function LeavePage() {
         onClose={() => setOpen(false)}
         title="Cerere de concediu"
         footer={
-          <>
-            <button type="button" className={secondaryButton} onClick={() => setOpen(false)}>
-              Anulează
-            </button>
-            <button type="button" className={primaryButton} disabled={sending || !form.employee_id || !form.start_date || !form.end_date} onClick={() => void submit()}>
-              Trimite
-            </button>
-          </>
+          <DialogActions look={formButtons} onCancel={() => setOpen(false)} onConfirm={() => void submit()} disabled={sending || !form.employee_id || !form.start_date || !form.end_date}>
+            Trimite
+          </DialogActions>
         }
       >
         <div className="grid gap-3 sm:grid-cols-2">
@@ -152,11 +148,7 @@ export function LeavePage() {
               Tip
             </label>
             <select id="lv-type" value={form.leave_type} onChange={(e) => setForm({ ...form, leave_type: e.target.value })} className={inputClass}>
-              {Object.entries(leaveTypeLabels).map(([value, label]) => (
-                <option key={value} value={value}>
-                  {label}
-                </option>
-              ))}
+              <Options labels={leaveTypeLabels} />
             </select>
           </div>
           <div>

@@ -4,7 +4,8 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FileDown, Plus } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { isApiError } from "@/lib/api/api-error";
 import { errorText } from "@/lib/api/error-text";
@@ -165,14 +166,9 @@ export function SelfServicePage() {
         onClose={() => setOpen(false)}
         title="Cerere de concediu"
         footer={
-          <>
-            <button type="button" className={secondaryButton} onClick={() => setOpen(false)}>
-              Anulează
-            </button>
-            <button type="button" className={primaryButton} disabled={sending} onClick={() => void submit()}>
-              Depune cererea
-            </button>
-          </>
+          <DialogActions look={formButtons} onCancel={() => setOpen(false)} onConfirm={() => void submit()} disabled={sending}>
+            Depune cererea
+          </DialogActions>
         }
       >
         <div className="grid gap-3 sm:grid-cols-2">
@@ -181,11 +177,7 @@ export function SelfServicePage() {
               Tip
             </label>
             <select id="me-type" value={request.leave_type} onChange={(e) => setRequest({ ...request, leave_type: e.target.value })} className={inputClass}>
-              {Object.entries(ownLeaveTypeLabels).map(([value, label]) => (
-                <option key={value} value={value}>
-                  {label}
-                </option>
-              ))}
+              <Options labels={ownLeaveTypeLabels} />
             </select>
           </div>
           <div>

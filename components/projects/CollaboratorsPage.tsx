@@ -4,7 +4,8 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Handshake, Pencil, Plus, Search, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { DialogActions } from "@/components/purchases/page-parts";
 import { PageTitle, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi } from "@/lib/api/clients";
@@ -105,14 +106,9 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       onClose={onClose}
       title={collaborator ? "Editează colaborator" : "Colaborator nou"}
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={busy}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">

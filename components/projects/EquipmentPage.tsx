@@ -4,7 +4,8 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Link2, Plus, Trash2, Unlink, Wrench } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
+import { DialogActions } from "@/components/purchases/page-parts";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
@@ -49,14 +50,9 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
       onClose={onClose}
       title={`Asignează: ${item.name}`}
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void assign()}>
-            Asignează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void assign()} disabled={busy}>
+          Asignează
+        </DialogActions>
       }
     >
       <div className="space-y-3">
@@ -142,14 +138,9 @@ function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: 
       onClose={onClose}
       title="Echipament nou"
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={busy}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="space-y-3">

@@ -3,7 +3,8 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi } from "@/lib/api/clients";
 import { errorText } from "@/lib/api/error-text";
@@ -75,14 +76,9 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
       onClose={onClose}
       title="Editează proiectul"
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -103,11 +99,7 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
             Status
           </label>
           <select id="pe-status" value={form.status} onChange={set("status")} className={inputClass}>
-            {Object.entries(EDIT_STATUS_LABELS).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={EDIT_STATUS_LABELS} />
           </select>
         </div>
         <div>
@@ -115,11 +107,7 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
             Prioritate
           </label>
           <select id="pe-prio" value={form.priority} onChange={set("priority")} className={inputClass}>
-            {Object.entries(taskPriorityLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={taskPriorityLabels} />
           </select>
         </div>
         <div>

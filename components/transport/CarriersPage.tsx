@@ -10,7 +10,7 @@ import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, EmptyRow, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/carriers";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
@@ -103,11 +103,7 @@ function RatesDrawer({ carrier, onClose }: { carrier: Carrier; onClose: () => vo
       <div className="flex flex-wrap items-end gap-2">
         <input className={`${inputClass} flex-1`} placeholder="Denumire" aria-label="Denumire" value={name} onChange={(e) => setName(e.target.value)} />
         <select className={`${inputClass} w-28`} aria-label="Tip tarif" value={type} onChange={(e) => setType(e.target.value)}>
-          {Object.entries(rateTypeLabels).map(([value, label]) => (
-            <option key={value} value={value}>
-              {label}
-            </option>
-          ))}
+          <Options labels={rateTypeLabels} />
         </select>
         <input className={`${inputClass} w-24`} type="number" placeholder="Sumă" aria-label="Sumă" value={amount} onChange={(e) => setAmount(e.target.value)} />
         <button type="button" className={buttonClass.primary} aria-label="Adaugă tarif" disabled={!Number(amount) || saving} onClick={() => void add()}>
