@@ -185,3 +185,39 @@ export function PanelForm({ title, onSave, children }: { title: string; onSave: 
     </form>
   );
 }
+
+/** The panel's "Salvează" and, once a service is set up, its test button. */
+export function SaveRow({ saving, label = "Salvează", children }: { saving: boolean; label?: string; children?: ReactNode }) {
+  return (
+    <div className="flex flex-wrap gap-2">
+      <button type="submit" className={primaryButton} disabled={saving}>
+        {label}
+      </button>
+      {children}
+    </div>
+  );
+}
+
+/** A small form that sends one real test message to the address or number typed in it. */
+export function TestSendForm({ title, note, onSend, disabled, children }: { title: string; note?: string; onSend: () => void; disabled: boolean; children: ReactNode }) {
+  return (
+    <form
+      noValidate
+      className={cardClass}
+      aria-label={title}
+      onSubmit={(e) => {
+        e.preventDefault();
+        onSend();
+      }}
+    >
+      <h3 className="text-sm font-semibold text-slate-800">{title}</h3>
+      {note ? <p className="text-xs text-slate-500">{note}</p> : null}
+      <div className="flex flex-wrap gap-2">
+        {children}
+        <button type="submit" className={secondaryButton} disabled={disabled}>
+          Trimite test
+        </button>
+      </div>
+    </form>
+  );
+}
