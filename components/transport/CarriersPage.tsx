@@ -1,7 +1,7 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { BarChart3, Plus, RefreshCw, Tags, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
@@ -16,8 +16,7 @@ import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "./parts";
+import { invalidateKeys, useSearchedList } from "./parts";
 
 const emptyCarrier = { name: "", cui: "", rating: "", contact_name: "", phone: "", email: "" };
 
@@ -241,18 +240,10 @@ function Performance() {
 export function CarriersPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [creating, setCreating] = useState(false);
   const [rates, setRates] = useState<Carrier | null>(null);
   const [stats, setStats] = useState<Carrier | null>(null);
-  const list = useQuery({
-    queryKey: ["carriers", companyId, page, perPage, search],
-    queryFn: () => carriersApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("carriers", carriersApi.list);
   const rows = list.data?.items ?? [];
 
   const deactivate = async (carrier: Carrier) => {

@@ -1,7 +1,11 @@
+import { useDeferredValue, useState } from "react";
+import { keepPreviousData, useQuery } from "@tanstack/react-query";
 import type { BadgeTone } from "@/lib/efactura/status";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
+import { useAuthStore } from "@/lib/auth/store";
 import { tripStatusLabels, tripStatusTone } from "@/lib/transport/trips";
 import type { TripStatus } from "@/lib/api/trips";
+import { usePagination } from "@/lib/ui/use-pagination";
 
 export function TripStatusBadge({ status, label }: { status: string; label?: string }) {
   return <StatusBadge tone={tripStatusTone(status) as BadgeTone}>{label ?? tripStatusLabels[status as TripStatus] ?? status}</StatusBadge>;
@@ -10,4 +14,28 @@ export function TripStatusBadge({ status, label }: { status: string; label?: str
 /** Invalidates every key that starts with one of the given resources. */
 export function invalidateKeys(queryClient: { invalidateQueries: (f: { queryKey: unknown[] }) => Promise<unknown> }, keys: string[]) {
   return Promise.all(keys.map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
+}
+
+/**
+ * A register's searched, paged list: the typed text is searched once React is idle,
+ * a new search starts again from page 1 and the last page stays on screen while the next loads.
+ */
+export function useSearchedList<T>(
+  resource: string,
+  fetchPage: (filters: { q: string; limit: number; offset: number }) => Promise<T>,
+  { staleTime }: { staleTime?: number } = {},
+) {
+  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
+  const [typed, setTyped] = useState("");
+  const search = useDeferredValue(typed);
+  const paging = usePagination({ resetKey: search });
+  const { page, perPage, offset } = paging;
+  const list = useQuery({
+    queryKey: [resource, companyId, page, perPage, search],
+    queryFn: () => fetchPage({ q: search, limit: perPage, offset }),
+    staleTime,
+    enabled: companyId !== null,
+    placeholderData: keepPreviousData,
+  });
+  return { ...paging, typed, setTyped, search, list };
 }

@@ -1,8 +1,8 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
+import { useState } from "react";
 import Link from "next/link";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { Banknote, Pencil, Plus, Power, Save } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
@@ -14,11 +14,9 @@ import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { vehiclesApi, type Vehicle } from "@/lib/api/vehicles";
-import { useAuthStore } from "@/lib/auth/store";
 import { emptyVehicle, fuelTypeLabels, makeModelText, vehicleBody, vehicleCountText, vehicleTypeLabels, type VehicleFormValues } from "@/lib/transport/fleet";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "../parts";
+import { invalidateKeys, useSearchedList } from "../parts";
 import { VehicleCostsDrawer } from "./VehicleCostsDrawer";
 
 export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "new"; onClose: () => void }) {
@@ -134,19 +132,9 @@ function VehicleActions({ vehicle, onCosts, onEdit }: { vehicle: Vehicle; onCost
 }
 
 export function FleetPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [form, setForm] = useState<Vehicle | "new" | null>(null);
   const [drawer, setDrawer] = useState<Vehicle | null>(null);
-  const list = useQuery({
-    queryKey: ["transport-vehicles", companyId, page, perPage, search],
-    queryFn: () => vehiclesApi.list({ q: search, limit: perPage, offset }),
-    staleTime: 60_000,
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-vehicles", vehiclesApi.list, { staleTime: 60_000 });
   const rows = list.data?.items ?? [];
   const state = (v: Vehicle) => (v.is_active ? <StatusBadge tone="emerald">Activ</StatusBadge> : <StatusBadge tone="grey">Inactiv</StatusBadge>);
 

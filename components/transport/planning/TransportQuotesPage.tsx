@@ -1,7 +1,7 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { ArrowRightCircle, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
@@ -13,13 +13,11 @@ import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { transportQuotesApi, type TransportQuote } from "@/lib/api/transport-quotes";
-import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { listRouteText } from "@/lib/transport/trips";
 import { liveMarginText, quoteStatusLabels, quoteStatusTones } from "@/lib/transport/planning";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "../parts";
+import { invalidateKeys, useSearchedList } from "../parts";
 
 function NewQuoteDialog({ onClose }: { onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -122,17 +120,8 @@ function QuoteActions({ quote }: { quote: TransportQuote }) {
 }
 
 export function TransportQuotesPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [creating, setCreating] = useState(false);
-  const list = useQuery({
-    queryKey: ["transport-quotes", companyId, page, perPage, search],
-    queryFn: () => transportQuotesApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-quotes", transportQuotesApi.list);
   const rows = list.data?.items ?? [];
   const badge = (q: TransportQuote) => <StatusBadge tone={quoteStatusTones[q.status] ?? "grey"}>{quoteStatusLabels[q.status] ?? q.status}</StatusBadge>;
   return (

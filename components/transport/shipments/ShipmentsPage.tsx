@@ -1,7 +1,7 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Link2, Package, Plus, Trash2, Truck, X } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
@@ -19,9 +19,8 @@ import { typedNumber } from "@/lib/transport/fleet";
 import { shipmentStatusLabels, shipmentStatusTones, unitCostText } from "@/lib/transport/planning";
 import { resolveTripId } from "@/lib/transport/shipments";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
 import { useTripPicker } from "../planning/trip-picker";
-import { invalidateKeys } from "../parts";
+import { invalidateKeys, useSearchedList } from "../parts";
 
 export function ShipmentBadge({ status }: { status: string }) {
   return <StatusBadge tone={shipmentStatusTones[status] ?? "grey"}>{shipmentStatusLabels[status] ?? status}</StatusBadge>;
@@ -206,17 +205,9 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
 export function ShipmentsPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [creating, setCreating] = useState(false);
   const [open, setOpen] = useState<Shipment | null>(null);
-  const list = useQuery({
-    queryKey: ["transport-shipments", companyId, page, perPage, search],
-    queryFn: () => shipmentsApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, search, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-shipments", shipmentsApi.list);
   const rows = list.data?.items ?? [];
   const remove = async (s: Shipment) => {
     if (!(await confirmDialog(`Ștergi expediția ${s.code}?`))) return;
