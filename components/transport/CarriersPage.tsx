@@ -12,11 +12,9 @@ import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/carriers";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { invalidateKeys, useSearchedList } from "./parts";
+import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
 
 const emptyCarrier = { name: "", cui: "", rating: "", contact_name: "", phone: "", email: "" };
 
@@ -246,16 +244,8 @@ export function CarriersPage() {
   const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("carriers", carriersApi.list);
   const rows = list.data?.items ?? [];
 
-  const deactivate = async (carrier: Carrier) => {
-    if (!(await confirmDialog(`Dezactivezi „${carrier.name}"?`, { danger: true }))) return;
-    try {
-      await carriersApi.remove(carrier.id);
-      toast.success("Transportator dezactivat.");
-      await invalidateKeys(queryClient, ["carriers", "carriers-picker", "carrier-performance"]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const deactivate = (carrier: Carrier) =>
+    removeAfterConfirm(queryClient, { question: `Dezactivezi „${carrier.name}"?`, danger: true, remove: () => carriersApi.remove(carrier.id), done: "Transportator dezactivat.", keys: ["carriers", "carriers-picker", "carrier-performance"] });
 
   return (
     <div className="space-y-4">

@@ -11,12 +11,10 @@ import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, PageHeader } from "@/components/purchases/page-parts";
 import { cmrApi, cmrStatusLabels, type CmrNote } from "@/lib/api/cmr";
-import { errorText } from "@/lib/api/error-text";
 import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { CmrPrintView } from "./CmrPrintView";
-import { invalidateKeys, useSearchedList } from "./parts";
+import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
 
 function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknown; onClose: () => void; onGenerated: (note: CmrNote) => void }) {
   const queryClient = useQueryClient();
@@ -59,16 +57,8 @@ export function CmrPage() {
   const [viewing, setViewing] = useState<CmrNote | null>(null);
   const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-cmr", cmrApi.list);
   const rows = list.data?.items ?? [];
-  const remove = async (note: CmrNote) => {
-    if (!(await confirmDialog(`Ștergi ${note.cmr_number}?`, { danger: true }))) return;
-    try {
-      await cmrApi.remove(note.id);
-      toast.success("CMR șters.");
-      await invalidateKeys(queryClient, ["transport-cmr"]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const remove = (note: CmrNote) =>
+    removeAfterConfirm(queryClient, { question: `Ștergi ${note.cmr_number}?`, danger: true, remove: () => cmrApi.remove(note.id), done: "CMR șters.", keys: ["transport-cmr"] });
   return (
     <div className="space-y-4">
       <PageHeader title="CMR (eCMR)" subtitle="Scrisori de trăsură generate din curse — Convenția CMR.">

@@ -7,12 +7,10 @@ import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { transportStaffApi } from "@/lib/api/transport-drivers";
 import { useAuthStore } from "@/lib/auth/store";
 import { canSaveAccount, employeeOptionText } from "@/lib/transport/staff";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { invalidateKeys } from "./parts";
+import { invalidateKeys, removeAfterConfirm } from "./parts";
 
 const STAFF_KEYS = ["transport-personnel", "transport-drivers", "eligible-employees"];
 
@@ -112,16 +110,8 @@ export function TransportStaffPage() {
   const drivers = staff.data?.drivers ?? [];
   const dispatchers = staff.data?.dispatchers ?? [];
 
-  const remove = async (id: number, name: string) => {
-    if (!(await confirmDialog(`Dezactivezi dispecerul ${name}?`, { danger: true }))) return;
-    try {
-      await transportStaffApi.removeDispatcher(id);
-      toast.success("Dispecer dezactivat.");
-      await invalidateKeys(queryClient, STAFF_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const remove = (id: number, name: string) =>
+    removeAfterConfirm(queryClient, { question: `Dezactivezi dispecerul ${name}?`, danger: true, remove: () => transportStaffApi.removeDispatcher(id), done: "Dispecer dezactivat.", keys: STAFF_KEYS });
 
   return (
     <div className="space-y-4">

@@ -11,16 +11,14 @@ import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { shipmentsApi, type Shipment } from "@/lib/api/shipments";
 import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { shipmentStatusLabels, shipmentStatusTones, unitCostText } from "@/lib/transport/planning";
 import { resolveTripId } from "@/lib/transport/shipments";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { useTripPicker } from "../planning/trip-picker";
-import { invalidateKeys, useSearchedList } from "../parts";
+import { invalidateKeys, removeAfterConfirm, useSearchedList } from "../parts";
 
 export function ShipmentBadge({ status }: { status: string }) {
   return <StatusBadge tone={shipmentStatusTones[status] ?? "grey"}>{shipmentStatusLabels[status] ?? status}</StatusBadge>;
@@ -209,16 +207,8 @@ export function ShipmentsPage() {
   const [open, setOpen] = useState<Shipment | null>(null);
   const { typed, setTyped, search, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-shipments", shipmentsApi.list);
   const rows = list.data?.items ?? [];
-  const remove = async (s: Shipment) => {
-    if (!(await confirmDialog(`Ștergi expediția ${s.code}?`))) return;
-    try {
-      await shipmentsApi.remove(s.id);
-      toast.success("Expediție ștearsă.");
-      await invalidateKeys(queryClient, ["transport-shipments", "transport-shipments-picker"]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const remove = (s: Shipment) =>
+    removeAfterConfirm(queryClient, { question: `Ștergi expediția ${s.code}?`, remove: () => shipmentsApi.remove(s.id), done: "Expediție ștearsă.", keys: ["transport-shipments", "transport-shipments-picker"] });
   const del = (s: Shipment) => (
     <button
       type="button"
