@@ -168,8 +168,8 @@ export function PanelLoading() {
   return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
 }
 
-/** A panel's form: named by its title, checked by the panel's own rules rather than the browser's. */
-export function PanelForm({ title, onSave, children }: { title: string; onSave: () => void; children: ReactNode }) {
+/** A card form named by its title, checked by the panel's own rules rather than the browser's. */
+function CardForm({ title, heading, onSubmit, children }: { title: string; heading: ReactNode; onSubmit: () => void; children: ReactNode }) {
   return (
     <form
       noValidate
@@ -177,12 +177,21 @@ export function PanelForm({ title, onSave, children }: { title: string; onSave: 
       aria-label={title}
       onSubmit={(e) => {
         e.preventDefault();
-        onSave();
+        onSubmit();
       }}
     >
-      <h2 className="text-base font-semibold text-slate-900">{title}</h2>
+      {heading}
       {children}
     </form>
+  );
+}
+
+/** A panel's form. */
+export function PanelForm({ title, onSave, children }: { title: string; onSave: () => void; children: ReactNode }) {
+  return (
+    <CardForm title={title} heading={<h2 className="text-base font-semibold text-slate-900">{title}</h2>} onSubmit={onSave}>
+      {children}
+    </CardForm>
   );
 }
 
@@ -201,16 +210,7 @@ export function SaveRow({ saving, label = "Salvează", children }: { saving: boo
 /** A small form that sends one real test message to the address or number typed in it. */
 export function TestSendForm({ title, note, onSend, disabled, children }: { title: string; note?: string; onSend: () => void; disabled: boolean; children: ReactNode }) {
   return (
-    <form
-      noValidate
-      className={cardClass}
-      aria-label={title}
-      onSubmit={(e) => {
-        e.preventDefault();
-        onSend();
-      }}
-    >
-      <h3 className="text-sm font-semibold text-slate-800">{title}</h3>
+    <CardForm title={title} heading={<h3 className="text-sm font-semibold text-slate-800">{title}</h3>} onSubmit={onSend}>
       {note ? <p className="text-xs text-slate-500">{note}</p> : null}
       <div className="flex flex-wrap gap-2">
         {children}
@@ -218,6 +218,6 @@ export function TestSendForm({ title, note, onSend, disabled, children }: { titl
           Trimite test
         </button>
       </div>
-    </form>
+    </CardForm>
   );
 }
