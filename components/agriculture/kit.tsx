@@ -7,9 +7,8 @@ import { toast } from "sonner";
 import { buttonClass, DialogActions, Field, inputClass } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
-import { errorText } from "@/lib/api/error-text";
+import { writeAfterConfirm } from "@/components/ui/use-save-action";
 import { useAuthStore } from "@/lib/auth/store";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 
 export { buttonClass, inputClass };
 export { cellClass, EmptyRow, Options } from "@/components/purchases/page-parts";
@@ -139,14 +138,5 @@ export function RowActions({ name, active = true, onEdit, onDeactivate, children
 /** Deactivation after the confirmation, then the toast and the lists refetched. */
 export function useDeactivate<T>(remove: (row: T) => Promise<unknown>, question: (row: T) => string, done: string, keys: string[]) {
   const queryClient = useQueryClient();
-  return async (row: T) => {
-    if (!(await confirmDialog(question(row), { danger: true }))) return;
-    try {
-      await remove(row);
-      toast.success(done);
-      await refetch(queryClient, keys);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
-  };
+  return (row: T) => writeAfterConfirm(question(row), { danger: true, write: () => remove(row), done, failure: "Ștergere eșuată.", refresh: () => refetch(queryClient, keys) });
 }

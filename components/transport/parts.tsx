@@ -1,13 +1,11 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery } from "@tanstack/react-query";
-import { toast } from "sonner";
 import type { BadgeTone } from "@/lib/efactura/status";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { errorText } from "@/lib/api/error-text";
+import { writeAfterConfirm } from "@/components/ui/use-save-action";
 import { useAuthStore } from "@/lib/auth/store";
 import { tripStatusLabels, tripStatusTone } from "@/lib/transport/trips";
 import type { TripStatus } from "@/lib/api/trips";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 
 export function TripStatusBadge({ status, label }: { status: string; label?: string }) {
@@ -43,17 +41,10 @@ export function useSearchedList<T>(
   return { ...paging, typed, setTyped, search, list };
 }
 
-/** Asks first; then removes the row, says so and refreshes the lists that show it. A refusal is told in the service's words. */
-export async function removeAfterConfirm(
+/** Asks first; then removes the row, says so and refreshes the lists that show it. */
+export function removeAfterConfirm(
   queryClient: Parameters<typeof invalidateKeys>[0],
   { question, danger, remove, done, keys }: { question: string; danger?: boolean; remove: () => Promise<unknown>; done: string; keys: string[] },
 ) {
-  if (!(await confirmDialog(question, danger ? { danger: true } : {}))) return;
-  try {
-    await remove();
-    toast.success(done);
-    await invalidateKeys(queryClient, keys);
-  } catch (error) {
-    toast.error(errorText(error, "Eroare."));
-  }
+  return writeAfterConfirm(question, { danger, write: remove, done, failure: "Eroare.", refresh: () => invalidateKeys(queryClient, keys) });
 }
