@@ -2,18 +2,25 @@
 
 import type { ReactNode } from "react";
 import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
-import { useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { buttonClass, DialogActions, Field, inputClass } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
 import { writeAfterConfirm } from "@/components/ui/use-save-action";
+import { parcelsApi } from "@/lib/api/agriculture";
 import { useAuthStore } from "@/lib/auth/store";
 
 export { buttonClass, inputClass };
 export { cellClass, EmptyRow, Options } from "@/components/purchases/page-parts";
 
 export const useCompanyId = () => useAuthStore((s) => s.selectedCompanyId) ?? null;
+
+/** The active parcels a form picks from. */
+export function useParcelPicker() {
+  const companyId = useCompanyId();
+  return useQuery({ queryKey: ["agri-parcels-picker", companyId], queryFn: () => parcelsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
+}
 
 /** A page title with its count ("1 parcelă", "3 parcele") and its add button. */
 export function AgriPageHeader({
