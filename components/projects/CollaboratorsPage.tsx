@@ -175,11 +175,8 @@ export function CollaboratorsPage() {
   return (
     <div className="space-y-4">
       <PageTitle
-        title={
-          <span className="inline-flex items-center gap-2">
-            <Handshake className="h-6 w-6" aria-hidden /> Colaboratori
-          </span>
-        }
+        icon={Handshake}
+        title="Colaboratori"
         subtitle="Parteneri și subcontractori externi, cu firmele lor."
       >
         <button type="button" className={primaryButton} onClick={() => setEditing("new")}>

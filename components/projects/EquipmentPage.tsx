@@ -191,11 +191,8 @@ export function EquipmentPage() {
   return (
     <div className="space-y-4">
       <PageTitle
-        title={
-          <span className="inline-flex items-center gap-2">
-            <Wrench className="h-6 w-6" aria-hidden /> Echipament
-          </span>
-        }
+        icon={Wrench}
+        title="Echipament"
         subtitle="Inventar + ce avem la fiecare proiect, sarcină sau persoană."
       >
         <button type="button" className={primaryButton} onClick={() => setAdding(true)}>

@@ -49,11 +49,8 @@ export function TicketsPage() {
   return (
     <div className="space-y-4">
       <PageTitle
-        title={
-          <span className="inline-flex items-center gap-2">
-            <LifeBuoy className="h-6 w-6" aria-hidden /> Suport
-          </span>
-        }
+        icon={LifeBuoy}
+        title="Suport"
         subtitle="Tichete de la clienți, cu termene SLA."
       >
         <button type="button" className={primaryButton} onClick={() => setOpen(true)}>
