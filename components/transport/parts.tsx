@@ -1,7 +1,9 @@
-import { useDeferredValue, useState } from "react";
+import { useDeferredValue, useState, type ReactNode } from "react";
 import { keepPreviousData, useQuery } from "@tanstack/react-query";
 import type { BadgeTone } from "@/lib/efactura/status";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
+import { EmptyRow } from "@/components/purchases/page-parts";
+import { ListTable } from "@/components/ui/list-table";
 import { writeAfterConfirm } from "@/components/ui/use-save-action";
 import { useAuthStore } from "@/lib/auth/store";
 import { tripStatusLabels, tripStatusTone } from "@/lib/transport/trips";
@@ -47,4 +49,34 @@ export function removeAfterConfirm(
   { question, danger, remove, done, keys }: { question: string; danger?: boolean; remove: () => Promise<unknown>; done: string; keys: string[] },
 ) {
   return writeAfterConfirm(question, { danger, write: remove, done, failure: "Eroare.", refresh: () => invalidateKeys(queryClient, keys) });
+}
+
+/** A register's rows: a table on a wide window, cards on a narrow one, each saying so when the list is empty. */
+export function TableOrCards<T>({
+  headers,
+  rows,
+  fetching,
+  empty,
+  row,
+  card,
+}: {
+  headers: string[];
+  rows: T[];
+  fetching: boolean;
+  empty: string;
+  row: (item: T) => ReactNode;
+  card: (item: T) => ReactNode;
+}) {
+  const none = rows.length === 0 && !fetching;
+  return (
+    <>
+      <div className="hidden md:block">
+        <ListTable headers={headers}>{none ? <EmptyRow span={headers.length}>{empty}</EmptyRow> : rows.map(row)}</ListTable>
+      </div>
+      <div className="space-y-2 md:hidden">
+        {none ? <p className="py-6 text-center text-sm text-slate-500">{empty}</p> : null}
+        {rows.map(card)}
+      </div>
+    </>
+  );
 }

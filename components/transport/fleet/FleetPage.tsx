@@ -6,17 +6,16 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Banknote, Pencil, Plus, Power, Save } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { vehiclesApi, type Vehicle } from "@/lib/api/vehicles";
 import { emptyVehicle, fuelTypeLabels, makeModelText, vehicleBody, vehicleCountText, vehicleTypeLabels, type VehicleFormValues } from "@/lib/transport/fleet";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { invalidateKeys, useSearchedList } from "../parts";
+import { invalidateKeys, TableOrCards, useSearchedList } from "../parts";
 import { VehicleCostsDrawer } from "./VehicleCostsDrawer";
 
 export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "new"; onClose: () => void }) {
@@ -146,35 +145,30 @@ export function FleetPage() {
         </button>
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după nr. înmatriculare, marcă..." label="Caută vehicule" />
-      <div className="hidden md:block">
-        <ListTable headers={["Nr. înmatriculare", "Tip", "Marcă / Model", "Combustibil", "EURO", "ADR", "Stare", "Acțiuni"]}>
-          {rows.length === 0 && !list.isFetching ? (
-            <EmptyRow span={8}>Niciun vehicul. Adaugă primul.</EmptyRow>
-          ) : (
-            rows.map((v) => (
-              <tr key={v.id} data-testid="vehicle-row">
-                <td className={cellClass}>
-                  <Link href={`/transport/flota/${v.id}`} className="font-medium text-indigo-700 hover:underline">
-                    {v.plate_number}
-                  </Link>
-                </td>
-                <td className={cellClass}>{vehicleTypeLabels[v.vehicle_type] ?? v.vehicle_type}</td>
-                <td className={cellClass}>{makeModelText(v)}</td>
-                <td className={cellClass}>{fuelTypeLabels[v.fuel_type] ?? v.fuel_type}</td>
-                <td className={cellClass}>{v.euro_class}</td>
-                <td className={cellClass}>{v.has_adr ? "Da" : "—"}</td>
-                <td className={cellClass}>{state(v)}</td>
-                <td className={cellClass}>
-                  <VehicleActions vehicle={v} onCosts={() => setDrawer(v)} onEdit={() => setForm(v)} />
-                </td>
-              </tr>
-            ))
-          )}
-        </ListTable>
-      </div>
-      <div className="space-y-2 md:hidden">
-        {rows.length === 0 && !list.isFetching ? <p className="py-6 text-center text-sm text-slate-500">Niciun vehicul. Adaugă primul.</p> : null}
-        {rows.map((v) => (
+      <TableOrCards
+        headers={["Nr. înmatriculare", "Tip", "Marcă / Model", "Combustibil", "EURO", "ADR", "Stare", "Acțiuni"]}
+        rows={rows}
+        fetching={list.isFetching}
+        empty="Niciun vehicul. Adaugă primul."
+        row={(v) => (
+          <tr key={v.id} data-testid="vehicle-row">
+            <td className={cellClass}>
+              <Link href={`/transport/flota/${v.id}`} className="font-medium text-indigo-700 hover:underline">
+                {v.plate_number}
+              </Link>
+            </td>
+            <td className={cellClass}>{vehicleTypeLabels[v.vehicle_type] ?? v.vehicle_type}</td>
+            <td className={cellClass}>{makeModelText(v)}</td>
+            <td className={cellClass}>{fuelTypeLabels[v.fuel_type] ?? v.fuel_type}</td>
+            <td className={cellClass}>{v.euro_class}</td>
+            <td className={cellClass}>{v.has_adr ? "Da" : "—"}</td>
+            <td className={cellClass}>{state(v)}</td>
+            <td className={cellClass}>
+              <VehicleActions vehicle={v} onCosts={() => setDrawer(v)} onEdit={() => setForm(v)} />
+            </td>
+          </tr>
+        )}
+        card={(v) => (
           <article key={v.id} className="rounded-xl border border-slate-200 bg-white p-3 text-sm">
             <div className="flex items-center justify-between gap-2">
               <Link href={`/transport/flota/${v.id}`} className="font-medium text-indigo-700">
@@ -189,8 +183,8 @@ export function FleetPage() {
               <VehicleActions vehicle={v} onCosts={() => setDrawer(v)} onEdit={() => setForm(v)} />
             </div>
           </article>
-        ))}
-      </div>
+        )}
+      />
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
       {form ? <VehicleFormDialog vehicle={form} onClose={() => setForm(null)} /> : null}
       <VehicleCostsDrawer vehicle={drawer} onClose={() => setDrawer(null)} />
