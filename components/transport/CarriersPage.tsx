@@ -10,7 +10,7 @@ import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/carriers";
 import { useAuthStore } from "@/lib/auth/store";
 import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
@@ -48,14 +48,9 @@ function NewCarrierDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       title="Transportator nou"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.name.trim() || saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!values.name.trim() || saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">

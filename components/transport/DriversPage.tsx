@@ -10,7 +10,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { driverApi, driversApi, type TransportDriver, type TransportDriverWrite } from "@/lib/api/transport-drivers";
 import { canSaveAccount } from "@/lib/transport/staff";
 import { invalidateKeys, useSearchedList } from "./parts";
@@ -50,14 +50,9 @@ function DriverForm({ editing, onClose }: { editing: TransportDriver | null; onC
       onClose={onClose}
       title={editing ? "Editează șofer" : "Șofer nou"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.full_name.trim() || saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!values.full_name.trim() || saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -93,14 +88,9 @@ function AccountDialog({ driver, onClose }: { driver: TransportDriver; onClose: 
       title={`Cont app șofer — ${driver.full_name}`}
       description="Creează un login (rol șofer) pentru app-ul mobil. Șoferul accesează apoi /driver."
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!canSaveAccount(email, password) || saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!canSaveAccount(email, password) || saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="space-y-3">

@@ -6,7 +6,7 @@ import { Headset, Trash2, UserPlus, Users } from "lucide-react";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { transportStaffApi } from "@/lib/api/transport-drivers";
 import { useAuthStore } from "@/lib/auth/store";
 import { canSaveAccount, employeeOptionText } from "@/lib/transport/staff";
@@ -52,14 +52,9 @@ function DesignateDialog({ kind, onClose }: { kind: "driver" | "dispatcher"; onC
       title={kind === "driver" ? "Șofer din angajat HR" : "Dispecer din angajat HR"}
       description="Alege un angajat din Resurse Umane — datele de bază vin din HR."
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!ready || saving} onClick={() => void save()}>
-            <UserPlus className="h-4 w-4" aria-hidden /> Desemnează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!ready || saving}>
+          <UserPlus className="h-4 w-4" aria-hidden /> Desemnează
+        </DialogActions>
       }
     >
       {eligible.data && employees.length === 0 ? (

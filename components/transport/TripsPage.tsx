@@ -9,7 +9,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { freightExchangesApi } from "@/lib/api/freight-exchanges";
 import { tripCostsApi, tripsApi, type Trip } from "@/lib/api/trips";
@@ -46,14 +46,9 @@ function NewTripDialog({ open, onClose }: { open: boolean; onClose: () => void }
       onClose={close}
       title="Cursă nouă"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={close}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.code || saving} onClick={() => void save()}>
-            <Plus className="h-4 w-4" aria-hidden /> Creează
-          </button>
-        </>
+        <DialogActions onCancel={close} onConfirm={() => void save()} disabled={!values.code || saving}>
+          <Plus className="h-4 w-4" aria-hidden /> Creează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">

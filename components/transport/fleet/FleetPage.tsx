@@ -10,7 +10,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { vehiclesApi, type Vehicle } from "@/lib/api/vehicles";
 import { emptyVehicle, fuelTypeLabels, makeModelText, vehicleBody, vehicleCountText, vehicleTypeLabels, type VehicleFormValues } from "@/lib/transport/fleet";
@@ -38,14 +38,9 @@ export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "ne
       onClose={onClose}
       title={isNew ? "Vehicul nou" : "Editează vehicul"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.plate_number.trim() || saving} onClick={() => void save()}>
-            <Save className="h-4 w-4" aria-hidden /> Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!values.plate_number.trim() || saving}>
+          <Save className="h-4 w-4" aria-hidden /> Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
