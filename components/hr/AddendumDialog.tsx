@@ -9,6 +9,7 @@ import { errorText } from "@/lib/api/error-text";
 import { hrApi, type AddendumRequest, type EmploymentContract } from "@/lib/api/hr";
 import { addendumChanges, sanitizeAmount, twoDecimals, type AddendumTicks } from "@/lib/hr/rules";
 import { localToday } from "@/lib/invoices/display-dates";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** Generates a contract addendum from the ticked changes. */
 export function AddendumDialog({ contract, onClose }: { contract: EmploymentContract; onClose: () => void }) {
@@ -16,7 +17,7 @@ export function AddendumDialog({ contract, onClose }: { contract: EmploymentCont
   const [number, setNumber] = useState("");
   const [reason, setReason] = useState("");
   const [ticks, setTicks] = useState<AddendumTicks>({ salary: false, newSalary: "", position: false, newPosition: "", hours: false, newHours: "" });
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
 
   const generate = async () => {
     const changes = addendumChanges(ticks, contract);
@@ -27,16 +28,11 @@ export function AddendumDialog({ contract, onClose }: { contract: EmploymentCont
     const body: AddendumRequest = { effective_date: effective, changes };
     if (reason.trim()) body.reason = reason.trim();
     if (number.trim()) body.addendum_number = number.trim();
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await hrApi.generated.contractAddendum(contract.id, body);
       toast.success("Act adițional generat.");
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Generare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Generare eșuată.");
   };
 
   const change = (tick: "salary" | "position" | "hours", valueKey: "newSalary" | "newPosition" | "newHours", label: string, now: string | null, placeholder: string, clean: (v: string) => string = (v) => v) => (

@@ -24,6 +24,7 @@ import { localToday } from "@/lib/invoices/display-dates";
 import { AddendumDialog } from "./AddendumDialog";
 import { Badge, smallButton } from "./hr-ui";
 import { Options } from "@/components/purchases/page-parts";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 interface ContractForm {
   contract_number: string;
@@ -80,23 +81,18 @@ export function contractBody(employeeId: number, f: ContractForm): ContractWrite
 function ContractEditor({ employee, contract, companyId, onDone }: { employee: Employee; contract: EmploymentContract | null; companyId: number | string | null; onDone: () => void }) {
   const queryClient = useQueryClient();
   const [form, setForm] = useState<ContractForm>(() => (contract ? contractFormOf(contract) : newContractForm()));
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const set = (key: keyof ContractForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
 
   const save = async () => {
-    setSaving(true);
-    try {
+    await runSave(async () => {
       const body = contractBody(employee.id, form);
       if (contract) await hrApi.contracts.update(contract.id, body);
       else await hrApi.contracts.create(body);
       toast.success(contract ? "Contract actualizat." : "Contract adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["hr-contracts", companyId] });
       onDone();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
   };
 
   const blocked = saving || !form.contract_number.trim() || !form.start_date || numberOrZero(form.gross_salary) <= 0;

@@ -12,6 +12,7 @@ import { errorText } from "@/lib/api/error-text";
 import { hrApi, labelOf, leaveStatusColors, leaveStatusLabels, leaveTypeLabels, type LeaveStatus } from "@/lib/api/hr";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -29,7 +30,7 @@ export function LeavePage() {
   const [status, setStatus] = useState("");
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState(emptyForm);
-  const [sending, setSending] = useState(false);
+  const { saving: sending, runSave } = useSaveAction();
   const leaves = useQuery({ queryKey: ["hr-leaves", companyId, status], queryFn: () => hrApi.leaves.list({ status }), enabled: companyId !== null });
   const employees = useQuery({
     queryKey: ["hr-employees-leave-picker", companyId],
@@ -54,18 +55,13 @@ export function LeavePage() {
   };
 
   const submit = async () => {
-    setSending(true);
-    try {
+    await runSave(async () => {
       await hrApi.leaves.create({ employee_id: Number(form.employee_id), leave_type: form.leave_type, start_date: form.start_date, end_date: form.end_date, reason: form.reason });
       toast.success("Cerere creată.");
       setOpen(false);
       setForm(emptyForm);
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSending(false);
-    }
+    }, "Eroare.");
   };
 
   const rows = leaves.data ?? [];

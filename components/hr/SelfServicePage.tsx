@@ -13,6 +13,7 @@ import { hrApi, ownLeaveTypeLabels, type OwnPayslip } from "@/lib/api/hr";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { MONTH_NAMES, roAmount } from "@/lib/hr/rules";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const OWN_STATUS_COLORS: Record<string, string> = {
   pending: "text-amber-700",
@@ -35,7 +36,7 @@ export function SelfServicePage() {
   const documents = useQuery({ queryKey: ["hr-me-docs", companyId], queryFn: hrApi.selfService.documents, enabled: ready });
   const [open, setOpen] = useState(false);
   const [request, setRequest] = useState(emptyRequest);
-  const [sending, setSending] = useState(false);
+  const { saving: sending, runSave } = useSaveAction();
 
   if (isApiError(profile.error) && profile.error.status === 409) {
     return (
@@ -61,19 +62,14 @@ export function SelfServicePage() {
       toast.error("Completează perioada.");
       return;
     }
-    setSending(true);
-    try {
+    await runSave(async () => {
       const reason = request.reason.trim();
       await hrApi.selfService.requestLeave({ leave_type: request.leave_type, start_date: request.start_date, end_date: request.end_date, ...(reason ? { reason } : {}) });
       toast.success("Cerere depusă. Așteaptă aprobarea HR.");
       await queryClient.invalidateQueries({ queryKey: ["hr-me-leaves", companyId] });
       setOpen(false);
       setRequest(emptyRequest);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSending(false);
-    }
+    }, "Eroare.");
   };
 
   const me = profile.data;

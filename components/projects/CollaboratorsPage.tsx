@@ -12,6 +12,7 @@ import { clientsApi } from "@/lib/api/clients";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { collaboratorsApi, type Collaborator, type CollaboratorWrite } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 interface CollaboratorForm {
   name: string;
@@ -39,7 +40,7 @@ export function collaboratorBody(f: CollaboratorForm): CollaboratorWrite {
 
 function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: Collaborator | null; onClose: () => void; onDone: () => Promise<void> }) {
   const [form, setForm] = useState<CollaboratorForm>(() => formOf(collaborator));
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const clients = useQuery({ queryKey: ["clients-for-collab"], queryFn: () => clientsApi.list({ is_active: true, limit: 500 }) });
   const set = (key: keyof CollaboratorForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
 
@@ -76,19 +77,14 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       toast.error("Numele e obligatoriu.");
       return;
     }
-    setBusy(true);
-    try {
+    await runSave(async () => {
       const body = collaboratorBody(form);
       if (collaborator) await collaboratorsApi.update(collaborator.id, body);
       else await collaboratorsApi.create(body);
       toast.success("Salvat.");
       await onDone();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
 
   const field = (key: keyof CollaboratorForm, label: string, extra: Record<string, string | number> = {}) => (

@@ -10,6 +10,7 @@ import { clientsApi } from "@/lib/api/clients";
 import { errorText } from "@/lib/api/error-text";
 import { projectsApi, taskPriorityLabels, type Project } from "@/lib/api/projects";
 import type { TeamMember } from "@/lib/api/team";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 // The edit dialog names the active status plainly.
 const EDIT_STATUS_LABELS: Record<string, string> = {
@@ -34,7 +35,7 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
     manager_id: project.manager ? String(project.manager.id) : "",
     client: KEEP_CLIENT,
   });
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const clients = useQuery({ queryKey: ["clients-for-project"], queryFn: () => clientsApi.list({ is_active: true, limit: 500 }) });
   const set = (field: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [field]: e.target.value }));
 
@@ -57,17 +58,12 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
     };
     // The first option keeps the client: the dialog cannot take it away.
     if (form.client !== KEEP_CLIENT) body.client_id = Number(form.client);
-    setSaving(true);
-    try {
+    await runSave(async () => {
       await projectsApi.update(project.id, body);
       toast.success("Proiect salvat.");
       onClose();
       onSaved();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la salvare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare la salvare.");
   };
 
   return (

@@ -94,19 +94,14 @@ export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "ne
 
 function VehicleActions({ vehicle, onCosts, onEdit }: { vehicle: Vehicle; onCosts: () => void; onEdit: () => void }) {
   const queryClient = useQueryClient();
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const deactivate = async () => {
     if (!(await confirmDialog(`Dezactivezi „${vehicle.plate_number}"?`))) return;
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await vehiclesApi.deactivate(vehicle.id);
       toast.success("Vehicul dezactivat.");
       await invalidateKeys(queryClient, ["transport-vehicles"]);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Ștergere eșuată.");
   };
   return (
     <div className="flex flex-wrap justify-end gap-1">
