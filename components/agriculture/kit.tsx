@@ -3,7 +3,6 @@
 import type { ReactNode } from "react";
 import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
 import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { buttonClass, DialogActions, Field, inputClass } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";

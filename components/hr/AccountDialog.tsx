@@ -5,7 +5,6 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type Employee } from "@/lib/api/hr";
 import { useSaveAction } from "@/components/ui/use-save-action";
 

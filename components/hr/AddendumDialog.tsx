@@ -5,7 +5,6 @@ import { toast } from "sonner";
 import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
 import { DialogActions } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type AddendumRequest, type EmploymentContract } from "@/lib/api/hr";
 import { addendumChanges, sanitizeAmount, twoDecimals, type AddendumTicks } from "@/lib/hr/rules";
 import { localToday } from "@/lib/invoices/display-dates";

@@ -4,7 +4,6 @@ import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type Employee, type EmployeeWrite } from "@/lib/api/hr";
 import { useSaveAction } from "@/components/ui/use-save-action";
 

@@ -7,7 +7,6 @@ import { formButtons, inputClass, labelClass } from "@/components/documents/form
 import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi } from "@/lib/api/clients";
-import { errorText } from "@/lib/api/error-text";
 import { projectsApi, taskPriorityLabels, type Project } from "@/lib/api/projects";
 import type { TeamMember } from "@/lib/api/team";
 import { useSaveAction } from "@/components/ui/use-save-action";

@@ -231,7 +231,6 @@ function Performance() {
 }
 
 export function CarriersPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const [creating, setCreating] = useState(false);
   const [rates, setRates] = useState<Carrier | null>(null);

@@ -6,7 +6,6 @@ import { Check, X } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { buttonClass, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { approvalKindLabels, transportApprovalsApi, type ApprovalRequest } from "@/lib/api/transport-approvals";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDateTime } from "@/lib/invoices/display-dates";

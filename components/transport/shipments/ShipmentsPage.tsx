@@ -200,11 +200,10 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
 }
 
 export function ShipmentsPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const [creating, setCreating] = useState(false);
   const [open, setOpen] = useState<Shipment | null>(null);
-  const { typed, setTyped, search, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-shipments", shipmentsApi.list);
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-shipments", shipmentsApi.list);
   const rows = list.data?.items ?? [];
   const remove = (s: Shipment) =>
     removeAfterConfirm(queryClient, { question: `Ștergi expediția ${s.code}?`, remove: () => shipmentsApi.remove(s.id), done: "Expediție ștearsă.", keys: ["transport-shipments", "transport-shipments-picker"] });
