@@ -11,6 +11,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
 import { projectsApi } from "@/lib/api/projects";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -25,23 +26,18 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
   const [projectId, setProjectId] = useState(item.assigned_project_id !== null ? String(item.assigned_project_id) : "");
   const [taskId, setTaskId] = useState(item.assigned_task_id !== null ? String(item.assigned_task_id) : "");
   const [collaboratorId, setCollaboratorId] = useState(item.assigned_collaborator_id !== null ? String(item.assigned_collaborator_id) : "");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const projects = useQuery({ queryKey: ["equipment-projects"], queryFn: () => projectsApi.list() });
   const tasks = useQuery({ queryKey: ["equipment-project-tasks", projectId], queryFn: () => projectsApi.tasks(projectId), enabled: projectId !== "" });
   const collaborators = useQuery({ queryKey: ["collaborators-active"], queryFn: () => collaboratorsApi.list({ active: true }) });
 
   const assign = async () => {
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await equipmentApi.assign(item.id, { project_id: idOrNull(projectId), task_id: idOrNull(taskId), collaborator_id: idOrNull(collaboratorId) });
       toast.success("Echipament asignat.");
       await onDone();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
 
   return (
@@ -114,23 +110,18 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
 
 function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: () => Promise<void> }) {
   const [form, setForm] = useState({ name: "", code: "", category: "" });
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const save = async () => {
     if (!form.name.trim()) {
       toast.error("Denumirea e obligatorie.");
       return;
     }
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await equipmentApi.create({ name: form.name.trim(), code: form.code.trim(), category: form.category.trim() });
       toast.success("Echipament adăugat.");
       await onDone();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
   return (
     <PanelDialog
