@@ -7,12 +7,12 @@ import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { cropCampaignsApi, cropsApi, parcelsApi, type Crop, type CropCycle } from "@/lib/api/agriculture";
+import { cropCampaignsApi, cropsApi, type Crop, type CropCycle } from "@/lib/api/agriculture";
 import { errorText } from "@/lib/api/error-text";
 import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, formatRon, numberOrNull, operationTypes } from "@/lib/agriculture/display";
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -43,7 +43,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
     actual_yield_kg: asText(cycle?.actual_yield_kg),
   });
   const set = (key: keyof CycleForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
-  const parcels = useQuery({ queryKey: ["agri-parcels-picker", companyId], queryFn: () => parcelsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
+  const parcels = useParcelPicker();
   const crops = useQuery({ queryKey: ["agri-crops-picker", companyId], queryFn: () => cropsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
   const stage = stageToStore(form.bbch, stored);
   const save = () =>

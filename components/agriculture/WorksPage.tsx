@@ -6,11 +6,11 @@ import { Package, Pencil, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, parcelsApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
+import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
 import { errorText } from "@/lib/api/error-text";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId } from "./kit";
+import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
 const FIELDS = ["parcel_id", "crop_cycle_id", "operation_type", "status", "planned_date", "done_date", "area_ha", "equipment_id", "operator_name", "labor_cost", "fuel_cost"] as const;
@@ -30,7 +30,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
     return { ...start, operation_type: work?.operation_type ?? "other", status: work?.status ?? "planned" };
   });
   const set = (key: keyof Form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
-  const parcels = useQuery({ queryKey: ["agri-parcels-picker", companyId], queryFn: () => parcelsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
+  const parcels = useParcelPicker();
   const machines = useQuery({ queryKey: ["agri-equip-picker", companyId], queryFn: () => agriMachineryApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
   const cycles = useQuery({
     queryKey: ["agri-cycles-picker", companyId, form.parcel_id],

@@ -2,19 +2,24 @@
 
 import type { ReactNode } from "react";
 import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
-import { useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
-import { buttonClass, inputClass } from "@/components/purchases/page-parts";
+import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { buttonClass, DialogActions, Field, inputClass } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
-import { errorText } from "@/lib/api/error-text";
+import { writeAfterConfirm } from "@/components/ui/use-save-action";
+import { parcelsApi } from "@/lib/api/agriculture";
 import { useAuthStore } from "@/lib/auth/store";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
 
 export { buttonClass, inputClass };
-export { cellClass, EmptyRow } from "@/components/purchases/page-parts";
+export { cellClass, EmptyRow, Options } from "@/components/purchases/page-parts";
 
 export const useCompanyId = () => useAuthStore((s) => s.selectedCompanyId) ?? null;
+
+/** The active parcels a form picks from. */
+export function useParcelPicker() {
+  const companyId = useCompanyId();
+  return useQuery({ queryKey: ["agri-parcels-picker", companyId], queryFn: () => parcelsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
+}
 
 /** A page title with its count ("1 parcelă", "3 parcele") and its add button. */
 export function AgriPageHeader({
@@ -76,40 +81,17 @@ export function AgriModal({ title, onClose, footer, children, size = "lg" }: { t
   );
 }
 
-export function AgriField({ label, children, className = "" }: { label: ReactNode; children: ReactNode; className?: string }) {
-  return (
-    <label className={`block text-sm ${className}`}>
-      <span className="mb-1 block text-xs font-medium text-slate-600">{label}</span>
-      {children}
-    </label>
-  );
-}
+export const AgriField = Field;
 
 /** "Anulează" and "Salvează" under a form. */
 export function SaveFooter({ onClose, onSave, disabled, label = "Salvează" }: { onClose: () => void; onSave: () => void; disabled?: boolean; label?: ReactNode }) {
   return (
-    <>
-      <button type="button" className={buttonClass.secondary} onClick={onClose}>
-        Anulează
-      </button>
-      <button type="button" className={buttonClass.primary} disabled={disabled} onClick={onSave}>
-        {label}
-      </button>
-    </>
+    <DialogActions onCancel={onClose} onConfirm={onSave} disabled={disabled}>
+      {label}
+    </DialogActions>
   );
 }
 
-export function Options({ labels }: { labels: Record<string, string> }) {
-  return (
-    <>
-      {Object.entries(labels).map(([value, label]) => (
-        <option key={value} value={value}>
-          {label}
-        </option>
-      ))}
-    </>
-  );
-}
 
 export function Spinner() {
   return <Loader2 className="h-5 w-5 animate-spin text-slate-400" aria-label="Se încarcă" />;
@@ -162,14 +144,5 @@ export function RowActions({ name, active = true, onEdit, onDeactivate, children
 /** Deactivation after the confirmation, then the toast and the lists refetched. */
 export function useDeactivate<T>(remove: (row: T) => Promise<unknown>, question: (row: T) => string, done: string, keys: string[]) {
   const queryClient = useQueryClient();
-  return async (row: T) => {
-    if (!(await confirmDialog(question(row), { danger: true }))) return;
-    try {
-      await remove(row);
-      toast.success(done);
-      await refetch(queryClient, keys);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
-  };
+  return (row: T) => writeAfterConfirm(question(row), { danger: true, write: () => remove(row), done, failure: "Ștergere eșuată.", refresh: () => refetch(queryClient, keys) });
 }

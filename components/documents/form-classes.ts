@@ -14,3 +14,6 @@ export const secondaryButton =
 
 export const dangerButton =
   "inline-flex items-center justify-center gap-1.5 rounded-md bg-red-600 px-3.5 py-2 text-sm font-medium text-white hover:bg-red-700 disabled:opacity-50";
+
+/** The look of these forms' dialog footers (see DialogActions). */
+export const formButtons = { primary: primaryButton, secondary: secondaryButton } as const;

@@ -5,29 +5,24 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type Employee } from "@/lib/api/hr";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** Links an employee to a company user, for the employee's own page. */
 export function AccountDialog({ employee, onClose }: { employee: Employee; onClose: () => void }) {
   const queryClient = useQueryClient();
   const users = useQuery({ queryKey: ["hr-company-users"], queryFn: hrApi.employees.companyUsers });
   const [chosen, setChosen] = useState(employee.user_id !== null ? String(employee.user_id) : "");
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
 
   const link = async (userId: number | null) => {
-    setSaving(true);
-    try {
+    await runSave(async () => {
       await hrApi.employees.linkUser(employee.id, userId);
       toast.success("Asociere actualizată.");
       await queryClient.invalidateQueries({ queryKey: ["hr-employees"] });
       await queryClient.invalidateQueries({ queryKey: ["hr-company-users"] });
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
   };
 
   return (

@@ -2,12 +2,13 @@
 
 import { useState } from "react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
+import { DialogActions } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type AddendumRequest, type EmploymentContract } from "@/lib/api/hr";
 import { addendumChanges, sanitizeAmount, twoDecimals, type AddendumTicks } from "@/lib/hr/rules";
 import { localToday } from "@/lib/invoices/display-dates";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** Generates a contract addendum from the ticked changes. */
 export function AddendumDialog({ contract, onClose }: { contract: EmploymentContract; onClose: () => void }) {
@@ -15,7 +16,7 @@ export function AddendumDialog({ contract, onClose }: { contract: EmploymentCont
   const [number, setNumber] = useState("");
   const [reason, setReason] = useState("");
   const [ticks, setTicks] = useState<AddendumTicks>({ salary: false, newSalary: "", position: false, newPosition: "", hours: false, newHours: "" });
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
 
   const generate = async () => {
     const changes = addendumChanges(ticks, contract);
@@ -26,16 +27,11 @@ export function AddendumDialog({ contract, onClose }: { contract: EmploymentCont
     const body: AddendumRequest = { effective_date: effective, changes };
     if (reason.trim()) body.reason = reason.trim();
     if (number.trim()) body.addendum_number = number.trim();
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await hrApi.generated.contractAddendum(contract.id, body);
       toast.success("Act adițional generat.");
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Generare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Generare eșuată.");
   };
 
   const change = (tick: "salary" | "position" | "hours", valueKey: "newSalary" | "newPosition" | "newHours", label: string, now: string | null, placeholder: string, clean: (v: string) => string = (v) => v) => (
@@ -54,14 +50,9 @@ export function AddendumDialog({ contract, onClose }: { contract: EmploymentCont
       onClose={onClose}
       title={`Act adițional — CIM ${contract.contract_number}`}
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void generate()}>
-            Generează PDF
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void generate()} disabled={busy}>
+          Generează PDF
+        </DialogActions>
       }
     >
       <div className="space-y-3">

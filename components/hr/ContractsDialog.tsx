@@ -7,7 +7,6 @@ import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import {
   contractStatusColors,
   contractStatusLabels,
@@ -23,6 +22,8 @@ import { numberOrZero, twoDecimals } from "@/lib/hr/rules";
 import { localToday } from "@/lib/invoices/display-dates";
 import { AddendumDialog } from "./AddendumDialog";
 import { Badge, smallButton } from "./hr-ui";
+import { Options } from "@/components/purchases/page-parts";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 interface ContractForm {
   contract_number: string;
@@ -79,23 +80,18 @@ export function contractBody(employeeId: number, f: ContractForm): ContractWrite
 function ContractEditor({ employee, contract, companyId, onDone }: { employee: Employee; contract: EmploymentContract | null; companyId: number | string | null; onDone: () => void }) {
   const queryClient = useQueryClient();
   const [form, setForm] = useState<ContractForm>(() => (contract ? contractFormOf(contract) : newContractForm()));
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const set = (key: keyof ContractForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
 
   const save = async () => {
-    setSaving(true);
-    try {
+    await runSave(async () => {
       const body = contractBody(employee.id, form);
       if (contract) await hrApi.contracts.update(contract.id, body);
       else await hrApi.contracts.create(body);
       toast.success(contract ? "Contract actualizat." : "Contract adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["hr-contracts", companyId] });
       onDone();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
   };
 
   const blocked = saving || !form.contract_number.trim() || !form.start_date || numberOrZero(form.gross_salary) <= 0;
@@ -119,11 +115,7 @@ function ContractEditor({ employee, contract, companyId, onDone }: { employee: E
             Tip contract
           </label>
           <select id="ctr-type" value={form.contract_type} onChange={set("contract_type")} className={inputClass}>
-            {Object.entries(contractTypeLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={contractTypeLabels} />
           </select>
         </div>
         <div>
@@ -131,11 +123,7 @@ function ContractEditor({ employee, contract, companyId, onDone }: { employee: E
             Status
           </label>
           <select id="ctr-status" value={form.status} onChange={set("status")} className={inputClass}>
-            {Object.entries(contractStatusLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={contractStatusLabels} />
           </select>
         </div>
         {field("gross_salary", "Salariu brut (RON) *", "number", { step: "0.01", min: 0 })}

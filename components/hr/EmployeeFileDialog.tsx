@@ -12,6 +12,7 @@ import { employeeDocumentTypeLabels, hrApi, labelOf, type Employee } from "@/lib
 import { uploadsApi } from "@/lib/api/uploads";
 import { certificateQuery, sanitizeYear } from "@/lib/hr/rules";
 import { formatRoDate } from "@/lib/invoices/display-dates";
+import { Options } from "@/components/purchases/page-parts";
 
 /** The employee file: the certificate of employment, the personnel documents and the equipment held. */
 export function EmployeeFileDialog({ employee, onClose }: { employee: Employee; onClose: () => void }) {
@@ -90,11 +91,7 @@ export function EmployeeFileDialog({ employee, onClose }: { employee: Employee; 
                 Tip
               </label>
               <select id="doc-type" value={docType} onChange={(e) => setDocType(e.target.value)} className={inputClass}>
-                {Object.entries(employeeDocumentTypeLabels).map(([value, label]) => (
-                  <option key={value} value={value}>
-                    {label}
-                  </option>
-                ))}
+                <Options labels={employeeDocumentTypeLabels} />
               </select>
             </div>
             <div>

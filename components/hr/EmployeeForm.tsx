@@ -4,8 +4,8 @@ import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type Employee, type EmployeeWrite } from "@/lib/api/hr";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 type FormState = Required<Omit<EmployeeWrite, "is_active">> & { is_active: boolean };
 
@@ -57,25 +57,20 @@ const FIELDS: Array<[keyof FormState, string, string?]> = [
 export function EmployeeForm({ employee, companyId, onClose }: { employee: Employee | null; companyId: number | string | null; onClose: () => void }) {
   const queryClient = useQueryClient();
   const [form, setForm] = useState<FormState>(() => formOf(employee));
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const editing = employee !== null;
 
   const set = (key: keyof FormState, value: string) => setForm((f) => ({ ...f, [key]: key === "iban" ? value.toUpperCase() : value }));
 
   const save = async () => {
-    setSaving(true);
-    try {
+    await runSave(async () => {
       const body = employeeBody(form, editing);
       if (employee) await hrApi.employees.update(employee.id, body);
       else await hrApi.employees.create(body);
       toast.success(editing ? "Angajat actualizat." : "Angajat adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["hr-employees", companyId] });
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
   };
 
   return (

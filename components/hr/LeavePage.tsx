@@ -4,13 +4,15 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, labelOf, leaveStatusColors, leaveStatusLabels, leaveTypeLabels, type LeaveStatus } from "@/lib/api/hr";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -28,7 +30,7 @@ export function LeavePage() {
   const [status, setStatus] = useState("");
   const [open, setOpen] = useState(false);
   const [form, setForm] = useState(emptyForm);
-  const [sending, setSending] = useState(false);
+  const { saving: sending, runSave } = useSaveAction();
   const leaves = useQuery({ queryKey: ["hr-leaves", companyId, status], queryFn: () => hrApi.leaves.list({ status }), enabled: companyId !== null });
   const employees = useQuery({
     queryKey: ["hr-employees-leave-picker", companyId],
@@ -53,18 +55,13 @@ export function LeavePage() {
   };
 
   const submit = async () => {
-    setSending(true);
-    try {
+    await runSave(async () => {
       await hrApi.leaves.create({ employee_id: Number(form.employee_id), leave_type: form.leave_type, start_date: form.start_date, end_date: form.end_date, reason: form.reason });
       toast.success("Cerere creată.");
       setOpen(false);
       setForm(emptyForm);
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSending(false);
-    }
+    }, "Eroare.");
   };
 
   const rows = leaves.data ?? [];
@@ -123,14 +120,9 @@ export function LeavePage() {
         onClose={() => setOpen(false)}
         title="Cerere de concediu"
         footer={
-          <>
-            <button type="button" className={secondaryButton} onClick={() => setOpen(false)}>
-              Anulează
-            </button>
-            <button type="button" className={primaryButton} disabled={sending || !form.employee_id || !form.start_date || !form.end_date} onClick={() => void submit()}>
-              Trimite
-            </button>
-          </>
+          <DialogActions look={formButtons} onCancel={() => setOpen(false)} onConfirm={() => void submit()} disabled={sending || !form.employee_id || !form.start_date || !form.end_date}>
+            Trimite
+          </DialogActions>
         }
       >
         <div className="grid gap-3 sm:grid-cols-2">
@@ -152,11 +144,7 @@ export function LeavePage() {
               Tip
             </label>
             <select id="lv-type" value={form.leave_type} onChange={(e) => setForm({ ...form, leave_type: e.target.value })} className={inputClass}>
-              {Object.entries(leaveTypeLabels).map(([value, label]) => (
-                <option key={value} value={value}>
-                  {label}
-                </option>
-              ))}
+              <Options labels={leaveTypeLabels} />
             </select>
           </div>
           <div>

@@ -4,7 +4,8 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FileDown, Plus } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { isApiError } from "@/lib/api/api-error";
 import { errorText } from "@/lib/api/error-text";
@@ -12,6 +13,7 @@ import { hrApi, ownLeaveTypeLabels, type OwnPayslip } from "@/lib/api/hr";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { MONTH_NAMES, roAmount } from "@/lib/hr/rules";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const OWN_STATUS_COLORS: Record<string, string> = {
   pending: "text-amber-700",
@@ -34,7 +36,7 @@ export function SelfServicePage() {
   const documents = useQuery({ queryKey: ["hr-me-docs", companyId], queryFn: hrApi.selfService.documents, enabled: ready });
   const [open, setOpen] = useState(false);
   const [request, setRequest] = useState(emptyRequest);
-  const [sending, setSending] = useState(false);
+  const { saving: sending, runSave } = useSaveAction();
 
   if (isApiError(profile.error) && profile.error.status === 409) {
     return (
@@ -60,19 +62,14 @@ export function SelfServicePage() {
       toast.error("Completează perioada.");
       return;
     }
-    setSending(true);
-    try {
+    await runSave(async () => {
       const reason = request.reason.trim();
       await hrApi.selfService.requestLeave({ leave_type: request.leave_type, start_date: request.start_date, end_date: request.end_date, ...(reason ? { reason } : {}) });
       toast.success("Cerere depusă. Așteaptă aprobarea HR.");
       await queryClient.invalidateQueries({ queryKey: ["hr-me-leaves", companyId] });
       setOpen(false);
       setRequest(emptyRequest);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSending(false);
-    }
+    }, "Eroare.");
   };
 
   const me = profile.data;
@@ -165,14 +162,9 @@ export function SelfServicePage() {
         onClose={() => setOpen(false)}
         title="Cerere de concediu"
         footer={
-          <>
-            <button type="button" className={secondaryButton} onClick={() => setOpen(false)}>
-              Anulează
-            </button>
-            <button type="button" className={primaryButton} disabled={sending} onClick={() => void submit()}>
-              Depune cererea
-            </button>
-          </>
+          <DialogActions look={formButtons} onCancel={() => setOpen(false)} onConfirm={() => void submit()} disabled={sending}>
+            Depune cererea
+          </DialogActions>
         }
       >
         <div className="grid gap-3 sm:grid-cols-2">
@@ -181,11 +173,7 @@ export function SelfServicePage() {
               Tip
             </label>
             <select id="me-type" value={request.leave_type} onChange={(e) => setRequest({ ...request, leave_type: e.target.value })} className={inputClass}>
-              {Object.entries(ownLeaveTypeLabels).map(([value, label]) => (
-                <option key={value} value={value}>
-                  {label}
-                </option>
-              ))}
+              <Options labels={ownLeaveTypeLabels} />
             </select>
           </div>
           <div>

@@ -1,6 +1,7 @@
 "use client";
 
 import type { ReactNode } from "react";
+import type { LucideIcon } from "lucide-react";
 import { inputClass, labelClass } from "@/components/documents/form-classes";
 import { useAuthStore } from "@/lib/auth/store";
 import { MONTH_NAMES, recentYears } from "@/lib/hr/rules";
@@ -17,11 +18,20 @@ export function Badge({ className, children }: { className?: string; children: R
   return <span className={`inline-flex rounded-full px-2 py-0.5 text-xs font-medium ${className ?? "bg-slate-100 text-slate-700"}`}>{children}</span>;
 }
 
-export function PageTitle({ title, subtitle, children }: { title: ReactNode; subtitle: string; children?: ReactNode }) {
+/** A page's heading, its line of explanation and its actions; an icon, when given, stands before the title. */
+export function PageTitle({ title, subtitle, icon: Icon, children }: { title: ReactNode; subtitle: string; icon?: LucideIcon; children?: ReactNode }) {
   return (
     <div className="flex flex-wrap items-start justify-between gap-3">
       <div>
-        <h1 className="text-2xl font-semibold text-slate-900">{title}</h1>
+        <h1 className="text-2xl font-semibold text-slate-900">
+          {Icon ? (
+            <span className="inline-flex items-center gap-2">
+              <Icon className="h-6 w-6" aria-hidden /> {title}
+            </span>
+          ) : (
+            title
+          )}
+        </h1>
         <p className="text-sm text-slate-600">{subtitle}</p>
       </div>
       {children}

@@ -4,13 +4,15 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Handshake, Pencil, Plus, Search, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { DialogActions } from "@/components/purchases/page-parts";
 import { PageTitle, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi } from "@/lib/api/clients";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { collaboratorsApi, type Collaborator, type CollaboratorWrite } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 interface CollaboratorForm {
   name: string;
@@ -38,7 +40,7 @@ export function collaboratorBody(f: CollaboratorForm): CollaboratorWrite {
 
 function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: Collaborator | null; onClose: () => void; onDone: () => Promise<void> }) {
   const [form, setForm] = useState<CollaboratorForm>(() => formOf(collaborator));
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const clients = useQuery({ queryKey: ["clients-for-collab"], queryFn: () => clientsApi.list({ is_active: true, limit: 500 }) });
   const set = (key: keyof CollaboratorForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
 
@@ -75,19 +77,14 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       toast.error("Numele e obligatoriu.");
       return;
     }
-    setBusy(true);
-    try {
+    await runSave(async () => {
       const body = collaboratorBody(form);
       if (collaborator) await collaboratorsApi.update(collaborator.id, body);
       else await collaboratorsApi.create(body);
       toast.success("Salvat.");
       await onDone();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
 
   const field = (key: keyof CollaboratorForm, label: string, extra: Record<string, string | number> = {}) => (
@@ -105,14 +102,9 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       onClose={onClose}
       title={collaborator ? "Editează colaborator" : "Colaborator nou"}
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={busy}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -179,11 +171,8 @@ export function CollaboratorsPage() {
   return (
     <div className="space-y-4">
       <PageTitle
-        title={
-          <span className="inline-flex items-center gap-2">
-            <Handshake className="h-6 w-6" aria-hidden /> Colaboratori
-          </span>
-        }
+        icon={Handshake}
+        title="Colaboratori"
         subtitle="Parteneri și subcontractori externi, cu firmele lor."
       >
         <button type="button" className={primaryButton} onClick={() => setEditing("new")}>

@@ -4,12 +4,14 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Link2, Plus, Trash2, Unlink, Wrench } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
+import { DialogActions } from "@/components/purchases/page-parts";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
 import { projectsApi } from "@/lib/api/projects";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -24,23 +26,18 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
   const [projectId, setProjectId] = useState(item.assigned_project_id !== null ? String(item.assigned_project_id) : "");
   const [taskId, setTaskId] = useState(item.assigned_task_id !== null ? String(item.assigned_task_id) : "");
   const [collaboratorId, setCollaboratorId] = useState(item.assigned_collaborator_id !== null ? String(item.assigned_collaborator_id) : "");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const projects = useQuery({ queryKey: ["equipment-projects"], queryFn: () => projectsApi.list() });
   const tasks = useQuery({ queryKey: ["equipment-project-tasks", projectId], queryFn: () => projectsApi.tasks(projectId), enabled: projectId !== "" });
   const collaborators = useQuery({ queryKey: ["collaborators-active"], queryFn: () => collaboratorsApi.list({ active: true }) });
 
   const assign = async () => {
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await equipmentApi.assign(item.id, { project_id: idOrNull(projectId), task_id: idOrNull(taskId), collaborator_id: idOrNull(collaboratorId) });
       toast.success("Echipament asignat.");
       await onDone();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
 
   return (
@@ -49,14 +46,9 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
       onClose={onClose}
       title={`Asignează: ${item.name}`}
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void assign()}>
-            Asignează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void assign()} disabled={busy}>
+          Asignează
+        </DialogActions>
       }
     >
       <div className="space-y-3">
@@ -118,23 +110,18 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
 
 function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: () => Promise<void> }) {
   const [form, setForm] = useState({ name: "", code: "", category: "" });
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const save = async () => {
     if (!form.name.trim()) {
       toast.error("Denumirea e obligatorie.");
       return;
     }
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await equipmentApi.create({ name: form.name.trim(), code: form.code.trim(), category: form.category.trim() });
       toast.success("Echipament adăugat.");
       await onDone();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
   return (
     <PanelDialog
@@ -142,14 +129,9 @@ function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: 
       onClose={onClose}
       title="Echipament nou"
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={busy} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={busy}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="space-y-3">
@@ -200,11 +182,8 @@ export function EquipmentPage() {
   return (
     <div className="space-y-4">
       <PageTitle
-        title={
-          <span className="inline-flex items-center gap-2">
-            <Wrench className="h-6 w-6" aria-hidden /> Echipament
-          </span>
-        }
+        icon={Wrench}
+        title="Echipament"
         subtitle="Inventar + ce avem la fiecare proiect, sarcină sau persoană."
       >
         <button type="button" className={primaryButton} onClick={() => setAdding(true)}>

@@ -32,6 +32,7 @@ import { amountOf, changedTaskPrice, hoursText, nonMembers, rateFieldText } from
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { ProjectEditDialog } from "./ProjectEditDialog";
 import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
+import { Options } from "@/components/purchases/page-parts";
 
 const COLUMNS = ["todo", "in_progress", "review", "done"] as const;
 
@@ -252,11 +253,7 @@ function BillingBox({
             Mod de facturare
           </label>
           <select id="pb-mode" value={project.billing_mode} disabled={busy} onChange={(e) => void saveSetting({ billing_mode: e.target.value })} className={inputClass}>
-            {Object.entries(billingModeLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={billingModeLabels} />
           </select>
         </div>
         {project.billing_mode === "hourly" ? (
@@ -436,11 +433,7 @@ function TaskCard({ project, task, users, change }: { project: Project; task: Pr
           }
           className="ml-auto rounded border border-slate-200 bg-white px-1 py-0.5"
         >
-          {Object.entries(taskStatusLabels).map(([value, label]) => (
-            <option key={value} value={value}>
-              {label}
-            </option>
-          ))}
+          <Options labels={taskStatusLabels} />
         </select>
       </div>
     </article>

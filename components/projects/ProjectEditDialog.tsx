@@ -3,12 +3,13 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi } from "@/lib/api/clients";
-import { errorText } from "@/lib/api/error-text";
 import { projectsApi, taskPriorityLabels, type Project } from "@/lib/api/projects";
 import type { TeamMember } from "@/lib/api/team";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 // The edit dialog names the active status plainly.
 const EDIT_STATUS_LABELS: Record<string, string> = {
@@ -33,7 +34,7 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
     manager_id: project.manager ? String(project.manager.id) : "",
     client: KEEP_CLIENT,
   });
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const clients = useQuery({ queryKey: ["clients-for-project"], queryFn: () => clientsApi.list({ is_active: true, limit: 500 }) });
   const set = (field: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [field]: e.target.value }));
 
@@ -56,17 +57,12 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
     };
     // The first option keeps the client: the dialog cannot take it away.
     if (form.client !== KEEP_CLIENT) body.client_id = Number(form.client);
-    setSaving(true);
-    try {
+    await runSave(async () => {
       await projectsApi.update(project.id, body);
       toast.success("Proiect salvat.");
       onClose();
       onSaved();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la salvare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare la salvare.");
   };
 
   return (
@@ -75,14 +71,9 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
       onClose={onClose}
       title="Editează proiectul"
       footer={
-        <>
-          <button type="button" className={secondaryButton} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={primaryButton} disabled={saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -103,11 +94,7 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
             Status
           </label>
           <select id="pe-status" value={form.status} onChange={set("status")} className={inputClass}>
-            {Object.entries(EDIT_STATUS_LABELS).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={EDIT_STATUS_LABELS} />
           </select>
         </div>
         <div>
@@ -115,11 +102,7 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
             Prioritate
           </label>
           <select id="pe-prio" value={form.priority} onChange={set("priority")} className={inputClass}>
-            {Object.entries(taskPriorityLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={taskPriorityLabels} />
           </select>
         </div>
         <div>

@@ -10,6 +10,7 @@ import { smallButton } from "@/components/hr/hr-ui";
 import { collaboratorsApi, equipmentApi, equipmentStatusLabels, projectResourcesApi } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
 import { labelOf } from "@/lib/api/hr";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** The equipment assigned to one project. */
 export function ProjectEquipmentPanel({ projectId }: { projectId: number | string }) {
@@ -71,25 +72,20 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
   const [open, setOpen] = useState(false);
   const [chosen, setChosen] = useState("");
   const [role, setRole] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const entries = useQuery({ queryKey: ["project-collaborators", projectId], queryFn: () => projectResourcesApi.collaborators(projectId) });
   const all = useQuery({ queryKey: ["collaborators-all"], queryFn: () => collaboratorsApi.list({ active: true }), enabled: open });
   const reload = () => queryClient.invalidateQueries({ queryKey: ["project-collaborators", projectId] });
 
   const add = async () => {
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await projectResourcesApi.addCollaborator(projectId, Number(chosen), role.trim());
       toast.success("Colaborator adăugat.");
       setOpen(false);
       setChosen("");
       setRole("");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
   const remove = async (collaboratorId: number) => {
     try {

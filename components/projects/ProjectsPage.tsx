@@ -5,7 +5,8 @@ import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FolderKanban, Plus } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { Badge, PageTitle, useCompanyId } from "@/components/hr/hr-ui";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -59,11 +60,7 @@ export function ProjectsPage() {
         <SearchField value={search} onChange={setSearch} placeholder="Caută proiect..." label="Caută proiect" className="relative block w-full max-w-sm" />
         <select aria-label="Status" value={status} onChange={(e) => setStatus(e.target.value)} className={`${inputClass} w-52`}>
           <option value="">Toate statusurile</option>
-          {Object.entries(projectStatusLabels).map(([value, label]) => (
-            <option key={value} value={value}>
-              {label}
-            </option>
-          ))}
+          <Options labels={projectStatusLabels} />
         </select>
       </div>
       {projects.isLoading ? (
@@ -104,14 +101,9 @@ export function ProjectsPage() {
         onClose={() => setOpen(false)}
         title="Proiect nou"
         footer={
-          <>
-            <button type="button" className={secondaryButton} onClick={() => setOpen(false)}>
-              Anulează
-            </button>
-            <button type="button" className={primaryButton} disabled={sending || form.name === ""} onClick={() => void create()}>
-              {sending ? "Se creează..." : "Creează proiect"}
-            </button>
-          </>
+          <DialogActions look={formButtons} onCancel={() => setOpen(false)} onConfirm={() => void create()} disabled={sending || form.name === ""}>
+            {sending ? "Se creează..." : "Creează proiect"}
+          </DialogActions>
         }
       >
         <div className="grid gap-3">
@@ -133,11 +125,7 @@ export function ProjectsPage() {
                 Prioritate
               </label>
               <select id="prj-prio" value={form.priority} onChange={(e) => setForm({ ...form, priority: e.target.value })} className={inputClass}>
-                {Object.entries(taskPriorityLabels).map(([value, label]) => (
-                  <option key={value} value={value}>
-                    {label}
-                  </option>
-                ))}
+                <Options labels={taskPriorityLabels} />
               </select>
             </div>
             <div>

@@ -11,6 +11,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { errorText } from "@/lib/api/error-text";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { taskPriorityColors, taskPriorityLabels, taskStatusColors, taskStatusLabels, tasksApi, toggledTaskStatus, type ProjectTask, type TaskPriority, type TaskStatus } from "@/lib/api/projects";
+import { Options } from "@/components/purchases/page-parts";
 
 /** "/sarcini": the user's tasks, or everyone's, across all projects. */
 export function TasksPage() {
@@ -46,11 +47,7 @@ export function TasksPage() {
         </div>
         <select aria-label="Status" value={status} onChange={(e) => setStatus(e.target.value)} className={`${inputClass} w-52`}>
           <option value="">Toate statusurile</option>
-          {Object.entries(taskStatusLabels).map(([value, label]) => (
-            <option key={value} value={value}>
-              {label}
-            </option>
-          ))}
+          <Options labels={taskStatusLabels} />
         </select>
       </div>
       {tasks.isLoading ? (

@@ -34,6 +34,19 @@ export function Field({ label, children, className = "" }: { label: ReactNode; c
   );
 }
 
+/** A select's options from a value → label map. */
+export function Options({ labels }: { labels: Record<string, string> }) {
+  return (
+    <>
+      {Object.entries(labels).map(([value, label]) => (
+        <option key={value} value={value}>
+          {label}
+        </option>
+      ))}
+    </>
+  );
+}
+
 /** The one row of an empty table. */
 export function EmptyRow({ span, children }: { span: number; children: ReactNode }) {
   return (
@@ -47,14 +60,26 @@ export function EmptyRow({ span, children }: { span: number; children: ReactNode
 
 export const cellClass = "px-3 py-2 align-top";
 
-/** The footer of the purchase and stock dialogs: "Anulează" and the dialog's own action. */
-export function DialogActions({ onCancel, onConfirm, disabled, children }: { onCancel: () => void; onConfirm: () => void; disabled?: boolean; children: ReactNode }) {
+/** The footer of a form dialog: "Anulează" and the dialog's own action, in the screen's own button look. */
+export function DialogActions({
+  onCancel,
+  onConfirm,
+  disabled,
+  children,
+  look = buttonClass,
+}: {
+  onCancel: () => void;
+  onConfirm: () => void;
+  disabled?: boolean;
+  children: ReactNode;
+  look?: { primary: string; secondary: string };
+}) {
   return (
     <>
-      <button type="button" className={buttonClass.secondary} onClick={onCancel}>
+      <button type="button" className={look.secondary} onClick={onCancel}>
         Anulează
       </button>
-      <button type="button" className={buttonClass.primary} disabled={disabled} onClick={onConfirm}>
+      <button type="button" className={look.primary} disabled={disabled} onClick={onConfirm}>
         {children}
       </button>
     </>

@@ -12,6 +12,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { taskPriorityLabels } from "@/lib/api/projects";
 import { ticketStatusLabels, ticketTime, ticketsApi } from "@/lib/api/tickets";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
+import { Options } from "@/components/purchases/page-parts";
 
 /** "/tichete/{id}": one ticket with its thread and composer. */
 export function TicketDetailPage() {
@@ -82,11 +83,7 @@ export function TicketDetailPage() {
             Status
           </label>
           <select id="tck-status" value={t.status} onChange={(e) => void update({ status: e.target.value })} className={inputClass}>
-            {Object.entries(ticketStatusLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={ticketStatusLabels} />
           </select>
         </div>
         <div>
@@ -94,11 +91,7 @@ export function TicketDetailPage() {
             Prioritate
           </label>
           <select id="tck-priority" value={t.priority} onChange={(e) => void update({ priority: e.target.value })} className={inputClass}>
-            {Object.entries(taskPriorityLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={taskPriorityLabels} />
           </select>
         </div>
         <span className="pb-2 text-slate-700">Client: {t.client_name ?? "—"}</span>

@@ -5,7 +5,8 @@ import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, LifeBuoy, Plus } from "lucide-react";
 import { toast } from "sonner";
-import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
+import { formButtons, inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
+import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { Badge, FilterButtons, PageTitle, useCompanyId } from "@/components/hr/hr-ui";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -48,11 +49,8 @@ export function TicketsPage() {
   return (
     <div className="space-y-4">
       <PageTitle
-        title={
-          <span className="inline-flex items-center gap-2">
-            <LifeBuoy className="h-6 w-6" aria-hidden /> Suport
-          </span>
-        }
+        icon={LifeBuoy}
+        title="Suport"
         subtitle="Tichete de la clienți, cu termene SLA."
       >
         <button type="button" className={primaryButton} onClick={() => setOpen(true)}>
@@ -62,11 +60,7 @@ export function TicketsPage() {
       <div className="flex flex-wrap items-center gap-3">
         <select aria-label="Status" value={status} onChange={(e) => setStatus(e.target.value)} className={`${inputClass} w-52`}>
           <option value="">Toate statusurile</option>
-          {Object.entries(ticketStatusLabels).map(([value, label]) => (
-            <option key={value} value={value}>
-              {label}
-            </option>
-          ))}
+          <Options labels={ticketStatusLabels} />
         </select>
         <FilterButtons
           label="Ale cui"
@@ -115,14 +109,9 @@ export function TicketsPage() {
         onClose={() => setOpen(false)}
         title="Tichet nou"
         footer={
-          <>
-            <button type="button" className={secondaryButton} onClick={() => setOpen(false)}>
-              Anulează
-            </button>
-            <button type="button" className={primaryButton} disabled={sending || form.subject === ""} onClick={() => void create()}>
-              {sending ? "Se creează..." : "Creează tichet"}
-            </button>
-          </>
+          <DialogActions look={formButtons} onCancel={() => setOpen(false)} onConfirm={() => void create()} disabled={sending || form.subject === ""}>
+            {sending ? "Se creează..." : "Creează tichet"}
+          </DialogActions>
         }
       >
         <div className="grid gap-3">
@@ -144,11 +133,7 @@ export function TicketsPage() {
                 Prioritate
               </label>
               <select id="tck-prio" value={form.priority} onChange={(e) => setForm({ ...form, priority: e.target.value })} className={inputClass}>
-                {Object.entries(taskPriorityLabels).map(([value, label]) => (
-                  <option key={value} value={value}>
-                    {label}
-                  </option>
-                ))}
+                <Options labels={taskPriorityLabels} />
               </select>
             </div>
             <div>

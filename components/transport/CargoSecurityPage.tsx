@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options } from "@/components/purchases/page-parts";
 import { cargoSecurityApi, securityDeviceTypeLabels, securityEventTypeLabels, type SecurityDevice, type SecurityDeviceWrite } from "@/lib/api/cargo-security";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { errorText } from "@/lib/api/error-text";
@@ -48,11 +48,7 @@ function DeviceDialog({ device, companyId, onClose }: { device: SecurityDevice |
       <div className="grid gap-3 sm:grid-cols-2">
         <Field label="Tip *">
           <select className={inputClass} value={values.device_type} onChange={(e) => set("device_type", e.target.value)}>
-            {Object.entries(securityDeviceTypeLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={securityDeviceTypeLabels} />
           </select>
         </Field>
         <Field label="Vehicul/Remorcă">
@@ -107,11 +103,7 @@ function EventDialog({ devices, onClose }: { devices: SecurityDevice[]; onClose:
         </Field>
         <Field label="Tip eveniment *">
           <select className={inputClass} value={type} onChange={(e) => setType(e.target.value)}>
-            {Object.entries(securityEventTypeLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={securityEventTypeLabels} />
           </select>
         </Field>
         <Field label="Notă / locație">

@@ -1,7 +1,7 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { BarChart3, Plus, RefreshCw, Tags, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
@@ -10,14 +10,11 @@ import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/carriers";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "./parts";
+import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
 
 const emptyCarrier = { name: "", cui: "", rating: "", contact_name: "", phone: "", email: "" };
 
@@ -51,14 +48,9 @@ function NewCarrierDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       title="Transportator nou"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.name.trim() || saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!values.name.trim() || saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -103,11 +95,7 @@ function RatesDrawer({ carrier, onClose }: { carrier: Carrier; onClose: () => vo
       <div className="flex flex-wrap items-end gap-2">
         <input className={`${inputClass} flex-1`} placeholder="Denumire" aria-label="Denumire" value={name} onChange={(e) => setName(e.target.value)} />
         <select className={`${inputClass} w-28`} aria-label="Tip tarif" value={type} onChange={(e) => setType(e.target.value)}>
-          {Object.entries(rateTypeLabels).map(([value, label]) => (
-            <option key={value} value={value}>
-              {label}
-            </option>
-          ))}
+          <Options labels={rateTypeLabels} />
         </select>
         <input className={`${inputClass} w-24`} type="number" placeholder="Sumă" aria-label="Sumă" value={amount} onChange={(e) => setAmount(e.target.value)} />
         <button type="button" className={buttonClass.primary} aria-label="Adaugă tarif" disabled={!Number(amount) || saving} onClick={() => void add()}>
@@ -243,32 +231,15 @@ function Performance() {
 }
 
 export function CarriersPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [creating, setCreating] = useState(false);
   const [rates, setRates] = useState<Carrier | null>(null);
   const [stats, setStats] = useState<Carrier | null>(null);
-  const list = useQuery({
-    queryKey: ["carriers", companyId, page, perPage, search],
-    queryFn: () => carriersApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("carriers", carriersApi.list);
   const rows = list.data?.items ?? [];
 
-  const deactivate = async (carrier: Carrier) => {
-    if (!(await confirmDialog(`Dezactivezi „${carrier.name}"?`, { danger: true }))) return;
-    try {
-      await carriersApi.remove(carrier.id);
-      toast.success("Transportator dezactivat.");
-      await invalidateKeys(queryClient, ["carriers", "carriers-picker", "carrier-performance"]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const deactivate = (carrier: Carrier) =>
+    removeAfterConfirm(queryClient, { question: `Dezactivezi „${carrier.name}"?`, danger: true, remove: () => carriersApi.remove(carrier.id), done: "Transportator dezactivat.", keys: ["carriers", "carriers-picker", "carrier-performance"] });
 
   return (
     <div className="space-y-4">

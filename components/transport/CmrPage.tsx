@@ -1,7 +1,7 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, FilePlus2, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
@@ -11,13 +11,10 @@ import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, PageHeader } from "@/components/purchases/page-parts";
 import { cmrApi, cmrStatusLabels, type CmrNote } from "@/lib/api/cmr";
-import { errorText } from "@/lib/api/error-text";
 import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
 import { CmrPrintView } from "./CmrPrintView";
-import { invalidateKeys } from "./parts";
+import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
 
 function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknown; onClose: () => void; onGenerated: (note: CmrNote) => void }) {
   const queryClient = useQueryClient();
@@ -56,28 +53,12 @@ function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknow
 export function CmrPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [choosing, setChoosing] = useState(false);
   const [viewing, setViewing] = useState<CmrNote | null>(null);
-  const list = useQuery({
-    queryKey: ["transport-cmr", companyId, page, perPage, search],
-    queryFn: () => cmrApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-cmr", cmrApi.list);
   const rows = list.data?.items ?? [];
-  const remove = async (note: CmrNote) => {
-    if (!(await confirmDialog(`Ștergi ${note.cmr_number}?`, { danger: true }))) return;
-    try {
-      await cmrApi.remove(note.id);
-      toast.success("CMR șters.");
-      await invalidateKeys(queryClient, ["transport-cmr"]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const remove = (note: CmrNote) =>
+    removeAfterConfirm(queryClient, { question: `Ștergi ${note.cmr_number}?`, danger: true, remove: () => cmrApi.remove(note.id), done: "CMR șters.", keys: ["transport-cmr"] });
   return (
     <div className="space-y-4">
       <PageHeader title="CMR (eCMR)" subtitle="Scrisori de trăsură generate din curse — Convenția CMR.">

@@ -6,7 +6,7 @@ import { CheckCircle2, Truck, Users } from "lucide-react";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { dispatchApi, tripsApi, type DispatchBoard, type PreflightResult } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { boardRemainingText, boardRemainingTone, toneText } from "@/lib/transport/driving-time";
@@ -67,14 +67,9 @@ export function BoardDispatchDialog({ trip, board, onClose }: { trip: BoardTrip;
       onClose={onClose}
       title={`Alocă cursa ${trip.code}`}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!both || saving || (shown !== null && !shown.ok)} onClick={() => void allocate()}>
-            <Truck className="h-4 w-4" aria-hidden /> Alocă
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void allocate()} disabled={!both || saving || (shown !== null && !shown.ok)}>
+          <Truck className="h-4 w-4" aria-hidden /> Alocă
+        </DialogActions>
       }
     >
       {trip.is_dangerous ? <p className="mb-2 text-sm font-medium text-red-600">⚠ Marfă ADR — necesită vehicul + șofer cu certificat ADR.</p> : null}

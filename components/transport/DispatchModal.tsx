@@ -6,7 +6,7 @@ import { LoaderCircle, Truck } from "lucide-react";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass } from "@/components/purchases/page-parts";
+import { DialogActions } from "@/components/purchases/page-parts";
 import { dispatchApi, tripsApi, type Trip } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { remainingText, remainingTone, toneText } from "@/lib/transport/driving-time";
@@ -94,14 +94,9 @@ export function DispatchModal({ trip, onClose }: { trip: Pick<Trip, "id" | "code
       size="lg"
       title={`Alocă cursa ${trip.code}`}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={vehicleId === null || driverId === null || saving} onClick={() => void allocate()}>
-            <Truck className="h-4 w-4" aria-hidden /> Alocă
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void allocate()} disabled={vehicleId === null || driverId === null || saving}>
+          <Truck className="h-4 w-4" aria-hidden /> Alocă
+        </DialogActions>
       }
     >
       {trip.is_dangerous ? <p className="mb-2 text-sm font-medium text-red-600">⚠ Marfă ADR — doar vehicule/șoferi cu certificat ADR.</p> : null}

@@ -1,8 +1,8 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
+import { useState } from "react";
 import Link from "next/link";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { KeyRound, Pencil, Plus } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
@@ -10,12 +10,10 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { driverApi, driversApi, type TransportDriver, type TransportDriverWrite } from "@/lib/api/transport-drivers";
-import { useAuthStore } from "@/lib/auth/store";
 import { canSaveAccount } from "@/lib/transport/staff";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "./parts";
+import { invalidateKeys, useSearchedList } from "./parts";
 
 function driverValues(driver: TransportDriver | null): TransportDriverWrite {
   return {
@@ -52,14 +50,9 @@ function DriverForm({ editing, onClose }: { editing: TransportDriver | null; onC
       onClose={onClose}
       title={editing ? "Editează șofer" : "Șofer nou"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.full_name.trim() || saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!values.full_name.trim() || saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -95,14 +88,9 @@ function AccountDialog({ driver, onClose }: { driver: TransportDriver; onClose: 
       title={`Cont app șofer — ${driver.full_name}`}
       description="Creează un login (rol șofer) pentru app-ul mobil. Șoferul accesează apoi /driver."
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!canSaveAccount(email, password) || saving} onClick={() => void save()}>
-            Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!canSaveAccount(email, password) || saving}>
+          Salvează
+        </DialogActions>
       }
     >
       <div className="space-y-3">
@@ -118,19 +106,9 @@ function AccountDialog({ driver, onClose }: { driver: TransportDriver; onClose: 
 }
 
 export function DriversPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [form, setForm] = useState<TransportDriver | "new" | null>(null);
   const [account, setAccount] = useState<TransportDriver | null>(null);
-  const list = useQuery({
-    queryKey: ["transport-drivers", companyId, page, perPage, search],
-    queryFn: () => driversApi.list({ q: search, limit: perPage, offset }),
-    staleTime: 60_000,
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-drivers", driversApi.list, { staleTime: 60_000 });
   const rows = list.data?.items ?? [];
   const count = list.data?.count ?? 0;
 

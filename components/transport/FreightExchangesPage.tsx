@@ -8,7 +8,7 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { freightExchangesApi, type FreightExchange, type FreightOffer } from "@/lib/api/freight-exchanges";
 import { useAuthStore } from "@/lib/auth/store";
@@ -36,14 +36,9 @@ function ConnectDialog({ exchange, onClose }: { exchange: FreightExchange; onClo
       onClose={onClose}
       title={`Conectează ${exchange.display_name}`}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!filled || saving} onClick={() => void connect()}>
-            {saving ? "..." : "Conectează"}
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void connect()} disabled={!filled || saving}>
+          {saving ? "..." : "Conectează"}
+        </DialogActions>
       }
     >
       <p className="mb-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800">⚠️ {exchange.description} Credențialele sunt criptate și stocate securizat.</p>
@@ -156,14 +151,9 @@ function NewOfferDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       title="Ofertă de marfă nouă"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.code.trim() || saving} onClick={() => void save()}>
-            Creează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!values.code.trim() || saving}>
+          Creează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">

@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plane, Plus } from "lucide-react";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { settlementRegimeLabels, settlementsApi, type DriverSettlement } from "@/lib/api/settlements";
 import { driversApi } from "@/lib/api/transport-drivers";
 import { useAuthStore } from "@/lib/auth/store";
@@ -65,11 +65,7 @@ function NewSettlement({ companyId, onDone }: { companyId: unknown; onDone: () =
         </Field>
         <Field label="Regim">
           <select className={inputClass} value={form.regime} onChange={(e) => set("regime", e.target.value as SettlementForm["regime"])}>
-            {Object.entries(settlementRegimeLabels).map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
+            <Options labels={settlementRegimeLabels} />
           </select>
         </Field>
         {numberInput("per_diem_days", "Zile diurnă")}

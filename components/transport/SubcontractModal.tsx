@@ -6,7 +6,7 @@ import { Handshake } from "lucide-react";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
+import { DialogActions, Field, inputClass } from "@/components/purchases/page-parts";
 import { carriersApi } from "@/lib/api/carriers";
 import type { Trip } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
@@ -36,14 +36,9 @@ export function SubcontractModal({ trip, onClose }: { trip: Pick<Trip, "id" | "c
       title={`Subcontractează cursa ${trip.code}`}
       description="Alocă unui transportator extern. Costul intră în profitul cursei."
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!carrierId || cost === "" || saving} onClick={() => void save()}>
-            <Handshake className="h-4 w-4" aria-hidden /> Subcontractează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!carrierId || cost === "" || saving}>
+          <Handshake className="h-4 w-4" aria-hidden /> Subcontractează
+        </DialogActions>
       }
     >
       <div className="space-y-3">

@@ -6,30 +6,25 @@ import { Check, X } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { buttonClass, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { approvalKindLabels, transportApprovalsApi, type ApprovalRequest } from "@/lib/api/transport-approvals";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { approvalAmount, approvalFilters, approvalsEmptyText, approvalTag } from "@/lib/transport/flow";
 import { invalidateKeys } from "./parts";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 function ApprovalCard({ request }: { request: ApprovalRequest }) {
   const queryClient = useQueryClient();
   const [reason, setReason] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const decide = async (approve: boolean) => {
     if (busy) return;
-    setBusy(true);
-    try {
+    await runSave(async () => {
       if (approve) await transportApprovalsApi.approve(request.id, reason);
       else await transportApprovalsApi.reject(request.id, reason);
       toast.success(approve ? "Cerere aprobată." : "Cerere respinsă.");
       await invalidateKeys(queryClient, ["transport-approvals"]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
   const tag = approvalTag(request.status);
   const amount = approvalAmount(request);

@@ -1,7 +1,7 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
@@ -16,8 +16,7 @@ import { transportReturnsApi, type TransportReturn } from "@/lib/api/transport-r
 import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { returnBadge, returnStatuses } from "@/lib/transport/flow";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "./parts";
+import { invalidateKeys, useSearchedList } from "./parts";
 
 function NewReturnDialog({ companyId, onClose }: { companyId: unknown; onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -87,16 +86,8 @@ function StatusSelect({ item }: { item: TransportReturn }) {
 
 export function TransportReturnsPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [creating, setCreating] = useState(false);
-  const list = useQuery({
-    queryKey: ["transport-returns", companyId, page, perPage, search],
-    queryFn: () => transportReturnsApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-returns", transportReturnsApi.list);
   const rows = list.data?.items ?? [];
   return (
     <div className="space-y-4">

@@ -6,13 +6,11 @@ import { Headset, Trash2, UserPlus, Users } from "lucide-react";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
+import { buttonClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { transportStaffApi } from "@/lib/api/transport-drivers";
 import { useAuthStore } from "@/lib/auth/store";
 import { canSaveAccount, employeeOptionText } from "@/lib/transport/staff";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { invalidateKeys } from "./parts";
+import { invalidateKeys, removeAfterConfirm } from "./parts";
 
 const STAFF_KEYS = ["transport-personnel", "transport-drivers", "eligible-employees"];
 
@@ -54,14 +52,9 @@ function DesignateDialog({ kind, onClose }: { kind: "driver" | "dispatcher"; onC
       title={kind === "driver" ? "Șofer din angajat HR" : "Dispecer din angajat HR"}
       description="Alege un angajat din Resurse Umane — datele de bază vin din HR."
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!ready || saving} onClick={() => void save()}>
-            <UserPlus className="h-4 w-4" aria-hidden /> Desemnează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!ready || saving}>
+          <UserPlus className="h-4 w-4" aria-hidden /> Desemnează
+        </DialogActions>
       }
     >
       {eligible.data && employees.length === 0 ? (
@@ -112,16 +105,8 @@ export function TransportStaffPage() {
   const drivers = staff.data?.drivers ?? [];
   const dispatchers = staff.data?.dispatchers ?? [];
 
-  const remove = async (id: number, name: string) => {
-    if (!(await confirmDialog(`Dezactivezi dispecerul ${name}?`, { danger: true }))) return;
-    try {
-      await transportStaffApi.removeDispatcher(id);
-      toast.success("Dispecer dezactivat.");
-      await invalidateKeys(queryClient, STAFF_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const remove = (id: number, name: string) =>
+    removeAfterConfirm(queryClient, { question: `Dezactivezi dispecerul ${name}?`, danger: true, remove: () => transportStaffApi.removeDispatcher(id), done: "Dispecer dezactivat.", keys: STAFF_KEYS });
 
   return (
     <div className="space-y-4">

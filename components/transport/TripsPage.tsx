@@ -5,12 +5,11 @@ import Link from "next/link";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Activity, Banknote, FileText, Handshake, LoaderCircle, Plus, Share2, Truck } from "lucide-react";
 import { toast } from "sonner";
-import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { freightExchangesApi } from "@/lib/api/freight-exchanges";
 import { tripCostsApi, tripsApi, type Trip } from "@/lib/api/trips";
@@ -20,7 +19,7 @@ import { emptyNewTrip, listRouteText, newTripBody, priceText, TRIP_STATUSES, tri
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
-import { invalidateKeys, TripStatusBadge } from "./parts";
+import { invalidateKeys, TableOrCards, TripStatusBadge } from "./parts";
 
 const tripDialogs = onDemand(() => import("./trip-dialogs"));
 const DEFERRED = [tripDialogs] as const;
@@ -47,14 +46,9 @@ function NewTripDialog({ open, onClose }: { open: boolean; onClose: () => void }
       onClose={close}
       title="Cursă nouă"
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={close}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.code || saving} onClick={() => void save()}>
-            <Plus className="h-4 w-4" aria-hidden /> Creează
-          </button>
-        </>
+        <DialogActions onCancel={close} onConfirm={() => void save()} disabled={!values.code || saving}>
+          <Plus className="h-4 w-4" aria-hidden /> Creează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -199,42 +193,36 @@ export function TripsPage() {
         </select>
       </div>
 
-      <div className="hidden md:block">
-        <ListTable headers={["Cod", "Traseu", "Marfă", "Preț", "Vehicul/Șofer", "Stare", "Acțiuni"]}>
-          {rows.length === 0 && !list.isFetching ? (
-            <EmptyRow span={7}>Nicio cursă. Creează prima.</EmptyRow>
-          ) : (
-            rows.map((trip) => (
-              <tr key={trip.id} data-testid="trip-row">
-                <td className={`${cellClass} whitespace-nowrap`}>
-                  <Link href={`/transport/curse/${trip.id}`} className="font-medium text-indigo-700 hover:underline">
-                    {trip.code}
-                  </Link>
-                  {trip.is_dangerous ? (
-                    <span title="ADR" className="ml-1 text-red-600">
-                      ⚠
-                    </span>
-                  ) : null}
-                </td>
-                <td className={cellClass}>{listRouteText(trip.origin_address, trip.dest_address)}</td>
-                <td className={cellClass}>{trip.cargo_description}</td>
-                <td className={`${cellClass} whitespace-nowrap`}>{priceText(trip.agreed_price, trip.currency)}</td>
-                <td className={cellClass}>{trip.vehicle_id ? "Alocat" : <span className="text-slate-400">neasignat</span>}</td>
-                <td className={cellClass}>
-                  <TripStatusBadge status={trip.status} />
-                </td>
-                <td className={cellClass}>
-                  <TripActions trip={trip} onOpen={setDialog} />
-                </td>
-              </tr>
-            ))
-          )}
-        </ListTable>
-      </div>
-
-      <div className="space-y-2 md:hidden">
-        {rows.length === 0 && !list.isFetching ? <p className="py-6 text-center text-sm text-slate-500">Nicio cursă. Creează prima.</p> : null}
-        {rows.map((trip) => (
+      <TableOrCards
+        headers={["Cod", "Traseu", "Marfă", "Preț", "Vehicul/Șofer", "Stare", "Acțiuni"]}
+        rows={rows}
+        fetching={list.isFetching}
+        empty="Nicio cursă. Creează prima."
+        row={(trip) => (
+          <tr key={trip.id} data-testid="trip-row">
+            <td className={`${cellClass} whitespace-nowrap`}>
+              <Link href={`/transport/curse/${trip.id}`} className="font-medium text-indigo-700 hover:underline">
+                {trip.code}
+              </Link>
+              {trip.is_dangerous ? (
+                <span title="ADR" className="ml-1 text-red-600">
+                  ⚠
+                </span>
+              ) : null}
+            </td>
+            <td className={cellClass}>{listRouteText(trip.origin_address, trip.dest_address)}</td>
+            <td className={cellClass}>{trip.cargo_description}</td>
+            <td className={`${cellClass} whitespace-nowrap`}>{priceText(trip.agreed_price, trip.currency)}</td>
+            <td className={cellClass}>{trip.vehicle_id ? "Alocat" : <span className="text-slate-400">neasignat</span>}</td>
+            <td className={cellClass}>
+              <TripStatusBadge status={trip.status} />
+            </td>
+            <td className={cellClass}>
+              <TripActions trip={trip} onOpen={setDialog} />
+            </td>
+          </tr>
+        )}
+        card={(trip) => (
           <article key={trip.id} className="rounded-xl border border-slate-200 bg-white p-3 text-sm">
             <div className="flex items-center justify-between gap-2">
               <Link href={`/transport/curse/${trip.id}`} className="font-medium text-indigo-700">
@@ -251,8 +239,8 @@ export function TripsPage() {
               <TripActions trip={trip} onOpen={setDialog} compact />
             </div>
           </article>
-        ))}
-      </div>
+        )}
+      />
 
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
 

@@ -168,8 +168,8 @@ export function PanelLoading() {
   return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
 }
 
-/** A panel's form: named by its title, checked by the panel's own rules rather than the browser's. */
-export function PanelForm({ title, onSave, children }: { title: string; onSave: () => void; children: ReactNode }) {
+/** A card form named by its title, checked by the panel's own rules rather than the browser's. */
+function CardForm({ title, heading, onSubmit, children }: { title: string; heading: ReactNode; onSubmit: () => void; children: ReactNode }) {
   return (
     <form
       noValidate
@@ -177,11 +177,47 @@ export function PanelForm({ title, onSave, children }: { title: string; onSave: 
       aria-label={title}
       onSubmit={(e) => {
         e.preventDefault();
-        onSave();
+        onSubmit();
       }}
     >
-      <h2 className="text-base font-semibold text-slate-900">{title}</h2>
+      {heading}
       {children}
     </form>
+  );
+}
+
+/** A panel's form. */
+export function PanelForm({ title, onSave, children }: { title: string; onSave: () => void; children: ReactNode }) {
+  return (
+    <CardForm title={title} heading={<h2 className="text-base font-semibold text-slate-900">{title}</h2>} onSubmit={onSave}>
+      {children}
+    </CardForm>
+  );
+}
+
+/** The panel's "Salvează" and, once a service is set up, its test button. */
+export function SaveRow({ saving, label = "Salvează", children }: { saving: boolean; label?: string; children?: ReactNode }) {
+  return (
+    <div className="flex flex-wrap gap-2">
+      <button type="submit" className={primaryButton} disabled={saving}>
+        {label}
+      </button>
+      {children}
+    </div>
+  );
+}
+
+/** A small form that sends one real test message to the address or number typed in it. */
+export function TestSendForm({ title, note, onSend, disabled, children }: { title: string; note?: string; onSend: () => void; disabled: boolean; children: ReactNode }) {
+  return (
+    <CardForm title={title} heading={<h3 className="text-sm font-semibold text-slate-800">{title}</h3>} onSubmit={onSend}>
+      {note ? <p className="text-xs text-slate-500">{note}</p> : null}
+      <div className="flex flex-wrap gap-2">
+        {children}
+        <button type="submit" className={secondaryButton} disabled={disabled}>
+          Trimite test
+        </button>
+      </div>
+    </CardForm>
   );
 }

@@ -1,24 +1,20 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
+import { useState } from "react";
 import Link from "next/link";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { Banknote, Pencil, Plus, Power, Save } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
+import { buttonClass, cellClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { vehiclesApi, type Vehicle } from "@/lib/api/vehicles";
-import { useAuthStore } from "@/lib/auth/store";
 import { emptyVehicle, fuelTypeLabels, makeModelText, vehicleBody, vehicleCountText, vehicleTypeLabels, type VehicleFormValues } from "@/lib/transport/fleet";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "../parts";
+import { invalidateKeys, TableOrCards, useSearchedList } from "../parts";
 import { VehicleCostsDrawer } from "./VehicleCostsDrawer";
 
 export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "new"; onClose: () => void }) {
@@ -41,14 +37,9 @@ export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "ne
       onClose={onClose}
       title={isNew ? "Vehicul nou" : "Editează vehicul"}
       footer={
-        <>
-          <button type="button" className={buttonClass.secondary} onClick={onClose}>
-            Anulează
-          </button>
-          <button type="button" className={buttonClass.primary} disabled={!values.plate_number.trim() || saving} onClick={() => void save()}>
-            <Save className="h-4 w-4" aria-hidden /> Salvează
-          </button>
-        </>
+        <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!values.plate_number.trim() || saving}>
+          <Save className="h-4 w-4" aria-hidden /> Salvează
+        </DialogActions>
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
@@ -102,19 +93,14 @@ export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "ne
 
 function VehicleActions({ vehicle, onCosts, onEdit }: { vehicle: Vehicle; onCosts: () => void; onEdit: () => void }) {
   const queryClient = useQueryClient();
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const deactivate = async () => {
     if (!(await confirmDialog(`Dezactivezi „${vehicle.plate_number}"?`))) return;
-    setBusy(true);
-    try {
+    await runSave(async () => {
       await vehiclesApi.deactivate(vehicle.id);
       toast.success("Vehicul dezactivat.");
       await invalidateKeys(queryClient, ["transport-vehicles"]);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Ștergere eșuată.");
   };
   return (
     <div className="flex flex-wrap justify-end gap-1">
@@ -134,19 +120,9 @@ function VehicleActions({ vehicle, onCosts, onEdit }: { vehicle: Vehicle; onCost
 }
 
 export function FleetPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [form, setForm] = useState<Vehicle | "new" | null>(null);
   const [drawer, setDrawer] = useState<Vehicle | null>(null);
-  const list = useQuery({
-    queryKey: ["transport-vehicles", companyId, page, perPage, search],
-    queryFn: () => vehiclesApi.list({ q: search, limit: perPage, offset }),
-    staleTime: 60_000,
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-vehicles", vehiclesApi.list, { staleTime: 60_000 });
   const rows = list.data?.items ?? [];
   const state = (v: Vehicle) => (v.is_active ? <StatusBadge tone="emerald">Activ</StatusBadge> : <StatusBadge tone="grey">Inactiv</StatusBadge>);
 
@@ -158,35 +134,30 @@ export function FleetPage() {
         </button>
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după nr. înmatriculare, marcă..." label="Caută vehicule" />
-      <div className="hidden md:block">
-        <ListTable headers={["Nr. înmatriculare", "Tip", "Marcă / Model", "Combustibil", "EURO", "ADR", "Stare", "Acțiuni"]}>
-          {rows.length === 0 && !list.isFetching ? (
-            <EmptyRow span={8}>Niciun vehicul. Adaugă primul.</EmptyRow>
-          ) : (
-            rows.map((v) => (
-              <tr key={v.id} data-testid="vehicle-row">
-                <td className={cellClass}>
-                  <Link href={`/transport/flota/${v.id}`} className="font-medium text-indigo-700 hover:underline">
-                    {v.plate_number}
-                  </Link>
-                </td>
-                <td className={cellClass}>{vehicleTypeLabels[v.vehicle_type] ?? v.vehicle_type}</td>
-                <td className={cellClass}>{makeModelText(v)}</td>
-                <td className={cellClass}>{fuelTypeLabels[v.fuel_type] ?? v.fuel_type}</td>
-                <td className={cellClass}>{v.euro_class}</td>
-                <td className={cellClass}>{v.has_adr ? "Da" : "—"}</td>
-                <td className={cellClass}>{state(v)}</td>
-                <td className={cellClass}>
-                  <VehicleActions vehicle={v} onCosts={() => setDrawer(v)} onEdit={() => setForm(v)} />
-                </td>
-              </tr>
-            ))
-          )}
-        </ListTable>
-      </div>
-      <div className="space-y-2 md:hidden">
-        {rows.length === 0 && !list.isFetching ? <p className="py-6 text-center text-sm text-slate-500">Niciun vehicul. Adaugă primul.</p> : null}
-        {rows.map((v) => (
+      <TableOrCards
+        headers={["Nr. înmatriculare", "Tip", "Marcă / Model", "Combustibil", "EURO", "ADR", "Stare", "Acțiuni"]}
+        rows={rows}
+        fetching={list.isFetching}
+        empty="Niciun vehicul. Adaugă primul."
+        row={(v) => (
+          <tr key={v.id} data-testid="vehicle-row">
+            <td className={cellClass}>
+              <Link href={`/transport/flota/${v.id}`} className="font-medium text-indigo-700 hover:underline">
+                {v.plate_number}
+              </Link>
+            </td>
+            <td className={cellClass}>{vehicleTypeLabels[v.vehicle_type] ?? v.vehicle_type}</td>
+            <td className={cellClass}>{makeModelText(v)}</td>
+            <td className={cellClass}>{fuelTypeLabels[v.fuel_type] ?? v.fuel_type}</td>
+            <td className={cellClass}>{v.euro_class}</td>
+            <td className={cellClass}>{v.has_adr ? "Da" : "—"}</td>
+            <td className={cellClass}>{state(v)}</td>
+            <td className={cellClass}>
+              <VehicleActions vehicle={v} onCosts={() => setDrawer(v)} onEdit={() => setForm(v)} />
+            </td>
+          </tr>
+        )}
+        card={(v) => (
           <article key={v.id} className="rounded-xl border border-slate-200 bg-white p-3 text-sm">
             <div className="flex items-center justify-between gap-2">
               <Link href={`/transport/flota/${v.id}`} className="font-medium text-indigo-700">
@@ -201,8 +172,8 @@ export function FleetPage() {
               <VehicleActions vehicle={v} onCosts={() => setDrawer(v)} onEdit={() => setForm(v)} />
             </div>
           </article>
-        ))}
-      </div>
+        )}
+      />
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
       {form ? <VehicleFormDialog vehicle={form} onClose={() => setForm(null)} /> : null}
       <VehicleCostsDrawer vehicle={drawer} onClose={() => setDrawer(null)} />

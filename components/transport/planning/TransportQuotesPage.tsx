@@ -1,25 +1,22 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { ArrowRightCircle, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
+import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { transportQuotesApi, type TransportQuote } from "@/lib/api/transport-quotes";
-import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { listRouteText } from "@/lib/transport/trips";
 import { liveMarginText, quoteStatusLabels, quoteStatusTones } from "@/lib/transport/planning";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
-import { invalidateKeys } from "../parts";
+import { invalidateKeys, TableOrCards, useSearchedList } from "../parts";
 
 function NewQuoteDialog({ onClose }: { onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -122,17 +119,8 @@ function QuoteActions({ quote }: { quote: TransportQuote }) {
 }
 
 export function TransportQuotesPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [creating, setCreating] = useState(false);
-  const list = useQuery({
-    queryKey: ["transport-quotes", companyId, page, perPage, search],
-    queryFn: () => transportQuotesApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-quotes", transportQuotesApi.list);
   const rows = list.data?.items ?? [];
   const badge = (q: TransportQuote) => <StatusBadge tone={quoteStatusTones[q.status] ?? "grey"}>{quoteStatusLabels[q.status] ?? q.status}</StatusBadge>;
   return (
@@ -143,35 +131,30 @@ export function TransportQuotesPage() {
         </button>
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută cod, traseu, marfă…" label="Caută devize" />
-      <div className="hidden md:block">
-        <ListTable headers={["Cod", "Traseu", "Marfă", "Cost est.", "Preț ofertat", "Marjă", "Stare", "Acțiuni"]}>
-          {rows.length === 0 && !list.isFetching ? (
-            <EmptyRow span={8}>Niciun deviz. Creează primul.</EmptyRow>
-          ) : (
-            rows.map((q) => (
-              <tr key={q.id} data-testid="quote-row">
-                <td className={cellClass}>{q.code}</td>
-                <td className={cellClass}>{listRouteText(q.origin_address, q.dest_address)}</td>
-                <td className={cellClass}>{q.cargo_description}</td>
-                <td className={cellClass}>
-                  {q.estimated_cost} {q.currency}
-                </td>
-                <td className={cellClass}>
-                  {q.offered_price} {q.currency}
-                </td>
-                <td className={cellClass}>{q.margin_pct}%</td>
-                <td className={cellClass}>{badge(q)}</td>
-                <td className={cellClass}>
-                  <QuoteActions quote={q} />
-                </td>
-              </tr>
-            ))
-          )}
-        </ListTable>
-      </div>
-      <div className="space-y-2 md:hidden">
-        {rows.length === 0 && !list.isFetching ? <p className="py-6 text-center text-sm text-slate-500">Niciun deviz. Creează primul.</p> : null}
-        {rows.map((q) => (
+      <TableOrCards
+        headers={["Cod", "Traseu", "Marfă", "Cost est.", "Preț ofertat", "Marjă", "Stare", "Acțiuni"]}
+        rows={rows}
+        fetching={list.isFetching}
+        empty="Niciun deviz. Creează primul."
+        row={(q) => (
+          <tr key={q.id} data-testid="quote-row">
+            <td className={cellClass}>{q.code}</td>
+            <td className={cellClass}>{listRouteText(q.origin_address, q.dest_address)}</td>
+            <td className={cellClass}>{q.cargo_description}</td>
+            <td className={cellClass}>
+              {q.estimated_cost} {q.currency}
+            </td>
+            <td className={cellClass}>
+              {q.offered_price} {q.currency}
+            </td>
+            <td className={cellClass}>{q.margin_pct}%</td>
+            <td className={cellClass}>{badge(q)}</td>
+            <td className={cellClass}>
+              <QuoteActions quote={q} />
+            </td>
+          </tr>
+        )}
+        card={(q) => (
           <article key={q.id} className="rounded-xl border border-slate-200 bg-white p-3 text-sm">
             <div className="flex items-center justify-between">
               <span className="font-medium">{q.code}</span>
@@ -183,8 +166,8 @@ export function TransportQuotesPage() {
             </p>
             <QuoteActions quote={q} />
           </article>
-        ))}
-      </div>
+        )}
+      />
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
       {creating ? <NewQuoteDialog onClose={() => setCreating(false)} /> : null}
     </div>

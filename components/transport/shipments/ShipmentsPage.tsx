@@ -1,27 +1,23 @@
 "use client";
 
-import { useDeferredValue, useState } from "react";
-import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Link2, Package, Plus, Trash2, Truck, X } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
+import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { shipmentsApi, type Shipment } from "@/lib/api/shipments";
 import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { shipmentStatusLabels, shipmentStatusTones, unitCostText } from "@/lib/transport/planning";
 import { resolveTripId } from "@/lib/transport/shipments";
-import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { usePagination } from "@/lib/ui/use-pagination";
 import { useTripPicker } from "../planning/trip-picker";
-import { invalidateKeys } from "../parts";
+import { invalidateKeys, removeAfterConfirm, TableOrCards, useSearchedList } from "../parts";
 
 export function ShipmentBadge({ status }: { status: string }) {
   return <StatusBadge tone={shipmentStatusTones[status] ?? "grey"}>{shipmentStatusLabels[status] ?? status}</StatusBadge>;
@@ -204,30 +200,13 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
 }
 
 export function ShipmentsPage() {
-  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
-  const [typed, setTyped] = useState("");
-  const search = useDeferredValue(typed);
-  const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: search });
   const [creating, setCreating] = useState(false);
   const [open, setOpen] = useState<Shipment | null>(null);
-  const list = useQuery({
-    queryKey: ["transport-shipments", companyId, page, perPage, search],
-    queryFn: () => shipmentsApi.list({ q: search, limit: perPage, offset }),
-    enabled: companyId !== null,
-    placeholderData: keepPreviousData,
-  });
+  const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-shipments", shipmentsApi.list);
   const rows = list.data?.items ?? [];
-  const remove = async (s: Shipment) => {
-    if (!(await confirmDialog(`Ștergi expediția ${s.code}?`))) return;
-    try {
-      await shipmentsApi.remove(s.id);
-      toast.success("Expediție ștearsă.");
-      await invalidateKeys(queryClient, ["transport-shipments", "transport-shipments-picker"]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  const remove = (s: Shipment) =>
+    removeAfterConfirm(queryClient, { question: `Ștergi expediția ${s.code}?`, remove: () => shipmentsApi.remove(s.id), done: "Expediție ștearsă.", keys: ["transport-shipments", "transport-shipments-picker"] });
   const del = (s: Shipment) => (
     <button
       type="button"
@@ -249,31 +228,26 @@ export function ShipmentsPage() {
         </button>
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută cod expediție…" label="Caută expediții" />
-      <div className="hidden md:block">
-        <ListTable headers={["Cod", "Stare", "Greutate", "Paleți", "Curse", "Cost/tonă", "Cost/palet", "Acțiuni"]}>
-          {rows.length === 0 && !list.isFetching ? (
-            <EmptyRow span={8}>Nicio expediție. Creează prima.</EmptyRow>
-          ) : (
-            rows.map((s) => (
-              <tr key={s.id} className="cursor-pointer hover:bg-slate-50" data-testid="shipment-row" onClick={() => setOpen(s)}>
-                <td className={`${cellClass} font-medium`}>{s.code}</td>
-                <td className={cellClass}>
-                  <ShipmentBadge status={s.status} />
-                </td>
-                <td className={cellClass}>{s.total_weight_kg} kg</td>
-                <td className={cellClass}>{s.total_pallets}</td>
-                <td className={cellClass}>{s.trip_codes.length}</td>
-                <td className={cellClass}>{unitCostText(s.costing.cost_per_ton, s.costing.currency)}</td>
-                <td className={cellClass}>{unitCostText(s.costing.cost_per_pallet, s.costing.currency)}</td>
-                <td className={cellClass}>{del(s)}</td>
-              </tr>
-            ))
-          )}
-        </ListTable>
-      </div>
-      <div className="space-y-2 md:hidden">
-        {rows.length === 0 && !list.isFetching ? <p className="py-6 text-center text-sm text-slate-500">Nicio expediție. Creează prima.</p> : null}
-        {rows.map((s) => (
+      <TableOrCards
+        headers={["Cod", "Stare", "Greutate", "Paleți", "Curse", "Cost/tonă", "Cost/palet", "Acțiuni"]}
+        rows={rows}
+        fetching={list.isFetching}
+        empty="Nicio expediție. Creează prima."
+        row={(s) => (
+          <tr key={s.id} className="cursor-pointer hover:bg-slate-50" data-testid="shipment-row" onClick={() => setOpen(s)}>
+            <td className={`${cellClass} font-medium`}>{s.code}</td>
+            <td className={cellClass}>
+              <ShipmentBadge status={s.status} />
+            </td>
+            <td className={cellClass}>{s.total_weight_kg} kg</td>
+            <td className={cellClass}>{s.total_pallets}</td>
+            <td className={cellClass}>{s.trip_codes.length}</td>
+            <td className={cellClass}>{unitCostText(s.costing.cost_per_ton, s.costing.currency)}</td>
+            <td className={cellClass}>{unitCostText(s.costing.cost_per_pallet, s.costing.currency)}</td>
+            <td className={cellClass}>{del(s)}</td>
+          </tr>
+        )}
+        card={(s) => (
           <article key={s.id} className="rounded-xl border border-slate-200 bg-white p-3 text-sm" onClick={() => setOpen(s)}>
             <div className="flex items-center justify-between">
               <span className="font-medium">{s.code}</span>
@@ -287,8 +261,8 @@ export function ShipmentsPage() {
             </p>
             {del(s)}
           </article>
-        ))}
-      </div>
+        )}
+      />
       <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
       {creating ? <NewShipmentDialog onClose={() => setCreating(false)} /> : null}
       {open ? <ShipmentDialog row={open} onClose={() => setOpen(null)} /> : null}

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { integerOr, smtpSecurityOf, typedSecret, type SmtpSecurity } from "@/lib/admin/platform-services";
 import { platformEmailApi, type PlatformEmailStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, cardClass, inputClass, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SaveRow, SecretInput, TestSendForm, inputClass, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-email"];
 
@@ -98,34 +98,17 @@ function Email() {
           </Field>
         </div>
         <Check label="SMTP platformă activ" checked={form.is_active} onChange={(v) => set({ is_active: v })} />
-        <div className="flex flex-wrap gap-2">
-          <button type="submit" className={primaryButton} disabled={saving}>
-            Salvează
-          </button>
+        <SaveRow saving={saving}>
           {s?.configured ? (
             <button type="button" className={secondaryButton} disabled={busy} onClick={() => void call(() => platformEmailApi.test(), "Test eșuat.")}>
               Trimite email de test
             </button>
           ) : null}
-        </div>
+        </SaveRow>
       </PanelForm>
-      <form
-        noValidate
-        className={cardClass}
-        aria-label="Trimite un email de test"
-        onSubmit={(e) => {
-          e.preventDefault();
-          void call(() => platformEmailApi.testSend(to.trim()), "Trimitere eșuată.");
-        }}
-      >
-        <h3 className="text-sm font-semibold text-slate-800">Trimite un email de test</h3>
-        <div className="flex flex-wrap gap-2">
-          <input aria-label="Adresă de test" type="email" className={`${inputClass} mt-0 max-w-xs`} value={to} onChange={(e) => setTo(e.target.value)} />
-          <button type="submit" className={secondaryButton} disabled={!to.trim() || busy}>
-            Trimite test
-          </button>
-        </div>
-      </form>
+      <TestSendForm title="Trimite un email de test" onSend={() => void call(() => platformEmailApi.testSend(to.trim()), "Trimitere eșuată.")} disabled={!to.trim() || busy}>
+        <input aria-label="Adresă de test" type="email" className={`${inputClass} mt-0 max-w-xs`} value={to} onChange={(e) => setTo(e.target.value)} />
+      </TestSendForm>
     </div>
   );
 }

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { centsText, normalizePhoneE164, priceToCents, typedSecret } from "@/lib/admin/platform-services";
 import { platformSmsApi, type PlatformSmsStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SaveRow, SecretInput, TestSendForm, Tile, inputClass, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-sms"];
 
@@ -78,35 +78,17 @@ function Sms() {
           </Field>
         </div>
         <Check label="Funcția SMS este activă pe platformă" checked={form.is_active} onChange={(v) => set({ is_active: v })} />
-        <div className="flex flex-wrap gap-2">
-          <button type="submit" className={primaryButton} disabled={saving}>
-            Salvează
-          </button>
+        <SaveRow saving={saving}>
           {s?.token_set ? (
             <button type="button" className={secondaryButton} disabled={busy} onClick={() => void call(() => platformSmsApi.test(), "Test eșuat.")}>
               Testează conexiunea
             </button>
           ) : null}
-        </div>
+        </SaveRow>
       </PanelForm>
-      <form
-        noValidate
-        className={cardClass}
-        aria-label="Trimite un SMS de test"
-        onSubmit={(e) => {
-          e.preventDefault();
-          sendTest();
-        }}
-      >
-        <h3 className="text-sm font-semibold text-slate-800">Trimite un SMS de test</h3>
-        <p className="text-xs text-slate-500">Un mesaj real prin contul platformei, nefacturat.</p>
-        <div className="flex flex-wrap gap-2">
-          <input aria-label="Număr de test" type="tel" className={`${inputClass} mt-0 max-w-xs`} placeholder="+40722123456" value={to} onChange={(e) => setTo(e.target.value)} onBlur={() => setTo(normalised(to))} />
-          <button type="submit" className={secondaryButton} disabled={!to.trim() || !s?.token_set || busy}>
-            Trimite test
-          </button>
-        </div>
-      </form>
+      <TestSendForm title="Trimite un SMS de test" note="Un mesaj real prin contul platformei, nefacturat." onSend={sendTest} disabled={!to.trim() || !s?.token_set || busy}>
+        <input aria-label="Număr de test" type="tel" className={`${inputClass} mt-0 max-w-xs`} placeholder="+40722123456" value={to} onChange={(e) => setTo(e.target.value)} onBlur={() => setTo(normalised(to))} />
+      </TestSendForm>
     </div>
   );
 }

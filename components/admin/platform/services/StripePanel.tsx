@@ -2,7 +2,7 @@
 
 import { numberOr, stripeKeySource, typedSecret } from "@/lib/admin/platform-services";
 import { platformStripeApi, type PlatformStripeStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, Tile, inputClass, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
+import { AdminGate, Check, Field, PanelForm, PanelLoading, SaveRow, SecretInput, Tile, inputClass, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-stripe"];
 
@@ -66,16 +66,13 @@ function Stripe() {
         {`Webhook: ${s?.webhook_url ?? "—"} · `}
         {s?.webhook_set ? "Deja configurat ✓" : "Încă neconfigurat."}
       </p>
-      <div className="flex flex-wrap gap-2">
-        <button type="submit" className={primaryButton} disabled={saving}>
-          Salvează și conectează
-        </button>
+      <SaveRow saving={saving} label="Salvează și conectează">
         {s?.configured ? (
           <button type="button" className={secondaryButton} disabled={busy} onClick={() => void call(() => platformStripeApi.test(), "Test eșuat.")}>
             Reconectează webhook
           </button>
         ) : null}
-      </div>
+      </SaveRow>
     </PanelForm>
   );
 }

@@ -13,6 +13,7 @@ import { errorText } from "@/lib/api/error-text";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const MIN_PASSWORD = 8;
 
@@ -235,22 +236,17 @@ function NewUserForm({ tenantId, roles, onDone, refresh }: { tenantId: number; r
   const [role, setRole] = useState("admin_firma");
   const [invite, setInvite] = useState(true);
   const [password, setPassword] = useState("");
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const ready = email.trim() !== "" && (invite || password.length >= MIN_PASSWORD);
 
   const submit = async () => {
-    setSaving(true);
-    try {
+    await runSave(async () => {
       await adminTenantsApi.addUser(tenantId, { email: email.trim(), full_name: fullName.trim(), role_slug: role, password: invite ? "" : password, send_invitation: invite });
       toast.success(invite ? "User invitat — email cu link de setare parolă trimis." : "User adăugat cu parolă setată direct.");
       setPassword("");
       await refresh();
       onDone();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
   };
 
   return (
