@@ -141,7 +141,8 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
     notes: sensor?.notes ?? "",
   });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
-  const parcels = useQuery({ queryKey: ["agri-parcels-picker", companyId], queryFn: () => parcelsApi.list({ active_only: true, limit: 500 }), staleTime: 300_000 });
+  // Its limit is in the key: the crops and works pickers share the name with a limit of 300.
+  const parcels = useQuery({ queryKey: ["agri-parcels-picker", companyId, 500], queryFn: () => parcelsApi.list({ active_only: true, limit: 500 }), staleTime: 300_000 });
   const machines = useQuery({ queryKey: ["agri-equipment-picker", companyId], queryFn: () => agriMachineryApi.list({ active_only: true, limit: 500 }), staleTime: 300_000 });
   const tracker = isTracker(form.sensor_type);
   const save = () =>
