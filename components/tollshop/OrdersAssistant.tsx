@@ -3,7 +3,6 @@
 import { useEffect, useRef, useState } from "react";
 import { vignettePublicApi } from "@/lib/api/vignette-public";
 import {
-
   detectPlate,
   intentTraits,
   safeDocumentUrl,
@@ -17,12 +16,13 @@ import { getApiBase } from "@/lib/api/api-base";
 import { tollShopSlugs, type TollProductCode } from "@/lib/vignette/records";
 import {
   ASSISTANT_DATE_LOCALES,
-  assistantLanguage,
+  assistantButtonLabel,
   assistantText,
-  englishAssistant,
+  loadAssistantTexts,
   TOLL_SUPPORT_EMAIL,
   TOLL_SUPPORT_PHONE,
   type AssistantTextKey,
+  type AssistantTexts,
 } from "@/lib/vignette/texts/assistant";
 
 export const ASSISTANT_OPEN_EVENT = "lom-toll-assistant";
@@ -41,8 +41,10 @@ function documentHref(url: string): string {
 
 export function OrdersAssistant({ code, locale, productName }: { code: TollProductCode; locale: string; productName: string }) {
   const slug = tollShopSlugs[code];
-  const say = (key: AssistantTextKey, values?: Record<string, string>) => assistantText(locale, key, values);
   const [open, setOpen] = useState(false);
+  const [texts, setTexts] = useState<AssistantTexts | null>(null);
+  const say = (key: AssistantTextKey, values?: Record<string, string>) => (texts ? assistantText(texts, key, values) : "");
+  const reply = (intent: AssistantIntent) => texts?.own.replies[intent] ?? texts?.english.replies[intent] ?? intent;
   const [greeted, setGreeted] = useState(false);
   const [messages, setMessages] = useState<Message[]>([]);
   const [replies, setReplies] = useState<AssistantIntent[]>([]);
@@ -70,14 +72,24 @@ export function OrdersAssistant({ code, locale, productName }: { code: TollProdu
   const push = (from: Message["from"], text: string) => setMessages((m) => [...m, { id: nextId.current++, from, text }]);
   const later = (ms: number, run: () => void) => timers.current.push(window.setTimeout(run, ms));
 
+  // The texts are fetched on the first opening, so the closed assistant costs the page nothing.
   useEffect(() => {
-    if (open && !greeted) {
+    if (!open || texts) return;
+    let live = true;
+    void loadAssistantTexts(locale).then((loaded) => live && setTexts(loaded));
+    return () => {
+      live = false;
+    };
+  }, [open, texts, locale]);
+
+  useEffect(() => {
+    if (open && texts && !greeted) {
       setGreeted(true);
       push("bot", say("greeting"));
       setReplies(OPENING);
     }
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [open, greeted]);
+  }, [open, texts, greeted]);
 
   useEffect(() => {
     const el = list.current;
@@ -160,8 +172,9 @@ export function OrdersAssistant({ code, locale, productName }: { code: TollProdu
       }
       return;
     }
-    const own = assistantLanguage(locale).keywords;
-    const intent = scoreIntent(text, own, own === englishAssistant.keywords ? {} : englishAssistant.keywords);
+    const own = texts?.own.keywords ?? {};
+    const english = texts?.english.keywords ?? {};
+    const intent = scoreIntent(text, own, own === english ? {} : english);
     later(350, () => {
       if (intent) return answer(intent);
       topic.current = "general";
@@ -171,7 +184,7 @@ export function OrdersAssistant({ code, locale, productName }: { code: TollProdu
   };
 
   const quick = (intent: AssistantIntent) => {
-    push("user", assistantLanguage(locale).replies[intent] ?? englishAssistant.replies[intent] ?? intent);
+    push("user", reply(intent));
     setOffers({});
     setReplies([]);
     later(250, () => answer(intent));
@@ -195,7 +208,7 @@ export function OrdersAssistant({ code, locale, productName }: { code: TollProdu
     }
   };
 
-  if (!open) return null;
+  if (!open || !texts) return null;
   return (
     <section
       role="dialog"
@@ -221,7 +234,7 @@ export function OrdersAssistant({ code, locale, productName }: { code: TollProdu
           <div className="flex flex-wrap gap-1">
             {replies.map((r) => (
               <button key={r} type="button" onClick={() => quick(r)} className="rounded-full border border-indigo-300 px-2 py-1 text-xs text-indigo-700">
-                {assistantLanguage(locale).replies[r] ?? englishAssistant.replies[r] ?? r}
+                {reply(r)}
               </button>
             ))}
           </div>
@@ -293,7 +306,7 @@ export function TollSupportCard({ locale }: { locale: string }) {
   return (
     <div className="flex flex-wrap items-center gap-3 rounded-xl bg-white p-3 text-sm shadow-sm">
       <button type="button" onClick={() => window.dispatchEvent(new Event(ASSISTANT_OPEN_EVENT))} className="rounded-lg bg-indigo-600 px-3 py-1.5 font-semibold text-white">
-        {assistantText(locale, "button")}
+        {assistantButtonLabel(locale)}
       </button>
       <a href={`mailto:${TOLL_SUPPORT_EMAIL}`} className="text-indigo-700 underline">
         {TOLL_SUPPORT_EMAIL}

@@ -8,7 +8,7 @@ import { approxLocalAmount, formatPrice } from "./price";
 import { readTollLanguageCookie } from "./toll-language";
 import { isTollLocale, tollLocaleInfo, tollPageHref } from "./toll-locales";
 import { tollDictionary } from "./toll-dictionary";
-import { assistantLanguage, englishAssistant } from "./texts/assistant";
+import { assistantLocales, assistantText, loadAssistantTexts } from "./texts/assistant";
 import { de } from "./texts/de";
 import { en } from "./texts/en";
 import { bg, el, hu, it as italian, pl, sr, tr } from "./texts/more";
@@ -229,7 +229,28 @@ describe("assistant keywords of every language", () => {
     ["tr", "Ödeme kartla olmadı", "payment"],
     ["de", "Ich habe die Vignette nicht erhalten", "not_received"],
     ["pl", "I need an invoice", "invoice"],
-  ])("%s: %s", (locale, message, intent) => {
-    expect(scoreIntent(message, assistantLanguage(locale).keywords, englishAssistant.keywords)).toBe(intent);
+  ])("%s: %s", async (locale, message, intent) => {
+    const { own, english } = await loadAssistantTexts(locale);
+    expect(scoreIntent(message, own.keywords, english.keywords)).toBe(intent);
+  });
+});
+
+describe("assistant texts of every language", () => {
+  const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
+
+  it.each(assistantLocales.filter((l) => l !== "en"))("%s has every answer of the English set, with its placeholders", async (locale) => {
+    const { own, english } = await loadAssistantTexts(locale);
+    expect(Object.keys(english.texts).filter((key) => !own.texts[key as keyof typeof own.texts])).toEqual([]);
+    for (const [key, text] of Object.entries(english.texts)) {
+      expect(placeholders(own.texts[key as keyof typeof own.texts] ?? ""), `${locale} ${key}`).toEqual(placeholders(text));
+    }
+    expect(Object.keys(own.replies).sort()).toEqual(expect.arrayContaining(["check_vignette", "how_to_buy", "not_received", "wrong_data"]));
+  });
+
+  it("a language it does not speak reads English, and a missing key falls back on the English text", async () => {
+    const english = await loadAssistantTexts("en");
+    expect((await loadAssistantTexts("xx")).own).toBe(english.own);
+    const partial = { own: { texts: {}, keywords: {}, replies: {} }, english: english.english };
+    expect(assistantText(partial, "i_phone", { phone: "1", email: "a@b" })).toBe("Call us at 1 or write to a@b.");
   });
 });
