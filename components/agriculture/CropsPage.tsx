@@ -13,6 +13,7 @@ import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, for
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -159,7 +160,7 @@ function CycleDetailPanel({ id, onClose }: { id: CropCycle["id"]; onClose: () =>
               {d.operations.map((o) => (
                 <li key={o.id} className="flex justify-between gap-2 py-1.5">
                   <span>
-                    <span className="font-medium">{operationTypes[o.operation_type] ?? operationTypes.other}</span>
+                    <span className="font-medium">{ownEntry(operationTypes, o.operation_type) ?? operationTypes.other}</span>
                     <span className="block text-xs text-slate-500">
                       {o.date ?? "—"} · {o.status}
                     </span>

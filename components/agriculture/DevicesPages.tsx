@@ -12,6 +12,7 @@ import { batteryLow, changeSensorType, isOnline, isTracker, machineCategories, m
 import { formatQty, numberOrNull } from "@/lib/agriculture/display";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
   const companyId = useCompanyId();
@@ -277,7 +278,7 @@ export function SensorsPage() {
           rows.map((s) => (
             <tr key={s.id} data-testid="sensor-row" className={s.is_active ? "" : "text-slate-400"}>
               <td className={`${cellClass} font-medium`}>{s.external_id ? `${s.name} · ${s.external_id}` : s.name}</td>
-              <td className={`${cellClass} ${wideColumn}`}>{sensorTypes[s.sensor_type]?.label ?? s.sensor_type}</td>
+              <td className={`${cellClass} ${wideColumn}`}>{ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type}</td>
               <td className={`${cellClass} ${wideColumn}`}>{s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : "—"}</td>
               <td className={cellClass}>{lastValue(s)}</td>
               <td className={cellClass} data-testid="sensor-age">

@@ -29,6 +29,7 @@ import {
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
@@ -270,7 +271,7 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
             rows.map((m) => (
               <tr key={m.id} data-testid="journal-row">
                 <td className={cellClass}>{new Date(m.time).toLocaleDateString("ro-RO")}</td>
-                <td className={cellClass}>{movementTypes[m.movement_type] ?? m.movement_type}</td>
+                <td className={cellClass}>{ownEntry(movementTypes, m.movement_type) ?? m.movement_type}</td>
                 <td className={`${cellClass} ${m.delta >= 0 ? "text-emerald-700" : "text-red-700"}`}>
                   {m.delta >= 0 ? "+" : ""}
                   {qty3(m.delta)} {input.unit}

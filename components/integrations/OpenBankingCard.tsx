@@ -15,6 +15,7 @@ import { bankConnectionStatusLabels } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
+import { ownEntry } from "@/lib/format/own-key";
 
 const hasLinked = (connections: readonly OpenBankingConnection[] | undefined) => (connections ?? []).some((c) => c.status === "linked");
 
@@ -87,7 +88,7 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
       {connections.length ? (
         <ul className="divide-y divide-slate-100 rounded-lg border border-slate-200">
           {connections.map((c) => {
-            const badge = bankConnectionStatusLabels[c.status] ?? { label: c.status, className: "bg-slate-100" };
+            const badge = ownEntry(bankConnectionStatusLabels, c.status) ?? { label: c.status, className: "bg-slate-100" };
             return (
               <li key={c.id} data-testid="bank-connection" className="space-y-1 px-3 py-2 text-sm">
                 <div className="flex items-center gap-2">

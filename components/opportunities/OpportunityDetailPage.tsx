@@ -18,6 +18,7 @@ import { safeInternalTarget } from "@/lib/auth/safe-next";
 import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { partyName } from "./OpportunityCard";
+import { ownEntry } from "@/lib/format/own-key";
 
 const PRIORITY_DOT: Record<ActionPriority, string> = { high: "bg-red-500", medium: "bg-amber-500", low: "bg-slate-400" };
 const BAND_TEXT = { green: "text-emerald-700", amber: "text-amber-700", red: "text-red-700" } as const;
@@ -211,7 +212,7 @@ export function OpportunityDetailPage() {
               <div>
                 <p className="font-medium text-slate-900">{h.headline}</p>
                 <p className="text-xs text-slate-500">
-                  {healthBandLabels[h.band] ?? h.band} · {h.is_stagnant ? `Inactivă de ${h.days_inactive} zile` : `Activitate acum ${h.days_inactive} zile`}
+                  {ownEntry(healthBandLabels, h.band) ?? h.band} · {h.is_stagnant ? `Inactivă de ${h.days_inactive} zile` : `Activitate acum ${h.days_inactive} zile`}
                 </p>
               </div>
             </div>

@@ -1,5 +1,6 @@
 import type { AdminVignetteOrder, VignetteCountrySettings, VignetteDuration } from "@/lib/api/vignette-admin";
 import { normalizePlate } from "@/lib/vignette/plates";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const ORDERS_PER_PAGE = 15;
 
@@ -23,7 +24,7 @@ const CATEGORY_LABELS: Record<string, string> = { car: "Autoturism", autorulota:
 
 export function vehicleCategoryLabel(category: string | null | undefined): string {
   const value = category ?? "";
-  return CATEGORY_LABELS[value] ?? value.toUpperCase();
+  return ownEntry(CATEGORY_LABELS, value) ?? value.toUpperCase();
 }
 
 export interface ClarificationReason {

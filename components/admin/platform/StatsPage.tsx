@@ -25,6 +25,7 @@ import {
 import { statsApi, type LiveStats, type ServerStats, type StatsBreakdown } from "@/lib/api/admin-stats";
 import { formatMoney } from "@/lib/format/money";
 import { AdminGate, PageHeader, Tile, cardClass, secondaryButton } from "./shared";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const LIVE_REFRESH_MS = 10_000;
 export const HISTORY_REFRESH_MS = 60_000;
@@ -262,7 +263,7 @@ function SalesSection({ data }: { data: Awaited<ReturnType<typeof statsApi.vigne
             <span className="font-mono font-medium">{o.plate_number}</span>
             <span className="text-slate-600">{o.duration_label}</span>
             <span className="ml-auto">{wholeMoney(o.total_price, o.currency || currency)}</span>
-            <span className="w-28 text-right text-slate-600">{salesStatusLabels[o.status] ?? o.status}</span>
+            <span className="w-28 text-right text-slate-600">{ownEntry(salesStatusLabels, o.status) ?? o.status}</span>
           </li>
         ))}
       </ul>

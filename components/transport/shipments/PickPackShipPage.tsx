@@ -16,6 +16,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { pickStatusLabels, pickStatusTones } from "@/lib/transport/planning";
 import { useTripPicker } from "../planning/trip-picker";
+import { ownEntry } from "@/lib/format/own-key";
 
 type Step = "pick" | "pack" | "ship";
 const STEP_OF: Record<string, { step: Step; label: string; done: string; icon: typeof Hand } | undefined> = {
@@ -148,7 +149,7 @@ export function PickPackShipPage() {
                     <td className={cellClass}>{t.quantity}</td>
                     <td className={cellClass}>{t.available_qty}</td>
                     <td className={cellClass}>
-                      <StatusBadge tone={pickStatusTones[t.status] ?? "grey"}>{pickStatusLabels[t.status] ?? t.status}</StatusBadge>
+                      <StatusBadge tone={ownEntry(pickStatusTones, t.status) ?? "grey"}>{ownEntry(pickStatusLabels, t.status) ?? t.status}</StatusBadge>
                     </td>
                     <td className={cellClass}>
                       <div className="flex justify-end gap-1">
