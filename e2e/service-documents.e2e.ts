@@ -1,7 +1,7 @@
 // Documents and previews the service answers, in a browser: a "PDF" that is markup is saved and
 // never runs, a saved file's name is clean whatever the service gave, and a preview's outside
 // image or stylesheet is never fetched, whatever stands before its doctype.
-import type { Page, Route } from "playwright-core";
+import type { FrameLocator, Page, Route } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 import { DEMO_OWNER, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
@@ -25,6 +25,23 @@ function fulfillAsService(route: Route, baseOrigin: string, body: string, conten
 /** A page that, were it ever run in the client's origin, would say so and reach for the session. */
 const THIEF = `<!doctype html><script>localStorage.setItem("ran", "yes"); fetch("/ran?" + encodeURIComponent(JSON.stringify(localStorage)));</script>`;
 
+/**
+ * Records the name every save link of the page carries. The browser cleans a download's name by
+ * itself, the desktop program's engine does not: what the client hands over must be clean.
+ */
+async function recordSavedNames(page: Page): Promise<() => Promise<string[]>> {
+  await page.evaluate(() => {
+    const seen: string[] = [];
+    (window as unknown as { savedNames: string[] }).savedNames = seen;
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function (this: HTMLAnchorElement) {
+      if (this.hasAttribute("download")) seen.push(this.download);
+      return click.call(this);
+    };
+  });
+  return () => page.evaluate(() => (window as unknown as { savedNames: string[] }).savedNames);
+}
+
 /** Uploads an expense's proof as a colleague's browser would, under the given name. */
 async function uploadProof(expenseId: number, name: string, body: string, type: string): Promise<void> {
   const login = await fetch(`${standinUrl}/auth/login`, {
@@ -44,6 +61,18 @@ async function openContract(page: Page): Promise<void> {
   await page.goto(`${baseUrl}/contracte/101`);
   await waitForSignedInPage(page);
   await waitForHydration(page.getByRole("button", { name: "Descarcă PDF" }));
+}
+
+/** Opens the preview of invoice FCT-0042 from the list and waits for its heading. */
+async function openInvoicePreview(page: Page): Promise<FrameLocator> {
+  await page.goto(`${baseUrl}/facturi`);
+  await page.getByRole("heading", { level: 1, name: "Facturi" }).waitFor();
+  await waitForHydration(page.getByRole("button", { name: "Acțiuni FCT-0042" }));
+  await page.getByRole("button", { name: "Acțiuni FCT-0042" }).click();
+  await page.getByRole("menu").getByRole("menuitem", { name: "Vizualizare", exact: true }).click();
+  const frame = page.frameLocator('iframe[title^="Factura "]');
+  await frame.getByRole("heading", { name: "Factura de probă" }).waitFor();
+  return frame;
 }
 
 describe.skipIf(!standinUrl)("documents the service answers, in a browser", () => {
@@ -91,7 +120,9 @@ describe.skipIf(!standinUrl)("documents the service answers, in a browser", () =
       const row = page.getByTestId("expense-row").filter({ hasText: "Chirie birou decembrie" });
       const view = row.getByRole("button", { name: /^Vezi dovada: bon\s*\.html — Chirie birou decembrie$/ });
       await waitForHydration(view);
+      const savedNames = await recordSavedNames(page);
       const [download] = await Promise.all([page.waitForEvent("download"), view.click()]);
+      expect(await savedNames()).toEqual(["bon_.html"]);
       expect(download.suggestedFilename()).toBe("bon_.html");
       expect(await page.evaluate(() => localStorage.getItem("ran"))).toBeNull();
       expect(opened).toHaveLength(0);
@@ -115,7 +146,9 @@ describe.skipIf(!standinUrl)("documents the service answers, in a browser", () =
     const onPage = (p: Page) => opened.push(p);
     page.context().on("page", onPage);
     try {
+      const savedNames = await recordSavedNames(page);
       const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Descarcă PDF" }).click()]);
+      expect(await savedNames()).toEqual(["Contract_.html"]);
       expect(download.suggestedFilename()).toBe("Contract_.html");
       expect(await page.evaluate(() => localStorage.getItem("ran"))).toBeNull();
       expect(opened).toHaveLength(0);
@@ -146,13 +179,8 @@ describe.skipIf(!standinUrl)("documents the service answers, in a browser", () =
       fulfillAsService(route, origin, `${prefix}<!doctype html><html><body><h1>Factura de probă</h1></body></html>`, "text/html; charset=utf-8"),
     );
     try {
-      await page.goto(`${baseUrl}/facturi`);
-      await page.getByRole("heading", { level: 1, name: "Facturi" }).waitFor();
-      await waitForHydration(page.getByRole("button", { name: "Acțiuni FCT-0042" }));
-      await page.getByRole("button", { name: "Acțiuni FCT-0042" }).click();
-      await page.getByRole("menu").getByRole("menuitem", { name: "Vizualizare", exact: true }).click();
+      await openInvoicePreview(page);
       const frameElement = page.locator('iframe[title^="Factura "]');
-      await page.frameLocator('iframe[title^="Factura "]').getByRole("heading", { name: "Factura de probă" }).waitFor();
       const frame = (await (await frameElement.elementHandle())!.contentFrame())!;
       // The frame's load waits for every image and stylesheet: fetched, or refused by its policy.
       await expect.poll(() => frame.evaluate(() => document.readyState)).toBe("complete");
@@ -180,13 +208,7 @@ describe.skipIf(!standinUrl)("documents the service answers, in a browser", () =
       ),
     );
     try {
-      await page.goto(`${baseUrl}/facturi`);
-      await page.getByRole("heading", { level: 1, name: "Facturi" }).waitFor();
-      await waitForHydration(page.getByRole("button", { name: "Acțiuni FCT-0042" }));
-      await page.getByRole("button", { name: "Acțiuni FCT-0042" }).click();
-      await page.getByRole("menu").getByRole("menuitem", { name: "Vizualizare", exact: true }).click();
-      const frame = page.frameLocator('iframe[title^="Factura "]');
-      await frame.getByRole("heading", { name: "Factura de probă" }).waitFor();
+      const frame = await openInvoicePreview(page);
       // Every image of the frame has settled: loaded, or refused by its policy.
       const images = frame.locator("img");
       await expect

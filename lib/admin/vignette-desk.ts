@@ -100,7 +100,8 @@ export function appendDuration(durations: VignetteDuration[]): VignetteDuration[
 
 /** A matrix cell as shown and saved: an empty one is "0". */
 export function matrixCell(matrix: VignetteCountrySettings["price_matrix"], category: string, duration: string): string {
-  const value = matrix[category]?.[duration];
+  const row = ownEntry(matrix, category);
+  const value = row ? ownEntry(row, duration) : undefined;
   return value === undefined || value === "" ? "0" : value;
 }
 
