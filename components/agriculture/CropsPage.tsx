@@ -215,7 +215,7 @@ function CampaignsTab() {
               <td className={`${cellClass} ${wideColumn}`}>{formatQty(c.area_ha, 4)}</td>
               <td className={cellClass}>{bbchLabel(c.bbch_stage)}</td>
               <td className={`${cellClass} ${wideColumn}`}>{harvest(c)}</td>
-              <td className={cellClass}>{campaignStatuses[c.status] ?? c.status}</td>
+              <td className={cellClass}>{ownEntry(campaignStatuses, c.status) ?? c.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <div className="flex justify-end gap-1">
                   <button type="button" className={buttonClass.icon} aria-label="Detaliu campanie" title="Detaliu campanie" onClick={() => setDetail(c.id)}>
@@ -348,7 +348,7 @@ function CatalogueTab() {
           <EmptyRow span={5}>Nicio cultură în catalog. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((crop) => {
-            const category = cropCategories[crop.category] ?? cropCategories.other;
+            const category = ownEntry(cropCategories, crop.category) ?? cropCategories.other;
             return (
               <tr key={crop.id} data-testid="crop-row" className={crop.is_active ? "" : "text-slate-400"}>
                 <td className={`${cellClass} font-medium`}>{crop.name}</td>

@@ -106,11 +106,11 @@ export function MachineryPage() {
           rows.map((m) => (
             <tr key={m.id} data-testid="machine-row" className={m.is_active ? "" : "text-slate-400"}>
               <td className={`${cellClass} font-medium`}>{m.registration ? `${m.name} · ${m.registration}` : m.name}</td>
-              <td className={cellClass}>{machineCategories[m.category] ?? m.category}</td>
+              <td className={cellClass}>{ownEntry(machineCategories, m.category) ?? m.category}</td>
               <td className={`${cellClass} ${wideColumn}`}>{[m.make, m.model].filter(Boolean).join(" ") || "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{m.year ?? "—"}</td>
               <td className={cellClass}>{Number(m.engine_hours ?? 0).toLocaleString("ro-RO", { minimumFractionDigits: 1, maximumFractionDigits: 1 })}</td>
-              <td className={cellClass}>{machineStates[m.status] ?? m.status}</td>
+              <td className={cellClass}>{ownEntry(machineStates, m.status) ?? m.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <RowActions name={m.name} active={m.is_active} onEdit={() => setEditing(m)} onDeactivate={() => void deactivate(m)} />
               </td>

@@ -371,7 +371,7 @@ export function InputsPage() {
                     </div>
                     {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
                   </td>
-                  <td className={`${cellClass} ${wideColumn}`}>{inputCategories[input.category] ?? input.category}</td>
+                  <td className={`${cellClass} ${wideColumn}`}>{ownEntry(inputCategories, input.category) ?? input.category}</td>
                   <td className={`${cellClass} whitespace-nowrap ${input.low_stock ? "font-semibold text-red-700" : ""}`} data-testid="input-stock">
                     {qty3(input.stock_qty)} {input.unit}
                     {input.low_stock ? <span className="block text-xs">▼ sub minim</span> : null}
@@ -399,7 +399,7 @@ export function InputsPage() {
                 <span className="font-medium">
                   <InputName input={input} />
                 </span>
-                <span className="text-xs text-slate-500">{inputCategories[input.category] ?? input.category}</span>
+                <span className="text-xs text-slate-500">{ownEntry(inputCategories, input.category) ?? input.category}</span>
               </div>
               {summary ? <p className="text-xs text-slate-500">{summary}</p> : null}
               <p>

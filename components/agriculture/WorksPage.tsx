@@ -226,7 +226,7 @@ export function WorksPage() {
                 <td className={`${cellClass} whitespace-nowrap`} data-testid="work-total">
                   {formatRon(w.total_cost)}
                 </td>
-                <td className={cellClass}>{operationStatuses[w.status] ?? w.status}</td>
+                <td className={cellClass}>{ownEntry(operationStatuses, w.status) ?? w.status}</td>
                 <td className={`${cellClass} whitespace-nowrap`}>
                   <div className="flex justify-end gap-1">
                     <button type="button" className={buttonClass.icon} aria-label="Inputuri consumate" title="Inputuri consumate" onClick={() => setConsumed(w)}>

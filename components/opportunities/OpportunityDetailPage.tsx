@@ -208,7 +208,7 @@ export function OpportunityDetailPage() {
         {h ? (
           <section aria-label="Sănătate" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
             <div className="flex items-baseline gap-3">
-              <span className={`text-3xl font-bold tabular-nums ${BAND_TEXT[h.band] ?? ""}`}>{h.score}</span>
+              <span className={`text-3xl font-bold tabular-nums ${ownEntry(BAND_TEXT, h.band) ?? ""}`}>{h.score}</span>
               <div>
                 <p className="font-medium text-slate-900">{h.headline}</p>
                 <p className="text-xs text-slate-500">
@@ -229,7 +229,7 @@ export function OpportunityDetailPage() {
             <ul className="space-y-1.5">
               {h.next_actions.map((a) => (
                 <li key={a.key} className="flex items-start gap-2 text-sm">
-                  <span className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${PRIORITY_DOT[a.priority] ?? PRIORITY_DOT.low}`} aria-hidden />
+                  <span className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${ownEntry(PRIORITY_DOT, a.priority) ?? PRIORITY_DOT.low}`} aria-hidden />
                   <span>
                     <span className="font-medium text-slate-900">{a.label}</span>
                     <span className="block text-xs text-slate-500">{a.reason}</span>

@@ -299,7 +299,7 @@ function BillingBox({
           ) : (
             <ul className="space-y-1">
               {rates.map((r) => {
-                const value = memberRates[r.user_id] ?? rateFieldText(r.hourly_rate);
+                const value = ownEntry(memberRates, r.user_id) ?? rateFieldText(r.hourly_rate);
                 return (
                   <li key={r.user_id} className="flex items-center gap-2">
                     <span className="w-48 truncate">{r.name}</span>

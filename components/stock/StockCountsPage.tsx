@@ -278,7 +278,7 @@ export function StockCountsPage() {
                   <td className={cellClass}>{c.warehouse_code}</td>
                   <td className={cellClass}>{c.items.length}</td>
                   <td className={cellClass}>
-                    <StatusBadge tone={tones[c.status] ?? "grey"}>{ownEntry(stockCountStatusLabels, c.status) ?? c.status}</StatusBadge>
+                    <StatusBadge tone={ownEntry(tones, c.status) ?? "grey"}>{ownEntry(stockCountStatusLabels, c.status) ?? c.status}</StatusBadge>
                   </td>
                   <td className={cellClass}>
                     <button type="button" className={buttonClass.small} onClick={() => setOpenId(c.id)}>

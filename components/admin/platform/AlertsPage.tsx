@@ -170,7 +170,7 @@ function AlertRow({ alert }: { alert: PlatformAlert }) {
   return (
     <li className="space-y-1 py-3" aria-label={alert.title}>
       <div className="flex flex-wrap items-center gap-2 text-xs">
-        <span className={`rounded px-1.5 py-0.5 font-medium uppercase ${SEVERITY_TONE[alert.severity] ?? SEVERITY_TONE.info}`}>{alert.severity}</span>
+        <span className={`rounded px-1.5 py-0.5 font-medium uppercase ${ownEntry(SEVERITY_TONE, alert.severity) ?? SEVERITY_TONE.info}`}>{alert.severity}</span>
         <span className="text-slate-600">{ownEntry(alertCategoryLabels, alert.category) ?? alert.category}</span>
         {count ? <span className="font-semibold text-slate-700">{count}</span> : null}
       </div>

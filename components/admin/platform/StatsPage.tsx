@@ -172,7 +172,7 @@ function ShareList({ title, rows, label, colours }: { title: string; rows: Stats
       <ul className="space-y-1 text-sm">
         {rows.map((r) => (
           <li key={r.key} className="flex items-center gap-2">
-            {colours ? <span className="h-2 w-2 rounded-full" style={{ background: colours[r.key] ?? "#94a3b8" }} aria-hidden /> : null}
+            {colours ? <span className="h-2 w-2 rounded-full" style={{ background: ownEntry(colours, r.key) ?? "#94a3b8" }} aria-hidden /> : null}
             <span className="text-slate-700">{label(r.key)}</span>
             <span className="ml-auto text-slate-900">{count(r.count)}</span>
             <span className="w-10 text-right text-xs text-slate-500">{`${sharePercent(r.count, total)}%`}</span>
