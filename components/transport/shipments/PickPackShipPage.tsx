@@ -51,7 +51,7 @@ export function PickPackShipPage() {
     }, "Eroare.");
 
   const advance = async (t: PickTask) => {
-    const view = STEP_OF[t.status];
+    const view = ownEntry(STEP_OF, t.status);
     if (!view) return;
     setRunning(t.id);
     try {
@@ -138,7 +138,7 @@ export function PickPackShipPage() {
               <EmptyRow span={6}>Nicio sarcină de culegere. Adaugă prima.</EmptyRow>
             ) : (
               tasks.data?.map((t) => {
-                const view = STEP_OF[t.status];
+                const view = ownEntry(STEP_OF, t.status);
                 const Icon = view?.icon;
                 return (
                   <tr key={t.id} data-testid="pick-task">
