@@ -323,13 +323,21 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents the page opens ins
       expect(savedNames(folder.downloads)).toEqual([]);
       await dismissToasts(win);
 
+      // Every toast that shows from now on, even one that has faded by the time it is counted.
+      await win.run(
+        `const seen = (window.__shownToasts = []);
+         new MutationObserver(() => {
+           for (const toast of document.querySelectorAll("[data-sonner-toast]")) if (!seen.includes(toast)) seen.push(toast);
+         }).observe(document.body, { childList: true, subtree: true });`,
+      );
       // Fifteen at once: the first ten of the minute (the large one was one) open, then a message.
+      const tooMany = "Prea multe documente deschise într-un timp scurt. Încearcă din nou peste un minut.";
       await openFromPage(win, "dovada.pdf", 1024, 15);
-      await win.byText("Prea multe documente deschise într-un timp scurt. Încearcă din nou peste un minut.");
+      await win.byText(tooMany);
       await win.waitUntil(async () => folder.opened().length === 9, "nine documents to reach the viewer");
       expect(savedNames(folder.downloads)).toEqual(Array.from({ length: 9 }, (_, i) => `${i}-dovada.pdf`).sort());
       // One message for the burst, not one for each refused document.
-      expect(await win.driver.findElements({ css: "[data-sonner-toast]" })).toHaveLength(1);
+      expect(await win.run<string[]>(`return window.__shownToasts.map((toast) => toast.textContent);`)).toEqual([expect.stringContaining(tooMany)]);
     } finally {
       await win.close();
     }
