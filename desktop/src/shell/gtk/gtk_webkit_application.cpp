@@ -516,8 +516,9 @@ class GtkWebkitApplication final : public Application, public App {
     static_cast<GtkWebkitApplication*>(data)->track_save(download);
   }
 
-  // The folder WebKit writes into: only this user may enter it, and what an
-  // earlier run left there (it ended mid-save) goes the first time.
+  // The folder WebKit writes into: only this user may enter it. What an earlier
+  // run left there (it ended mid-save) goes the first time, once it is a day
+  // old: another copy of the program may be saving there now.
   std::optional<std::filesystem::path> staging_folder() {
     const auto folder = std::filesystem::path(g_get_user_cache_dir()) / context_.config.identifier / "saving";
     make_private_folder(folder.string());
@@ -529,7 +530,10 @@ class GtkWebkitApplication final : public Application, public App {
     if (!staging_cleared_) {
       staging_cleared_ = true;
       std::error_code error;
-      for (auto& entry : std::filesystem::directory_iterator(folder, error)) std::filesystem::remove_all(entry, error);
+      const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+      for (auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.last_write_time(error) < stale && !error) std::filesystem::remove_all(entry, error);
+      }
     }
     return folder;
   }
