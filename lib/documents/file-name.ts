@@ -19,8 +19,11 @@ const byteLength = (text: string) => encoder.encode(text).length;
 /** The text cut to at most `bytes` UTF-8 bytes, never inside a character. */
 function cutToBytes(text: string, bytes: number): string {
   let out = "";
+  let used = 0;
   for (const char of text) {
-    if (byteLength(out + char) > bytes) break;
+    const size = byteLength(char);
+    if (used + size > bytes) break;
+    used += size;
     out += char;
   }
   return out;
@@ -36,8 +39,8 @@ function cutName(name: string): string {
 
 /**
  * A name fit to save under: only the part after the last separator is kept, blanks at the
- * ends go, controls within become "_", and a long name is shortened keeping its extension. A name that
- * is nothing after that (empty, ".", "..") gives the fallback.
+ * ends go, controls within become "_", and a long name is shortened keeping its extension.
+ * A name that is nothing after that (empty, ".", "..") gives the fallback.
  */
 export function safeFileName(name: string | null | undefined, fallback = "document"): string {
   const last = ((name ?? "").split(/[\\/]/).pop() ?? "").trim().replace(CONTROL, "_").trim();
