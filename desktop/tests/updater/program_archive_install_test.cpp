@@ -322,6 +322,25 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
   }
 }
 
+// After an install, its record tells the program's files from the user's: a file of the
+// user's where the new version brings one of that name is not replaced.
+TEST_F(ProgramArchiveInstall, AUsersFileWhereTheNewVersionBringsOneOfThatNameIsNotReplaced) {
+  record_old_install();
+  ASSERT_NO_FATAL_FAILURE(add_users_files());
+  for (int exchange_error : {0, EINVAL}) {
+    auto installed = install_program_archive(
+        test::make_zip({{"lom-desktop", "new program", 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
+        SwapSeams{exchange_error, {}});
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error(), "the update would replace `" + (fs::canonical(program_dir_) / "thesis/chapter1.txt").string() +
+                                     "`, which the program did not put there; move it out of the program's folder and "
+                                     "try again, nothing was changed");
+    expect_users_files_untouched();
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "old program");
+    expect_no_leftovers();
+  }
+}
+
 // A folder that holds only the program's files is swapped whole where the file system can,
 // and the install's record names what the package put there.
 TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {

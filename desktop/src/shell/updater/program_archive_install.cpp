@@ -225,11 +225,21 @@ std::expected<void, std::string> write_record(const fs::path& folder, const std:
   return {};
 }
 
-// Whether every entry of the program's folder is known as the program's.
+// Whether every entry of the program's folder is known as the program's; the walk stops at
+// the first that is not (the folder may be the user's Downloads).
 bool holds_only(const fs::path& program_dir, const std::string& program, const EntryNames& known) {
-  auto found = tree_entries(program_dir, program);
-  if (!found) return false;
-  return std::all_of(found->begin(), found->end(), [&](const std::string& name) { return known.contains(name); });
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(program_dir, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (ec) return false;
+    auto relative = it->path().lexically_relative(program_dir);
+    if (it.depth() == 0 && is_install_name(relative.string(), program)) {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (!known.contains(relative.generic_string() + (is_real_folder(it->path()) ? "/" : ""))) return false;
+  }
+  return !ec;
 }
 
 // --- Unpacking ---------------------------------------------------------------------------
@@ -599,13 +609,23 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
   remove_stale_siblings(program_dir);
   settle_transactions(program_dir, program);
 
-  // What the program owns: what its last install put there; without a record (the folder
-  // the user unpacked), only the names the new package holds.
+  // What the program owns: what its last install put there. Without a record (the folder
+  // the user unpacked) the files named by the new package are taken for the old version's,
+  // and nothing else is.
   const auto record = read_record(program_dir, program);
   const EntryNames owned = record.value_or(EntryNames{});
-  EntryNames known = package_entries(*archive);
-  known.insert(owned.begin(), owned.end());
+  EntryNames known = record ? owned : package_entries(*archive);
   known.insert(install_record_name(program));
+  if (record) {
+    for (const auto& entry : archive->entries()) {
+      const auto name = entry.relative.generic_string();
+      const fs::path live = program_dir / entry.relative;
+      if (entry.directory || owned.contains(name) || !present(live) || is_real_folder(live)) continue;
+      return std::unexpected("the update would replace `" + live.string() +
+                             "`, which the program did not put there; move it out of the program's folder "
+                             "and try again, nothing was changed");
+    }
+  }
   if (!holds_only(program_dir, program, known)) {
     log_update("install: `" + program_dir.string() + "` holds files that are not the program's, replacing only its own");
     auto done = install_file_by_file(*archive, program_dir, program, owned, std::nullopt, seams);
