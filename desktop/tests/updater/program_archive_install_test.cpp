@@ -77,6 +77,19 @@ std::string text_of(const fs::path& file) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// Starts a program as a launcher would, with one argument; what it printed, with a mark when
+// it did not end well.
+std::string start_as_launcher(const fs::path& program) {
+  const std::string command = program.string() + " --from-launcher 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return "(not started)";
+  std::string said;
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) said.append(buffer, n);
+  if (::pclose(out) != 0) said += "(failed)";
+  return said;
+}
+
 class ProgramArchiveInstall : public ::testing::Test {
  protected:
   void SetUp() override { make_program_folder(folder_.path()); }
@@ -509,14 +522,8 @@ class KilledInstall : public ProgramArchiveInstall {
 
   // What the user does: start the program from its usual path.
   void start_from_usual_path() const {
-    const std::string command = (program_dir_ / "lom-desktop").string() + " --from-launcher 2>/dev/null";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string said;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) said.append(buffer, n);
-    EXPECT_EQ(::pclose(out), 0);
-    EXPECT_EQ(said, (fs::canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
+    const auto said = start_as_launcher(program_dir_ / "lom-desktop");
+    EXPECT_EQ(said, (fs::weakly_canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
   }
 
   void kill_at_each_step(const fs::path& base, int exchange_error_override = -1) {
@@ -602,14 +609,8 @@ TEST_F(OlderInstallCutOff, EitherCopyStartedAfterTheKillHandsOverToTheOldProgram
     auto copies = beside(started);
     ASSERT_EQ(copies.size(), 1u);
 
-    const std::string command = (copies.front() / "lom-desktop").string() + " --from-launcher 2>/dev/null";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string said;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) said.append(buffer, n);
-    ASSERT_EQ(::pclose(out), 0);
-    EXPECT_EQ(said, (fs::canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
+    const auto said = start_as_launcher(copies.front() / "lom-desktop");
+    EXPECT_EQ(said, (fs::weakly_canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
     EXPECT_TRUE(text_of(program_dir_ / "lom-desktop") == old_program) << "the old program is back";
     expect_no_leftovers();
   }
