@@ -557,6 +557,24 @@ class KilledInstall : public ProgramArchiveInstall {
 
 TEST_F(KilledInstall, TheUsualPathStaysStartableAfterAKillAtAnyStep) { kill_at_each_step(folder_.path()); }
 
+// Each step's outcome is one line where the program's other messages go.
+TEST_F(KilledInstall, TheInstallAndTheRecoveryAreLogged) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  ASSERT_TRUE(kill_at(3, EINVAL));  // after the first file is in
+  const std::string folder = fs::canonical(program_dir_).string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(settle_program_folder(target())) << "the old program's file was replaced: the new one runs";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "updater: recovery: completed the update that was cut off in `" + folder + "`\n");
+
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(install_program_archive(package(), target()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "updater: install: `" + folder + "` holds files that are not the program's, replacing only its own\n"
+            "updater: install: the program's files in `" + folder + "` were replaced one by one\n");
+}
+
 // Left by an older version's install, which moved the program's folder aside before moving
 // the new one in: a kill between the two renames left the program's folder missing.
 class OlderInstallCutOff : public ProgramArchiveInstall {

@@ -160,6 +160,7 @@ std::string transaction_prefix(const std::string& program) { return "." + progra
 constexpr const char* kNewTree = "new";
 constexpr const char* kOldTree = "old";
 constexpr const char* kPlanFile = "plan.json";
+constexpr const char* kCopyingFile = "copying";  // an old entry's copy while it is made
 
 // Names of the program's folder the install keeps for itself.
 bool is_install_name(const std::string& top, const std::string& program) {
@@ -180,21 +181,22 @@ EntryNames package_entries(const ZipArchive& archive) {
   return names;
 }
 
-// Every entry below `root` (links not followed).
-std::expected<EntryNames, std::string> tree_entries(const fs::path& root, const std::string& program) {
-  EntryNames names;
+// Calls `visit` with the name of every entry below `root` (links not followed, the install's
+// own names passed over) until it answers false; false also when the folder cannot be read.
+template <class Visit>
+bool walk_entries(const fs::path& root, const std::string& program, Visit visit) {
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
        it.increment(ec)) {
+    if (ec) return false;
     auto relative = it->path().lexically_relative(root);
     if (it.depth() == 0 && is_install_name(relative.string(), program)) {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    names.insert(relative.generic_string() + (is_real_folder(it->path()) ? "/" : ""));
+    if (!visit(relative.generic_string() + (is_real_folder(it->path()) ? "/" : ""))) return false;
   }
-  if (ec) return std::unexpected("cannot read `" + root.string() + "`: " + ec.message());
-  return names;
+  return !ec;
 }
 
 std::optional<EntryNames> read_record(const fs::path& program_dir, const std::string& program) {
@@ -228,18 +230,7 @@ std::expected<void, std::string> write_record(const fs::path& folder, const std:
 // Whether every entry of the program's folder is known as the program's; the walk stops at
 // the first that is not (the folder may be the user's Downloads).
 bool holds_only(const fs::path& program_dir, const std::string& program, const EntryNames& known) {
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(program_dir, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (ec) return false;
-    auto relative = it->path().lexically_relative(program_dir);
-    if (it.depth() == 0 && is_install_name(relative.string(), program)) {
-      if (it->is_directory()) it.disable_recursion_pending();
-      continue;
-    }
-    if (!known.contains(relative.generic_string() + (is_real_folder(it->path()) ? "/" : ""))) return false;
-  }
-  return !ec;
+  return walk_entries(program_dir, program, [&](const std::string& name) { return known.contains(name); });
 }
 
 // --- Unpacking ---------------------------------------------------------------------------
@@ -263,9 +254,12 @@ std::expected<void, std::string> stage_package(const ZipArchive& archive, const 
     return std::unexpected("the update package's program `" + program +
                            "` is not marked executable and could not start, nothing was changed");
   }
-  auto names = tree_entries(folder, program);
-  if (!names) return std::unexpected("the update could not be unpacked, nothing was changed: " + names.error());
-  if (auto written = write_record(folder, program, *names); !written) {
+  EntryNames names;
+  if (!walk_entries(folder, program, [&](std::string name) { return names.insert(std::move(name)), true; })) {
+    return std::unexpected("the update could not be unpacked, nothing was changed: `" + folder.string() +
+                           "` cannot be read");
+  }
+  if (auto written = write_record(folder, program, names); !written) {
     return std::unexpected("the update could not be unpacked, nothing was changed: " + written.error());
   }
   flush_to_disk(folder);
@@ -396,12 +390,11 @@ std::optional<Plan> read_plan(const fs::path& transaction) {
 }
 
 // A copy of the old entry in the set-aside tree, by a second link where the file system
-// has them, else by copying; made under another name first, so that a copy cut off halfway
-// is never taken for the old entry.
-bool keep_old(const fs::path& live, const fs::path& kept) {
+// has them, else by copying; made at `part` first, so that a copy cut off halfway is never
+// taken for the old entry.
+bool keep_old(const fs::path& live, const fs::path& kept, const fs::path& part) {
   std::error_code ec;
   fs::create_directories(kept.parent_path(), ec);
-  const fs::path part = kept.string() + ".part";
   fs::remove(part, ec);
   if (::link(live.c_str(), part.c_str()) != 0) {
     if (fs::is_symlink(fs::symlink_status(live, ec))) {
@@ -420,6 +413,7 @@ struct Transaction {
   fs::path fresh(const Step& step) const { return folder / kNewTree / step.path; }
   fs::path kept(const Step& step) const { return folder / kOldTree / step.path; }
   fs::path live(const Step& step) const { return program_dir / step.path; }
+  fs::path copying() const { return folder / kCopyingFile; }
 };
 
 // One step forward; a step already done is passed over, so a plan can be run again from
@@ -435,7 +429,7 @@ std::expected<void, std::string> step_forward(const Transaction& t, const Step& 
       return {};
     case Step::Kind::replace:
       if (!present(fresh)) return {};
-      if (!present(kept) && present(live) && !keep_old(live, kept)) {
+      if (!present(kept) && present(live) && !keep_old(live, kept, t.copying())) {
         return std::unexpected("cannot keep a copy of `" + live.string() + "`");
       }
       // Renamed over the old one: the path never goes missing.
