@@ -463,6 +463,7 @@ class KilledInstall : public ProgramArchiveInstall {
   }
   void prepare(const fs::path& base, const Setting& setting) {
     for (const auto& entry : fs::directory_iterator(base)) fs::remove_all(entry.path());
+    users_.clear();
     make_program_folder(base);
     test::write_file(program_dir_ / "lom-desktop", old_program_);
     fs::permissions(program_dir_ / "lom-desktop", fs::perms::owner_all);
@@ -664,9 +665,10 @@ TEST_F(OnFuse, TheUsualPathStaysStartableAfterAKillAtAnyStep) {
 
 // The old program runs while its files are replaced; once it ends nothing of it is left.
 TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFiles) {
-  for (bool recorded : {false, true}) {
-    SCOPED_TRACE(recorded ? "recorded" : "unpacked");
-    ASSERT_NO_FATAL_FAILURE(prepare(mount_, kSettings[3]));
+  for (const auto& [setting, recorded] : {std::pair{kSettings[1], true}, std::pair{kSettings[3], false},
+                                           std::pair{kSettings[3], true}}) {
+    SCOPED_TRACE(std::string(setting.what) + (recorded ? ", recorded" : ", unpacked"));
+    ASSERT_NO_FATAL_FAILURE(prepare(mount_, setting));
     if (!recorded) fs::remove(program_dir_ / kRecord);
     // The running old program: a file held open and run from the program's path.
     fs::copy_file("/bin/sleep", program_dir_ / "lom-desktop", fs::copy_options::overwrite_existing);
@@ -682,7 +684,7 @@ TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFil
     }
     auto installed = install_program_archive(package(), target());
     ASSERT_TRUE(installed) << installed.error();
-    expect_users_files_untouched();
+    if (setting.users_files) expect_users_files_untouched();
     EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), new_program_);
 
     ::kill(old_program, SIGKILL);
