@@ -558,6 +558,26 @@ class KilledInstall : public ProgramArchiveInstall {
 
 TEST_F(KilledInstall, TheUsualPathStaysStartableAfterAKillAtAnyStep) { kill_at_each_step(folder_.path()); }
 
+// A rename that fails halfway (here: a folder that turns up where the new one goes) undoes
+// the files already put in place.
+TEST_F(KilledInstall, AStepThatFailsHalfwayUndoesTheStepsBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  const auto record_before = text_of(program_dir_ / kRecord);
+  auto installed = install_program_archive(package(), target(), SwapSeams{EINVAL, [&](std::string_view step) {
+                                             if (step != "step 1") return;
+                                             fs::create_directories(program_dir_ / "lib");
+                                             test::write_file(program_dir_ / "lib" / "in-the-way", "x");
+                                           }});
+  ASSERT_FALSE(installed);
+  EXPECT_TRUE(installed.error().starts_with("the update could not be put in place, nothing was changed: "))
+      << installed.error();
+  fs::remove_all(program_dir_ / "lib");
+  EXPECT_EQ(text_of(program_dir_ / kRecord), record_before) << "the replaced record is back";
+  EXPECT_EQ(program_files(), old_files_);
+  expect_users_files_untouched();
+  expect_no_leftovers();
+}
+
 // Each step's outcome is one line where the program's other messages go.
 TEST_F(KilledInstall, TheInstallAndTheRecoveryAreLogged) {
   ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));

@@ -449,48 +449,55 @@ std::expected<void, std::string> step_forward(const Transaction& t, const Step& 
   return {};
 }
 
-// The step undone, when it was done.
-void step_back(const Transaction& t, const Step& step) {
+// The step undone, when it was done; false when it could not be.
+bool step_back(const Transaction& t, const Step& step) {
   const auto fresh = t.fresh(step), kept = t.kept(step), live = t.live(step);
   std::error_code ec;
   switch (step.kind) {
     case Step::Kind::add:
-      if (!present(fresh) && present(live)) ::rename(live.c_str(), fresh.c_str());
-      return;
+      return present(fresh) || !present(live) || ::rename(live.c_str(), fresh.c_str()) == 0;
     case Step::Kind::replace:
-      if (!present(fresh) && present(kept)) ::rename(kept.c_str(), live.c_str());
-      return;
+      return present(fresh) || !present(kept) || ::rename(kept.c_str(), live.c_str()) == 0;
     case Step::Kind::remove:
-      if (present(kept) && !present(live)) ::rename(kept.c_str(), live.c_str());
-      return;
+      return !present(kept) || present(live) || ::rename(kept.c_str(), live.c_str()) == 0;
     case Step::Kind::remove_folder:
       if (!present(live)) fs::create_directory(live, ec);
-      return;
+      return true;
   }
+  return true;
 }
 
 struct RunOutcome {
   bool program_replaced = false;  // the program's file was renamed in by this run
 };
 
-// Runs the plan; on a failure, what was done is undone and the old files are whole again.
-std::expected<RunOutcome, std::string> run_plan(const Transaction& t, const Plan& plan, const std::string& program,
-                                                const SwapSeams& seams) {
+struct RunFailure {
+  std::string why;
+  bool rolled_back = true;  // else the working folder and its plan stay, for the next start
+};
+
+// Runs the plan; on a failure, what was done is undone and the old files are whole again,
+// and the working folder goes. When something cannot be undone, the folder stays with its
+// plan, and the next start completes the install.
+std::expected<RunOutcome, RunFailure> run_plan(const Transaction& t, const Plan& plan, const std::string& program,
+                                               const SwapSeams& seams) {
   RunOutcome outcome;
+  std::error_code ec;
   for (std::size_t i = 0; i < plan.steps.size(); ++i) {
     const auto& step = plan.steps[i];
     const bool program_step = step.path == program && present(t.fresh(step));
     if (auto done = step_forward(t, step); !done) {
-      for (std::size_t j = i + 1; j-- > 0;) step_back(t, plan.steps[j]);
+      bool undone = true;
+      for (std::size_t j = i + 1; j-- > 0;) undone = step_back(t, plan.steps[j]) && undone;
       flush_to_disk(t.program_dir);
-      return std::unexpected(done.error());
+      if (undone) fs::remove_all(t.folder, ec);
+      return std::unexpected(RunFailure{done.error(), undone});
     }
     if (program_step) outcome.program_replaced = true;
     at_step(seams, "step " + std::to_string(i + 1));
   }
   flush_to_disk(t.program_dir);
   // The plan goes first: a cut-off from here on leaves only a folder to remove.
-  std::error_code ec;
   fs::remove(t.folder / kPlanFile, ec);
   at_step(seams, "all in");
   fs::remove_all(t.folder, ec);
@@ -523,10 +530,12 @@ bool settle_transactions(const fs::path& program_dir, const std::string& program
     if (run) {
       program_replaced = program_replaced || run->program_replaced;
       log_update("recovery: completed the update that was cut off in `" + program_dir.string() + "`");
-    } else {
-      fs::remove_all(folder, ec);
+    } else if (run.error().rolled_back) {
       log_update("recovery: rolled back the update that was cut off in `" + program_dir.string() + "`: " +
-                 run.error());
+                 run.error().why);
+    } else {
+      log_update("recovery: the update that was cut off in `" + program_dir.string() +
+                 "` could be neither completed nor rolled back, tried again at the next start: " + run.error().why);
     }
   }
   return program_replaced;
@@ -556,10 +565,12 @@ std::expected<void, std::string> install_file_by_file(const ZipArchive& archive,
   transaction->keep();
   at_step(seams, "planned");
   auto run = run_plan(Transaction{program_dir, folder}, *plan, program, seams);
+  if (!run && run.error().rolled_back) {
+    return std::unexpected("the update could not be put in place, nothing was changed: " + run.error().why);
+  }
   if (!run) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    return std::unexpected("the update could not be put in place, nothing was changed: " + run.error());
+    return std::unexpected("the update could not be put in place (" + run.error().why +
+                           ") nor wholly undone; the program's next start completes it");
   }
   return {};
 }
