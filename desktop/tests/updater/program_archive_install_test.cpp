@@ -387,6 +387,22 @@ TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
                   "  \"resources/app.txt\"\n ]\n}\n");
 }
 
+// A file the user puts in the folder while the package is unpacked is not swapped out with it.
+TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
+  record_old_install();
+  std::vector<std::string> steps;
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
+                                           SwapSeams{0, [&](std::string_view step) {
+                                             steps.emplace_back(step);
+                                             if (step == "unpacked") ASSERT_NO_FATAL_FAILURE(add_users_files());
+                                           }});
+  ASSERT_TRUE(installed) << installed.error();
+  expect_users_files_untouched();
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "new program");
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "exchanged"), steps.end());
+  expect_no_leftovers();
+}
+
 // A record is the user's to edit too: a name in it that leads out of the folder is ignored.
 TEST_F(ProgramArchiveInstall, ARecordNamingFilesOutsideTheFolderRemovesNothingThere) {
   test::write_file(folder_.path() / "outside.txt", "beside the program");

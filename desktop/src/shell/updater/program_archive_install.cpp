@@ -650,6 +650,19 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
   int exchange_error = seams.exchange_error;
   if (exchange_error == 0) {
     if (::renameat2(AT_FDCWD, staging->path().c_str(), AT_FDCWD, program_dir.c_str(), RENAME_EXCHANGE) == 0) {
+      // A file put in the folder while the package was unpacked went with the old folder:
+      // swapped back, the program's files are replaced one by one instead.
+      if (!holds_only(staging->path(), program, known)) {
+        if (::renameat2(AT_FDCWD, staging->path().c_str(), AT_FDCWD, program_dir.c_str(), RENAME_EXCHANGE) != 0) {
+          staging->keep();
+          log_update("install: `" + staging->path().string() + "` holds files that are not the program's, kept");
+          return {};
+        }
+        log_update("install: `" + program_dir.string() + "` got files that are not the program's, replacing only its own");
+        auto done = install_file_by_file(*archive, program_dir, program, owned, std::move(*staging), seams);
+        if (done) log_update("install: the program's files in `" + program_dir.string() + "` were replaced one by one");
+        return done;
+      }
       flush_to_disk(program_dir.parent_path());
       at_step(seams, "exchanged");
       log_update("install: the folder `" + program_dir.string() + "` was exchanged for the new one");
