@@ -345,9 +345,10 @@ TEST_F(ProgramArchiveInstall, AUsersFileWhereTheNewVersionBringsOneOfThatNameIsN
         test::make_zip({{"lom-desktop", "new program", 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
         SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
-    EXPECT_EQ(installed.error(), "the update would replace `" + (fs::canonical(program_dir_) / "thesis/chapter1.txt").string() +
-                                     "`, which the program did not put there; move it out of the program's folder and "
-                                     "try again, nothing was changed");
+    const auto users = (fs::canonical(program_dir_) / "thesis" / "chapter1.txt").string();
+    EXPECT_EQ(installed.error(), "the update would replace `" + users +
+                                     "`, which the program did not put there; move it out of the program's folder "
+                                     "and try again, nothing was changed");
     expect_users_files_untouched();
     EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "old program");
     expect_no_leftovers();
@@ -608,7 +609,8 @@ TEST_F(KilledInstall, TheInstallAndTheRecoveryAreLogged) {
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(install_program_archive(package(), target()));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "updater: install: `" + folder + "` holds files that are not the program's, replacing only its own\n"
+            "updater: install: `" + folder +
+                "` holds files that are not the program's, replacing the program's files one by one\n"
             "updater: install: the program's files in `" + folder + "` were replaced one by one\n");
 }
 

@@ -631,11 +631,14 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
                              "and try again, nothing was changed");
     }
   }
-  if (!holds_only(program_dir, program, known)) {
-    log_update("install: `" + program_dir.string() + "` holds files that are not the program's, replacing only its own");
-    auto done = install_file_by_file(*archive, program_dir, program, owned, std::nullopt, seams);
+  const auto file_by_file = [&](std::optional<SiblingFolder> unpacked, const std::string& why) {
+    log_update("install: `" + program_dir.string() + "` " + why + ", replacing the program's files one by one");
+    auto done = install_file_by_file(*archive, program_dir, program, owned, std::move(unpacked), seams);
     if (done) log_update("install: the program's files in `" + program_dir.string() + "` were replaced one by one");
     return done;
+  };
+  if (!holds_only(program_dir, program, known)) {
+    return file_by_file(std::nullopt, "holds files that are not the program's");
   }
 
   auto staging = SiblingFolder::make(program_dir, std::string(kUpdateTag));
@@ -653,15 +656,17 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
       // A file put in the folder while the package was unpacked went with the old folder:
       // swapped back, the program's files are replaced one by one instead.
       if (!holds_only(staging->path(), program, known)) {
-        if (::renameat2(AT_FDCWD, staging->path().c_str(), AT_FDCWD, program_dir.c_str(), RENAME_EXCHANGE) != 0) {
-          staging->keep();
-          log_update("install: `" + staging->path().string() + "` holds files that are not the program's, kept");
-          return {};
+        if (::renameat2(AT_FDCWD, staging->path().c_str(), AT_FDCWD, program_dir.c_str(), RENAME_EXCHANGE) == 0) {
+          return file_by_file(std::move(*staging), "got files that are not the program's while it unpacked");
         }
-        log_update("install: `" + program_dir.string() + "` got files that are not the program's, replacing only its own");
-        auto done = install_file_by_file(*archive, program_dir, program, owned, std::move(*staging), seams);
-        if (done) log_update("install: the program's files in `" + program_dir.string() + "` were replaced one by one");
-        return done;
+        // The new program is in; the old folder, with those files, stays under a name the
+        // start's clean-up leaves alone.
+        fs::path kept = program_dir.string() + " (old files)";
+        if (fs::exists(kept, ec) || ::rename(staging->path().c_str(), kept.c_str()) != 0) kept = staging->path();
+        staging->keep();
+        log_update("install: the old folder, which holds files that are not the program's, is kept as `" +
+                   kept.string() + "`");
+        return {};
       }
       flush_to_disk(program_dir.parent_path());
       at_step(seams, "exchanged");
@@ -676,11 +681,8 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
   }
   // A file system without the exchange (FUSE, some network ones): the folder would go
   // missing between two renames, so the files are replaced one by one instead.
-  log_update("install: `" + program_dir.string() + "` cannot be exchanged whole (" + std::strerror(exchange_error) +
-             "), replacing the program's files one by one");
-  auto done = install_file_by_file(*archive, program_dir, program, owned, std::move(*staging), seams);
-  if (done) log_update("install: the program's files in `" + program_dir.string() + "` were replaced one by one");
-  return done;
+  return file_by_file(std::move(*staging),
+                      "cannot be exchanged whole (" + std::string(std::strerror(exchange_error)) + ")");
 }
 
 std::optional<fs::path> settle_program_folder(const InstallTarget& running) {
