@@ -6,6 +6,7 @@ import { ApiAuthBridge } from "@/lib/auth/ApiAuthBridge";
 import { AuthBootstrap } from "@/lib/auth/AuthBootstrap";
 import { PresencePing } from "@/lib/presence/PresencePing";
 import { CompanyQueryScope } from "@/lib/query";
+import { DateFieldCalendar } from "@/components/ui/date-calendar";
 import { DialogHost } from "@/components/ui/dialog-host";
 import { SignedReturnToast } from "@/components/update/signed-return-toast";
 import { UpdateToast } from "@/components/update/update-toast";
@@ -20,6 +21,7 @@ const globals = (
     <SignedReturnToast />
     <Toaster richColors position="top-right" closeButton offset={TOAST_OFFSET} mobileOffset={TOAST_OFFSET} />
     <DialogHost />
+    <DateFieldCalendar />
   </>
 );
 
