@@ -47,7 +47,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
   const crops = useQuery({ queryKey: ["agri-crops-picker", companyId], queryFn: () => cropsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
   const stage = stageToStore(form.bbch, stored);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const year = Number.parseInt(form.season_year, 10);
       const body = {
         parcel_id: pickedId(parcels.data?.items, form.parcel_id),
@@ -65,7 +65,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
       };
       if (cycle) await cropCampaignsApi.update(cycle.id, body);
       else await cropCampaignsApi.create(body);
-      toast.success(cycle ? "Campanie actualizată." : "Campanie adăugată.");
+      done(cycle ? "Campanie actualizată." : "Campanie adăugată.");
       await refetch(queryClient, CYCLE_KEYS);
       onClose();
     }, "Eroare.");
@@ -300,11 +300,11 @@ function CropDialog({ crop, onClose }: { crop: Crop | null; onClose: () => void 
   const [form, setForm] = useState({ name: crop?.name ?? "", variety: crop?.variety ?? "", category: crop?.category ?? "other", unit: crop?.unit ?? "kg" });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { ...form, notes: crop?.notes ?? "" };
       if (crop) await cropsApi.update(crop.id, body);
       else await cropsApi.create(body);
-      toast.success(crop ? "Cultură actualizată." : "Cultură adăugată.");
+      done(crop ? "Cultură actualizată." : "Cultură adăugată.");
       await refetch(queryClient, ["agri-crops", "agri-crops-cat", "agri-crops-picker"]);
       onClose();
     }, "Eroare.");

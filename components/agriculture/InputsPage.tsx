@@ -115,13 +115,13 @@ function InputDialog({ input, onClose }: { input: AgriInput | null; onClose: () 
   const category = draft.category ?? "other";
   const liquid = draft.physical_form === "liquid" || draft.physical_form === "suspension" || category === "fuel";
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const { id: _id, low_stock: _l, is_active: _a, ...body } = draft as AgriInput;
       if (input) {
         const { stock_qty: _s, ...rest } = body;
         await agriInputsApi.update(input.id, rest);
       } else await agriInputsApi.create({ ...body, stock_qty: draft.stock_qty ?? 0 });
-      toast.success(input ? "Input actualizat." : "Input adăugat.");
+      done(input ? "Input actualizat." : "Input adăugat.");
       await refetch(queryClient, INPUT_KEYS);
       onClose();
     }, "Eroare.");
@@ -198,7 +198,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const quantity = numberOrNull(form.quantity);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriInputsApi.receive(input.id, {
         quantity: quantity ?? 0,
         unit_cost: numberOrNull(form.unit_cost),
@@ -209,7 +209,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
         date: form.date || null,
         note: form.note,
       });
-      toast.success("Recepție înregistrată.");
+      done("Recepție înregistrată.");
       await refetch(queryClient, INPUT_KEYS);
       onClose();
     }, "Eroare.");

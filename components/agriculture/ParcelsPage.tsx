@@ -86,7 +86,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
     toast.success(`Contur importat: ${area.toFixed(2)} ha.`);
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = {
         name: form.name,
         code: form.code,
@@ -103,7 +103,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
       };
       if (parcel) await parcelsApi.update(parcel.id, body);
       else await parcelsApi.create(body);
-      toast.success(parcel ? "Parcelă actualizată." : "Parcelă adăugată.");
+      done(parcel ? "Parcelă actualizată." : "Parcelă adăugată.");
       await refetch(queryClient, PARCEL_KEYS);
       onClose();
     }, "Eroare.");
@@ -161,16 +161,16 @@ function OverlaysDialog({ onClose }: { onClose: () => void }) {
   const blank = { name: "", layer: "", url: "", version: "1.3.0", opacity: 0.7 };
   const [form, setForm] = useState(blank);
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriMapApi.addOverlay(form);
-      toast.success("Strat adăugat.");
+      done("Strat adăugat.");
       setForm(blank);
       await refetch(queryClient, ["agri-map-overlays"]);
     }, "Eroare.");
   const remove = (id: string | number) =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriMapApi.removeOverlay(id);
-      toast.success("Strat eliminat.");
+      done("Strat eliminat.");
       await refetch(queryClient, ["agri-map-overlays"]);
     }, "Eroare.");
   const list = overlays.data?.overlays ?? [];

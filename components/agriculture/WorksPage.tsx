@@ -39,7 +39,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
     enabled: Boolean(form.parcel_id),
   });
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = {
         parcel_id: pickedId(parcels.data?.items, form.parcel_id),
         crop_cycle_id: pickedId(cycles.data?.items, form.crop_cycle_id),
@@ -56,7 +56,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
       };
       if (work) await fieldWorksApi.update(work.id, body);
       else await fieldWorksApi.create(body);
-      toast.success(work ? "Lucrare actualizată." : "Lucrare adăugată.");
+      done(work ? "Lucrare actualizată." : "Lucrare adăugată.");
       await refetch(queryClient, WORK_KEYS);
       onClose();
     }, "Eroare.");

@@ -55,9 +55,9 @@ export function LeavePage() {
   };
 
   const submit = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await hrApi.leaves.create({ employee_id: Number(form.employee_id), leave_type: form.leave_type, start_date: form.start_date, end_date: form.end_date, reason: form.reason });
-      toast.success("Cerere creată.");
+      done("Cerere creată.");
       setOpen(false);
       setForm(emptyForm);
       await reload();

@@ -58,10 +58,10 @@ export function CashAccountsCard() {
     setForm(emptyCashAccountInput);
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (editing === null) await cashAccountsApi.create(form);
       else await cashAccountsApi.update(editing, form);
-      toast.success(editing === null ? "Cont adăugat." : "Cont actualizat.");
+      done(editing === null ? "Cont adăugat." : "Cont actualizat.");
       await reload();
       close();
     }, "Salvare eșuată.");

@@ -57,9 +57,9 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
     }
   };
   const runSync = () =>
-    sync.runSave(async () => {
+    sync.runSave(async (done) => {
       const answer = await openBankingApi.sync();
-      toast.success(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} încasări potrivite automat.`);
+      done(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} încasări potrivite automat.`);
       await Promise.all([key, ["bank-transactions"], ["invoices"], ["payments"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })));
     }, "Sincronizare eșuată.");
 

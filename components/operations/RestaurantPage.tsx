@@ -19,9 +19,9 @@ function Tables() {
   const { saving, runSave } = useSaveAction();
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["restaurant-tables"] });
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await restaurantApi.createTable({ name: name.trim() });
-      toast.success("Masă adăugată.");
+      done("Masă adăugată.");
       setName("");
       await refetch();
     }, "Eroare.");

@@ -98,7 +98,7 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const sent = amountText(amount);
       const payment = await paymentsApi.create({
         direction: "incoming",
@@ -112,11 +112,11 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
         reference,
         notes,
       });
-      toast.success(`Încasare înregistrată: ${sent} ${currency}`);
+      done(`Încasare înregistrată: ${sent} ${currency}`);
       await reloadAfterPayment();
       const receipt = payment.receipt;
       if (receipt && receipt.has_pdf) {
-        toast.success(`Chitanța ${receipt.document_number} a fost generată.`);
+        done(`Chitanța ${receipt.document_number} a fost generată.`);
         receiptsApi.openPdf(receipt.id).catch(() => undefined);
       }
       onClose();

@@ -77,11 +77,11 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       toast.error("Numele e obligatoriu.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       const body = collaboratorBody(form);
       if (collaborator) await collaboratorsApi.update(collaborator.id, body);
       else await collaboratorsApi.create(body);
-      toast.success("Salvat.");
+      done("Salvat.");
       await onDone();
       onClose();
     }, "Eroare.");

@@ -32,9 +32,9 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
   const collaborators = useQuery({ queryKey: ["collaborators-active"], queryFn: () => collaboratorsApi.list({ active: true }) });
 
   const assign = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await equipmentApi.assign(item.id, { project_id: idOrNull(projectId), task_id: idOrNull(taskId), collaborator_id: idOrNull(collaboratorId) });
-      toast.success("Echipament asignat.");
+      done("Echipament asignat.");
       await onDone();
       onClose();
     }, "Eroare.");
@@ -116,9 +116,9 @@ function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: 
       toast.error("Denumirea e obligatorie.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       await equipmentApi.create({ name: form.name.trim(), code: form.code.trim(), category: form.category.trim() });
-      toast.success("Echipament adăugat.");
+      done("Echipament adăugat.");
       await onDone();
       onClose();
     }, "Eroare.");

@@ -78,9 +78,9 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
   const reload = () => queryClient.invalidateQueries({ queryKey: ["project-collaborators", projectId] });
 
   const add = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await projectResourcesApi.addCollaborator(projectId, Number(chosen), role.trim());
-      toast.success("Colaborator adăugat.");
+      done("Colaborator adăugat.");
       setOpen(false);
       setChosen("");
       setRole("");

@@ -53,9 +53,9 @@ function NewReceiptDialog({ onClose }: { onClose: () => void }) {
       toast.error(problem);
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const answer = await nirApi.create({ supplier_id: supplierId!, receipt_date: date, accompanying_document: doc, warehouse_code: warehouse, items });
-      toast.success(`NIR ${answer.number} creat.`);
+      done(`NIR ${answer.number} creat.`);
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["nir"] }), queryClient.invalidateQueries({ queryKey: ["stoc-balante"] })]);
       onClose();
     }, "Eroare.");

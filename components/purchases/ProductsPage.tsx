@@ -40,11 +40,11 @@ function ProductForm({ product, onClose }: { product: Product | null; onClose: (
       toast.error("Cod și nume obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const body = productBody(values);
       if (product) await productsApi.update(product.id, body);
       else await productsApi.create(body);
-      toast.success(product ? "Produs/serviciu actualizat." : "Produs/serviciu adăugat.");
+      done(product ? "Produs/serviciu actualizat." : "Produs/serviciu adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["produse"] });
       onClose();
     }, "Eroare.");

@@ -27,9 +27,9 @@ function OrderForm({ companyId, onDone }: { companyId: unknown; onDone: () => vo
   const setLine = (i: number, change: Partial<DraftLine>) => setLines((ls) => ls.map((l, j) => (j === i ? { ...l, ...change } : l)));
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await supplierOrdersApi.create({ supplier_id: supplierId!, number: number.trim(), items: orderLines(lines) });
-      toast.success("Comandă creată.");
+      done("Comandă creată.");
       await queryClient.invalidateQueries({ queryKey: ["purchase-orders"] });
       onDone();
     }, "Eroare.");

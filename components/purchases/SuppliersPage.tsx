@@ -44,11 +44,11 @@ function SupplierForm({ editing, onDone }: { editing: Supplier | null; onDone: (
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = supplierBody(values);
       if (editing) await suppliersApi.update(editing.id, body);
       else await suppliersApi.create(body);
-      toast.success(editing ? "Furnizor actualizat." : "Furnizor adăugat.");
+      done(editing ? "Furnizor actualizat." : "Furnizor adăugat.");
       await Promise.all(["suppliers-full", "suppliers", "suppliers-picker"].map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
       onDone();
     }, "Salvare eșuată.");

@@ -69,9 +69,9 @@ function NewLotDialog({ onClose }: { onClose: () => void }) {
       toast.error("Codul lotului e obligatoriu.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       await lotsApi.create({ product_id: productId, lot_code: code.trim(), expiry_date: expiryDate || null, supplier_name: supplier });
-      toast.success("Lot adăugat.");
+      done("Lot adăugat.");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["lots"] }), queryClient.invalidateQueries({ queryKey: ["lot-alerts"] })]);
       onClose();
     }, "Eroare.");

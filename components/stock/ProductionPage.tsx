@@ -98,10 +98,10 @@ function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: 
       toast.error("Toate câmpurile sunt obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       if (recipe) await recipesApi.update(recipe.id, recipeBody(d));
       else await recipesApi.create(recipeBody(d));
-      toast.success(recipe ? "Rețetă actualizată." : "Rețetă creată.");
+      done(recipe ? "Rețetă actualizată." : "Rețetă creată.");
       await queryClient.invalidateQueries({ queryKey: ["retete"] });
       onClose();
     }, "Eroare.");
@@ -220,9 +220,9 @@ function OrderForm({ recipes, onClose }: { recipes: Recipe[]; onClose: () => voi
       toast.error("Câmpurile cu * sunt obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       await productionOrdersApi.create({ recipe_id: Number(recipe), quantity_to_produce: formNumber(quantity), source_warehouse_id: Number(source), destination_warehouse_id: Number(destination) });
-      toast.success("Comandă creată.");
+      done("Comandă creată.");
       await queryClient.invalidateQueries({ queryKey: ["comenzi-productie"] });
       onClose();
     }, "Eroare.");

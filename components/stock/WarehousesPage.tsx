@@ -31,11 +31,11 @@ function WarehouseForm({ warehouse, onClose, onSaved }: { warehouse: Warehouse |
       void alertDialog("Cod și nume obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const body = { ...values, code: values.code.trim(), name: values.name.trim() };
       if (warehouse) await warehousesApi.update(warehouse.id, body);
       else await warehousesApi.create(body);
-      toast.success(warehouse ? "Gestiune actualizată." : "Gestiune adăugată.");
+      done(warehouse ? "Gestiune actualizată." : "Gestiune adăugată.");
       await onSaved();
       onClose();
     }, "Eroare.");

@@ -31,10 +31,10 @@ function DeviceDialog({ device, companyId, onClose }: { device: SecurityDevice |
   const vehicles = useQuery({ queryKey: ["transport-vehicles-picker", companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }), enabled: companyId !== null });
   const set = <K extends keyof SecurityDeviceWrite>(key: K, value: SecurityDeviceWrite[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (device) await cargoSecurityApi.updateDevice(device.id, values);
       else await cargoSecurityApi.createDevice(values);
-      toast.success(device ? "Dispozitiv actualizat." : "Dispozitiv adăugat.");
+      done(device ? "Dispozitiv actualizat." : "Dispozitiv adăugat.");
       await invalidateKeys(queryClient, ["transport-security-devices"]);
       onClose();
     }, "Eroare.");
@@ -83,9 +83,9 @@ function EventDialog({ devices, onClose }: { devices: SecurityDevice[]; onClose:
   const [notes, setNotes] = useState("");
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await cargoSecurityApi.createEvent({ device_id: Number(deviceId), event_type: type, notes });
-      toast.success("Eveniment adăugat.");
+      done("Eveniment adăugat.");
       await invalidateKeys(queryClient, ["transport-security-events"]);
       onClose();
     }, "Eroare.");
@@ -118,9 +118,9 @@ function Presentation({ companyId }: { companyId: unknown }) {
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
   const activate = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportModuleApi.toggle(true, { cargo_security: true });
-      toast.success("Securitate marfă activată.");
+      done("Securitate marfă activată.");
       await queryClient.invalidateQueries({ queryKey: moduleStatusQueryKey("transport", companyId) });
     }, "Eroare la activare.");
   return (

@@ -24,9 +24,9 @@ function ConnectDialog({ exchange, onClose }: { exchange: FreightExchange; onClo
   const { saving, runSave } = useSaveAction();
   const filled = Object.values(values).some((v) => v !== "");
   const connect = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await freightExchangesApi.connect(exchange.provider, values);
-      toast.success(`${exchange.display_name} conectată.`);
+      done(`${exchange.display_name} conectată.`);
       await invalidateKeys(queryClient, ["freight-integrations"]);
       onClose();
     }, "Conectare eșuată.");
@@ -126,7 +126,7 @@ function NewOfferDialog({ onClose }: { onClose: () => void }) {
   const { saving, runSave } = useSaveAction();
   const set = (key: keyof typeof emptyOffer, value: string) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await freightExchangesApi.createOffer({
         code: values.code,
         origin_address: values.origin_address,
@@ -136,7 +136,7 @@ function NewOfferDialog({ onClose }: { onClose: () => void }) {
         price: values.price === "" ? null : Number(values.price),
         currency: values.currency,
       });
-      toast.success("Ofertă creată.");
+      done("Ofertă creată.");
       await invalidateKeys(queryClient, ["freight-offers"]);
       onClose();
     }, "Creare eșuată.");

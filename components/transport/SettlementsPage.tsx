@@ -40,9 +40,9 @@ function NewSettlement({ companyId, onDone }: { companyId: unknown; onDone: () =
     </Field>
   );
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await settlementsApi.create(settlementBody(form));
-      toast.success("Decont creat.");
+      done("Decont creat.");
       await invalidateKeys(queryClient, ["settlements"]);
       onDone();
     }, "Eroare.");
@@ -137,9 +137,9 @@ function SettlementCard({ settlement }: { settlement: DriverSettlement }) {
   const [open, setOpen] = useState(false);
   const { saving, runSave } = useSaveAction();
   const post = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await settlementsApi.post(settlement.id);
-      toast.success("Decont contabilizat.");
+      done("Decont contabilizat.");
       await invalidateKeys(queryClient, ["settlements"]);
     }, "Eroare.");
   const s = settlement;

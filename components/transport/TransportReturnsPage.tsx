@@ -26,9 +26,9 @@ function NewReturnDialog({ companyId, onClose }: { companyId: unknown; onClose: 
   const [reason, setReason] = useState("");
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportReturnsApi.create({ code: code.trim(), trip_id: tripId ? Number(tripId) : null, reason });
-      toast.success("Retur creat.");
+      done("Retur creat.");
       await invalidateKeys(queryClient, ["transport-returns"]);
       onClose();
     }, "Eroare.");

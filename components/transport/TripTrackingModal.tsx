@@ -11,8 +11,9 @@ import { eventDotClass } from "@/lib/transport/trips";
 const REFRESH_MS = 30_000;
 
 export function TripTrackingModal({ trip, onClose }: { trip: Pick<Trip, "id" | "code">; onClose: () => void }) {
-  const eta = useQuery({ queryKey: ["trip-eta", trip.id], queryFn: () => tripsApi.eta(trip.id), refetchInterval: REFRESH_MS });
-  const events = useQuery({ queryKey: ["trip-events", trip.id], queryFn: () => tripsApi.events(trip.id), refetchInterval: REFRESH_MS });
+  // Live figures: every opening asks again, whatever an earlier opening left in the cache.
+  const eta = useQuery({ queryKey: ["trip-eta", trip.id], queryFn: () => tripsApi.eta(trip.id), refetchInterval: REFRESH_MS, refetchOnMount: "always" });
+  const events = useQuery({ queryKey: ["trip-events", trip.id], queryFn: () => tripsApi.events(trip.id), refetchInterval: REFRESH_MS, refetchOnMount: "always" });
   const data = eta.data;
   const number = (value: number | null | undefined, unit: string) => (value === null || value === undefined ? "—" : `${value} ${unit}`);
 

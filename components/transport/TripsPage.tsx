@@ -34,9 +34,9 @@ function NewTripDialog({ open, onClose }: { open: boolean; onClose: () => void }
     onClose();
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await tripsApi.create(newTripBody(values));
-      toast.success("Cursă creată.");
+      done("Cursă creată.");
       await invalidateKeys(queryClient, ["transport-trips"]);
       close();
     }, "Eroare.");

@@ -67,9 +67,9 @@ function Alerts() {
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await adminAlertsApi.saveConfig(alertsConfigPayload(form));
-      toast.success("Configurare salvată.");
+      done("Configurare salvată.");
       await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
     }, "Salvare eșuată.");
 

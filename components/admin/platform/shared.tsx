@@ -154,11 +154,11 @@ export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => 
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
   const { busy, call } = useServiceCall(queryKey);
-  const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, done: string | ((answer: A) => string)) =>
-    runSave(async () => {
+  const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, success: string | ((answer: A) => string)) =>
+    runSave(async (done) => {
       const answer = await write();
       set(secrets);
-      toast.success(typeof done === "function" ? done(answer) : done);
+      done(typeof success === "function" ? success(answer) : success);
       await queryClient.invalidateQueries({ queryKey });
     }, "Salvare eșuată.");
   return { status, form, set, saving, save, busy, call };

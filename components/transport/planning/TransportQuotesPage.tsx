@@ -24,7 +24,7 @@ function NewQuoteDialog({ onClose }: { onClose: () => void }) {
   const { saving, runSave } = useSaveAction();
   const set = (key: keyof typeof v, value: string) => setV((x) => ({ ...x, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportQuotesApi.create({
         code: v.code,
         origin_address: v.origin_address,
@@ -35,7 +35,7 @@ function NewQuoteDialog({ onClose }: { onClose: () => void }) {
         offered_price: typedNumber(v.offered_price),
         currency: "RON",
       });
-      toast.success("Deviz creat.");
+      done("Deviz creat.");
       await invalidateKeys(queryClient, ["transport-quotes"]);
       onClose();
     }, "Eroare.");

@@ -42,9 +42,9 @@ export function PickPackShipPage() {
   const refresh = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["transport-pick-tasks"] }), queryClient.invalidateQueries({ queryKey: ["transport-shipments"] })]);
 
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await pickTasksApi.create(sid, { product_id: Number(task.product_id), warehouse_id: Number(task.warehouse_id), quantity: typedNumber(task.quantity) });
-      toast.success("Sarcină de culegere adăugată.");
+      done("Sarcină de culegere adăugată.");
       setTask({ product_id: "", warehouse_id: "", quantity: "" });
       await refresh();
     }, "Eroare.");

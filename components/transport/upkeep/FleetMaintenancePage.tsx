@@ -72,9 +72,9 @@ function NewPlanDialog({ companyId, onClose }: { companyId: CompanyId; onClose: 
   const [v, setV] = useState({ vehicle_id: "", name: "", maintenance_type: "service", interval_km: "", interval_days: "" });
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await maintenanceApi.createPlan({ vehicle_id: Number(v.vehicle_id), name: v.name, maintenance_type: v.maintenance_type, interval_km: optionalInt(v.interval_km), interval_days: optionalInt(v.interval_days) });
-      toast.success("Plan creat.");
+      done("Plan creat.");
       await refreshKeys(queryClient);
       onClose();
     }, "Eroare.");
@@ -126,7 +126,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
   const { saving, runSave } = useSaveAction();
   const withLines = lines.length > 0;
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await maintenanceApi.complete(plan.id, {
         odometer_km: optionalInt(odometer),
         labor_cost: typedNumber(labor),
@@ -135,7 +135,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
         supplier_name: supplier,
         parts: partLineBodies(lines),
       });
-      toast.success("Mentenanță înregistrată.");
+      done("Mentenanță înregistrată.");
       await refreshKeys(queryClient);
       onClose();
     }, "Eroare.");
@@ -185,7 +185,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
   const [lines, setLines] = useState<PartLine[]>([]);
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await maintenanceApi.addRecord({
         vehicle_id: Number(vehicleId),
         maintenance_type: type,
@@ -195,7 +195,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
         ...(date ? { performed_at: date } : {}),
         parts: partLineBodies(lines),
       });
-      toast.success("Intervenție înregistrată.");
+      done("Intervenție înregistrată.");
       await refreshKeys(queryClient);
       onSaved();
     }, "Eroare.");

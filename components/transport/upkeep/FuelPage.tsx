@@ -32,9 +32,9 @@ function CardsTab({ companyId }: { companyId: CompanyId }) {
   const [vehicleId, setVehicleId] = useState("");
   const { saving, runSave } = useSaveAction();
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await fuelApi.createCard({ provider, card_number: number, ...(vehicleId ? { vehicle_id: Number(vehicleId) } : {}) });
-      toast.success("Card adăugat.");
+      done("Card adăugat.");
       setProvider("dkv");
       setNumber("");
       setVehicleId("");
@@ -151,9 +151,9 @@ function ImportTab() {
     if (file) setContent(await file.text());
   };
   const send = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const result = await fuelApi.importCsv(content, "generic");
-      toast.success(importToastText(result));
+      done(importToastText(result));
       setContent("");
       await queryClient.invalidateQueries({ queryKey: ["fuel-txns"] });
     }, "Eroare import.");

@@ -88,12 +88,12 @@ export function TenantDialog({ tenant, onClose }: { tenant: Tenant | null; onClo
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const { fee, ...rest } = form;
       const fields: TenantFields = { ...rest, name: form.name.trim(), cui: form.cui.trim() };
       if (editing) await adminTenantsApi.update(tenant.id, { ...fields, stripe_fee_percent: stripeFeeOverride(fee) });
       else await adminTenantsApi.create(fields);
-      toast.success(editing ? "Tenant actualizat." : "Tenant creat.");
+      done(editing ? "Tenant actualizat." : "Tenant creat.");
       await queryClient.invalidateQueries({ queryKey: ["admin-tenants"] });
       if (editing) await queryClient.invalidateQueries({ queryKey: ["admin-tenant", tenant.id] });
       onClose();

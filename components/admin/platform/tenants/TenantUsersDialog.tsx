@@ -240,9 +240,9 @@ function NewUserForm({ tenantId, roles, onDone, refresh }: { tenantId: number; r
   const ready = email.trim() !== "" && (invite || password.length >= MIN_PASSWORD);
 
   const submit = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await adminTenantsApi.addUser(tenantId, { email: email.trim(), full_name: fullName.trim(), role_slug: role, password: invite ? "" : password, send_invitation: invite });
-      toast.success(invite ? "User invitat — email cu link de setare parolă trimis." : "User adăugat cu parolă setată direct.");
+      done(invite ? "User invitat — email cu link de setare parolă trimis." : "User adăugat cu parolă setată direct.");
       setPassword("");
       await refresh();
       onDone();
