@@ -3,12 +3,10 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, Pencil, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { SideDrawer } from "@/components/ui/side-drawer";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { cropCampaignsApi, cropsApi, type Crop, type CropCycle } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, formatRon, numberOrNull, operationTypes } from "@/lib/agriculture/display";
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -184,13 +182,11 @@ function CampaignsTab() {
   const rows = list.data?.items ?? [];
   const remove = async (c: CropCycle) => {
     if (!(await confirmDialog("Ștergi campania?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await cropCampaignsApi.remove(c.id);
-      toast.success("Campanie ștearsă.");
+      done("Campanie ștearsă.");
       await refetch(queryClient, CYCLE_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
   const harvest = (c: CropCycle) => (c.actual_yield_kg !== null ? formatQty(c.actual_yield_kg) : c.expected_yield_kg !== null ? `~${formatQty(c.expected_yield_kg)}` : "—");
   return (

@@ -3,12 +3,10 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { BookOpen, Minus, PackagePlus, Plus, Star } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, type AgriInput } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { formatQty, formatRon, numberOrNull } from "@/lib/agriculture/display";
 import {
@@ -326,13 +324,11 @@ export function InputsPage() {
     const answer = await promptDialog(`${sign > 0 ? "Adaugă în" : "Scade din"} stoc „${input.name}" (${input.unit}):`, "0");
     const delta = correctionDelta(answer, sign);
     if (delta === null) return;
-    try {
+    await saveAndTell(async (done) => {
       await agriInputsApi.adjustStock(input.id, delta);
-      toast.success("Stoc actualizat.");
+      done("Stoc actualizat.");
       await refetch(queryClient, INPUT_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la stoc."));
-    }
+    }, "Eroare la stoc.");
   };
   const deactivate = useDeactivate<AgriInput>((input) => agriInputsApi.remove(input.id), (input) => `Dezactivezi „${input.name}"?`, "Input dezactivat.", INPUT_KEYS);
   const actions = (input: AgriInput) => (

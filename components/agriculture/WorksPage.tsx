@@ -3,11 +3,9 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Package, Pencil, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
@@ -195,13 +193,11 @@ export function WorksPage() {
   const rows = list.data?.items ?? [];
   const remove = async (w: FieldOperation) => {
     if (!(await confirmDialog("Ștergi lucrarea?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await fieldWorksApi.remove(w.id);
-      toast.success("Lucrare ștearsă.");
+      done("Lucrare ștearsă.");
       await refetch(queryClient, [...WORK_KEYS, "agri-inputs"]);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
   return (
     <div className="space-y-4">

@@ -14,6 +14,7 @@ import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The dialogs come with their first use, not with the list.
 const ClientFormModal = dynamic(() => import("./ClientFormModal").then((m) => m.ClientFormModal), { ssr: false });
@@ -57,13 +58,11 @@ export function ClientsPage() {
 
   const remove = async (c: Client) => {
     if (!(await confirmDialog(`Dezactivezi clientul „${c.name}"? Datele rămân pentru istoric.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await clientsApi.remove(c.id);
-      toast.success("Client dezactivat.");
+      done("Client dezactivat.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la ștergere."));
-    }
+    }, "Eroare la ștergere.");
   };
 
   const removeSelected = async () => {

@@ -24,6 +24,7 @@ import { canSaveDeclaration, declarationBody, emptyDeclaration, emptyGoodsLine, 
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const statusTones: Record<ETransportStatus, BadgeTone> = {
   draft: "grey",
@@ -97,13 +98,11 @@ export function ETransportPage() {
   };
   const cancel = async (d: ETransportDeclaration) => {
     if (!(await confirmDialog(`Anulezi declarația ${d.internal_number}?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await eTransportApi.cancel(d.id);
-      toast.success("Declarație anulată.");
+      done("Declarație anulată.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec."));
-    }
+    }, "Eșec.");
   };
   const set = <K extends keyof DeclarationForm>(key: K, value: DeclarationForm[K]) => setForm((f) => ({ ...f, [key]: value }));
   const setLine = (index: number, key: keyof GoodsLineForm, value: string) =>

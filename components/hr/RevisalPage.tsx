@@ -13,6 +13,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { REGES_TOKEN_URL_EXAMPLE, previewText, regesWebUrl } from "@/lib/hr/reges";
 import { roAmount } from "@/lib/hr/rules";
 import { Badge, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The registry connection settings; the password is write-only. */
 function RegesPanel() {
@@ -158,13 +159,11 @@ export function RevisalPage() {
     }
   };
   const mark = async (contractId: number) => {
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.revisal.markTransmitted(contractId);
-      toast.success("Marcat ca transmis în Revisal.");
+      done("Marcat ca transmis în Revisal.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const list = rows.data ?? [];

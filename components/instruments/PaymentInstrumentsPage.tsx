@@ -17,6 +17,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 type Direction = "incoming" | "outgoing";
 
@@ -74,23 +75,19 @@ export function PaymentInstrumentsPage() {
 
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["instruments"] });
   const changeStatus = async (i: PaymentInstrument, status: string) => {
-    try {
+    await saveAndTell(async (done) => {
       await paymentInstrumentsApi.changeStatus(i.id, status);
-      toast.success("Status actualizat.");
+      done("Status actualizat.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const remove = async (i: PaymentInstrument) => {
     if (!(await confirmDialog("Ștergi instrumentul?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await paymentInstrumentsApi.remove(i.id);
-      toast.success("Șters.");
+      done("Șters.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const save = async () => {
     if (!form) return;

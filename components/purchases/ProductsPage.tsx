@@ -8,8 +8,7 @@ import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { productsApi, type Product } from "@/lib/api/products";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatMoney } from "@/lib/format/money";
@@ -141,13 +140,11 @@ export function ProductsPage() {
 
   const deactivate = async (p: Product) => {
     if (!(await confirmDialog(`Dezactivezi „${p.name}"? Istoricul stocuri/mișcări rămâne.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await productsApi.deactivate(p.id);
-      toast.success("Produs/serviciu dezactivat.");
+      done("Produs/serviciu dezactivat.");
       await queryClient.invalidateQueries({ queryKey: ["produse"] });
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { errorText } from "@/lib/api/error-text";
@@ -125,13 +125,11 @@ export function SuppliersPage() {
 
   const deactivate = async (s: Supplier) => {
     if (!(await confirmDialog(`Dezactivezi furnizorul "${s.name}"? Istoricul facturi/NIR rămâne.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await suppliersApi.delete(s.id);
-      toast.success("Furnizor dezactivat.");
+      done("Furnizor dezactivat.");
       await Promise.all(["suppliers-full", "suppliers", "suppliers-picker"].map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

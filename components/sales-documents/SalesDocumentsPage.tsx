@@ -31,6 +31,7 @@ import type { DocumentFormPayload } from "@/lib/sales/document-payload";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { SalesDocumentMenu, salesDocumentDropdown } from "./SalesDocumentMenu";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The list paints first; the form and the preview follow it.
 const documentForm = onDemand(() => import("@/components/documents/DocumentForm"));
@@ -142,12 +143,10 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
   };
 
   const download = async (doc: Invoice) => {
-    try {
+    await saveAndTell(async (done) => {
       await downloadAuthenticatedFile(invoicesApi.pdfPath(doc.id), { download: true, filename: `${t.file}_${doc.document_number}.pdf` });
-      toast.success(t.downloaded(doc.document_number));
-    } catch (error) {
-      toast.error(errorText(error, "Descărcare eșuată."));
-    }
+      done(t.downloaded(doc.document_number));
+    }, "Descărcare eșuată.");
   };
 
   const run = async (action: SalesDocumentAction, doc: Invoice) => {
@@ -161,14 +160,12 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
         return copyPublicLink(doc.public_token, t.noLink);
       case "convert": {
         if (!(await confirmDialog(t.convertAsk(n)))) return;
-        try {
+        await saveAndTell(async (done) => {
           const answer = await invoicesApi.convertToInvoice(doc.id);
-          toast.success(t.converted(answer.new_invoice?.document_number ?? ""));
+          done(t.converted(answer.new_invoice?.document_number ?? ""));
           await Promise.all([reloadList(), queryClient.invalidateQueries({ queryKey: ["invoices"] })]);
           router.push("/facturi");
-        } catch (error) {
-          toast.error(errorText(error, "Conversie eșuată."));
-        }
+        }, "Conversie eșuată.");
         return;
       }
       case "sms":
@@ -176,24 +173,20 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
         return;
       case "sterge": {
         if (!(await confirmDialog(t.cancelAsk(n), { danger: true }))) return;
-        try {
+        await saveAndTell(async (done) => {
           await invoicesApi.cancel(doc.id);
-          toast.success(t.cancelled);
+          done(t.cancelled);
           await reloadList();
-        } catch (error) {
-          toast.error(errorText(error, "Anulare eșuată."));
-        }
+        }, "Anulare eșuată.");
         return;
       }
       case "sterge_permanent": {
         if (!(await confirmDialog(t.deleteAsk(n), { danger: true }))) return;
-        try {
+        await saveAndTell(async (done) => {
           await invoicesApi.deletePermanent(doc.id);
-          toast.success(t.deleted);
+          done(t.deleted);
           await reloadList();
-        } catch (error) {
-          toast.error(errorText(error, "Ștergere eșuată."));
-        }
+        }, "Ștergere eșuată.");
       }
     }
   };

@@ -15,6 +15,7 @@ import { uploadCategories, uploadCategoryLabels, uploadsApi, type UploadCategory
 import { fileSizeText, wholeKbText } from "@/lib/format/file-size";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SignaturePad, type SignaturePadHandle } from "./SignaturePad";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 export const signingMethodOptions: Array<{ value: DefaultSigningMethod; title: string; description: string }> = [
   { value: "ades", title: "1 click cu cert SPV (AdES)", description: "Recomandat. Browser-ul cere certificatul + PIN, ca pe ANAF." },
@@ -108,13 +109,11 @@ function ImagesCard() {
 
   const deactivate = async (asset: SignatureAsset) => {
     if (!(await confirmDialog("Dezactivezi acest asset?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await signaturesApi.delete(String(asset.id));
-      toast.success("Asset dezactivat.");
+      done("Asset dezactivat.");
       await queryClient.invalidateQueries({ queryKey: ["signature-assets"] });
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   const list = Array.isArray(assets.data) ? assets.data : [];
@@ -344,13 +343,11 @@ function MediaCard() {
 
   const remove = async (id: string) => {
     if (!(await confirmDialog("Ștergi definitiv acest fișier?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await uploadsApi.remove(id);
-      toast.success("Fișier șters.");
+      done("Fișier șters.");
       await queryClient.invalidateQueries({ queryKey: ["media-assets"] });
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

@@ -9,7 +9,7 @@ import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, Dialog
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { errorText } from "@/lib/api/error-text";
 import { productionOrdersApi, recipesApi, type ProductionOrder, type Recipe, type RecipeInput } from "@/lib/api/production";
 import { productsApi, type Product } from "@/lib/api/products";
@@ -278,23 +278,19 @@ function RecipeCard({ r, onEdit }: { r: Recipe; onEdit: () => void }) {
   const lines = recipeCardLines(r);
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["retete"] });
   const duplicate = async () => {
-    try {
+    await saveAndTell(async (done) => {
       await recipesApi.duplicate(r.id);
-      toast.success("Rețetă duplicată.");
+      done("Rețetă duplicată.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const remove = async () => {
     if (!(await confirmDialog(`Ștergi rețeta „${r.name}”?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       const answer = await recipesApi.delete(r.id);
-      toast.success(answer?.message ?? "Rețetă ștearsă.");
+      done(answer?.message ?? "Rețetă ștearsă.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const row = (label: string, value: string | number, extra = "") => (
     <div className={`flex justify-between gap-2 ${extra}`}>

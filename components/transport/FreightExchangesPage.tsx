@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { freightExchangesApi, type FreightExchange, type FreightOffer } from "@/lib/api/freight-exchanges";
@@ -64,13 +64,11 @@ function ExchangesTab({ companyId }: { companyId: unknown }) {
   const list = useQuery({ queryKey: ["freight-integrations", companyId], queryFn: () => freightExchangesApi.listIntegrations() });
   const [connecting, setConnecting] = useState<FreightExchange | null>(null);
   const disconnect = async (exchange: FreightExchange) => {
-    try {
+    await saveAndTell(async (done) => {
       await freightExchangesApi.disconnect(exchange.provider);
-      toast.success("Bursă deconectată.");
+      done("Bursă deconectată.");
       await invalidateKeys(queryClient, ["freight-integrations"]);
-    } catch (error) {
-      toast.error(errorText(error, "Deconectare eșuată."));
-    }
+    }, "Deconectare eșuată.");
   };
   return (
     <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-3">

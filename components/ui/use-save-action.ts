@@ -39,26 +39,35 @@ function saveReport(queued: string) {
   };
 }
 
+export type SaveWrite = (done: SaveDone) => Promise<unknown>;
+
 /**
- * The saving flag of a dialog's Save button and the one way its outcome is told:
- * the write hands its success text to `done`; a write kept offline says it waits;
- * a failure shows the service's message, else the dialog's own fallback.
+ * The one way a write's outcome is told: the write hands its success text to `done`;
+ * a write kept offline says it waits; a failure shows the service's message, else
+ * the screen's own fallback. Never throws.
  */
+export async function saveAndTell(write: SaveWrite, failure: string, queued = DEFAULT_QUEUED_SUBJECT): Promise<void> {
+  const report = saveReport(queued);
+  try {
+    await write(report.done);
+    report.settle();
+  } catch (error) {
+    // What was queued still leaves later; what failed is told as well.
+    report.settle();
+    toast.error(errorText(error, failure));
+  }
+}
+
+/** `saveAndTell` with the saving flag of a dialog's Save button. */
 export function useSaveAction(): {
   saving: boolean;
-  runSave: (write: (done: SaveDone) => Promise<unknown>, failure: string, queued?: string) => Promise<void>;
+  runSave: (write: SaveWrite, failure: string, queued?: string) => Promise<void>;
 } {
   const [saving, setSaving] = useState(false);
-  const runSave = useCallback(async (write: (done: SaveDone) => Promise<unknown>, failure: string, queued = DEFAULT_QUEUED_SUBJECT) => {
+  const runSave = useCallback(async (write: SaveWrite, failure: string, queued?: string) => {
     setSaving(true);
-    const report = saveReport(queued);
     try {
-      await write(report.done);
-      report.settle();
-    } catch (error) {
-      // What was queued still leaves later; what failed is told as well.
-      report.settle();
-      toast.error(errorText(error, failure));
+      await saveAndTell(write, failure, queued);
     } finally {
       setSaving(false);
     }
@@ -79,13 +88,13 @@ export async function writeAfterConfirm(
   }: { danger?: boolean; write: () => Promise<unknown>; done: string; queued?: string; failure: string; refresh: () => Promise<unknown> },
 ): Promise<void> {
   if (!(await confirmDialog(question, danger ? { danger: true } : {}))) return;
-  const report = saveReport(queued);
-  try {
-    await write();
-    report.done(done);
-    await refresh();
-  } catch (error) {
-    report.settle();
-    toast.error(errorText(error, failure));
-  }
+  await saveAndTell(
+    async (tell) => {
+      await write();
+      tell(done);
+      await refresh();
+    },
+    failure,
+    queued,
+  );
 }

@@ -3,13 +3,11 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CheckCircle2, Plus, Save, Trash2, Wrench } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { maintenanceApi, type MaintenancePlan } from "@/lib/api/maintenance";
 import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
@@ -279,13 +277,11 @@ export function FleetMaintenancePage() {
   const rows = plans.data ?? [];
   const remove = async (plan: MaintenancePlan) => {
     if (!(await confirmDialog(`Dezactivezi planul „${plan.name}"?`))) return;
-    try {
+    await saveAndTell(async (done) => {
       await maintenanceApi.deletePlan(plan.id);
-      toast.success("Plan dezactivat.");
+      done("Plan dezactivat.");
       await refreshKeys(queryClient);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   return (
     <div className="space-y-4">
