@@ -8,6 +8,7 @@ import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { contractVersionsApi, type ContractVersion } from "@/lib/api/contracts";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The comparison and its diff library load on the first "Diff".
 const VersionDiffDialog = dynamic(() => import("./VersionDiffDialog").then((m) => m.VersionDiffDialog), { ssr: false });
@@ -26,16 +27,13 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
   const save = async () => {
     if (busy) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const saved = await contractVersionsApi.save(contractId, summary.trim(), false);
-      toast.success(`Versiunea v${saved.version_number} a fost salvată.`);
+      done(`Versiunea v${saved.version_number} a fost salvată.`);
       setSummary("");
       await queryClient.invalidateQueries({ queryKey: ["contract-versions", contractId] });
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Salvare eșuată.");
+    setBusy(false);
   };
 
   const restore = async (version: ContractVersion) => {
@@ -54,8 +52,6 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
       onRestored?.();
     } catch (error) {
       toast.error(errorText(error, "Restore eșuat."));
-    } finally {
-      setBusy(false);
     }
   };
 

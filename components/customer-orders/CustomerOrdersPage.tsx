@@ -14,6 +14,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { canCancel, canConfirm, canInvoice, orderStatusLabel } from "@/lib/customer-orders/order-actions";
 import { numberOrZero } from "@/lib/offers/offer-totals";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 interface Line {
   key: number;
@@ -36,22 +37,19 @@ function NewOrderForm({ onCreated }: { onCreated: () => void }) {
   const save = async () => {
     if (!number.trim() || !clientId) return void toast.error("Completează numărul comenzii și clientul.");
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await customerOrdersApi.create({
         client_id: Number(clientId),
         number: number.trim(),
         items: lines.map((l) => ({ name: l.name.trim(), quantity: numberOrZero(l.quantity), unit_price: numberOrZero(l.unit_price), vat_rate: 19 })),
       });
-      toast.success("Comandă creată.");
+      done("Comandă creată.");
       setNumber("");
       setClientId("");
       setLines([newLine()]);
       onCreated();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
 
   return (

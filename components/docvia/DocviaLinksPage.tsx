@@ -57,17 +57,14 @@ export function DocviaLinksPage() {
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["docvia-links"] });
   const save = async (body: LinkFormBody) => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       if (editing === "new") await docviaApi.createLink(body);
       else if (editing) await docviaApi.updateLink(editing.id, body);
-      toast.success(editing === "new" ? "Link creat — copiază-l și trimite-l contabilului." : "Link actualizat.");
+      done(editing === "new" ? "Link creat — copiază-l și trimite-l contabilului." : "Link actualizat.");
       setEditing(null);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Salvarea a eșuat."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvarea a eșuat.");
+    setSaving(false);
   };
   const copy = async (link: DocviaLink) => {
     try {

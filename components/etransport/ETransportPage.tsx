@@ -75,17 +75,14 @@ export function ETransportPage() {
   const save = async () => {
     if (!canSaveDeclaration(form, saving)) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const created = await eTransportApi.create(declarationBody(form));
-      toast.success(`Declarație ${created.internal_number} salvată (DRAFT).`);
+      done(`Declarație ${created.internal_number} salvată (DRAFT).`);
       setFormOpen(false);
       setForm(emptyDeclaration(localIsoDate()));
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
+    setSaving(false);
   };
   const submit = async (d: ETransportDeclaration) => {
     try {

@@ -33,28 +33,22 @@ function RegesPanel() {
     setBusy(true);
     const body: RegesConfigWrite = { ...form };
     if (password.trim()) body.password = password.trim();
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.reges.saveConfig(body);
-      toast.success("Config REGES salvat.");
+      done("Config REGES salvat.");
       setPassword("");
       await queryClient.invalidateQueries({ queryKey: ["reges-config"] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
+    setBusy(false);
   };
 
   const test = async () => {
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.reges.test();
-      toast.success("Conexiune REGES OK.");
-    } catch (error) {
-      toast.error(errorText(error, "Test eșuat."));
-    } finally {
-      setBusy(false);
-    }
+      done("Conexiune REGES OK.");
+    }, "Test eșuat.");
+    setBusy(false);
   };
 
   return (

@@ -9,7 +9,6 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { apiClient } from "@/lib/api/client";
-import { errorText } from "@/lib/api/error-text";
 import { apiPath, buildQueryString } from "@/lib/api/url";
 import { useAuthStore } from "@/lib/auth/store";
 import { currencyInput, emptyInstrumentForm, instrumentAmount, instrumentError, instrumentStatusLabels, type InstrumentForm } from "@/lib/instruments/instrument-rules";
@@ -97,16 +96,13 @@ export function PaymentInstrumentsPage() {
       return;
     }
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await paymentInstrumentsApi.create({ ...form, series_number: form.series_number.trim(), amount: toNumber(exact(form.amount)) });
-      toast.success("Instrument adăugat.");
+      done("Instrument adăugat.");
       setForm(null);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
   const set = <K extends keyof InstrumentForm>(key: K, value: InstrumentForm[K]) => setForm((f) => (f ? { ...f, [key]: value } : f));
   const rows = list.data ?? [];

@@ -33,6 +33,7 @@ import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { ProjectEditDialog } from "./ProjectEditDialog";
 import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
 import { Options } from "@/components/purchases/page-parts";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const COLUMNS = ["todo", "in_progress", "review", "done"] as const;
 
@@ -231,16 +232,13 @@ function BillingBox({
   };
   const invoice = async () => {
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await projectsApi.invoice(project.id);
       const total = Number(answer.total).toLocaleString("ro-RO", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
-      toast.success(`Factură ${answer.number} emisă: ${total} ${answer.currency}.`);
+      done(`Factură ${answer.number} emisă: ${total} ${answer.currency}.`);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Facturare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Facturare eșuată.");
+    setBusy(false);
   };
 
   const noClient = !project.client_name;

@@ -9,7 +9,6 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { errorText } from "@/lib/api/error-text";
 import { eFacturaApi } from "@/lib/api/efactura";
 import {
   supplierInvoiceDestinationLabels,
@@ -24,6 +23,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { importToasts, spvFailureText, spvSuccessText } from "@/lib/purchases/spv-messages";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The dialogs and the archive menu come with their first use, not with the page.
 const SupplierInvoicePreview = dynamic(() => import("./SupplierInvoicePreview").then((m) => m.SupplierInvoicePreview), { ssr: false });
@@ -98,17 +98,14 @@ export function SupplierInvoicesPage() {
   const importFiles = async (files: File[]) => {
     if (files.length === 0) return;
     setImporting(true);
-    try {
+    await saveAndTell(async (done) => {
       const result = await supplierInvoicesApi.importXml(files);
       const toasts = importToasts(result);
-      toast.success(toasts.success);
+      done(toasts.success);
       if (toasts.error) toast.error(toasts.error);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Import eșuat."));
-    } finally {
-      setImporting(false);
-    }
+    }, "Import eșuat.");
+    setImporting(false);
   };
 
   const actions = (inv: SupplierInvoice) => {

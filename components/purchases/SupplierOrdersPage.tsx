@@ -3,10 +3,8 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { supplierOrdersApi, supplierOrderStatusLabels, type SupplierOrder } from "@/lib/api/supplier-orders";
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { useAuthStore } from "@/lib/auth/store";
@@ -89,15 +87,12 @@ export function SupplierOrdersPage() {
 
   const receive = async (o: SupplierOrder) => {
     setReceiving(o.id);
-    try {
+    await saveAndTell(async (done) => {
       await supplierOrdersApi.receive(o.id);
-      toast.success("Factură furnizor creată din comandă.");
+      done("Factură furnizor creată din comandă.");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["purchase-orders"] }), queryClient.invalidateQueries({ queryKey: ["facturi-furnizori"] })]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setReceiving(null);
-    }
+    }, "Eroare.");
+    setReceiving(null);
   };
 
   return (

@@ -4,7 +4,6 @@ import { useDeferredValue, useState } from "react";
 import { useRouter } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { copyPublicLink } from "@/components/invoices/copy-public-link";
 import { sendDocumentSms } from "@/components/invoices/send-document-sms";
 import { ListTable } from "@/components/ui/list-table";
@@ -14,7 +13,6 @@ import { SearchField } from "@/components/ui/search-field";
 import { ApiError } from "@/lib/api/api-error";
 import { clientsApi } from "@/lib/api/clients";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
-import { errorText } from "@/lib/api/error-text";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { seriesApi, seriesQueryKey } from "@/lib/api/series";
 import { useAuthStore } from "@/lib/auth/store";
@@ -130,16 +128,13 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
   const issue = async (payload: DocumentFormPayload) => {
     if (submitting) return;
     setSubmitting(true);
-    try {
+    await saveAndTell(async (done) => {
       const created = await invoicesApi.create(salesDocumentCreateBody(kind, payload));
-      toast.success(t.issued(created.document_number));
+      done(t.issued(created.document_number));
       setCreating(false);
       await reloadList();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la emitere."));
-    } finally {
-      setSubmitting(false);
-    }
+    }, "Eroare la emitere.");
+    setSubmitting(false);
   };
 
   const download = async (doc: Invoice) => {

@@ -9,7 +9,6 @@ import { SettingsPageHeader } from "@/components/settings/SettingsPageHeader";
 import { SettingsSection } from "@/components/settings/SettingsSection";
 import { AuthenticatedImage } from "@/components/ui/authenticated-image";
 import { companiesApi, type DefaultSigningMethod } from "@/lib/api/companies";
-import { errorText } from "@/lib/api/error-text";
 import { SIGNATURE_MAX_BYTES, signatureFilePath, signaturesApi, type SignatureAsset, type SignatureKind, type SignatureScope } from "@/lib/api/signatures";
 import { uploadCategories, uploadCategoryLabels, uploadsApi, type UploadCategory } from "@/lib/api/uploads";
 import { fileSizeText, wholeKbText } from "@/lib/format/file-size";
@@ -72,16 +71,13 @@ function ImagesCard() {
 
   const send = async (file: Blob) => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await signaturesApi.upload({ file, scope, kind, label: label.trim() || undefined, is_default: isDefault });
-      toast.success(kind === "stamp" ? "Ștampilă salvată." : "Semnătură salvată.");
+      done(kind === "stamp" ? "Ștampilă salvată." : "Semnătură salvată.");
       await queryClient.invalidateQueries({ queryKey: ["signature-assets"] });
       close();
-    } catch (error) {
-      toast.error(errorText(error, "Upload eșuat."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Upload eșuat.");
+    setSaving(false);
   };
 
   const onFile = (file: File | undefined) => {
@@ -255,15 +251,12 @@ export function DefaultMethodCard() {
   const save = async () => {
     if (saving || choice === saved) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await companiesApi.updateCurrent({ default_signing_method: choice });
-      toast.success("Metoda implicită de semnare salvată.");
+      done("Metoda implicită de semnare salvată.");
       await queryClient.invalidateQueries({ queryKey: ["company-current"] });
-    } catch (error) {
-      toast.error(errorText(error, "Nu am putut salva."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Nu am putut salva.");
+    setSaving(false);
   };
 
   const colour = spv.data?.badge_color ?? "";
@@ -330,15 +323,12 @@ function MediaCard() {
   const upload = async (file: File | undefined) => {
     if (!file || busy) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await uploadsApi.upload(file, category);
-      toast.success("Fișier încărcat și comprimat.");
+      done("Fișier încărcat și comprimat.");
       await queryClient.invalidateQueries({ queryKey: ["media-assets"] });
-    } catch (error) {
-      toast.error(errorText(error, "Upload eșuat."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Upload eșuat.");
+    setBusy(false);
   };
 
   const remove = async (id: string) => {

@@ -6,11 +6,10 @@ import { Loader2, Pencil, Plus, ShieldCheck, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options } from "@/components/purchases/page-parts";
 import { cargoSecurityApi, securityDeviceTypeLabels, securityEventTypeLabels, type SecurityDevice, type SecurityDeviceWrite } from "@/lib/api/cargo-security";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
-import { errorText } from "@/lib/api/error-text";
 import { moduleStatusQueryKey, transportModuleApi } from "@/lib/api/modules";
 import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
@@ -160,14 +159,11 @@ export function CargoSecurityPage() {
   const counts = activeDeviceCounts(list);
   const dossier = async () => {
     setDossierBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await downloadAuthenticatedFile(cargoSecurityApi.dossierPath(), { download: true, filename: "Dosar_TAPA.pdf" });
-      toast.success("Dosar TAPA generat.");
-    } catch (error) {
-      toast.error(errorText(error, "Nu am putut genera dosarul."));
-    } finally {
-      setDossierBusy(false);
-    }
+      done("Dosar TAPA generat.");
+    }, "Nu am putut genera dosarul.");
+    setDossierBusy(false);
   };
   const remove = async (d: SecurityDevice) => {
     if (!(await confirmDialog("Ștergi dispozitivul?", { danger: true }))) return;

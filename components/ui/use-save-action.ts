@@ -1,7 +1,7 @@
 "use client";
 
 import { useCallback, useState } from "react";
-import { toast } from "sonner";
+import { toast, type ExternalToast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
 import { outboxEnqueueCount } from "@/lib/offline/outbox";
 import { queuedText } from "@/lib/offline/queued-write";
@@ -11,7 +11,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 export const DEFAULT_QUEUED_SUBJECT = "modificarea";
 
 /** Hands the screen's success text to the save path, which decides what is shown. */
-export type SaveDone = (text: string) => void;
+export type SaveDone = (text: string, options?: ExternalToast) => void;
 
 /**
  * Tells how one save ended: the screen's success text only for writes the service
@@ -29,8 +29,9 @@ function saveReport(queued: string) {
     toast.info(queuedText(queued));
   };
   return {
-    done: ((text: string) => {
+    done: ((text, options) => {
       if (wasQueued()) tellQueued();
+      else if (options) toast.success(text, options);
       else toast.success(text);
     }) as SaveDone,
     settle: () => {

@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { type SaveDone, useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { type SaveDone, useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type ApiConfigBody, type VignetteCountryConfig } from "@/lib/api/vignette-admin";
 import { integrationSwitch } from "@/lib/admin/vignette-desk";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -56,16 +55,13 @@ export function VignetteIntegrationTab() {
 
   const test = async () => {
     setTesting(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await vignetteAdminApi.testApi();
-      if (answer.ok) toast.success(answer.message);
+      if (answer.ok) done(answer.message);
       else toast.error(answer.message);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la test."));
-    } finally {
-      setTesting(false);
-      await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
-    }
+    }, "Eroare la test.");
+    setTesting(false);
+    await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
   };
 
   const removeKey = async () => {

@@ -4,11 +4,11 @@ import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { Switch } from "@/components/documents/Switch";
-import { errorText } from "@/lib/api/error-text";
 import { reminderSettingsApi, reminderSettingsQueryKey, type ReminderKind, type ReminderRule, type ReminderRules } from "@/lib/api/reminders";
 import { useAuthStore } from "@/lib/auth/store";
 import { reminderKinds, rulesFromSettings } from "@/lib/settings/reminders";
 import { ReminderOffsetsInput } from "./ReminderOffsetsInput";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -42,15 +42,12 @@ export function DocumentRemindersCard() {
 
   const save = async () => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const stored = await reminderSettingsApi.update(rules);
-      toast.success("Setări memento salvate.");
+      done("Setări memento salvate.");
       queryClient.setQueryData(key, stored);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la salvare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare la salvare.");
+    setSaving(false);
   };
 
   const test = async () => {
