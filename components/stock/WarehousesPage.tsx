@@ -36,7 +36,7 @@ function WarehouseForm({ warehouse, onClose, onSaved }: { warehouse: Warehouse |
       done(warehouse ? "Gestiune actualizată." : "Gestiune adăugată.");
       await onSaved();
       onClose();
-    }, "Eroare.");
+    }, "Eroare.", warehouse ? "modificarea gestiunii" : "gestiunea");
   };
   return (
     <PanelDialog

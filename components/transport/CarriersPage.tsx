@@ -35,7 +35,7 @@ function NewCarrierDialog({ onClose }: { onClose: () => void }) {
       done("Transportator adăugat.");
       await invalidateKeys(queryClient, ["carriers", "carriers-picker"]);
       onClose();
-    }, "Eroare.");
+    }, "Eroare.", "transportatorul");
   const input = (key: keyof typeof emptyCarrier, label: string, extra: { type?: string; step?: string } = {}) => (
     <Field label={label}>
       <input className={inputClass} type={extra.type ?? "text"} step={extra.step} value={values[key]} onChange={(e) => set(key, e.target.value)} />
