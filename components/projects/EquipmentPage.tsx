@@ -9,9 +9,8 @@ import { DialogActions } from "@/components/purchases/page-parts";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
-import { errorText } from "@/lib/api/error-text";
 import { projectsApi } from "@/lib/api/projects";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -168,15 +167,12 @@ export function EquipmentPage() {
   const items = useQuery({ queryKey: ["equipment", companyId, status], queryFn: () => equipmentApi.list({ status }), enabled: companyId !== null });
   const refresh = () => queryClient.invalidateQueries({ queryKey: ["equipment"] });
 
-  const act = async (write: () => Promise<unknown>, success: string) => {
-    try {
+  const act = (write: () => Promise<unknown>, success: string) =>
+    saveAndTell(async (done) => {
       await write();
-      toast.success(success);
+      done(success);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+    }, "Eroare.");
 
   const rows = items.data ?? [];
   return (

@@ -3,13 +3,11 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CheckCircle2, Plus, Send, Trash2, Undo2, XCircle } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { freightExchangesApi, type FreightExchange, type FreightOffer } from "@/lib/api/freight-exchanges";
 import { useAuthStore } from "@/lib/auth/store";
 import { countryFilter, isMaskedCredential, offerStatusLabels, offerStatusTones, providersText, publishedText, websiteHref, websiteText } from "@/lib/transport/exchanges";
@@ -171,15 +169,12 @@ function OffersTab({ companyId }: { companyId: unknown }) {
   const queryClient = useQueryClient();
   const list = useQuery({ queryKey: ["freight-offers", companyId], queryFn: () => freightExchangesApi.listOffers() });
   const [creating, setCreating] = useState(false);
-  const act = async (call: () => Promise<unknown>, success: (answer: unknown) => string, failure: string) => {
-    try {
+  const act = (call: () => Promise<unknown>, success: (answer: unknown) => string, failure: string) =>
+    saveAndTell(async (done) => {
       const answer = await call();
-      toast.success(success(answer));
+      done(success(answer));
       await invalidateKeys(queryClient, ["freight-offers"]);
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    }
-  };
+    }, failure);
   const offers = list.data ?? [];
   return (
     <div className="space-y-3">

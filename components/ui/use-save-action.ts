@@ -45,17 +45,19 @@ export type SaveWrite = (done: SaveDone) => Promise<unknown>;
 /**
  * The one way a write's outcome is told: the write hands its success text to `done`;
  * a write kept offline says it waits; a failure shows the service's message, else
- * the screen's own fallback. Never throws.
+ * the screen's own fallback. Never throws; answers false after a failure.
  */
-export async function saveAndTell(write: SaveWrite, failure: string, queued = DEFAULT_QUEUED_SUBJECT): Promise<void> {
+export async function saveAndTell(write: SaveWrite, failure: string, queued = DEFAULT_QUEUED_SUBJECT): Promise<boolean> {
   const report = saveReport(queued);
   try {
     await write(report.done);
     report.settle();
+    return true;
   } catch (error) {
     // What was queued still leaves later; what failed is told as well.
     report.settle();
     toast.error(errorText(error, failure));
+    return false;
   }
 }
 
