@@ -7,7 +7,7 @@ import { Layers, Trash2, Upload } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { agriMapApi, farmsApi, parcelImportApi, parcelsApi, type GeoPolygon, type Parcel } from "@/lib/api/agriculture";
 import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
@@ -252,11 +252,12 @@ export function ParcelsPage() {
   const bulkImport = async (chosen: File | undefined) => {
     if (bulkFile.current) bulkFile.current.value = "";
     if (!chosen) return;
+    const outcome = startSave();
     try {
       const rings = parseParcelsFile(chosen.name, await chosen.text());
       if (!rings.length) throw new Error("Niciun poligon valid în fișier (GeoJSON/KML).");
       const answer = await parcelImportApi.bulk(rings.map(importItem));
-      toast.success(importToast(answer.created, answer.skipped));
+      outcome.done(importToast(answer.created, answer.skipped));
       await refetch(queryClient, PARCEL_KEYS);
     } catch (error) {
       toast.error(importFailure(error));

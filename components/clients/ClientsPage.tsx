@@ -14,7 +14,7 @@ import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // The dialogs come with their first use, not with the list.
 const ClientFormModal = dynamic(() => import("./ClientFormModal").then((m) => m.ClientFormModal), { ssr: false });
@@ -69,10 +69,11 @@ export function ClientsPage() {
     const chosen = [...selection.ids];
     if (chosen.length === 0) return;
     if (!(await confirmDialog(`Dezactivezi ${chosen.length} clienți selectați? Datele rămân pentru istoric.`, { danger: true }))) return;
+    const outcome = startSave();
     try {
       const result = await runBulk(chosen, (id) => clientsApi.remove(id));
       const text = bulkSummary(result, "clienți dezactivați");
-      if (result.failed.length === 0) toast.success(text);
+      if (result.failed.length === 0) outcome.done(text);
       else toast.info(text);
       selection.clear();
       await refetch();

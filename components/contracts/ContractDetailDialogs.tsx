@@ -12,7 +12,7 @@ import { failureText } from "@/lib/contracts/token-signing";
 import { ClientSelect } from "./ClientSelect";
 import { ScanFileList } from "./ScanFileList";
 import { ValueFields } from "./ValueFields";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 export function MetaDialog({ contract: c, onClose, onSaved }: { contract: Contract; onClose: () => void; onSaved: () => Promise<unknown> }) {
   const clients = useQuery({ queryKey: clientsPickerQueryKey, queryFn: () => clientsApi.list({ is_active: true, limit: 500 }), staleTime: 300_000 });
@@ -119,9 +119,10 @@ export function ReplaceDialog({
       return;
     }
     setSaving(true);
+    const outcome = startSave();
     try {
       await contractsApi.replaceWithScanned(c.id, files);
-      toast.success(`${c.number} înlocuit cu varianta scanată — marcat ca semnat complet.`);
+      outcome.done(`${c.number} înlocuit cu varianta scanată — marcat ca semnat complet.`);
       close();
       await onReplaced();
     } catch (error) {

@@ -8,7 +8,7 @@ import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { contractVersionsApi, type ContractVersion } from "@/lib/api/contracts";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // The comparison and its diff library load on the first "Diff".
 const VersionDiffDialog = dynamic(() => import("./VersionDiffDialog").then((m) => m.VersionDiffDialog), { ssr: false });
@@ -40,11 +40,12 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
     if (busy) return;
     if (!(await confirmDialog(`Restaurezi v${version.version_number}? Versiunea curentă va fi salvată ca backup automat.`))) return;
     setBusy(true);
+    const outcome = startSave();
     try {
       // The editor saves unsaved typing first, so the restore does not lose it.
       if (beforeRestore && !(await beforeRestore())) return;
       const answer = await contractVersionsApi.restore(version.id);
-      toast.success(`Restaurat din v${answer.restored_from_version}. Versiunea curentă: v${answer.new_version_number}.`);
+      outcome.done(`Restaurat din v${answer.restored_from_version}. Versiunea curentă: v${answer.new_version_number}.`);
       await Promise.all([
         queryClient.invalidateQueries({ queryKey: ["contract-versions", contractId] }),
         queryClient.invalidateQueries({ queryKey: ["contract", contractId] }),

@@ -22,6 +22,7 @@ import { matchesEfacturaSearch, plainTotal, syncAwaitingStatuses } from "@/lib/e
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { EfacturaStatusDialog } from "./EfacturaStatusDialog";
 import { ListTable } from "@/components/ui/list-table";
+import { startSave } from "@/components/ui/use-save-action";
 
 /** The page shows the newest invoices only, as the service orders them. */
 export const EFACTURA_PAGE_LIMIT = 200;
@@ -54,9 +55,10 @@ export function EfacturaPage() {
 
   const sync = async () => {
     setSyncing(true);
+    const outcome = startSave();
     try {
       await syncAwaitingStatuses(list.data?.items ?? [], (id) => eFacturaApi.getInvoiceStatus(id, true));
-      toast.success("Status actualizat din ANAF.");
+      outcome.done("Status actualizat din ANAF.");
       await queryClient.invalidateQueries({ queryKey: listKey });
     } catch {
       toast.error("Nu am putut actualiza statusul.");

@@ -13,7 +13,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { REGES_TOKEN_URL_EXAMPLE, previewText, regesWebUrl } from "@/lib/hr/reges";
 import { roAmount } from "@/lib/hr/rules";
 import { Badge, PageTitle, smallButton, useCompanyId } from "./hr-ui";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 /** The registry connection settings; the password is write-only. */
 function RegesPanel() {
@@ -144,9 +144,10 @@ export function RevisalPage() {
     }
   };
   const transmit = async (contractId: number) => {
+    const outcome = startSave();
     try {
       const answer = await hrApi.reges.transmit(contractId);
-      toast.success(`Transmis în REGES (${answer?.environment ?? ""}).`);
+      outcome.done(`Transmis în REGES (${answer?.environment ?? ""}).`);
       await reload();
     } catch (error) {
       toast.error(errorText(error, "Transmitere eșuată."), { description: "Verifică configurarea REGES de mai sus." });

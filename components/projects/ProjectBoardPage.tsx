@@ -33,7 +33,7 @@ import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { ProjectEditDialog } from "./ProjectEditDialog";
 import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
 import { Options } from "@/components/purchases/page-parts";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 const COLUMNS = ["todo", "in_progress", "review", "done"] as const;
 
@@ -210,9 +210,10 @@ function BillingBox({
 
   const saveSetting = async (body: Record<string, unknown>) => {
     setBusy(true);
+    const outcome = startSave();
     try {
       await projectsApi.update(project.id, body);
-      toast.success("Setări facturare salvate.");
+      outcome.done("Setări facturare salvate.");
       await refresh();
     } catch (error) {
       fail(error);
@@ -221,9 +222,10 @@ function BillingBox({
     }
   };
   const saveMemberRate = async (userId: number, text: string) => {
+    const outcome = startSave();
     try {
       await projectsApi.setMemberRate(project.id, userId, amountOf(text));
-      toast.success("Tarif membru salvat.");
+      outcome.done("Tarif membru salvat.");
       onRatesChanged();
       await refresh();
     } catch (error) {

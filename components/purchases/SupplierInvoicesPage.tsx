@@ -23,7 +23,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { importToasts, spvFailureText, spvSuccessText } from "@/lib/purchases/spv-messages";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // The dialogs and the archive menu come with their first use, not with the page.
 const SupplierInvoicePreview = dynamic(() => import("./SupplierInvoicePreview").then((m) => m.SupplierInvoicePreview), { ssr: false });
@@ -84,9 +84,10 @@ export function SupplierInvoicesPage() {
 
   const pull = async () => {
     setPulling(true);
+    const outcome = startSave();
     try {
       const result = (await eFacturaApi.syncSpv(days)) as unknown as SpvSyncResult;
-      toast.success(spvSuccessText(result));
+      outcome.done(spvSuccessText(result));
       await refetch();
     } catch (error) {
       toast.error(spvFailureText(error));

@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { errorText } from "@/lib/api/error-text";
@@ -32,10 +32,11 @@ function SupplierForm({ editing, onDone }: { editing: Supplier | null; onDone: (
       return;
     }
     setLooking(true);
+    const outcome = startSave();
     try {
       const found = await companyLookupApi.lookup(cui);
       setValues((v) => applyLookup(v, found));
-      toast.success(lookupToast(found));
+      outcome.done(lookupToast(found));
     } catch (error) {
       toast.error(error instanceof ApiError && error.status === 404 ? "Firma nu a fost găsită în ANAF." : "Eroare la căutare CUI.");
     } finally {

@@ -9,7 +9,7 @@ import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, Dialog
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { errorText } from "@/lib/api/error-text";
 import { productionOrdersApi, recipesApi, type ProductionOrder, type Recipe, type RecipeInput } from "@/lib/api/production";
 import { productsApi, type Product } from "@/lib/api/products";
@@ -396,14 +396,15 @@ export function ProductionPage() {
   const run = async (order: ProductionOrder, kind: "execute" | "cancel") => {
     const question = kind === "execute" ? `Execuți comanda ${order.number}? Va consuma ingredientele din gestiune.` : `Anulezi comanda ${order.number}?`;
     if (!(await confirmDialog(question, { danger: kind === "cancel" }))) return;
+    const outcome = startSave();
     try {
       if (kind === "execute") {
         const answer = await productionOrdersApi.execute(order.id);
-        toast.success(`Comanda ${answer.number ?? order.number} executată — stoc actualizat.`);
+        outcome.done(`Comanda ${answer.number ?? order.number} executată — stoc actualizat.`);
         await queryClient.invalidateQueries({ queryKey: ["stoc-balante"] });
       } else {
         const answer = await productionOrdersApi.cancel(order.id);
-        toast.success(`Comanda ${answer.number ?? order.number} anulată.`);
+        outcome.done(`Comanda ${answer.number ?? order.number} anulată.`);
       }
       await queryClient.invalidateQueries({ queryKey: ["comenzi-productie"] });
     } catch (error) {

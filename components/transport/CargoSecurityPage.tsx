@@ -6,7 +6,7 @@ import { Loader2, Pencil, Plus, ShieldCheck, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options } from "@/components/purchases/page-parts";
 import { cargoSecurityApi, securityDeviceTypeLabels, securityEventTypeLabels, type SecurityDevice, type SecurityDeviceWrite } from "@/lib/api/cargo-security";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
@@ -167,9 +167,10 @@ export function CargoSecurityPage() {
   };
   const remove = async (d: SecurityDevice) => {
     if (!(await confirmDialog("Ștergi dispozitivul?", { danger: true }))) return;
+    const outcome = startSave();
     try {
       await cargoSecurityApi.deleteDevice(d.id);
-      toast.success("Dispozitiv șters.");
+      outcome.done("Dispozitiv șters.");
       await invalidateKeys(queryClient, ["transport-security-devices", "transport-security-events"]);
     } catch {
       toast.error("Eroare la ștergere.");

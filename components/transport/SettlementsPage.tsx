@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plane, Plus } from "lucide-react";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { settlementRegimeLabels, settlementsApi, type DriverSettlement } from "@/lib/api/settlements";
 import { driversApi } from "@/lib/api/transport-drivers";
@@ -91,9 +90,10 @@ function MobilityPanel({ settlement }: { settlement: DriverSettlement }) {
   const [marking, setMarking] = useState(false);
   const mark = async () => {
     setMarking(true);
+    const outcome = startSave();
     try {
       await settlementsApi.updateMobility(settlement.id, { posting_declared: true });
-      toast.success("Detașare marcată ca declarată.");
+      outcome.done("Detașare marcată ca declarată.");
       await invalidateKeys(queryClient, ["settlement-mobility", "settlements"]);
     } catch {
       // The panel keeps showing the undeclared state.

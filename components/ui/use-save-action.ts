@@ -40,6 +40,14 @@ function saveReport(queued: string) {
   };
 }
 
+/**
+ * For a screen that keeps its own try/catch: start it before the write and hand the
+ * success text to its `done` instead of a success toast.
+ */
+export function startSave(queued = DEFAULT_QUEUED_SUBJECT): { done: SaveDone } {
+  return { done: saveReport(queued).done };
+}
+
 export type SaveWrite = (done: SaveDone) => Promise<unknown>;
 
 /**

@@ -8,7 +8,7 @@ import { reminderSettingsApi, reminderSettingsQueryKey, type ReminderKind, type 
 import { useAuthStore } from "@/lib/auth/store";
 import { reminderKinds, rulesFromSettings } from "@/lib/settings/reminders";
 import { ReminderOffsetsInput } from "./ReminderOffsetsInput";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -52,9 +52,10 @@ export function DocumentRemindersCard() {
 
   const test = async () => {
     setTesting(true);
+    const outcome = startSave();
     try {
       const answer = await reminderSettingsApi.test({ doc_type: testKind, channel: testChannel, to: testTo.trim() });
-      if (answer?.ok) toast.success(testChannel === "sms" ? "SMS de test trimis." : "Email de test trimis.");
+      if (answer?.ok) outcome.done(testChannel === "sms" ? "SMS de test trimis." : "Email de test trimis.");
       else toast.error(answer?.error || "Eșec trimitere.");
     } catch {
       toast.error("Eroare la trimiterea testului.");
