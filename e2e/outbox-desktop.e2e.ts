@@ -40,6 +40,14 @@ function heldWrites(win: DesktopWindow): Promise<number> {
   `);
 }
 
+/** Signs the demo owner in and switches "Stocare pe dispozitiv" on. */
+async function signInWithDeviceStorage(win: DesktopWindow): Promise<void> {
+  await signInToWindow(win, DEMO_OWNER);
+  await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
+  await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
+  await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
+}
+
 describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the desktop window", () => {
   const display = useVirtualDisplay();
 
@@ -47,10 +55,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
     await standin("/__reset", {});
     const win = await openDesktopWindow(display.name);
     try {
-      await signInToWindow(win, DEMO_OWNER);
-      await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
-      await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
-      await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
+      await signInWithDeviceStorage(win);
       expect(await win.run<boolean>("return navigator.onLine;"), "the window believes it is offline: add `ip route add default dev lo` to the namespace").toBe(true);
 
       // "answer-lost": the service makes the customer but its answer never arrives, so the
@@ -88,10 +93,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
     await standin("/__reset", {});
     const win = await openDesktopWindow(display.name);
     try {
-      await signInToWindow(win, DEMO_OWNER);
-      await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
-      await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
-      await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
+      await signInWithDeviceStorage(win);
 
       const screens = [
         { path: "/transport/transportatori", open: "Transportator nou", dialog: "Transportator nou", fields: { "Nume *": "Rapid Oprit SRL" }, added: "Transportator adăugat.", queued: "Fără conexiune: transportatorul se trimite când revine rețeaua." },

@@ -5,7 +5,7 @@ import { sonnerMock, toasts } from "@/components/auth/test-support";
 import { apiClient } from "@/lib/api/client";
 import { DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
 import { countOutbox } from "@/lib/offline/outbox";
-import { useSaveAction, writeAfterConfirm } from "./use-save-action";
+import { type SaveWrite, useSaveAction, writeAfterConfirm } from "./use-save-action";
 
 vi.mock("sonner", () => sonnerMock());
 vi.mock("@/lib/ui/dialog-queue", () => ({ confirmDialog: () => Promise.resolve(true) }));
@@ -37,19 +37,16 @@ function setNetwork(network: Network): void {
   }
 }
 
-async function saveCarrier(subject?: string): Promise<void> {
+async function save(write: SaveWrite, subject?: string): Promise<void> {
   const { result } = renderHook(() => useSaveAction());
-  await act(() =>
-    result.current.runSave(
-      async (done) => {
-        await apiClient.post("/transport/transportatori", { name: "Rapid" });
-        done("Transportator adăugat.");
-      },
-      "Eroare.",
-      subject,
-    ),
-  );
+  await act(() => result.current.runSave(write, "Eroare.", subject));
 }
+
+const saveCarrier = (subject?: string) =>
+  save(async (done) => {
+    await apiClient.post("/transport/transportatori", { name: "Rapid" });
+    done("Transportator adăugat.");
+  }, subject);
 
 describe("what a save says", () => {
   it.each<[Network, string | undefined, "success" | "info", string]>([
@@ -68,38 +65,27 @@ describe("what a save says", () => {
 
   it("says once that a save of several queued writes waits, and never that it was done", async () => {
     setNetwork("browser offline");
-    const { result } = renderHook(() => useSaveAction());
-    await act(() =>
-      result.current.runSave(
-        async (done) => {
-          await apiClient.post("/transport/transportatori", { name: "Rapid" });
-          done("Transportator adăugat.");
-          await apiClient.post("/transport/transportatori", { name: "Lent" });
-          done("Tarif adăugat.");
-        },
-        "Eroare.",
-        "transportatorul",
-      ),
-    );
+    await save(async (done) => {
+      await apiClient.post("/transport/transportatori", { name: "Rapid" });
+      done("Transportator adăugat.");
+      await apiClient.post("/transport/transportatori", { name: "Lent" });
+      done("Tarif adăugat.");
+    }, "transportatorul");
     expect(toasts.info).toHaveBeenCalledTimes(1);
     expect(toasts.success).not.toHaveBeenCalled();
   });
 
   it("says a queued write waits even when the screen names no success text", async () => {
     setNetwork("browser offline");
-    const { result } = renderHook(() => useSaveAction());
-    await act(() => result.current.runSave(() => apiClient.post("/transport/transportatori", {}), "Eroare.", "transportatorul"));
+    await save(() => apiClient.post("/transport/transportatori", {}), "transportatorul");
     expect(toasts.info).toHaveBeenCalledWith("Fără conexiune: transportatorul se trimite când revine rețeaua.");
   });
 
   it("tells a refused write with the service's message and nothing else", async () => {
-    const { result } = renderHook(() => useSaveAction());
-    await act(() =>
-      result.current.runSave(async (done) => {
-        await apiClient.post("/refuzat", {});
-        done("Salvat.");
-      }, "Eroare."),
-    );
+    await save(async (done) => {
+      await apiClient.post("/refuzat", {});
+      done("Salvat.");
+    });
     expect(toasts.error).toHaveBeenCalledWith("CUI invalid.");
     expect(toasts.success).not.toHaveBeenCalled();
     expect(toasts.info).not.toHaveBeenCalled();

@@ -193,26 +193,19 @@ describe("the company's query cache", () => {
     function Screen({ route }: { route: "list" | "detail" }) {
       return route === "detail" ? <TripDetail /> : <Trips />;
     }
-    const view = render(
+    const show = (route: "list" | "detail") => (
       <CompanyQueryScope>
-        <Screen route="detail" />
-      </CompanyQueryScope>,
+        <Screen route={route} />
+      </CompanyQueryScope>
     );
+    const view = render(show("detail"));
     await waitFor(() => expect(screen.getByTestId("trip")).toHaveTextContent("draft"));
-    view.rerender(
-      <CompanyQueryScope>
-        <Screen route="list" />
-      </CompanyQueryScope>,
-    );
+    view.rerender(show("list"));
     await waitFor(() => expect(screen.getByTestId("trips")).toHaveTextContent("#1"));
     // The list's dialog: no mutation, only the API object.
     await act(() => apiClient.post("/transport/curse/1/dispatch", { vehicle_id: 3, driver_id: 4 }));
     await waitFor(() => expect(screen.getByTestId("trips")).toHaveTextContent("#2"));
-    view.rerender(
-      <CompanyQueryScope>
-        <Screen route="detail" />
-      </CompanyQueryScope>,
-    );
+    view.rerender(show("detail"));
     await waitFor(() => expect(screen.getByTestId("trip")).toHaveTextContent("dispatched"));
     expect(detail.n).toBe(2);
     expect(list.n).toBe(2);
