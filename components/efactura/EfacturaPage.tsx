@@ -44,10 +44,13 @@ export function EfacturaPage() {
   const rows = useMemo(() => (list.data?.items ?? []).filter((i) => matchesEfacturaSearch(i, text)), [list.data, text]);
 
   const autoSend = useMutation({
-    mutationFn: (enabled: boolean) => eFacturaApi.setAutoSend(enabled),
-    onSuccess: (answer, enabled) => {
+    mutationFn: async (enabled: boolean) => {
+      const outcome = startSave();
+      return { outcome, answer: await eFacturaApi.setAutoSend(enabled) };
+    },
+    onSuccess: ({ outcome, answer }, enabled) => {
       const on = typeof answer?.auto_send === "boolean" ? answer.auto_send : enabled;
-      toast.success(on ? "Auto-trimitere activată: facturile se trimit la ANAF în max 5 zile lucrătoare." : "Auto-trimitere dezactivată.");
+      outcome.done(on ? "Auto-trimitere activată: facturile se trimit la ANAF în max 5 zile lucrătoare." : "Auto-trimitere dezactivată.");
       void queryClient.invalidateQueries({ queryKey: statusKey });
     },
     onError: () => toast.error("Nu am putut schimba setarea de auto-trimitere."),

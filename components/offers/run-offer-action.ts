@@ -22,8 +22,9 @@ export async function downloadOfferPdf(offer: Pick<Offer, "id" | "number">): Pro
 }
 
 async function write(run: () => Promise<string>, failure: string, after: () => Promise<unknown> | void): Promise<boolean> {
+  const outcome = startSave();
   try {
-    toast.success(await run());
+    outcome.done(await run());
     await after();
     return true;
   } catch (error) {

@@ -4,7 +4,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 
@@ -131,9 +131,10 @@ export function useServiceCall(queryKey: readonly unknown[]) {
   const [busy, setBusy] = useState(false);
   const call = async (work: () => Promise<{ message?: string } | undefined>, failure: string, success = "Conexiune OK.") => {
     setBusy(true);
+    const outcome = startSave();
     try {
       const answer = await work();
-      toast.success(answer?.message || success);
+      outcome.done(answer?.message || success);
       await queryClient.invalidateQueries({ queryKey });
     } catch (error) {
       toast.error(errorText(error, failure));

@@ -13,7 +13,7 @@ import { errorText } from "@/lib/api/error-text";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 
 const MIN_PASSWORD = 8;
 
@@ -37,8 +37,9 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
 
   const run = async (work: () => Promise<string>, failure = "Operația a eșuat.") => {
     setBusy(true);
+    const outcome = startSave();
     try {
-      toast.success(await work());
+      outcome.done(await work());
       await refresh();
       return true;
     } catch (error) {
