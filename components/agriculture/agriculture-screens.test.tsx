@@ -10,7 +10,7 @@ import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { CropsPage } from "./CropsPage";
 import { InputsPage } from "./InputsPage";
 import { LotsPage } from "./LotsPage";
-import { WeatherPage } from "./MonitoringPages";
+import { SatellitePage, WeatherPage } from "./MonitoringPages";
 import { PassportPage } from "./PassportPage";
 import { AgriReportsPage } from "./ReportsPages";
 
@@ -92,7 +92,19 @@ describe("weather", () => {
     expect(asked).toEqual(["2"]);
     expect(days.map((d) => d.getAttribute("data-icon"))).toEqual(["frost", "sun"]);
     expect(days[0].textContent).toContain("5° / 0°");
-    expect(days[1].textContent).toContain("ET₀ 1.3");
+    expect(days[0].textContent).toContain("12,0 mm");
+    expect(days[1].textContent).toContain("ET₀ 1,3");
+  });
+
+  it("writes the satellite's latest index with a decimal comma", async () => {
+    const boundary = { type: "Polygon", coordinates: [[[23, 46], [23.01, 46], [23.01, 46.01], [23, 46]]] };
+    service.use(
+      http.get(`${BROWSER_API}/agricultura/satelit/status`, () => HttpResponse.json({ configured: true })),
+      http.get(`${BROWSER_API}/agricultura/parcele`, () => HttpResponse.json({ items: [parcel(3, { boundary } as Partial<Parcel>)], count: 1 })),
+      http.get(`${BROWSER_API}/agricultura/satelit/serie`, () => HttpResponse.json({ parcel_name: "P3", points: [{ date: "2026-05-01", mean: 0.5512 }] })),
+    );
+    renderPage(<SatellitePage />);
+    expect((await screen.findByTestId("index-latest")).textContent).toBe("0,55");
   });
 });
 

@@ -38,6 +38,6 @@ describe("the payments list on a later page", () => {
     expect(filtered.get("status")).toBe("draft");
     expect(filtered.get("offset")).toBe("0");
     // The first request under the new filter is already the first page; the address follows.
-    expect(router.replace).toHaveBeenCalledWith("/", { scroll: false });
+    expect(router.replace).toHaveBeenCalledWith("/plati", { scroll: false });
   });
 });
