@@ -20,6 +20,8 @@ export async function signInThroughService(page: Page, baseUrl: string, apiUrl: 
         headers: { "Content-Type": "application/json", Accept: "application/json" },
         body: JSON.stringify({ email: account.email, password: account.password, remember_me: true }),
       });
+      // What the client's own sign-in leaves: the sign that this browser holds a session.
+      if (answer.ok) localStorage.setItem("lomerp_session_hint", "1");
       return answer.status;
     },
     { apiUrl, account },
