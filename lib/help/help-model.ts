@@ -5,6 +5,7 @@ import type { CuratedHelpEntry } from "./curated-content";
 import { iconByName } from "./icons";
 import { helpLinkPattern } from "./markup";
 import type { HelpArticle, HelpBlock, HelpOverride, HelpSearchHit } from "./types";
+import { ownEntry } from "@/lib/format/own-key";
 
 export type { HelpArticle, HelpBlock, HelpOverride, HelpSearchHit } from "./types";
 
@@ -60,7 +61,7 @@ function walkMenu(): WalkedItem[] {
 }
 
 function skeletonArticle({ item, zone, group }: WalkedItem): HelpArticle {
-  const summary = routeTaglines[item.href] ?? `Secțiunea „${item.label}".`;
+  const summary = ownEntry(routeTaglines, item.href) ?? `Secțiunea „${item.label}".`;
   const blocks: HelpBlock[] = [{ type: "lead", text: summary }];
   const tagline = zoneTaglines[zone.slug];
   if (tagline) blocks.push({ type: "paragraph", text: `Face parte din zona **${zone.label}** — ${tagline.toLowerCase()}` });
