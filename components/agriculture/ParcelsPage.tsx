@@ -14,6 +14,7 @@ import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
 import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcelsFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The map library arrives with the first map shown, never with the page.
 const FarmMap = dynamic(() => import("./FarmMap").then((m) => m.FarmMap), { ssr: false, loading: () => <div className="h-80 animate-pulse rounded-xl bg-slate-100" aria-hidden /> });
@@ -305,7 +306,7 @@ export function ParcelsPage() {
                   <td className={cellClass}>
                     <div className="font-medium">{p.code ? `${p.name} · ${p.code}` : p.name}</div>
                     <div className="text-xs text-slate-500 md:hidden">
-                      {formatQty(p.area_ha, 4)} ha · {soilTypes[p.soil_type] ?? soilTypes.other}
+                      {formatQty(p.area_ha, 4)} ha · {ownEntry(soilTypes, p.soil_type) ?? soilTypes.other}
                       {p.farm_name ? ` · ${p.farm_name}` : ""}
                     </div>
                   </td>
@@ -313,7 +314,7 @@ export function ParcelsPage() {
                   <td className={cellClass} data-testid="parcel-area">
                     {formatQty(p.area_ha, 4)}
                   </td>
-                  <td className={`${cellClass} ${wideColumn}`}>{soilTypes[p.soil_type] ?? soilTypes.other}</td>
+                  <td className={`${cellClass} ${wideColumn}`}>{ownEntry(soilTypes, p.soil_type) ?? soilTypes.other}</td>
                   <td className={`${cellClass} ${wideColumn}`}>{p.locality || "—"}</td>
                   <td className={cellClass}>{hasBoundary(p) ? "✓ hartă" : "—"}</td>
                   <td className={cellClass}>{p.is_active ? "Activă" : "Inactivă"}</td>
