@@ -19,6 +19,7 @@ import { useCompanySettings } from "../use-company-settings";
 import { SettingsSection } from "../SettingsSection";
 import { dataUrlBlob, usePortalQr } from "./PortalQr";
 import { useSlugCheck } from "./use-slug-check";
+import { gateReads } from "@/components/ui/read-gate";
 
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
@@ -60,13 +61,15 @@ export function ClientPortalSettingsPage() {
   useEffect(() => () => void (chosenPreview && URL.revokeObjectURL(chosenPreview)), [chosenPreview]);
   const logoPreview = chosenPreview ?? (storedSlug && storedLogo ? portalBrandingApi.logoUrl(storedSlug) : null);
 
-  if (settings.isLoading) {
-    return (
+  // Without the stored portal settings the form would save its defaults over them.
+  const unread = gateReads([settings], {
+    loading: (
       <div className="flex justify-center py-10" role="status" aria-label="Se încarcă">
         <Loader2 className="h-6 w-6 animate-spin text-slate-400" aria-hidden />
       </div>
-    );
-  }
+    ),
+  });
+  if (unread) return unread;
 
   const copy = async () => {
     if (!link) return;
