@@ -42,6 +42,12 @@ export function ReadFailure({ error, fallback = READ_FALLBACK, onRetry, classNam
   );
 }
 
+/** For a line of text that shows a read's answer (a summary, a tile): the failure's text, or null while it has none. */
+export function readFailureText(reads: readonly ReadOutcome[], fallback = READ_FALLBACK): string | null {
+  const state = readState(reads);
+  return state.kind === "failed" ? errorText(state.error, fallback) : null;
+}
+
 export function ReadLoading({ text = "Se încarcă…" }: { text?: string }) {
   return <p className="py-6 text-center text-sm text-slate-500">{text}</p>;
 }
