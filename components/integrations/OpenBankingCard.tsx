@@ -15,6 +15,7 @@ import { bankConnectionStatusLabels } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
+import { gateReads } from "@/components/ui/read-gate";
 
 const hasLinked = (connections: readonly OpenBankingConnection[] | undefined) => (connections ?? []).some((c) => c.status === "linked");
 
@@ -75,6 +76,7 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
         </Link>
         .
       </p>
+      {gateReads([status], { loading: null })}
       {status.isSuccess && !configured ? (
         <p className="text-sm text-amber-800">
           Conectarea automată nu e activată pe platformă. Poți folosi între timp{" "}
