@@ -61,6 +61,15 @@ export function ClientPortalSettingsPage() {
   useEffect(() => () => void (chosenPreview && URL.revokeObjectURL(chosenPreview)), [chosenPreview]);
   const logoPreview = chosenPreview ?? (storedSlug && storedLogo ? portalBrandingApi.logoUrl(storedSlug) : null);
 
+  const heading = (
+    <div className="space-y-1">
+      <Link href="/setari" className="inline-flex items-center gap-1 text-sm text-slate-600 hover:text-slate-900">
+        <ArrowLeft className="h-4 w-4" aria-hidden /> Setări
+      </Link>
+      <h1 className="text-2xl font-semibold text-slate-900">Portal clienți</h1>
+      <p className="text-sm text-slate-600">Gestionează zona publică și de clienți: link, logo, culori, mesaje.</p>
+    </div>
+  );
   // Without the stored portal settings the form would save its defaults over them.
   const unread = gateReads([settings], {
     loading: (
@@ -69,7 +78,14 @@ export function ClientPortalSettingsPage() {
       </div>
     ),
   });
-  if (unread) return unread;
+  if (unread) {
+    return (
+      <div className="space-y-4">
+        <header>{heading}</header>
+        {unread}
+      </div>
+    );
+  }
 
   const copy = async () => {
     if (!link) return;
@@ -120,13 +136,7 @@ export function ClientPortalSettingsPage() {
   return (
     <div className="space-y-4">
       <header className="flex flex-wrap items-start justify-between gap-3">
-        <div className="space-y-1">
-          <Link href="/setari" className="inline-flex items-center gap-1 text-sm text-slate-600 hover:text-slate-900">
-            <ArrowLeft className="h-4 w-4" aria-hidden /> Setări
-          </Link>
-          <h1 className="text-2xl font-semibold text-slate-900">Portal clienți</h1>
-          <p className="text-sm text-slate-600">Gestionează zona publică și de clienți: link, logo, culori, mesaje.</p>
-        </div>
+        {heading}
         <div className="w-40">
           <Switch label={enabled ? "Activat" : "Dezactivat"} checked={enabled} onChange={setEnabled} />
         </div>
