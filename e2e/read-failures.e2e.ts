@@ -6,11 +6,15 @@ const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
 const OPERATOR = { email: "operator@demo.lom.ro", password: "DemoLom-2026!" };
 
+/** The presence ping and the session's renewal write on their own, whatever the screen shows. */
+const BACKGROUND = ["/api/stats/ping", "/api/auth/"];
+
 /** The service's writes the page sends from now on. */
 function watchWrites(page: Page): Request[] {
   const writes: Request[] = [];
   page.on("request", (request) => {
-    if (request.method() !== "GET" && request.url().includes("/api/") && !request.url().includes("/auth/")) writes.push(request);
+    const url = request.url();
+    if (request.method() !== "GET" && url.includes("/api/") && !BACKGROUND.some((path) => url.includes(path))) writes.push(request);
   });
   return writes;
 }
