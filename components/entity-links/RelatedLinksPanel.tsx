@@ -7,6 +7,7 @@ import { toast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
 import { entityGroupLabels, entityLinksApi, entityRoute, type EntityType } from "@/lib/api/entity-links";
 import { statusTone, statusToneClasses } from "@/lib/projects/entity-links";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** The records linked to one record, grouped by kind ("Conexiuni"). */
 export function RelatedLinksPanel({ entityType, entityId }: { entityType: string; entityId: number | string }) {
@@ -30,7 +31,9 @@ export function RelatedLinksPanel({ entityType, entityId }: { entityType: string
       <h2 className="inline-flex items-center gap-2 font-semibold text-slate-900">
         <Link2 className="h-4 w-4" aria-hidden /> Conexiuni
       </h2>
-      {related.isLoading ? (
+      {failedRead(related) ? (
+        <ReadFailure error={related.error} onRetry={() => related.refetch()} />
+      ) : related.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă…</p>
       ) : groups.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio conexiune încă.</p>

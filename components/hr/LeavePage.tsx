@@ -13,6 +13,7 @@ import { hrApi, labelOf, leaveStatusColors, leaveStatusLabels, leaveTypeLabels, 
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -73,7 +74,9 @@ export function LeavePage() {
         </button>
       </PageTitle>
       <FilterButtons label="Status" options={FILTERS} value={status} onChange={setStatus} />
-      {leaves.isLoading ? (
+      {failedRead(leaves) ? (
+        <ReadFailure error={leaves.error} onRetry={() => leaves.refetch()} />
+      ) : leaves.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio cerere de concediu.</p>

@@ -12,6 +12,7 @@ import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatu
 import { errorText } from "@/lib/api/error-text";
 import { projectsApi } from "@/lib/api/projects";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -191,7 +192,9 @@ export function EquipmentPage() {
         </button>
       </PageTitle>
       <FilterButtons label="Status" options={FILTERS} value={status} onChange={setStatus} />
-      {items.isLoading ? (
+      {failedRead(items) ? (
+        <ReadFailure error={items.error} onRetry={() => items.refetch()} />
+      ) : items.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă…</p>
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun echipament. Adaugă primul.</p>

@@ -12,6 +12,7 @@ import { errorText } from "@/lib/api/error-text";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { taskPriorityColors, taskPriorityLabels, taskStatusColors, taskStatusLabels, tasksApi, toggledTaskStatus, type ProjectTask, type TaskPriority, type TaskStatus } from "@/lib/api/projects";
 import { Options } from "@/components/purchases/page-parts";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** "/sarcini": the user's tasks, or everyone's, across all projects. */
 export function TasksPage() {
@@ -50,7 +51,9 @@ export function TasksPage() {
           <Options labels={taskStatusLabels} />
         </select>
       </div>
-      {tasks.isLoading ? (
+      {failedRead(tasks) ? (
+        <ReadFailure error={tasks.error} onRetry={() => tasks.refetch()} />
+      ) : tasks.isLoading ? (
         <LoadingSpinner />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio sarcină. 🎉</p>

@@ -18,6 +18,7 @@ import { expenseActions, expenseCountText, PROOF_EXTENSIONS } from "@/lib/purcha
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
+import { failedRead } from "@/components/ui/read-gate";
 
 // The dialogs come with their first use, not with the page.
 const ExpenseFormDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.ExpenseFormDialog), { ssr: false });
@@ -165,7 +166,7 @@ export function ExpensesPage() {
           {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
           <div className="hidden xl:block">
             <ListTable headers={["Descriere", "Categorie", "Data", "Furnizor", "Doc ref.", "Valoare", "Status", "Acțiuni"]}>
-              {list.isLoading ? (
+              {failedRead(list) ? null : list.isLoading ? (
                 <EmptyRow span={8}>Se încarcă…</EmptyRow>
               ) : rows.length === 0 ? (
                 <EmptyRow span={8}>Nicio cheltuială înregistrată.</EmptyRow>

@@ -20,6 +20,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { adjustmentRequest, countDifference, countedText, draftItems, readOnlyText, roQuantity, type QuickAdjustment } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { failedRead } from "@/components/ui/read-gate";
 
 const tones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "grey" };
 const diffClass = { green: "text-green-700", red: "text-red-600", grey: "text-slate-500" } as const;
@@ -265,7 +266,7 @@ export function StockCountsPage() {
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Gestiune", "Linii", "Status", ""]}>
-            {list.isLoading ? (
+            {failedRead(list) ? null : list.isLoading ? (
               <EmptyRow span={6}>Se încarcă…</EmptyRow>
             ) : rows.length === 0 ? (
               <EmptyRow span={6}>Nicio inventariere înregistrată.</EmptyRow>

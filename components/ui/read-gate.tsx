@@ -42,6 +42,11 @@ export function ReadFailure({ error, fallback = READ_FALLBACK, onRetry, classNam
   );
 }
 
+/** Whether a read failed with no answer to show: its empty text or its zeros would then be false. */
+export function failedRead(read: ReadOutcome): boolean {
+  return readState([read]).kind === "failed";
+}
+
 /** For a line of text that shows a read's answer (a summary, a tile): the failure's text, or null while it has none. */
 export function readFailureText(reads: readonly ReadOutcome[], fallback = READ_FALLBACK): string | null {
   const state = readState(reads);
