@@ -9,6 +9,7 @@ import { accountingApi, type LedgerAccount } from "@/lib/api/accounting";
 import { errorText } from "@/lib/api/error-text";
 import { formatAmount2, sameAmount } from "@/lib/accounting/format";
 import { inputClass, primaryButton } from "./common";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 export const ACCOUNT_CLASSES = [
   [1, "Clasa 1 — Capitaluri"],
@@ -76,7 +77,9 @@ export function ChartOfAccountsTab() {
           </button>
         ) : null}
       </div>
-      {accounts.isLoading ? (
+      {failedRead(accounts) ? (
+        <ReadFailure error={accounts.error} onRetry={() => accounts.refetch()} />
+      ) : accounts.isLoading ? (
         <LoadingSpinner />
       ) : empty ? (
         <p className="rounded-xl border border-dashed border-slate-300 p-6 text-center text-sm text-slate-600">

@@ -29,6 +29,7 @@ import {
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
@@ -260,7 +261,9 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
       <p className="mb-3 text-sm">
         Sold curent: {qty3(input.stock_qty)} {input.unit} · CMP {formatRon(input.unit_cost)}/{input.unit}
       </p>
-      {journal.isLoading ? (
+      {failedRead(journal) ? (
+        <ReadFailure error={journal.error} onRetry={() => journal.refetch()} />
+      ) : journal.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : (
         <ListTable headers={["Data", "Tip", "Cantitate", "Sold după", "Cost unit.", "Valoare", "Detalii"]}>

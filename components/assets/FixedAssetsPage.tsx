@@ -13,6 +13,7 @@ import { formatAmount2, periodText } from "@/lib/accounting/format";
 import { assetBody, canAddAsset, emptyAssetForm, type AssetForm } from "@/lib/assets/asset-form";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** The fixed-asset register, the month's depreciation run and the new-asset form. */
 export function FixedAssetsPage() {
@@ -143,7 +144,9 @@ export function FixedAssetsPage() {
         </form>
       ) : null}
 
-      {assets.isLoading ? (
+      {failedRead(assets) ? (
+        <ReadFailure error={assets.error} onRetry={() => assets.refetch()} />
+      ) : assets.isLoading ? (
         <LoadingSpinner />
       ) : (
         <ListTable headers={["Nr. inv.", "Denumire", "Valoare", "Amortizat", "Rămas", "Rată/lună", "Status"]}>

@@ -11,6 +11,7 @@ import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** Fixed assets and inventory objects at a date, with the revaluation at fair value. */
 export function InventoryRegisterPage() {
@@ -59,7 +60,9 @@ export function InventoryRegisterPage() {
       <Field label="Data">
         <input type="date" value={date} onChange={(e) => setDate(e.target.value)} className={`${inputClass} w-44`} />
       </Field>
-      {register.isLoading ? (
+      {failedRead(register) ? (
+        <ReadFailure error={register.error} onRetry={() => register.refetch()} />
+      ) : register.isLoading ? (
         <LoadingSpinner />
       ) : (
         <>

@@ -36,7 +36,9 @@ export function TripTrackingModal({ trip, onClose }: { trip: Pick<Trip, "id" | "
       </div>
       <section className="rounded-lg border border-slate-200 p-3">
         <h3 className="mb-2 text-sm font-semibold">Estimare sosire (ETA)</h3>
-        {eta.isLoading ? (
+        {failedRead(eta) ? (
+          <ReadFailure error={eta.error} onRetry={() => eta.refetch()} />
+        ) : eta.isLoading ? (
           <p className="text-sm text-slate-500">Se calculează…</p>
         ) : data?.has_eta ? (
           <div className="grid grid-cols-3 gap-3 text-sm">
