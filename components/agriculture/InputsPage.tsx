@@ -29,7 +29,7 @@ import {
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
@@ -360,7 +360,9 @@ export function InputsPage() {
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume..." busy={list.isFetching} />
       <div className="hidden md:block">
         <ListTable headers={["Input", "Categorie", "Stoc", "Stoc min.", "Cost unitar", ""]} wideHeaders={["Stoc min.", "Categorie"]}>
-          {rows.length === 0 && !list.isFetching ? (
+          {failedRead(list) ? (
+            <ReadFailureRow span={6} read={list} />
+          ) : rows.length === 0 && !list.isFetching ? (
             <EmptyRow span={6}>Niciun input. Adaugă primul.</EmptyRow>
           ) : (
             rows.map((input) => {

@@ -53,6 +53,17 @@ export function readFailureText(reads: readonly ReadOutcome[], fallback = READ_F
   return state.kind === "failed" ? errorText(state.error, fallback) : null;
 }
 
+/** A table's one row telling its read failed, where the empty row would otherwise say there is nothing. */
+export function ReadFailureRow({ span, read, fallback }: { span: number; read: GatedRead; fallback?: string }) {
+  return (
+    <tr>
+      <td colSpan={span} className="px-3 py-4">
+        <ReadFailure error={read.error} fallback={fallback} onRetry={() => read.refetch()} />
+      </td>
+    </tr>
+  );
+}
+
 export function ReadLoading({ text = "Se încarcă…" }: { text?: string }) {
   return <p className="py-6 text-center text-sm text-slate-500">{text}</p>;
 }
