@@ -70,7 +70,8 @@ export function ReadLoading({ text = "Se încarcă…" }: { text?: string }) {
 
 /**
  * For a screen that returns early: the loading line, or the failure with a retry that reloads what
- * failed, while its reads have not all answered; null once they have.
+ * failed, while its reads have not all answered; null once they have. A `loading` of null keeps the
+ * screen's own loading look (its "…" tiles, a disabled switch) and replaces only a failure.
  */
 export function gateReads(reads: readonly GatedRead[], { fallback = READ_FALLBACK, loading }: { fallback?: string; loading?: ReactNode } = {}): ReactNode | null {
   const state = readState(reads);
