@@ -17,7 +17,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { activeDeviceCounts, deviceOptionText, eventPlace, momentText } from "@/lib/transport/security";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { invalidateKeys } from "./parts";
-import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 const emptyDevice: SecurityDeviceWrite = { device_type: "video", vehicle_id: null, label: "", serial: "", imei: "", provider: "", installed_at: null, is_active: true, notes: "" };
 
@@ -155,10 +155,7 @@ export function CargoSecurityPage() {
   const [dossierBusy, setDossierBusy] = useState(false);
 
   if (companyId === null) return <p className="text-sm text-slate-500">Selectează o firmă mai întâi.</p>;
-  // Unread, the page can tell neither the presentation nor the register.
-  const unread = gateReads([status]);
-  if (unread) return unread;
-  if (!featureOn) return <Presentation companyId={companyId} />;
+  if (status.isSuccess && !featureOn) return <Presentation companyId={companyId} />;
 
   const list = devices.data ?? [];
   const counts = activeDeviceCounts(list);
