@@ -14,6 +14,7 @@ import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { gateReads } from "@/components/ui/read-gate";
 
 const MIN_PASSWORD = 8;
 
@@ -98,6 +99,7 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
   return (
     <PanelDialog open onClose={onClose} title={`${title} — useri`} size="xl">
       {detail.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
+      {gateReads([detail], { loading: null })}
       {tenant ? (
         <div className="space-y-4">
           <div className="grid gap-3 md:grid-cols-2">
