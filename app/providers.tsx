@@ -6,6 +6,7 @@ import { ApiAuthBridge } from "@/lib/auth/ApiAuthBridge";
 import { AuthBootstrap } from "@/lib/auth/AuthBootstrap";
 import { PresencePing } from "@/lib/presence/PresencePing";
 import { CompanyQueryScope } from "@/lib/query";
+import { DateFieldCalendar } from "@/components/ui/date-calendar";
 import { DialogHost } from "@/components/ui/dialog-host";
 import { SaveFailureToast } from "@/components/ui/save-failure-toast";
 import { SignedReturnToast } from "@/components/update/signed-return-toast";
@@ -22,6 +23,7 @@ const globals = (
     <SaveFailureToast />
     <Toaster richColors position="top-right" closeButton offset={TOAST_OFFSET} mobileOffset={TOAST_OFFSET} />
     <DialogHost />
+    <DateFieldCalendar />
   </>
 );
 

@@ -12,6 +12,8 @@ import { declarationFileName, periodText } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, Box, EmptyRow, Field, IntInput, YearInput, cell, secondaryButton } from "./common";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The month's filing calendar, generation of D300/D390 and the XML of what was generated. */
 export function TaxDeclarationsPage() {
@@ -45,15 +47,12 @@ export function TaxDeclarationsPage() {
   const generate = async (type: string) => {
     if (generating) return;
     setGenerating(true);
-    try {
+    await saveAndTell(async (done) => {
       await declarationsApi.generate({ declaration_type: type, year, month });
-      toast.success(`${declarationCode(type)} generată pentru ${periodText(year, month)}.`);
+      done(`${declarationCode(type)} generată pentru ${periodText(year, month)}.`);
       await queryClient.invalidateQueries({ queryKey: ["tax-returns", companyId, year] });
-    } catch (error) {
-      toast.error(errorText(error, "Eșec generare."));
-    } finally {
-      setGenerating(false);
-    }
+    }, "Eșec generare.");
+    setGenerating(false);
   };
 
   const download = (r: TaxReturn) =>
@@ -114,7 +113,7 @@ export function TaxDeclarationsPage() {
                 <tr key={r.id} data-testid="declaration-row">
                   <td className={`${cell} font-medium`}>{declarationCode(r.declaration_type)}</td>
                   <td className={cell}>{periodText(r.year, r.month)}</td>
-                  <td className={cell}>{declarationStatusLabels[r.status] ?? r.status}</td>
+                  <td className={cell}>{ownEntry(declarationStatusLabels, r.status) ?? r.status}</td>
                   <td className={cell}>
                     {r.xml_ready ? (
                       <button

@@ -12,6 +12,8 @@ import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { cardShown, dragOver, dropMove, dueTone, filtersActive, findCard, listDropId, localLists, noFilters, wipBadge, type BoardFilters, type LocalList } from "@/lib/agenda/kanban";
 import { Avatar, AvatarStack } from "./Avatar";
+import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuată."));
 
@@ -233,9 +235,10 @@ function ListColumn({
   const remove = async () => {
     setMenu(false);
     if (!(await confirmDialog("Ștergi coloana? Cardurile rămân fără listă.", { danger: true }))) return;
+    const outcome = startSave();
     try {
       await agendaApi.deleteList(list.id);
-      toast.success("Coloană ștearsă.");
+      outcome.done("Coloană ștearsă.");
       await refetch();
     } catch (error) {
       fail(error);
@@ -375,7 +378,7 @@ function CardTile({ card, overlay = false }: { card: AgendaCard; overlay?: boole
   const today = agendaToday();
   return (
     <article
-      className={`cursor-pointer space-y-1.5 overflow-hidden rounded-lg bg-white p-2.5 text-sm shadow-sm ring-1 ${PRIORITY_OUTLINE[priority] ?? "ring-slate-200"} ${card.is_done ? "opacity-70" : ""} ${overlay ? "rotate-2 shadow-lg" : ""}`}
+      className={`cursor-pointer space-y-1.5 overflow-hidden rounded-lg bg-white p-2.5 text-sm shadow-sm ring-1 ${ownEntry(PRIORITY_OUTLINE, priority) ?? "ring-slate-200"} ${card.is_done ? "opacity-70" : ""} ${overlay ? "rotate-2 shadow-lg" : ""}`}
     >
       {card.color ? <div aria-hidden className="-mx-2.5 -mt-2.5 mb-1 h-1.5" style={{ background: card.color }} /> : null}
       {(card.labels ?? []).length ? (
@@ -390,13 +393,13 @@ function CardTile({ card, overlay = false }: { card: AgendaCard; overlay?: boole
       </p>
       <div className="flex flex-wrap items-center gap-2 text-xs text-slate-500">
         {priority ? (
-          <span className={`inline-flex items-center gap-0.5 rounded px-1.5 py-0.5 font-medium ${PRIORITY_BADGE[priority] ?? ""}`}>
+          <span className={`inline-flex items-center gap-0.5 rounded px-1.5 py-0.5 font-medium ${ownEntry(PRIORITY_BADGE, priority) ?? ""}`}>
             {priority === "urgent" ? (
               <>
                 <AlertTriangle className="h-3 w-3" aria-hidden /> Urgent
               </>
             ) : (
-              agendaPriorityLabels[priority]
+              (ownEntry(agendaPriorityLabels, priority) ?? priority)
             )}
           </span>
         ) : null}

@@ -3,17 +3,16 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, Pencil, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { SideDrawer } from "@/components/ui/side-drawer";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { cropCampaignsApi, cropsApi, type Crop, type CropCycle } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, formatRon, numberOrNull, operationTypes } from "@/lib/agriculture/display";
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -48,7 +47,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
   const crops = useQuery({ queryKey: ["agri-crops-picker", companyId], queryFn: () => cropsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
   const stage = stageToStore(form.bbch, stored);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const year = Number.parseInt(form.season_year, 10);
       const body = {
         parcel_id: pickedId(parcels.data?.items, form.parcel_id),
@@ -66,7 +65,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
       };
       if (cycle) await cropCampaignsApi.update(cycle.id, body);
       else await cropCampaignsApi.create(body);
-      toast.success(cycle ? "Campanie actualizată." : "Campanie adăugată.");
+      done(cycle ? "Campanie actualizată." : "Campanie adăugată.");
       await refetch(queryClient, CYCLE_KEYS);
       onClose();
     }, "Eroare.");
@@ -160,7 +159,7 @@ function CycleDetailPanel({ id, onClose }: { id: CropCycle["id"]; onClose: () =>
               {d.operations.map((o) => (
                 <li key={o.id} className="flex justify-between gap-2 py-1.5">
                   <span>
-                    <span className="font-medium">{operationTypes[o.operation_type] ?? operationTypes.other}</span>
+                    <span className="font-medium">{ownEntry(operationTypes, o.operation_type) ?? operationTypes.other}</span>
                     <span className="block text-xs text-slate-500">
                       {o.date ?? "—"} · {o.status}
                     </span>
@@ -185,13 +184,11 @@ function CampaignsTab() {
   const rows = list.data?.items ?? [];
   const remove = async (c: CropCycle) => {
     if (!(await confirmDialog("Ștergi campania?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await cropCampaignsApi.remove(c.id);
-      toast.success("Campanie ștearsă.");
+      done("Campanie ștearsă.");
       await refetch(queryClient, CYCLE_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
   const harvest = (c: CropCycle) => (c.actual_yield_kg !== null ? formatQty(c.actual_yield_kg) : c.expected_yield_kg !== null ? `~${formatQty(c.expected_yield_kg)}` : "—");
   return (
@@ -217,7 +214,7 @@ function CampaignsTab() {
               <td className={`${cellClass} ${wideColumn}`}>{formatQty(c.area_ha, 4)}</td>
               <td className={cellClass}>{bbchLabel(c.bbch_stage)}</td>
               <td className={`${cellClass} ${wideColumn}`}>{harvest(c)}</td>
-              <td className={cellClass}>{campaignStatuses[c.status] ?? c.status}</td>
+              <td className={cellClass}>{ownEntry(campaignStatuses, c.status) ?? c.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <div className="flex justify-end gap-1">
                   <button type="button" className={buttonClass.icon} aria-label="Detaliu campanie" title="Detaliu campanie" onClick={() => setDetail(c.id)}>
@@ -303,11 +300,11 @@ function CropDialog({ crop, onClose }: { crop: Crop | null; onClose: () => void 
   const [form, setForm] = useState({ name: crop?.name ?? "", variety: crop?.variety ?? "", category: crop?.category ?? "other", unit: crop?.unit ?? "kg" });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { ...form, notes: crop?.notes ?? "" };
       if (crop) await cropsApi.update(crop.id, body);
       else await cropsApi.create(body);
-      toast.success(crop ? "Cultură actualizată." : "Cultură adăugată.");
+      done(crop ? "Cultură actualizată." : "Cultură adăugată.");
       await refetch(queryClient, ["agri-crops", "agri-crops-cat", "agri-crops-picker"]);
       onClose();
     }, "Eroare.");
@@ -352,7 +349,7 @@ function CatalogueTab() {
           <EmptyRow span={5}>Nicio cultură în catalog. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((crop) => {
-            const category = cropCategories[crop.category] ?? cropCategories.other;
+            const category = ownEntry(cropCategories, crop.category) ?? cropCategories.other;
             return (
               <tr key={crop.id} data-testid="crop-row" className={crop.is_active ? "" : "text-slate-400"}>
                 <td className={`${cellClass} font-medium`}>{crop.name}</td>

@@ -3,7 +3,6 @@
 import { useDeferredValue, useEffect, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Radio } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -13,6 +12,7 @@ import { formatQty, numberOrNull } from "@/lib/agriculture/display";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
   const companyId = useCompanyId();
@@ -46,12 +46,12 @@ function MachineDialog({ machine, onClose }: { machine: AgriMachine | null; onCl
   });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const year = numberOrNull(form.year);
       const body = { ...form, year: year === null ? null : Math.trunc(year), engine_hours: numberOrNull(form.engine_hours), notes: machine?.notes ?? "" };
       if (machine) await agriMachineryApi.update(machine.id, body);
       else await agriMachineryApi.create(body);
-      toast.success(machine ? "Utilaj actualizat." : "Utilaj adăugat.");
+      done(machine ? "Utilaj actualizat." : "Utilaj adăugat.");
       await refetch(queryClient, MACHINE_KEYS);
       onClose();
     }, "Eroare.");
@@ -108,11 +108,11 @@ export function MachineryPage() {
           rows.map((m) => (
             <tr key={m.id} data-testid="machine-row" className={m.is_active ? "" : "text-slate-400"}>
               <td className={`${cellClass} font-medium`}>{m.registration ? `${m.name} · ${m.registration}` : m.name}</td>
-              <td className={cellClass}>{machineCategories[m.category] ?? m.category}</td>
+              <td className={cellClass}>{ownEntry(machineCategories, m.category) ?? m.category}</td>
               <td className={`${cellClass} ${wideColumn}`}>{[m.make, m.model].filter(Boolean).join(" ") || "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{m.year ?? "—"}</td>
               <td className={cellClass}>{Number(m.engine_hours ?? 0).toLocaleString("ro-RO", { minimumFractionDigits: 1, maximumFractionDigits: 1 })}</td>
-              <td className={cellClass}>{machineStates[m.status] ?? m.status}</td>
+              <td className={cellClass}>{ownEntry(machineStates, m.status) ?? m.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <RowActions name={m.name} active={m.is_active} onEdit={() => setEditing(m)} onDeactivate={() => void deactivate(m)} />
               </td>
@@ -149,11 +149,11 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
   const machines = useQuery({ queryKey: ["agri-equipment-picker", companyId], queryFn: () => agriMachineryApi.list({ active_only: true, limit: 500 }), staleTime: 300_000 });
   const tracker = isTracker(form.sensor_type);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { ...form, parcel_id: pickedId(parcels.data?.items, form.parcel_id), equipment_id: pickedId(machines.data?.items, form.equipment_id) };
       if (sensor) await sensorsApi.update(sensor.id, body);
       else await sensorsApi.create(body);
-      toast.success(sensor ? "Senzor actualizat." : "Senzor adăugat.");
+      done(sensor ? "Senzor actualizat." : "Senzor adăugat.");
       await refetch(queryClient, SENSOR_KEYS);
       onClose();
     }, "Eroare.");
@@ -206,13 +206,13 @@ function ReadingDialog({ sensor, onClose }: { sensor: Sensor; onClose: () => voi
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const ready = tracker ? numberOrNull(form.lat) !== null && numberOrNull(form.lon) !== null : numberOrNull(form.value) !== null;
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const battery = numberOrNull(form.battery);
       const reading = tracker
         ? { value: null, lat: numberOrNull(form.lat), lon: numberOrNull(form.lon), battery_pct: battery === null ? null : Math.round(battery) }
         : { value: numberOrNull(form.value), battery_pct: battery === null ? null : Math.round(battery) };
       await sensorsApi.addReading(sensor.id, reading);
-      toast.success("Citire înregistrată.");
+      done("Citire înregistrată.");
       await refetch(queryClient, SENSOR_KEYS);
       onClose();
     }, "Eroare.");
@@ -282,7 +282,7 @@ export function SensorsPage() {
           rows.map((s) => (
             <tr key={s.id} data-testid="sensor-row" className={s.is_active ? "" : "text-slate-400"}>
               <td className={`${cellClass} font-medium`}>{s.external_id ? `${s.name} · ${s.external_id}` : s.name}</td>
-              <td className={`${cellClass} ${wideColumn}`}>{sensorTypes[s.sensor_type]?.label ?? s.sensor_type}</td>
+              <td className={`${cellClass} ${wideColumn}`}>{ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type}</td>
               <td className={`${cellClass} ${wideColumn}`}>{s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : "—"}</td>
               <td className={cellClass}>{lastValue(s)}</td>
               <td className={cellClass} data-testid="sensor-age">

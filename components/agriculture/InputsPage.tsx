@@ -3,12 +3,10 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { BookOpen, Minus, PackagePlus, Plus, Star } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, type AgriInput } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { formatQty, formatRon, numberOrNull } from "@/lib/agriculture/display";
 import {
@@ -30,6 +28,7 @@ import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
@@ -116,13 +115,13 @@ function InputDialog({ input, onClose }: { input: AgriInput | null; onClose: () 
   const category = draft.category ?? "other";
   const liquid = draft.physical_form === "liquid" || draft.physical_form === "suspension" || category === "fuel";
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const { id: _id, low_stock: _l, is_active: _a, ...body } = draft as AgriInput;
       if (input) {
         const { stock_qty: _s, ...rest } = body;
         await agriInputsApi.update(input.id, rest);
       } else await agriInputsApi.create({ ...body, stock_qty: draft.stock_qty ?? 0 });
-      toast.success(input ? "Input actualizat." : "Input adăugat.");
+      done(input ? "Input actualizat." : "Input adăugat.");
       await refetch(queryClient, INPUT_KEYS);
       onClose();
     }, "Eroare.");
@@ -199,7 +198,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const quantity = numberOrNull(form.quantity);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriInputsApi.receive(input.id, {
         quantity: quantity ?? 0,
         unit_cost: numberOrNull(form.unit_cost),
@@ -210,7 +209,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
         date: form.date || null,
         note: form.note,
       });
-      toast.success("Recepție înregistrată.");
+      done("Recepție înregistrată.");
       await refetch(queryClient, INPUT_KEYS);
       onClose();
     }, "Eroare.");
@@ -273,7 +272,7 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
             rows.map((m) => (
               <tr key={m.id} data-testid="journal-row">
                 <td className={cellClass}>{new Date(m.time).toLocaleDateString("ro-RO")}</td>
-                <td className={cellClass}>{movementTypes[m.movement_type] ?? m.movement_type}</td>
+                <td className={cellClass}>{ownEntry(movementTypes, m.movement_type) ?? m.movement_type}</td>
                 <td className={`${cellClass} ${m.delta >= 0 ? "text-emerald-700" : "text-red-700"}`}>
                   {m.delta >= 0 ? "+" : ""}
                   {qty3(m.delta)} {input.unit}
@@ -329,13 +328,11 @@ export function InputsPage() {
     const answer = await promptDialog(`${sign > 0 ? "Adaugă în" : "Scade din"} stoc „${input.name}" (${input.unit}):`, "0");
     const delta = correctionDelta(answer, sign);
     if (delta === null) return;
-    try {
+    await saveAndTell(async (done) => {
       await agriInputsApi.adjustStock(input.id, delta);
-      toast.success("Stoc actualizat.");
+      done("Stoc actualizat.");
       await refetch(queryClient, INPUT_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la stoc."));
-    }
+    }, "Eroare la stoc.");
   };
   const deactivate = useDeactivate<AgriInput>((input) => agriInputsApi.remove(input.id), (input) => `Dezactivezi „${input.name}"?`, "Input dezactivat.", INPUT_KEYS);
   const actions = (input: AgriInput) => (
@@ -375,7 +372,7 @@ export function InputsPage() {
                     </div>
                     {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
                   </td>
-                  <td className={`${cellClass} ${wideColumn}`}>{inputCategories[input.category] ?? input.category}</td>
+                  <td className={`${cellClass} ${wideColumn}`}>{ownEntry(inputCategories, input.category) ?? input.category}</td>
                   <td className={`${cellClass} whitespace-nowrap ${input.low_stock ? "font-semibold text-red-700" : ""}`} data-testid="input-stock">
                     {qty3(input.stock_qty)} {input.unit}
                     {input.low_stock ? <span className="block text-xs">▼ sub minim</span> : null}
@@ -403,7 +400,7 @@ export function InputsPage() {
                 <span className="font-medium">
                   <InputName input={input} />
                 </span>
-                <span className="text-xs text-slate-500">{inputCategories[input.category] ?? input.category}</span>
+                <span className="text-xs text-slate-500">{ownEntry(inputCategories, input.category) ?? input.category}</span>
               </div>
               {summary ? <p className="text-xs text-slate-500">{summary}</p> : null}
               <p>

@@ -3,7 +3,6 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Download, ExternalLink, QrCode } from "lucide-react";
-import { toast } from "sonner";
 import { dataUrlBlob, usePortalQr } from "@/components/settings/portal/PortalQr";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -16,6 +15,7 @@ import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const lotStatuses: Record<string, string> = { in_storage: "În depozit", sold: "Vândut", processed: "Procesat", recalled: "Retras (recall)" };
 
@@ -40,11 +40,11 @@ function LotDialog({ lot, onClose }: { lot: HarvestLot | null; onClose: () => vo
   });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { ...form, crop_cycle_id: pickedId(cycles.data?.items, form.crop_cycle_id), harvest_date: form.harvest_date || null, quantity_kg: numberOrNull(form.quantity_kg), notes: lot?.notes ?? "" };
       if (lot) await agriLotsApi.update(lot.id, body);
       else await agriLotsApi.create(body);
-      toast.success(lot ? "Lot actualizat." : "Lot adăugat.");
+      done(lot ? "Lot actualizat." : "Lot adăugat.");
       await refetch(queryClient, ["agri-lots"]);
       onClose();
     }, "Eroare.");
@@ -145,7 +145,7 @@ export function LotsPage() {
               <td className={`${cellClass} whitespace-nowrap`}>
                 {formatQty(lot.quantity_kg)} {lot.unit}
               </td>
-              <td className={cellClass}>{lotStatuses[lot.status] ?? lot.status}</td>
+              <td className={cellClass}>{ownEntry(lotStatuses, lot.status) ?? lot.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <RowActions name={lot.code} active={lot.is_active} onEdit={() => setEditing(lot)} onDeactivate={() => void deactivate(lot)}>
                   <button type="button" className={buttonClass.icon} aria-label={`Cod QR / pașaport ${lot.code}`} title="Cod QR / pașaport" onClick={() => setQr(lot)}>

@@ -7,7 +7,7 @@ import { Layers, Trash2, Upload } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { agriMapApi, farmsApi, parcelImportApi, parcelsApi, type GeoPolygon, type Parcel } from "@/lib/api/agriculture";
 import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
@@ -15,6 +15,7 @@ import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcel
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The map library arrives with the first map shown, never with the page.
 const FarmMap = dynamic(() => import("./FarmMap").then((m) => m.FarmMap), { ssr: false, loading: () => <div className="h-80 animate-pulse rounded-xl bg-slate-100" aria-hidden /> });
@@ -87,7 +88,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
     toast.success(`Contur importat: ${area.toFixed(2)} ha.`);
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = {
         name: form.name,
         code: form.code,
@@ -104,7 +105,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
       };
       if (parcel) await parcelsApi.update(parcel.id, body);
       else await parcelsApi.create(body);
-      toast.success(parcel ? "Parcelă actualizată." : "Parcelă adăugată.");
+      done(parcel ? "Parcelă actualizată." : "Parcelă adăugată.");
       await refetch(queryClient, PARCEL_KEYS);
       onClose();
     }, "Eroare.");
@@ -162,16 +163,16 @@ function OverlaysDialog({ onClose }: { onClose: () => void }) {
   const blank = { name: "", layer: "", url: "", version: "1.3.0", opacity: 0.7 };
   const [form, setForm] = useState(blank);
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriMapApi.addOverlay(form);
-      toast.success("Strat adăugat.");
+      done("Strat adăugat.");
       setForm(blank);
       await refetch(queryClient, ["agri-map-overlays"]);
     }, "Eroare.");
   const remove = (id: string | number) =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriMapApi.removeOverlay(id);
-      toast.success("Strat eliminat.");
+      done("Strat eliminat.");
       await refetch(queryClient, ["agri-map-overlays"]);
     }, "Eroare.");
   const list = overlays.data?.overlays ?? [];
@@ -253,11 +254,12 @@ export function ParcelsPage() {
   const bulkImport = async (chosen: File | undefined) => {
     if (bulkFile.current) bulkFile.current.value = "";
     if (!chosen) return;
+    const outcome = startSave();
     try {
       const rings = parseParcelsFile(chosen.name, await chosen.text());
       if (!rings.length) throw new Error("Niciun poligon valid în fișier (GeoJSON/KML).");
       const answer = await parcelImportApi.bulk(rings.map(importItem));
-      toast.success(importToast(answer.created, answer.skipped));
+      outcome.done(importToast(answer.created, answer.skipped));
       await refetch(queryClient, PARCEL_KEYS);
     } catch (error) {
       toast.error(importFailure(error));
@@ -308,7 +310,7 @@ export function ParcelsPage() {
                   <td className={cellClass}>
                     <div className="font-medium">{p.code ? `${p.name} · ${p.code}` : p.name}</div>
                     <div className="text-xs text-slate-500 md:hidden">
-                      {formatQty(p.area_ha, 4)} ha · {soilTypes[p.soil_type] ?? soilTypes.other}
+                      {formatQty(p.area_ha, 4)} ha · {ownEntry(soilTypes, p.soil_type) ?? soilTypes.other}
                       {p.farm_name ? ` · ${p.farm_name}` : ""}
                     </div>
                   </td>
@@ -316,7 +318,7 @@ export function ParcelsPage() {
                   <td className={cellClass} data-testid="parcel-area">
                     {formatQty(p.area_ha, 4)}
                   </td>
-                  <td className={`${cellClass} ${wideColumn}`}>{soilTypes[p.soil_type] ?? soilTypes.other}</td>
+                  <td className={`${cellClass} ${wideColumn}`}>{ownEntry(soilTypes, p.soil_type) ?? soilTypes.other}</td>
                   <td className={`${cellClass} ${wideColumn}`}>{p.locality || "—"}</td>
                   <td className={cellClass}>{hasBoundary(p) ? "✓ hartă" : "—"}</td>
                   <td className={cellClass}>{p.is_active ? "Activă" : "Inactivă"}</td>

@@ -3,15 +3,14 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Package, Pencil, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable, wideColumn } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
 const FIELDS = ["parcel_id", "crop_cycle_id", "operation_type", "status", "planned_date", "done_date", "area_ha", "equipment_id", "operator_name", "labor_cost", "fuel_cost"] as const;
@@ -40,7 +39,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
     enabled: Boolean(form.parcel_id),
   });
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = {
         parcel_id: pickedId(parcels.data?.items, form.parcel_id),
         crop_cycle_id: pickedId(cycles.data?.items, form.crop_cycle_id),
@@ -57,7 +56,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
       };
       if (work) await fieldWorksApi.update(work.id, body);
       else await fieldWorksApi.create(body);
-      toast.success(work ? "Lucrare actualizată." : "Lucrare adăugată.");
+      done(work ? "Lucrare actualizată." : "Lucrare adăugată.");
       await refetch(queryClient, WORK_KEYS);
       onClose();
     }, "Eroare.");
@@ -148,7 +147,7 @@ function ConsumedInputs({ work, onClose }: { work: FieldOperation; onClose: () =
       ) : (
         <div className="space-y-3 text-sm">
           <p className="font-medium">
-            {operationTypes[d.operation_type] ?? operationTypes.other} · {d.parcel_name}
+            {ownEntry(operationTypes, d.operation_type) ?? operationTypes.other} · {d.parcel_name}
           </p>
           <p data-testid="work-totals">
             Cost total lucrare: {formatRon(d.total_cost)} (din care inputuri {formatRon(d.inputs_cost)})
@@ -196,13 +195,11 @@ export function WorksPage() {
   const rows = list.data?.items ?? [];
   const remove = async (w: FieldOperation) => {
     if (!(await confirmDialog("Ștergi lucrarea?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await fieldWorksApi.remove(w.id);
-      toast.success("Lucrare ștearsă.");
+      done("Lucrare ștearsă.");
       await refetch(queryClient, [...WORK_KEYS, "agri-inputs"]);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
   return (
     <div className="space-y-4">
@@ -214,7 +211,7 @@ export function WorksPage() {
           <EmptyRow span={7}>Nicio lucrare. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((w) => {
-            const label = operationTypes[w.operation_type] ?? operationTypes.other;
+            const label = ownEntry(operationTypes, w.operation_type) ?? operationTypes.other;
             return (
               <tr key={w.id} data-testid="work-row">
                 <td className={cellClass}>
@@ -228,7 +225,7 @@ export function WorksPage() {
                 <td className={`${cellClass} whitespace-nowrap`} data-testid="work-total">
                   {formatRon(w.total_cost)}
                 </td>
-                <td className={cellClass}>{operationStatuses[w.status] ?? w.status}</td>
+                <td className={cellClass}>{ownEntry(operationStatuses, w.status) ?? w.status}</td>
                 <td className={`${cellClass} whitespace-nowrap`}>
                   <div className="flex justify-end gap-1">
                     <button type="button" className={buttonClass.icon} aria-label="Inputuri consumate" title="Inputuri consumate" onClick={() => setConsumed(w)}>

@@ -2,16 +2,15 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { AccountingShell, Box, EmptyRow, Field, cell, inputClass, numCell, secondaryButton } from "@/components/accounting/common";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { ListTable } from "@/components/ui/list-table";
 import { fixedAssetsApi } from "@/lib/api/fixed-assets";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** Fixed assets and inventory objects at a date, with the revaluation at fair value. */
 export function InventoryRegisterPage() {
@@ -41,16 +40,13 @@ export function InventoryRegisterPage() {
   };
   const revalue = async (id: number) => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await fixedAssetsApi.revalue(id, { fair_value: toNumber(exact(fairValue)), event_date: date });
-      toast.success(`Reevaluat. Diferență: ${answer.difference} RON.`);
+      done(`Reevaluat. Diferență: ${answer.difference} RON.`);
       setEditing(null);
       await queryClient.invalidateQueries({ queryKey: ["registru-inventar"] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
   const data = register.data;
   const rows = data?.rows ?? [];

@@ -3,11 +3,11 @@
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ExternalLink, Link2, Trash2 } from "lucide-react";
-import { toast } from "sonner";
-import { errorText } from "@/lib/api/error-text";
 import { entityGroupLabels, entityLinksApi, entityRoute, type EntityType } from "@/lib/api/entity-links";
 import { statusTone, statusToneClasses } from "@/lib/projects/entity-links";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The records linked to one record, grouped by kind ("Conexiuni"). */
 export function RelatedLinksPanel({ entityType, entityId }: { entityType: string; entityId: number | string }) {
@@ -17,13 +17,11 @@ export function RelatedLinksPanel({ entityType, entityId }: { entityType: string
   const groups = (related.data ?? []).filter((g) => (g.items ?? []).length > 0);
 
   const remove = async (linkId: number | string) => {
-    try {
+    await saveAndTell(async (done) => {
       await entityLinksApi.remove(linkId);
-      toast.success("Legătură ștearsă.");
+      done("Legătură ștearsă.");
       await queryClient.invalidateQueries({ queryKey });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   return (
@@ -40,7 +38,7 @@ export function RelatedLinksPanel({ entityType, entityId }: { entityType: string
       ) : (
         groups.map((group) => (
           <div key={group.type} className="space-y-1">
-            <h3 className="text-xs font-semibold uppercase text-slate-500">{entityGroupLabels[group.type as EntityType] ?? group.type}</h3>
+            <h3 className="text-xs font-semibold uppercase text-slate-500">{ownEntry(entityGroupLabels, group.type) ?? group.type}</h3>
             <ul className="divide-y divide-slate-100 text-sm">
               {group.items.map((item) => {
                 const route = entityRoute(item.type, item.id);

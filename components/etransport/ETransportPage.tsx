@@ -25,6 +25,8 @@ import { localIsoDate } from "@/lib/sales/due-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const statusTones: Record<ETransportStatus, BadgeTone> = {
   draft: "grey",
@@ -75,17 +77,14 @@ export function ETransportPage() {
   const save = async () => {
     if (!canSaveDeclaration(form, saving)) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const created = await eTransportApi.create(declarationBody(form));
-      toast.success(`Declarație ${created.internal_number} salvată (DRAFT).`);
+      done(`Declarație ${created.internal_number} salvată (DRAFT).`);
       setFormOpen(false);
       setForm(emptyDeclaration(localIsoDate()));
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
+    setSaving(false);
   };
   const submit = async (d: ETransportDeclaration) => {
     try {
@@ -98,13 +97,11 @@ export function ETransportPage() {
   };
   const cancel = async (d: ETransportDeclaration) => {
     if (!(await confirmDialog(`Anulezi declarația ${d.internal_number}?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await eTransportApi.cancel(d.id);
-      toast.success("Declarație anulată.");
+      done("Declarație anulată.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec."));
-    }
+    }, "Eșec.");
   };
   const set = <K extends keyof DeclarationForm>(key: K, value: DeclarationForm[K]) => setForm((f) => ({ ...f, [key]: value }));
   const setLine = (index: number, key: keyof GoodsLineForm, value: string) =>
@@ -236,7 +233,7 @@ export function ETransportPage() {
                 <tr key={d.id} data-testid="etransport-row">
                   <td className={`${cell} whitespace-nowrap font-medium`}>{d.internal_number}</td>
                   <td className={`${cell} font-mono text-xs`}>{d.uit_code || "—"}</td>
-                  <td className={`${cell} ${wideColumn}`}>{eTransportOperationLabels[d.operation_type as ETransportOperation] ?? d.operation_type}</td>
+                  <td className={`${cell} ${wideColumn}`}>{ownEntry(eTransportOperationLabels, d.operation_type) ?? d.operation_type}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.vehicle_plate || "—"}</td>
                   <td className={`${cell} whitespace-nowrap`}>
                     {d.pickup_country} → {d.delivery_country}
@@ -244,7 +241,7 @@ export function ETransportPage() {
                   <td className={`${numCell} whitespace-nowrap ${wideColumn}`}>{weightText(d.goods_weight_kg)}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.transport_date}</td>
                   <td className={`${cell} whitespace-nowrap`}>
-                    <StatusBadge tone={statusTones[d.status as ETransportStatus] ?? "grey"}>{eTransportStatusLabels[d.status as ETransportStatus] ?? d.status}</StatusBadge>
+                    <StatusBadge tone={ownEntry(statusTones, d.status) ?? "grey"}>{ownEntry(eTransportStatusLabels, d.status) ?? d.status}</StatusBadge>
                   </td>
                   <td className={cell}>
                     {d.status === "draft" ? (

@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FileText, Pencil, Plus } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -25,6 +24,7 @@ import { Badge, smallButton } from "./hr-ui";
 import { Options } from "@/components/purchases/page-parts";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 interface ContractForm {
   contract_number: string;
@@ -85,11 +85,11 @@ function ContractEditor({ employee, contract, companyId, onDone }: { employee: E
   const set = (key: keyof ContractForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
 
   const save = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       const body = contractBody(employee.id, form);
       if (contract) await hrApi.contracts.update(contract.id, body);
       else await hrApi.contracts.create(body);
-      toast.success(contract ? "Contract actualizat." : "Contract adăugat.");
+      done(contract ? "Contract actualizat." : "Contract adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["hr-contracts", companyId] });
       onDone();
     }, "Salvare eșuată.");
@@ -172,7 +172,7 @@ export function ContractsDialog({ employee, companyId, onClose }: { employee: Em
                 <td className="px-3 py-2 tabular-nums">{twoDecimals(c.gross_salary)}</td>
                 <td className="px-3 py-2 tabular-nums">{c.dependents}</td>
                 <td className="px-3 py-2">
-                  <Badge className={contractStatusColors[status]}>{contractStatusLabels[status] ?? c.status}</Badge>
+                  <Badge className={ownEntry(contractStatusColors, status)}>{ownEntry(contractStatusLabels, status) ?? c.status}</Badge>
                 </td>
                 <td className="px-3 py-2">
                   <div className="flex gap-1">

@@ -10,6 +10,8 @@ import { errorText } from "@/lib/api/error-text";
 import { hrApi, payrollStatusColors, payrollStatusLabels, type PayrollRow } from "@/lib/api/hr";
 import { MONTH_NAMES, payrollCell, payrollTotals, roAmount } from "@/lib/hr/rules";
 import { Badge, MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const AMOUNTS: Array<keyof PayrollRow> = ["gross_salary", "cas", "cass", "personal_deduction", "income_tax", "net_salary", "cam", "total_employer_cost"];
 
@@ -30,15 +32,12 @@ export function PayrollPage() {
 
   const run = async () => {
     setRunning(true);
-    try {
+    await saveAndTell(async (done) => {
       const rows = await hrApi.payroll.run(period);
-      toast.success(`Salarii calculate pentru ${Array.isArray(rows) ? rows.length : 0} angajați.`);
+      done(`Salarii calculate pentru ${Array.isArray(rows) ? rows.length : 0} angajați.`);
       await queryClient.invalidateQueries({ queryKey: ["hr-payroll", companyId] });
-    } catch (error) {
-      toast.error(errorText(error, "Calcul eșuat."));
-    } finally {
-      setRunning(false);
-    }
+    }, "Calcul eșuat.");
+    setRunning(false);
   };
 
   const download = async (id: number) => {
@@ -47,8 +46,6 @@ export function PayrollPage() {
       await hrApi.payroll.payslipDownload(id);
     } catch (error) {
       toast.error(errorText(error, "Descărcare eșuată."));
-    } finally {
-      setDownloading(null);
     }
   };
 
@@ -96,7 +93,7 @@ export function PayrollPage() {
                     </td>
                   ))}
                   <td className="px-3 py-2">
-                    <Badge className={payrollStatusColors[r.status as keyof typeof payrollStatusColors]}>{payrollStatusLabels[r.status as keyof typeof payrollStatusLabels] ?? r.status}</Badge>
+                    <Badge className={ownEntry(payrollStatusColors, r.status)}>{ownEntry(payrollStatusLabels, r.status) ?? r.status}</Badge>
                   </td>
                   <td className="px-3 py-2">
                     <button type="button" title="Descarcă fluturaș" aria-label={`Descarcă fluturaș ${r.employee_name}`} className={smallButton} disabled={downloading === r.id} onClick={() => void download(r.id)}>

@@ -15,6 +15,7 @@ import { MONTH_NAMES, roAmount } from "@/lib/hr/rules";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { ReadFailure, failedRead, gateReads } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 const OWN_STATUS_COLORS: Record<string, string> = {
   pending: "text-amber-700",
@@ -63,10 +64,10 @@ export function SelfServicePage() {
       toast.error("Completează perioada.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       const reason = request.reason.trim();
       await hrApi.selfService.requestLeave({ leave_type: request.leave_type, start_date: request.start_date, end_date: request.end_date, ...(reason ? { reason } : {}) });
-      toast.success("Cerere depusă. Așteaptă aprobarea HR.");
+      done("Cerere depusă. Așteaptă aprobarea HR.");
       await queryClient.invalidateQueries({ queryKey: ["hr-me-leaves", companyId] });
       setOpen(false);
       setRequest(emptyRequest);
@@ -140,7 +141,7 @@ export function SelfServicePage() {
                   <span className="tabular-nums text-slate-600">
                     {formatRoDate(l.start_date)}–{formatRoDate(l.end_date)} · {l.days}z
                   </span>
-                  <span className={OWN_STATUS_COLORS[l.status] ?? "text-slate-500"}>{l.status_label}</span>
+                  <span className={ownEntry(OWN_STATUS_COLORS, l.status) ?? "text-slate-500"}>{l.status_label}</span>
                 </li>
               ))}
             </ul>

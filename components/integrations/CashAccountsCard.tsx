@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Banknote, CreditCard, Landmark, Pencil, Trash2, Wallet, Coins } from "lucide-react";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import {
   CASH_ACCOUNT_TYPES,
@@ -15,18 +14,18 @@ import {
   type CashAccountInput,
   type CashAccountType,
 } from "@/lib/api/cash-accounts";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { balanceText } from "@/lib/payments/collection";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { gateReads } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 const ICONS: Record<CashAccountType, typeof Banknote> = { cash: Banknote, bank: Landmark, card: CreditCard, ewallet: Wallet, other: Coins };
 
 /** The line under an account's name: bank and IBAN, else the type's label. */
 export function accountSubtitle(a: Pick<CashAccount, "bank_name" | "iban" | "account_type">): string {
   const parts = [a.bank_name, a.iban].filter((p): p is string => Boolean(p && p.trim()));
-  return parts.length ? parts.join(" • ") : (cashAccountTypeLabels[a.account_type as CashAccountType] ?? a.account_type);
+  return parts.length ? parts.join(" • ") : (ownEntry(cashAccountTypeLabels, a.account_type) ?? a.account_type);
 }
 
 const toInput = (a: CashAccount): CashAccountInput => ({
@@ -59,22 +58,20 @@ export function CashAccountsCard() {
     setForm(emptyCashAccountInput);
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (editing === null) await cashAccountsApi.create(form);
       else await cashAccountsApi.update(editing, form);
-      toast.success(editing === null ? "Cont adăugat." : "Cont actualizat.");
+      done(editing === null ? "Cont adăugat." : "Cont actualizat.");
       await reload();
       close();
     }, "Salvare eșuată.");
   const deactivate = async (a: CashAccount) => {
     if (!(await confirmDialog(`Dezactivezi contul "${a.name}"? Plățile istoric rămân.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await cashAccountsApi.delete(a.id);
-      toast.success("Cont dezactivat.");
+      done("Cont dezactivat.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (
@@ -98,7 +95,7 @@ export function CashAccountsCard() {
       ) : (
         <ul className="divide-y divide-slate-100 rounded-lg border border-slate-200">
           {accounts.map((a) => {
-            const Icon = ICONS[a.account_type as CashAccountType] ?? Coins;
+            const Icon = ownEntry(ICONS, a.account_type) ?? Coins;
             const negative = Number(a.current_balance) < 0;
             return (
               <li key={a.id} data-testid="cash-account" className={`flex flex-wrap items-center gap-3 px-3 py-2 ${a.is_active ? "" : "opacity-60"}`}>

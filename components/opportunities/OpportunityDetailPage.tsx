@@ -19,6 +19,8 @@ import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { partyName } from "./OpportunityCard";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const PRIORITY_DOT: Record<ActionPriority, string> = { high: "bg-red-500", medium: "bg-amber-500", low: "bg-slate-400" };
 const BAND_TEXT = { green: "text-emerald-700", amber: "text-amber-700", red: "text-red-700" } as const;
@@ -77,18 +79,20 @@ export function OpportunityDetailPage() {
   const h = health.data;
 
   const generateOffer = async () => {
+    const outcome = startSave();
     try {
       const answer = await opportunitiesApi.convertToOffer(o.id);
-      toast.success(`Ofertă ${answer.offer_number} generată.`);
+      outcome.done(`Ofertă ${answer.offer_number} generată.`);
       await Promise.all([refetchAll(), queryClient.invalidateQueries({ queryKey: offersQueryKey })]);
     } catch {
       toast.error("Convertire eșuată.");
     }
   };
   const startProject = async () => {
+    const outcome = startSave();
     try {
       const answer = await opportunitiesApi.startProject(o.id);
-      toast.success(`Proiect ${answer.code} creat.`);
+      outcome.done(`Proiect ${answer.code} creat.`);
       await refetchAll();
       router.push(safeInternalTarget(`/proiecte/${encodeURIComponent(String(answer.project_id))}`, undefined, "/proiecte"));
     } catch {
@@ -210,11 +214,11 @@ export function OpportunityDetailPage() {
         {h ? (
           <section aria-label="Sănătate" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
             <div className="flex items-baseline gap-3">
-              <span className={`text-3xl font-bold tabular-nums ${BAND_TEXT[h.band] ?? ""}`}>{h.score}</span>
+              <span className={`text-3xl font-bold tabular-nums ${ownEntry(BAND_TEXT, h.band) ?? ""}`}>{h.score}</span>
               <div>
                 <p className="font-medium text-slate-900">{h.headline}</p>
                 <p className="text-xs text-slate-500">
-                  {healthBandLabels[h.band] ?? h.band} · {h.is_stagnant ? `Inactivă de ${h.days_inactive} zile` : `Activitate acum ${h.days_inactive} zile`}
+                  {ownEntry(healthBandLabels, h.band) ?? h.band} · {h.is_stagnant ? `Inactivă de ${h.days_inactive} zile` : `Activitate acum ${h.days_inactive} zile`}
                 </p>
               </div>
             </div>
@@ -231,7 +235,7 @@ export function OpportunityDetailPage() {
             <ul className="space-y-1.5">
               {h.next_actions.map((a) => (
                 <li key={a.key} className="flex items-start gap-2 text-sm">
-                  <span className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${PRIORITY_DOT[a.priority] ?? PRIORITY_DOT.low}`} aria-hidden />
+                  <span className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${ownEntry(PRIORITY_DOT, a.priority) ?? PRIORITY_DOT.low}`} aria-hidden />
                   <span>
                     <span className="font-medium text-slate-900">{a.label}</span>
                     <span className="block text-xs text-slate-500">{a.reason}</span>

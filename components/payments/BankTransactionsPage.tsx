@@ -15,6 +15,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { isIncoming, isOpenForMatch, lastFour, openInvoiceLabel } from "@/lib/payments/bank";
 import { StatementImportDialog } from "./StatementImportDialog";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const bankTransactionStatusLabels: Record<BankTransactionStatus, { label: string; className: string }> = {
   new: { label: "Nepotrivită", className: "bg-amber-100 text-amber-800" },
@@ -34,9 +35,9 @@ function MatchRow({ transaction, onClose }: { transaction: BankTransaction; onCl
   const [invoiceId, setInvoiceId] = useState<number | null>(null);
   const { saving, runSave } = useSaveAction();
   const confirm = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await openBankingApi.matchTransaction(transaction.id, invoiceId!);
-      toast.success("Încasare creată și asociată cu factura.");
+      done("Încasare creată și asociată cu factura.");
       onClose();
       await Promise.all(
         [["bank-transactions"], ["invoices"], ["payments"], ["dashboard-summary"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })),
@@ -91,9 +92,9 @@ export function BankTransactionsPage() {
   const rows = Array.isArray(list.data) ? list.data : [];
 
   const runSync = () =>
-    sync.runSave(async () => {
+    sync.runSave(async (done) => {
       const answer = await openBankingApi.sync();
-      toast.success(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} potrivite automat.`);
+      done(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} potrivite automat.`);
       await Promise.all([["bank-transactions"], ["invoices"], ["payments"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })));
     }, "Sincronizare eșuată.");
 
@@ -154,7 +155,7 @@ export function BankTransactionsPage() {
         <ListTable headers={["Data", "Sumă", "Contraparte", "Descriere", "Cont", "Stare", "Acțiuni"]}>
           {rows.flatMap((t) => {
             const incoming = isIncoming(t.amount);
-            const badge = bankTransactionStatusLabels[t.status as BankTransactionStatus] ?? { label: t.status, className: "bg-slate-100" };
+            const badge = ownEntry(bankTransactionStatusLabels, t.status) ?? { label: t.status, className: "bg-slate-100" };
             const row = (
               <tr key={t.id} data-testid="bank-transaction">
                 <td className="whitespace-nowrap px-3 py-2">{t.booking_date}</td>

@@ -12,8 +12,8 @@ import { clientsApi } from "@/lib/api/clients";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { collaboratorsApi, type Collaborator, type CollaboratorWrite } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 interface CollaboratorForm {
   name: string;
@@ -64,13 +64,11 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       toast.error("Introdu un CUI.");
       return;
     }
-    try {
+    await saveAndTell(async (done) => {
       const found = await companyLookupApi.lookup(cui, false, "RO");
       setForm((f) => ({ ...f, firm_name: found.denumire ?? f.firm_name, cui: found.cui ?? f.cui, phone: f.phone.trim() ? f.phone : (found.telefon ?? "") }));
-      toast.success("Date preluate din ANAF.");
-    } catch (error) {
-      toast.error(errorText(error, "CUI negăsit."));
-    }
+      done("Date preluate din ANAF.");
+    }, "CUI negăsit.");
   };
 
   const save = async () => {
@@ -78,11 +76,11 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       toast.error("Numele e obligatoriu.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       const body = collaboratorBody(form);
       if (collaborator) await collaboratorsApi.update(collaborator.id, body);
       else await collaboratorsApi.create(body);
-      toast.success("Salvat.");
+      done("Salvat.");
       await onDone();
       onClose();
     }, "Eroare.");
@@ -159,13 +157,11 @@ export function CollaboratorsPage() {
   };
 
   const remove = async (c: Collaborator) => {
-    try {
+    await saveAndTell(async (done) => {
       await collaboratorsApi.remove(c.id);
-      toast.success("Șters.");
+      done("Șters.");
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const rows = list.data ?? [];

@@ -9,10 +9,10 @@ import { DialogActions } from "@/components/purchases/page-parts";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
-import { errorText } from "@/lib/api/error-text";
 import { projectsApi } from "@/lib/api/projects";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -33,9 +33,9 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
   const collaborators = useQuery({ queryKey: ["collaborators-active"], queryFn: () => collaboratorsApi.list({ active: true }) });
 
   const assign = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await equipmentApi.assign(item.id, { project_id: idOrNull(projectId), task_id: idOrNull(taskId), collaborator_id: idOrNull(collaboratorId) });
-      toast.success("Echipament asignat.");
+      done("Echipament asignat.");
       await onDone();
       onClose();
     }, "Eroare.");
@@ -117,9 +117,9 @@ function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: 
       toast.error("Denumirea e obligatorie.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       await equipmentApi.create({ name: form.name.trim(), code: form.code.trim(), category: form.category.trim() });
-      toast.success("Echipament adăugat.");
+      done("Echipament adăugat.");
       await onDone();
       onClose();
     }, "Eroare.");
@@ -169,15 +169,12 @@ export function EquipmentPage() {
   const items = useQuery({ queryKey: ["equipment", companyId, status], queryFn: () => equipmentApi.list({ status }), enabled: companyId !== null });
   const refresh = () => queryClient.invalidateQueries({ queryKey: ["equipment"] });
 
-  const act = async (write: () => Promise<unknown>, success: string) => {
-    try {
+  const act = (write: () => Promise<unknown>, success: string) =>
+    saveAndTell(async (done) => {
       await write();
-      toast.success(success);
+      done(success);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+    }, "Eroare.");
 
   const rows = items.data ?? [];
   return (
@@ -206,7 +203,7 @@ export function EquipmentPage() {
                 <div className="flex flex-wrap items-center gap-2">
                   <span className="font-medium text-slate-900">{item.name}</span>
                   {item.code ? <span className="text-xs text-slate-500">{item.code}</span> : null}
-                  <Badge className={equipmentStatusColors[item.status as EquipmentStatus]}>{equipmentStatusLabels[item.status as EquipmentStatus] ?? item.status}</Badge>
+                  <Badge className={ownEntry(equipmentStatusColors, item.status)}>{ownEntry(equipmentStatusLabels, item.status) ?? item.status}</Badge>
                   {item.category ? <span className="text-xs text-slate-500">{item.category}</span> : null}
                 </div>
                 <p className="text-xs text-slate-600">{equipmentAssignmentLine(item)}</p>

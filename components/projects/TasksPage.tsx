@@ -4,15 +4,15 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass } from "@/components/documents/form-classes";
 import { Badge, PageTitle, useCompanyId } from "@/components/hr/hr-ui";
 import { LoadingSpinner } from "@/components/layout/spinner";
-import { errorText } from "@/lib/api/error-text";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { taskPriorityColors, taskPriorityLabels, taskStatusColors, taskStatusLabels, tasksApi, toggledTaskStatus, type ProjectTask, type TaskPriority, type TaskStatus } from "@/lib/api/projects";
 import { Options } from "@/components/purchases/page-parts";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** "/sarcini": the user's tasks, or everyone's, across all projects. */
 export function TasksPage() {
@@ -23,13 +23,11 @@ export function TasksPage() {
   const tasks = useQuery({ queryKey: ["my-tasks", companyId, mine, status], queryFn: () => tasksApi.list({ mine, status }), enabled: companyId !== null });
 
   const toggle = async (task: ProjectTask) => {
-    try {
+    await saveAndTell(async (done) => {
       await tasksApi.update(task.id, { status: toggledTaskStatus(task.status) });
       await queryClient.invalidateQueries({ queryKey: ["my-tasks"] });
-      toast.success("Sarcină actualizată");
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+      done("Sarcină actualizată");
+    }, "Eroare.");
   };
 
   const rows = tasks.data ?? [];
@@ -73,13 +71,13 @@ export function TasksPage() {
                 >
                   <Check className="h-3 w-3" aria-hidden />
                 </button>
-                <span title={taskPriorityLabels[t.priority as TaskPriority] ?? t.priority} className={`h-2 w-2 shrink-0 rounded-full ${taskPriorityColors[t.priority as TaskPriority] ?? "bg-slate-300"}`} />
+                <span title={ownEntry(taskPriorityLabels, t.priority) ?? t.priority} className={`h-2 w-2 shrink-0 rounded-full ${ownEntry(taskPriorityColors, t.priority) ?? "bg-slate-300"}`} />
                 <span className={`flex-1 ${done ? "text-slate-400 line-through" : "text-slate-900"}`}>{t.title}</span>
                 <Link href={`/proiecte/${t.project_id}`} className="text-xs text-indigo-600 hover:underline">
                   {t.project_name}
                 </Link>
                 {t.due_date ? <span className={`text-xs tabular-nums ${t.is_overdue ? "font-bold text-red-700" : "text-slate-500"}`}>{formatRoDate(t.due_date)}</span> : null}
-                <Badge className={taskStatusColors[t.status as TaskStatus]}>{taskStatusLabels[t.status as TaskStatus] ?? t.status}</Badge>
+                <Badge className={ownEntry(taskStatusColors, t.status)}>{ownEntry(taskStatusLabels, t.status) ?? t.status}</Badge>
               </li>
             );
           })}

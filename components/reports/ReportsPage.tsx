@@ -10,6 +10,7 @@ import { formatAmount2 } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { barHeightPercent, daysOverdueTone, offerStatusLabels, PERIOD_PRESETS, presetPeriod, profitTone, vatRateText, type PeriodPreset } from "@/lib/reports/report-rules";
 import { gateReads } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 type ReportId =
   | "sinteza"
@@ -230,7 +231,7 @@ export function ReportsPage() {
             <ListTable headers={["Status", "Număr"]}>
               {Object.entries(d.by_status).map(([status, count]) => (
                 <tr key={status} data-testid="report-row">
-                  <td className={cell}>{offerStatusLabels[status] ?? status}</td>
+                  <td className={cell}>{ownEntry(offerStatusLabels, status) ?? status}</td>
                   <td className={numCell}>{count}</td>
                 </tr>
               ))}

@@ -8,7 +8,7 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { apiClient } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
@@ -20,6 +20,7 @@ import { alertChips } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 export interface StockLot {
   id: number;
@@ -70,9 +71,9 @@ function NewLotDialog({ onClose }: { onClose: () => void }) {
       toast.error("Codul lotului e obligatoriu.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       await lotsApi.create({ product_id: productId, lot_code: code.trim(), expiry_date: expiryDate || null, supplier_name: supplier });
-      toast.success("Lot adăugat.");
+      done("Lot adăugat.");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["lots"] }), queryClient.invalidateQueries({ queryKey: ["lot-alerts"] })]);
       onClose();
     }, "Eroare.");
@@ -133,13 +134,11 @@ export function LotsPage() {
   };
   const remove = async (lot: StockLot) => {
     if (!(await confirmDialog("Ștergi lotul?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await lotsApi.remove(lot.id);
-      toast.success("Lot șters.");
+      done("Lot șters.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const rows = lots.data ?? [];
 
@@ -155,7 +154,7 @@ export function LotsPage() {
           <p className="text-sm font-medium text-amber-900">{count} lot(uri) cu stoc care expiră în 30 zile sau au expirat</p>
           <div className="flex flex-wrap gap-2">
             {chips.map((l) => (
-              <span key={l.id} data-testid="lot-alert-chip" className={`rounded-full border px-2 py-0.5 text-xs ${chipTone[l.expiry_status] ?? "border-slate-300 bg-white text-slate-700"}`}>
+              <span key={l.id} data-testid="lot-alert-chip" className={`rounded-full border px-2 py-0.5 text-xs ${ownEntry(chipTone, l.expiry_status) ?? "border-slate-300 bg-white text-slate-700"}`}>
                 {l.product_name} · {l.lot_code} · {formatRoDate(l.expiry_date)}
               </span>
             ))}
@@ -175,7 +174,7 @@ export function LotsPage() {
             <EmptyRow span={7}>Niciun lot înregistrat.</EmptyRow>
           ) : (
             rows.map((l) => {
-              const e = expiry[l.expiry_status] ?? { label: l.expiry_status, tone: "grey" as BadgeTone };
+              const e = ownEntry(expiry, l.expiry_status) ?? { label: l.expiry_status, tone: "grey" as BadgeTone };
               return (
                 <tr key={l.id} data-testid="lot-row" className={l.is_blocked ? "opacity-50" : ""}>
                   <td className={cellClass}>{l.product_name}</td>

@@ -21,6 +21,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { adjustmentRequest, countDifference, countedText, draftItems, readOnlyText, roQuantity, type QuickAdjustment } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 const tones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "grey" };
 const diffClass = { green: "text-green-700", red: "text-red-600", grey: "text-slate-500" } as const;
@@ -43,18 +44,18 @@ function CountDialog({ id, onClose }: { id: number; onClose: () => void }) {
   const editable = data?.status === "draft";
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await stockCountsApi.update(id, { items: draftItems(edits) });
-      toast.success("Salvat.");
+      done("Salvat.");
       await refetch();
     }, "Eroare.");
 
   const finalize = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       // A failed save throws here, so nothing is finalized.
       await stockCountsApi.update(id, { items: draftItems(edits) });
       await stockCountsApi.finalize(id);
-      toast.success("Inventariere finalizată — ajustări generate.");
+      done("Inventariere finalizată — ajustări generate.");
       await refetch();
       onClose();
     }, "Eroare.");
@@ -126,9 +127,9 @@ function NewCountDialog({ onClose, onOpened }: { onClose: () => void; onOpened: 
       toast.error("Selectează gestiunea.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const answer = await stockCountsApi.create({ warehouse_id: Number(warehouse), notes });
-      toast.success(`Inventariere ${answer.number} deschisă.`);
+      done(`Inventariere ${answer.number} deschisă.`);
       await refetch();
       onOpened(answer.id);
     }, "Eroare.");
@@ -178,9 +179,9 @@ function QuickAdjustDialog({ onClose }: { onClose: () => void }) {
       toast.error(request.error);
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       await stockMovementsApi.adjust(request.body);
-      toast.success("Stoc ajustat.");
+      done("Stoc ajustat.");
       await Promise.all([refetch(), queryClient.invalidateQueries({ queryKey: ["stoc-miscari"] })]);
       onClose();
     }, "Eroare.");
@@ -278,7 +279,7 @@ export function StockCountsPage() {
                   <td className={cellClass}>{c.warehouse_code}</td>
                   <td className={cellClass}>{c.items.length}</td>
                   <td className={cellClass}>
-                    <StatusBadge tone={tones[c.status] ?? "grey"}>{(stockCountStatusLabels as Record<string, string>)[c.status] ?? c.status}</StatusBadge>
+                    <StatusBadge tone={ownEntry(tones, c.status) ?? "grey"}>{ownEntry(stockCountStatusLabels, c.status) ?? c.status}</StatusBadge>
                   </td>
                   <td className={cellClass}>
                     <button type="button" className={buttonClass.small} onClick={() => setOpenId(c.id)}>

@@ -13,6 +13,8 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { taskPriorityColors, taskPriorityLabels, type TaskPriority } from "@/lib/api/projects";
 import { ticketStatusColors, ticketStatusLabels, ticketsApi, type TicketCreate, type TicketStatus } from "@/lib/api/tickets";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const emptyForm = (): TicketCreate => ({ subject: "", description: "", priority: "medium", channel: "manual", requester_email: "" });
 
@@ -33,9 +35,10 @@ export function TicketsPage() {
 
   const create = async () => {
     setSending(true);
+    const outcome = startSave();
     try {
       await ticketsApi.create(form);
-      toast.success("Tichet creat");
+      outcome.done("Tichet creat");
       setOpen(false);
       setForm(emptyForm());
       await queryClient.invalidateQueries({ queryKey: ["tickets"] });
@@ -86,8 +89,8 @@ export function TicketsPage() {
               <Link href={`/tichete/${t.id}`} className="flex items-center gap-3 px-4 py-3 hover:bg-slate-50" data-testid="ticket-row">
                 <span
                   aria-hidden
-                  title={taskPriorityLabels[t.priority as TaskPriority] ?? t.priority}
-                  className={`h-2.5 w-2.5 shrink-0 rounded-full ${taskPriorityColors[t.priority as TaskPriority] ?? "bg-slate-300"}`}
+                  title={ownEntry(taskPriorityLabels, t.priority) ?? t.priority}
+                  className={`h-2.5 w-2.5 shrink-0 rounded-full ${ownEntry(taskPriorityColors, t.priority) ?? "bg-slate-300"}`}
                 />
                 <span className="min-w-0 flex-1">
                   <span className="block truncate font-medium text-slate-900">{t.subject}</span>
@@ -101,7 +104,7 @@ export function TicketsPage() {
                     <AlertTriangle className="mr-1 h-3.5 w-3.5" aria-hidden /> SLA depășit
                   </Badge>
                 ) : null}
-                <Badge className={ticketStatusColors[t.status as TicketStatus]}>{ticketStatusLabels[t.status as TicketStatus] ?? t.status}</Badge>
+                <Badge className={ownEntry(ticketStatusColors, t.status)}>{ownEntry(ticketStatusLabels, t.status) ?? t.status}</Badge>
               </Link>
             </li>
           ))}

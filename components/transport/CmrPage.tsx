@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, FilePlus2, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
@@ -16,15 +15,16 @@ import { useAuthStore } from "@/lib/auth/store";
 import { CmrPrintView } from "./CmrPrintView";
 import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknown; onClose: () => void; onGenerated: (note: CmrNote) => void }) {
   const queryClient = useQueryClient();
   const trips = useQuery({ queryKey: ["transport-trips-cmr-picker", companyId], queryFn: () => tripsApi.list({ limit: 100 }) });
   const { saving, runSave } = useSaveAction();
   const generate = (tripId: number) =>
-    runSave(async () => {
+    runSave(async (done) => {
       const note = await cmrApi.generate(tripId);
-      toast.success(`CMR ${note.cmr_number} generat.`);
+      done(`CMR ${note.cmr_number} generat.`);
       await invalidateKeys(queryClient, ["transport-cmr"]);
       onGenerated(note);
     }, "Eroare.");
@@ -88,7 +88,7 @@ export function CmrPage() {
               <td className={cellClass}>{n.consignee_name}</td>
               <td className={cellClass}>{n.place_taking_over}</td>
               <td className={cellClass}>{n.place_delivery}</td>
-              <td className={cellClass}>{cmrStatusLabels[n.status] ?? n.status}</td>
+              <td className={cellClass}>{ownEntry(cmrStatusLabels, n.status) ?? n.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <button type="button" className={buttonClass.icon} title="Vizualizează / Printează" aria-label="Vizualizează / Printează" onClick={() => setViewing(n)}>
                   <Eye className="h-4 w-4" aria-hidden />

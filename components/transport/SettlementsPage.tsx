@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plane, Plus } from "lucide-react";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { settlementRegimeLabels, settlementsApi, type DriverSettlement } from "@/lib/api/settlements";
 import { driversApi } from "@/lib/api/transport-drivers";
@@ -12,6 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { localToday } from "@/lib/invoices/display-dates";
 import { balanceTone, canMarkDeclared, declarationStatusText, needsCeilingHint, numberFieldText, settlementBody, type SettlementForm } from "@/lib/transport/settlements";
 import { invalidateKeys } from "./parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 const freshForm = (): SettlementForm => ({
   driver_id: "",
@@ -40,9 +40,9 @@ function NewSettlement({ companyId, onDone }: { companyId: unknown; onDone: () =
     </Field>
   );
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await settlementsApi.create(settlementBody(form));
-      toast.success("Decont creat.");
+      done("Decont creat.");
       await invalidateKeys(queryClient, ["settlements"]);
       onDone();
     }, "Eroare.");
@@ -91,9 +91,10 @@ function MobilityPanel({ settlement }: { settlement: DriverSettlement }) {
   const [marking, setMarking] = useState(false);
   const mark = async () => {
     setMarking(true);
+    const outcome = startSave();
     try {
       await settlementsApi.updateMobility(settlement.id, { posting_declared: true });
-      toast.success("Detașare marcată ca declarată.");
+      outcome.done("Detașare marcată ca declarată.");
       await invalidateKeys(queryClient, ["settlement-mobility", "settlements"]);
     } catch {
       // The panel keeps showing the undeclared state.
@@ -137,9 +138,9 @@ function SettlementCard({ settlement }: { settlement: DriverSettlement }) {
   const [open, setOpen] = useState(false);
   const { saving, runSave } = useSaveAction();
   const post = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await settlementsApi.post(settlement.id);
-      toast.success("Decont contabilizat.");
+      done("Decont contabilizat.");
       await invalidateKeys(queryClient, ["settlements"]);
     }, "Eroare.");
   const s = settlement;
@@ -155,7 +156,7 @@ function SettlementCard({ settlement }: { settlement: DriverSettlement }) {
                 <Plane className="h-3 w-3" aria-hidden /> {s.destination_country || "intl"}
               </span>
             ) : null}
-            <span>{settlementRegimeLabels[s.regime as keyof typeof settlementRegimeLabels] ?? s.regime}</span>
+            <span>{ownEntry(settlementRegimeLabels, s.regime) ?? s.regime}</span>
           </div>
         </div>
         <div className="text-right text-sm">

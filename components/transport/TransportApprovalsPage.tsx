@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, X } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { buttonClass, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { approvalKindLabels, transportApprovalsApi, type ApprovalRequest } from "@/lib/api/transport-approvals";
@@ -12,6 +11,7 @@ import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { approvalAmount, approvalFilters, approvalsEmptyText, approvalTag } from "@/lib/transport/flow";
 import { invalidateKeys } from "./parts";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ownEntry } from "@/lib/format/own-key";
 
 function ApprovalCard({ request }: { request: ApprovalRequest }) {
   const queryClient = useQueryClient();
@@ -19,10 +19,10 @@ function ApprovalCard({ request }: { request: ApprovalRequest }) {
   const { saving: busy, runSave } = useSaveAction();
   const decide = async (approve: boolean) => {
     if (busy) return;
-    await runSave(async () => {
+    await runSave(async (done) => {
       if (approve) await transportApprovalsApi.approve(request.id, reason);
       else await transportApprovalsApi.reject(request.id, reason);
-      toast.success(approve ? "Cerere aprobată." : "Cerere respinsă.");
+      done(approve ? "Cerere aprobată." : "Cerere respinsă.");
       await invalidateKeys(queryClient, ["transport-approvals"]);
     }, "Eroare.");
   };
@@ -32,7 +32,7 @@ function ApprovalCard({ request }: { request: ApprovalRequest }) {
     <li className="rounded-xl border border-slate-200 bg-white p-4" data-testid="approval-card">
       <div className="flex flex-wrap items-start justify-between gap-2">
         <div className="flex items-center gap-2">
-          <span className="font-medium">{approvalKindLabels[request.action as keyof typeof approvalKindLabels] ?? request.action}</span>
+          <span className="font-medium">{ownEntry(approvalKindLabels, request.action) ?? request.action}</span>
           <StatusBadge tone={tag.tone}>{tag.label}</StatusBadge>
         </div>
         {amount !== null ? <span className="font-semibold">{amount}</span> : null}

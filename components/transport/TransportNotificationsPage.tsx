@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertOctagon, AlertTriangle, CheckCheck, Info, RefreshCw, Settings } from "lucide-react";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
 import { transportAlertTypeLabels, transportNotificationsApi, type TransportAlert, type TransportAlertSettings } from "@/lib/api/transport-notifications";
@@ -12,6 +11,7 @@ import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { alertTone, channelMarks, splitRecipients } from "@/lib/transport/alerts";
 import { invalidateKeys } from "./parts";
 import { gateReads } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 const cardClass = { faded: "border-slate-200 bg-white opacity-60", red: "border-red-200 bg-red-50", amber: "border-amber-200 bg-amber-50" } as const;
 
@@ -26,7 +26,7 @@ function SettingsForm({ saved }: { saved: TransportAlertSettings }) {
   const [values, setValues] = useState({ ...saved, emails: saved.email_recipients.join(", "), phones: saved.phone_recipients.join(", ") });
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportNotificationsApi.setSettings({
         email_enabled: values.email_enabled,
         sms_enabled: values.sms_enabled,
@@ -34,7 +34,7 @@ function SettingsForm({ saved }: { saved: TransportAlertSettings }) {
         phone_recipients: splitRecipients(values.phones),
         compliance_days: values.compliance_days,
       });
-      toast.success("Setări salvate.");
+      done("Setări salvate.");
       await invalidateKeys(queryClient, ["notif-settings"]);
     }, "Eroare.");
   return (
@@ -84,7 +84,7 @@ function AlertCard({ alert, onRead }: { alert: TransportAlert; onRead: (id: numb
         <div className="font-medium">{alert.title}</div>
         <p className="text-sm">{alert.message}</p>
         <p className="text-xs text-slate-500">
-          {transportAlertTypeLabels[alert.alert_type] ?? alert.alert_type} · {formatRoDateTime(alert.created_at)}
+          {ownEntry(transportAlertTypeLabels, alert.alert_type) ?? alert.alert_type} · {formatRoDateTime(alert.created_at)}
           {channelMarks(alert.channels_sent)}
         </p>
       </div>
@@ -113,9 +113,9 @@ export function TransportNotificationsPage() {
     await reload();
   };
   const scan = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = await transportNotificationsApi.scan();
-      toast.success(`Scanare gata: ${answer.created} alerte noi.`);
+      done(`Scanare gata: ${answer.created} alerte noi.`);
       await reload();
     }, "Eroare.");
   const list = alerts.data ?? [];

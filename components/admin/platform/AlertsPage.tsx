@@ -4,11 +4,12 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { RefreshCw } from "lucide-react";
 import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { alertCountText, alertHasDetails, alertsConfigPayload, type AlertsConfigForm } from "@/lib/admin/alerts";
 import { adminAlertsApi, alertCategoryLabels, alertSeverities, type AlertsConfig, type PlatformAlert } from "@/lib/api/admin-alerts";
 import { AdminGate, Check, Field, PageHeader, cardClass, formatDateTime, inputClass, primaryButton, secondaryButton, useStatusForm } from "./shared";
 import { ReadGate, gateReads } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const ALERTS_REFRESH_MS = 60_000;
 const CONFIG_KEY = ["admin-alerts-config"];
@@ -57,9 +58,10 @@ function Alerts() {
 
   const test = async () => {
     setTesting(true);
+    const outcome = startSave();
     try {
       const answer = await adminAlertsApi.sendTest();
-      toast.success(`Alertă de test trimisă către: ${(answer.recipients ?? []).join(", ")}`);
+      outcome.done(`Alertă de test trimisă către: ${(answer.recipients ?? []).join(", ")}`);
     } catch {
       toast.error("Trimitere eșuată.");
     } finally {
@@ -68,9 +70,9 @@ function Alerts() {
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await adminAlertsApi.saveConfig(alertsConfigPayload(form));
-      toast.success("Configurare salvată.");
+      done("Configurare salvată.");
       await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
     }, "Salvare eșuată.");
 
@@ -159,9 +161,10 @@ function AlertRow({ alert }: { alert: PlatformAlert }) {
 
   const resolve = async () => {
     setBusy(true);
+    const outcome = startSave();
     try {
       await adminAlertsApi.resolve(alert.id);
-      toast.success("Alertă rezolvată.");
+      outcome.done("Alertă rezolvată.");
       await queryClient.invalidateQueries({ queryKey: ["admin-alerts"] });
     } catch {
       toast.error("Eroare.");
@@ -173,8 +176,8 @@ function AlertRow({ alert }: { alert: PlatformAlert }) {
   return (
     <li className="space-y-1 py-3" aria-label={alert.title}>
       <div className="flex flex-wrap items-center gap-2 text-xs">
-        <span className={`rounded px-1.5 py-0.5 font-medium uppercase ${SEVERITY_TONE[alert.severity] ?? SEVERITY_TONE.info}`}>{alert.severity}</span>
-        <span className="text-slate-600">{alertCategoryLabels[alert.category] ?? alert.category}</span>
+        <span className={`rounded px-1.5 py-0.5 font-medium uppercase ${ownEntry(SEVERITY_TONE, alert.severity) ?? SEVERITY_TONE.info}`}>{alert.severity}</span>
+        <span className="text-slate-600">{ownEntry(alertCategoryLabels, alert.category) ?? alert.category}</span>
         {count ? <span className="font-semibold text-slate-700">{count}</span> : null}
       </div>
       <div className="text-sm font-medium text-slate-900">{alert.title}</div>

@@ -7,6 +7,7 @@ import { platformAdminsApi, type PlatformAdmin } from "@/lib/api/platform-admins
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AdminGate, PageHeader, cardClass, inputClass, primaryButton, secondaryButton } from "./shared";
 import { gateReads } from "@/components/ui/read-gate";
+import { startSave } from "@/components/ui/use-save-action";
 
 const KEY = ["admin-platform-admins"];
 
@@ -37,8 +38,9 @@ function PlatformAdmins() {
 
   const run = async (work: () => Promise<string>, failure: string) => {
     setBusy(true);
+    const outcome = startSave();
     try {
-      toast.success(await work());
+      outcome.done(await work());
       await refresh();
     } catch {
       toast.error(failure);

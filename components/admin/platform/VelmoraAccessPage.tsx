@@ -7,6 +7,7 @@ import { ListTable } from "@/components/ui/list-table";
 import { velmoraApi, type VelmoraAccessRow } from "@/lib/api/velmora";
 import { AdminGate, PageHeader, inputClass, secondaryButton } from "./shared";
 import { gateReads } from "@/components/ui/read-gate";
+import { startSave } from "@/components/ui/use-save-action";
 
 const KEY = ["admin-velmora-access"];
 
@@ -32,9 +33,10 @@ function VelmoraAccess() {
 
   const flip = async (row: VelmoraAccessRow) => {
     setBusy(row.company_id);
+    const outcome = startSave();
     try {
       await velmoraApi.adminSetAccess(row.company_id, !row.available);
-      toast.success("Acces actualizat.");
+      outcome.done("Acces actualizat.");
       await queryClient.invalidateQueries({ queryKey: KEY });
     } catch {
       toast.error("Actualizare eșuată.");

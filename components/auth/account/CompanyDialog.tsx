@@ -99,9 +99,9 @@ export function CompanyDialog({
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await companiesApi.updateCurrent(form);
-      toast.success("Datele firmei au fost salvate.");
+      done("Datele firmei au fost salvate.");
       void queryClient.invalidateQueries({ queryKey: companyQueryKey });
     }, "Salvare eșuată.");
 

@@ -18,6 +18,8 @@ import {
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SideDialog } from "../SideDialog";
 import { ListTable } from "@/components/ui/list-table";
+import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 export const recurringListKey = (companyId: unknown) => ["recurring-invoices", companyId ?? null] as const;
 
@@ -37,9 +39,13 @@ const rowButton = "rounded-md border border-slate-300 px-2 py-1 text-xs hover:bg
 function RescheduleDialog({ template, onClose }: { template: RecurringInvoiceTemplate | null; onClose: () => void }) {
   const [date, setDate] = useState(template?.next_run_date ?? "");
   const save = useMutation({
-    mutationFn: () => recurringInvoicesApi.update(template!.id, { next_run_date: date }),
-    onSuccess: () => {
-      toast.success("Data următoarei generări actualizată.");
+    mutationFn: async () => {
+      const outcome = startSave();
+      await recurringInvoicesApi.update(template!.id, { next_run_date: date });
+      return outcome;
+    },
+    onSuccess: (outcome) => {
+      outcome.done("Data următoarei generări actualizată.");
       onClose();
     },
     onError: () => toast.error("Nu am putut salva data."),
@@ -118,9 +124,10 @@ export function RecurringInvoicesPage() {
 
   const setActive = (t: RecurringInvoiceTemplate, active: boolean) =>
     runOnRow(t.id, async () => {
+      const outcome = startSave();
       try {
         await recurringInvoicesApi.update(t.id, { is_active: active });
-        toast.success(active ? "Șablon reactivat." : "Șablon pus pe pauză.");
+        outcome.done(active ? "Șablon reactivat." : "Șablon pus pe pauză.");
         await refetch();
       } catch {
         toast.error("Nu am putut actualiza șablonul.");
@@ -134,9 +141,10 @@ export function RecurringInvoicesPage() {
     });
     if (!sure) return;
     await runOnRow(t.id, async () => {
+      const outcome = startSave();
       try {
         await recurringInvoicesApi.remove(t.id);
-        toast.success("Șablon șters.");
+        outcome.done("Șablon șters.");
         await refetch();
       } catch {
         toast.error("Nu am putut șterge șablonul.");
@@ -178,7 +186,7 @@ export function RecurringInvoicesPage() {
                 <td className="px-3 py-2 font-medium text-slate-900">{t.name}</td>
                 <td className="px-3 py-2">{t.client_name ?? "—"}</td>
                 <td className="px-3 py-2">{t.series_code ?? "—"}</td>
-                <td className="px-3 py-2">{recurrenceIntervalLabels[t.interval] ?? t.interval}</td>
+                <td className="px-3 py-2">{ownEntry(recurrenceIntervalLabels, t.interval) ?? t.interval}</td>
                 <td className="px-3 py-2">{formatRoDate(t.next_run_date)}</td>
                 <td className="px-3 py-2">{lastRunText(t)}</td>
                 <td className="px-3 py-2">{t.is_active ? "Activ" : "Pauză"}</td>

@@ -8,6 +8,7 @@ import { errorText } from "@/lib/api/error-text";
 import { agriModuleApi, moduleStatusQueryKey, transportModuleApi, type ModuleSwitchApi } from "@/lib/api/modules";
 import { useAuthStore } from "@/lib/auth/store";
 import { gateReads } from "@/components/ui/read-gate";
+import { startSave } from "@/components/ui/use-save-action";
 
 interface ModuleMember {
   module: "transport" | "agricultura";
@@ -74,9 +75,10 @@ export function ModuleSwitchCard({ member: which }: { member: "transport" | "agr
 
   const toggle = async (next: boolean) => {
     setToggling(true);
+    const outcome = startSave();
     try {
       const answer = await member.api.toggle(next);
-      toast.success(answer?.enabled ? `Modul ${member.name} activat.` : `Modul ${member.name} dezactivat.`);
+      outcome.done(answer?.enabled ? `Modul ${member.name} activat.` : `Modul ${member.name} dezactivat.`);
       await queryClient.invalidateQueries({ queryKey: key });
     } catch (error) {
       toast.error(errorText(error, "Eroare la actualizare modul."));

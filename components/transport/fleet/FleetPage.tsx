@@ -4,7 +4,6 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQueryClient } from "@tanstack/react-query";
 import { Banknote, Pencil, Plus, Power, Save } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
@@ -16,6 +15,7 @@ import { emptyVehicle, fuelTypeLabels, makeModelText, vehicleBody, vehicleCountT
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { invalidateKeys, TableOrCards, useSearchedList } from "../parts";
 import { VehicleCostsDrawer } from "./VehicleCostsDrawer";
+import { ownEntry } from "@/lib/format/own-key";
 
 export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "new"; onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -24,10 +24,10 @@ export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "ne
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof VehicleFormValues>(key: K, value: VehicleFormValues[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (isNew) await vehiclesApi.create(vehicleBody(values, true));
       else await vehiclesApi.update(vehicle.id, vehicleBody(values, false));
-      toast.success(isNew ? "Vehicul adăugat." : "Vehicul actualizat.");
+      done(isNew ? "Vehicul adăugat." : "Vehicul actualizat.");
       await invalidateKeys(queryClient, ["transport-vehicles"]);
       onClose();
     }, "Eroare.");
@@ -96,9 +96,9 @@ function VehicleActions({ vehicle, onCosts, onEdit }: { vehicle: Vehicle; onCost
   const { saving: busy, runSave } = useSaveAction();
   const deactivate = async () => {
     if (!(await confirmDialog(`Dezactivezi „${vehicle.plate_number}"?`))) return;
-    await runSave(async () => {
+    await runSave(async (done) => {
       await vehiclesApi.deactivate(vehicle.id);
-      toast.success("Vehicul dezactivat.");
+      done("Vehicul dezactivat.");
       await invalidateKeys(queryClient, ["transport-vehicles"]);
     }, "Ștergere eșuată.");
   };
@@ -146,9 +146,9 @@ export function FleetPage() {
                 {v.plate_number}
               </Link>
             </td>
-            <td className={cellClass}>{vehicleTypeLabels[v.vehicle_type] ?? v.vehicle_type}</td>
+            <td className={cellClass}>{ownEntry(vehicleTypeLabels, v.vehicle_type) ?? v.vehicle_type}</td>
             <td className={cellClass}>{makeModelText(v)}</td>
-            <td className={cellClass}>{fuelTypeLabels[v.fuel_type] ?? v.fuel_type}</td>
+            <td className={cellClass}>{ownEntry(fuelTypeLabels, v.fuel_type) ?? v.fuel_type}</td>
             <td className={cellClass}>{v.euro_class}</td>
             <td className={cellClass}>{v.has_adr ? "Da" : "—"}</td>
             <td className={cellClass}>{state(v)}</td>

@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
@@ -11,6 +10,7 @@ import { transportComplianceApi } from "@/lib/api/transport-compliance";
 import { vehicleCostsApi, type Vehicle } from "@/lib/api/vehicles";
 import { complianceDocBody, expenseBody, expenseCategoryLabels, typedNumber, vehicleDocTypeLabels } from "@/lib/transport/fleet";
 import { TabStrip } from "../tab-strip";
+import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "summary" | "docs" | "expenses";
 
@@ -37,9 +37,9 @@ function DocumentsTab({ vehicle }: { vehicle: Vehicle }) {
     queryFn: async () => (await transportComplianceApi.list()).filter((d) => d.vehicle_id === vehicle.id),
   });
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await vehicleCostsApi.addComplianceDoc(complianceDocBody(vehicle.id, row!));
-      toast.success("Document adăugat.");
+      done("Document adăugat.");
       setRow(null);
       await refresh();
     }, "Eroare.");
@@ -89,7 +89,7 @@ function DocumentsTab({ vehicle }: { vehicle: Vehicle }) {
         {docs.data?.map((d) => (
           <li key={d.id} className="flex items-center justify-between gap-2 py-2 text-sm" data-testid="drawer-document">
             <div>
-              <p className="font-medium">{vehicleDocTypeLabels[d.compliance_type] ?? d.compliance_type}</p>
+              <p className="font-medium">{ownEntry(vehicleDocTypeLabels, d.compliance_type) ?? d.compliance_type}</p>
               <p className="text-xs text-slate-500">
                 până la {d.valid_until} ({d.days_left}z)
               </p>
@@ -110,9 +110,9 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
   const { saving, runSave } = useSaveAction();
   const expenses = useQuery({ queryKey: ["vehicle-expenses", vehicle.id], queryFn: () => vehicleCostsApi.expenses(vehicle.id) });
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await vehicleCostsApi.addExpense(expenseBody(vehicle.id, row!));
-      toast.success("Cheltuială adăugată.");
+      done("Cheltuială adăugată.");
       setRow(null);
       await refresh();
     }, "Eroare.");
@@ -165,7 +165,7 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
         {expenses.data?.map((e) => (
           <li key={e.id} className="flex items-center justify-between gap-2 py-2 text-sm" data-testid="drawer-expense">
             <div>
-              <p className="font-medium">{expenseCategoryLabels[e.category] ?? e.category}</p>
+              <p className="font-medium">{ownEntry(expenseCategoryLabels, e.category) ?? e.category}</p>
               {e.description ? <p className="text-slate-600">{e.description}</p> : null}
               <p className="text-xs text-slate-500">
                 {e.expense_date} · {e.supplier_name}

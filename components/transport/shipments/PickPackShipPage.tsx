@@ -6,7 +6,7 @@ import { Box, CheckCircle2, Hand, Plus, Send, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
@@ -17,6 +17,7 @@ import { typedNumber } from "@/lib/transport/fleet";
 import { pickStatusLabels, pickStatusTones } from "@/lib/transport/planning";
 import { useTripPicker } from "../planning/trip-picker";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ownEntry } from "@/lib/format/own-key";
 
 type Step = "pick" | "pack" | "ship";
 const STEP_OF: Record<string, { step: Step; label: string; done: string; icon: typeof Hand } | undefined> = {
@@ -43,28 +44,25 @@ export function PickPackShipPage() {
   const refresh = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["transport-pick-tasks"] }), queryClient.invalidateQueries({ queryKey: ["transport-shipments"] })]);
 
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await pickTasksApi.create(sid, { product_id: Number(task.product_id), warehouse_id: Number(task.warehouse_id), quantity: typedNumber(task.quantity) });
-      toast.success("Sarcină de culegere adăugată.");
+      done("Sarcină de culegere adăugată.");
       setTask({ product_id: "", warehouse_id: "", quantity: "" });
       await refresh();
     }, "Eroare.");
 
   const advance = async (t: PickTask) => {
-    const view = STEP_OF[t.status];
+    const view = ownEntry(STEP_OF, t.status);
     if (!view) return;
     setRunning(t.id);
-    try {
+    await saveAndTell(async (done) => {
       if (view.step === "pick") await pickTasksApi.pick(sid, t.id);
       else if (view.step === "pack") await pickTasksApi.pack(sid, t.id);
       else await pickTasksApi.ship(sid, t.id, shipTrip ? Number(shipTrip) : null);
-      toast.success(view.done);
+      done(view.done);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setRunning(null);
-    }
+    }, "Eroare.");
+    setRunning(null);
   };
   const remove = async (t: PickTask) => {
     try {
@@ -140,7 +138,7 @@ export function PickPackShipPage() {
               <EmptyRow span={6}>Nicio sarcină de culegere. Adaugă prima.</EmptyRow>
             ) : (
               tasks.data?.map((t) => {
-                const view = STEP_OF[t.status];
+                const view = ownEntry(STEP_OF, t.status);
                 const Icon = view?.icon;
                 return (
                   <tr key={t.id} data-testid="pick-task">
@@ -151,7 +149,7 @@ export function PickPackShipPage() {
                     <td className={cellClass}>{t.quantity}</td>
                     <td className={cellClass}>{t.available_qty}</td>
                     <td className={cellClass}>
-                      <StatusBadge tone={pickStatusTones[t.status] ?? "grey"}>{pickStatusLabels[t.status] ?? t.status}</StatusBadge>
+                      <StatusBadge tone={ownEntry(pickStatusTones, t.status) ?? "grey"}>{ownEntry(pickStatusLabels, t.status) ?? t.status}</StatusBadge>
                     </td>
                     <td className={cellClass}>
                       <div className="flex justify-end gap-1">

@@ -18,9 +18,10 @@ import { shipmentStatusLabels, shipmentStatusTones, unitCostText } from "@/lib/t
 import { resolveTripId } from "@/lib/transport/shipments";
 import { useTripPicker } from "../planning/trip-picker";
 import { invalidateKeys, removeAfterConfirm, TableOrCards, useSearchedList } from "../parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 export function ShipmentBadge({ status }: { status: string }) {
-  return <StatusBadge tone={shipmentStatusTones[status] ?? "grey"}>{shipmentStatusLabels[status] ?? status}</StatusBadge>;
+  return <StatusBadge tone={ownEntry(shipmentStatusTones, status) ?? "grey"}>{ownEntry(shipmentStatusLabels, status) ?? status}</StatusBadge>;
 }
 
 function NewShipmentDialog({ onClose }: { onClose: () => void }) {
@@ -29,9 +30,9 @@ function NewShipmentDialog({ onClose }: { onClose: () => void }) {
   const [notes, setNotes] = useState("");
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await shipmentsApi.create({ code, notes });
-      toast.success("Expediție creată.");
+      done("Expediție creată.");
       await invalidateKeys(queryClient, ["transport-shipments", "transport-shipments-picker"]);
       onClose();
     }, "Eroare.");
@@ -75,9 +76,9 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
       await refresh();
     }, "Eroare.");
   const attach = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await shipmentsApi.attachTrip(s.id, Number(tripId));
-      toast.success("Cursă atașată.");
+      done("Cursă atașată.");
       setTripId("");
       await refresh();
     }, "Eroare.");

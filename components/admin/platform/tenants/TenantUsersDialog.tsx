@@ -13,8 +13,8 @@ import { errorText } from "@/lib/api/error-text";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { gateReads } from "@/components/ui/read-gate";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 
 const MIN_PASSWORD = 8;
 
@@ -38,8 +38,9 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
 
   const run = async (work: () => Promise<string>, failure = "Operația a eșuat.") => {
     setBusy(true);
+    const outcome = startSave();
     try {
-      toast.success(await work());
+      outcome.done(await work());
       await refresh();
       return true;
     } catch (error) {
@@ -242,9 +243,9 @@ function NewUserForm({ tenantId, roles, onDone, refresh }: { tenantId: number; r
   const ready = email.trim() !== "" && (invite || password.length >= MIN_PASSWORD);
 
   const submit = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await adminTenantsApi.addUser(tenantId, { email: email.trim(), full_name: fullName.trim(), role_slug: role, password: invite ? "" : password, send_invitation: invite });
-      toast.success(invite ? "User invitat — email cu link de setare parolă trimis." : "User adăugat cu parolă setată direct.");
+      done(invite ? "User invitat — email cu link de setare parolă trimis." : "User adăugat cu parolă setată direct.");
       setPassword("");
       await refresh();
       onDone();
