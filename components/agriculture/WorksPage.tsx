@@ -130,7 +130,9 @@ function ConsumedInputs({ work, onClose }: { work: FieldOperation; onClose: () =
   };
   const add = () =>
     runSave(async () => {
-      await afterChange(await fieldWorksApi.addInput(work.id, inputId, Number(quantity)));
+      // The id as the service gave it (a number), not the select's text.
+      const chosen = inputs.data?.items.find((i) => String(i.id) === inputId)?.id ?? inputId;
+      await afterChange(await fieldWorksApi.addInput(work.id, chosen, Number(quantity)));
       setInputId("");
       setQuantity("");
     }, "Eroare la consum input.");

@@ -80,7 +80,7 @@ export function InventoryRegisterPage() {
                   <td className={`${cell} font-mono`}>{r.inventory_number}</td>
                   <td className={cell}>
                     {r.name}
-                    {r.revalued_value ? <span className="ml-1 text-xs text-slate-500">(reev.)</span> : null}
+                    {r.revalued_value ? <> <span className="text-xs text-slate-500">(reev.)</span></> : null}
                   </td>
                   <td className={cell}>{r.account}</td>
                   <td className={numCell}>{r.value}</td>

@@ -184,7 +184,7 @@ export function LotsPage() {
                   <td className={cellClass}>{l.supplier_name || "—"}</td>
                   <td className={`${cellClass} space-x-1`}>
                     <StatusBadge tone={e.tone}>{e.label}</StatusBadge>
-                    {l.is_blocked ? <StatusBadge tone="red">Blocat</StatusBadge> : null}
+                    {l.is_blocked ? <> <StatusBadge tone="red">Blocat</StatusBadge></> : null}
                   </td>
                   <td className={`${cellClass} whitespace-nowrap`}>
                     <button

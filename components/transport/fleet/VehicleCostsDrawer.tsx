@@ -168,7 +168,7 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
               <p className="font-medium">{ownEntry(expenseCategoryLabels, e.category) ?? e.category}</p>
               {e.description ? <p className="text-slate-600">{e.description}</p> : null}
               <p className="text-xs text-slate-500">
-                {e.expense_date} · {e.supplier_name}
+                {e.supplier_name ? `${e.expense_date} · ${e.supplier_name}` : e.expense_date}
               </p>
             </div>
             <span className="whitespace-nowrap">

@@ -97,7 +97,7 @@ export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
           >
             {(country?.durations ?? []).map((d) => (
               <option key={d.code} value={d.code}>
-                {d.label} — {d.total_price} {country?.currency}
+                {d.label} — {money(d.total_price, country?.currency ?? "")}
               </option>
             ))}
           </select>

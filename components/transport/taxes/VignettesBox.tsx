@@ -167,7 +167,7 @@ export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
                 <option value="">— alege —</option>
                 {cat.durations.map((d) => (
                   <option key={d.code} value={d.code}>
-                    {d.label} — {d.total_price} {cat.currency}
+                    {d.label} — {money(d.total_price, cat.currency)}
                   </option>
                 ))}
               </select>

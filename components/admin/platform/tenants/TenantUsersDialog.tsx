@@ -6,10 +6,10 @@ import { toast } from "sonner";
 import { ModalShell } from "@/components/ui/modal-shell";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { ListTable } from "@/components/ui/list-table";
-import { centsText } from "@/lib/admin/platform-services";
 import { deleteNameMatches } from "@/lib/admin/tenants";
 import { adminTenantsApi, type TenantUser, type TenantUserChange } from "@/lib/api/admin-tenants";
 import { errorText } from "@/lib/api/error-text";
+import { formatMoney } from "@/lib/format/money";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
@@ -117,7 +117,7 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
               <p className="text-sm">
                 {tenant.sms_enabled ? "Activă" : "Dezactivată"}
                 {` · ${tenant.sms_sent_count} trimise`}
-                {tenant.sms_unbilled_cents > 0 ? ` · nefacturat ${centsText(tenant.sms_unbilled_cents)} ${tenant.sms_currency}` : null}
+                {tenant.sms_unbilled_cents > 0 ? ` · nefacturat ${formatMoney(tenant.sms_unbilled_cents / 100, tenant.sms_currency)}` : null}
               </p>
               <button type="button" className={secondaryButton} disabled={busy} onClick={() => void toggleSms()}>
                 {tenant.sms_enabled ? "Dezactivează SMS" : "Activează SMS"}
