@@ -11,6 +11,7 @@ import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, for
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
@@ -196,7 +197,9 @@ function CampaignsTab() {
         + Campanie nouă
       </button>
       <ListTable headers={["Cultură", "Parcelă", "An", "Suprafață (ha)", "Stadiu (BBCH)", "Recoltă (kg)", "Status", ""]} wideHeaders={["Suprafață (ha)", "Recoltă (kg)"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={8} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={8}>Nicio campanie. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((c) => (
@@ -340,7 +343,9 @@ function CatalogueTab() {
         + Cultură nouă
       </button>
       <ListTable headers={["Cultură", "Soi/hibrid", "Categorie", "Unitate", ""]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={5} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={5}>Nicio cultură în catalog. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((crop) => {

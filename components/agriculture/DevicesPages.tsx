@@ -11,6 +11,7 @@ import { batteryLow, changeSensorType, isOnline, isTracker, machineCategories, m
 import { formatQty, numberOrNull } from "@/lib/agriculture/display";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
@@ -99,7 +100,9 @@ export function MachineryPage() {
       <AgriPageHeader title="Utilaje" count={list.data?.count} unit={["utilaj", "utilaje"]} addLabel="Adaugă utilaj" onAdd={() => setEditing("new")} />
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume, marcă, înmatriculare..." busy={list.isFetching} />
       <ListTable headers={["Utilaj", "Categorie", "Marcă / Model", "An", "Ore motor", "Stare", ""]} wideHeaders={["Marcă / Model", "An"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={7} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={7}>Niciun utilaj. Adaugă primul.</EmptyRow>
         ) : (
           rows.map((m) => (
@@ -271,7 +274,9 @@ export function SensorsPage() {
       />
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume sau ID dispozitiv..." busy={list.isFetching} />
       <ListTable headers={["Senzor", "Tip", "Plasare", "Ultima valoare", "Ultima citire", "Baterie", "Stare", ""]} wideHeaders={["Tip", "Plasare"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={8} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={8}>Niciun senzor. Adaugă primul.</EmptyRow>
         ) : (
           rows.map((s) => (

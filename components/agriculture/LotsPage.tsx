@@ -14,6 +14,7 @@ import { pathSegment } from "@/lib/api/url";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export const lotStatuses: Record<string, string> = { in_storage: "În depozit", sold: "Vândut", processed: "Procesat", recalled: "Retras (recall)" };
@@ -129,7 +130,9 @@ export function LotsPage() {
       <AgriPageHeader title="Trasabilitate" count={list.data?.count} unit={["lot", "loturi"]} addLabel="Adaugă lot" onAdd={() => setEditing("new")} />
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după cod lot, cultură, parcelă..." busy={list.isFetching} />
       <ListTable headers={["Cod lot", "Cultură", "Parcelă", "An", "Recoltă", "Cantitate", "Status", ""]} wideHeaders={["An", "Recoltă"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={8} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={8}>Niciun lot. Adaugă primul (la recoltare).</EmptyRow>
         ) : (
           rows.map((lot) => (

@@ -14,6 +14,7 @@ import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
 import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcelsFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 // The map library arrives with the first map shown, never with the page.
@@ -299,7 +300,9 @@ export function ParcelsPage() {
         <>
           <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume, cod, localitate..." busy={list.isFetching} />
           <ListTable headers={["Parcelă", "Fermă", "Suprafață (ha)", "Sol", "Localitate", "Contur", "Stare", ""]} wideHeaders={["Fermă", "Sol", "Localitate"]}>
-            {rows.length === 0 && !list.isFetching ? (
+            {failedRead(list) ? (
+              <ReadFailureRow span={8} read={list} />
+            ) : rows.length === 0 && !list.isFetching ? (
               <EmptyRow span={8}>Nicio parcelă. Adaugă prima.</EmptyRow>
             ) : (
               rows.map((p) => (

@@ -24,6 +24,7 @@ import { canSaveDeclaration, declarationBody, emptyDeclaration, emptyGoodsLine, 
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -214,7 +215,9 @@ export function ETransportPage() {
         </form>
       ) : null}
 
-      {list.isLoading ? (
+      {failedRead(list) ? (
+        <ReadFailure error={list.error} onRetry={() => list.refetch()} />
+      ) : list.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă...</p>
       ) : (
         <>

@@ -14,6 +14,7 @@ import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/
 import { useAuthStore } from "@/lib/auth/store";
 import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
 import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 const emptyCarrier = { name: "", cui: "", rating: "", contact_name: "", phone: "", email: "" };
 
@@ -208,7 +209,9 @@ function Performance() {
         </button>
       </div>
       <ListTable headers={["#", "Transportator", "Rating", "Curse", "On-time", "POD", "Cost/km", "Incidente"]} wideHeaders={["Curse", "POD", "Incidente"]}>
-        {perf.data && perf.data.length === 0 ? (
+        {failedRead(perf) ? (
+          <ReadFailureRow span={8} read={perf} />
+        ) : perf.data && perf.data.length === 0 ? (
           <EmptyRow span={8}>Niciun KPI încă. Apasă „Recalculează KPI&quot;.</EmptyRow>
         ) : (
           perf.data?.map((row, index) => (
@@ -253,7 +256,9 @@ export function CarriersPage() {
         <Performance />
       </div>
       <ListTable headers={["Nume", "CUI", "Contact", "Flotă", "Rating", "Acțiuni"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={6} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={6}>Niciun transportator. Adaugă primul.</EmptyRow>
         ) : (
           rows.map((c) => (

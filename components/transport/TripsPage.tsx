@@ -189,7 +189,7 @@ export function TripsPage() {
       <TableOrCards
         headers={["Cod", "Traseu", "Marfă", "Preț", "Vehicul/Șofer", "Stare", "Acțiuni"]}
         rows={rows}
-        fetching={list.isFetching}
+        read={list}
         empty="Nicio cursă. Creează prima."
         row={(trip) => (
           <tr key={trip.id} data-testid="trip-row">
