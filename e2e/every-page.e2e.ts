@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
-import { builtPages, visitFaults } from "./support/page-checks";
+import { builtPages, resizedFaults, visitFaults } from "./support/page-checks";
 import { signInThroughService } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -17,11 +17,12 @@ afterAll(async () => {
 });
 
 // The window's minimum size, so the same visit checks that no page scrolls sideways, and the size
-// most users run it at.
+// most users run it at. The common laptop screens between them are checked on the first visit,
+// by resizing the loaded page: a load of every page at each size would double the run.
 describe.skipIf(!standinUrl).each([
-  { width: 1024, height: 700 },
-  { width: 1400, height: 900 },
-])("every built page, signed in, at $width × $height", (size) => {
+  { width: 1024, height: 700, resized: [{ width: 1280, height: 800 }, { width: 1366, height: 768 }] },
+  { width: 1400, height: 900, resized: [] },
+])("every built page, signed in, at $width × $height", ({ resized, ...size }) => {
   const pages = builtPages();
 
   beforeAll(async () => {
@@ -37,9 +38,14 @@ describe.skipIf(!standinUrl).each([
   });
 
   it.each(pages)("%s loads with no failed call, no console error, no sideways scroll and nothing hidden", async (path) => {
+    await session.page.setViewportSize(size);
     const { faults, sideways, layout } = await visitFaults(session.page, `${baseUrl}${path}`);
     expect(faults).toEqual([]);
     expect(sideways).toBeLessThanOrEqual(0);
     expect(layout).toEqual([]);
+    for (const other of resized) {
+      const found = await resizedFaults(session.page, other);
+      expect({ ...other, sideways: Math.max(0, found.sideways), layout: found.layout }).toEqual({ ...other, sideways: 0, layout: [] });
+    }
   });
 });

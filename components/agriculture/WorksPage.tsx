@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Package, Pencil, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
 import { errorText } from "@/lib/api/error-text";
@@ -218,6 +218,7 @@ export function WorksPage() {
                   <button type="button" className="font-medium text-emerald-800 hover:underline" onClick={() => setConsumed(w)}>
                     {label}
                   </button>
+                  <DroppedFields fields={[`${formatQty(w.area_ha, 4)} ha`]} />
                 </td>
                 <td className={cellClass}>{w.parcel_name}</td>
                 <td className={`${cellClass} whitespace-nowrap`}>{w.done_date ?? w.planned_date ?? "—"}</td>

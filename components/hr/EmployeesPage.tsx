@@ -6,7 +6,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Cake, Clock, FileText, FileWarning, FolderOpen, Pencil, Plus, UserCheck, UserPlus, UserX } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { SearchField } from "@/components/ui/search-field";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type Employee, type HrAlert } from "@/lib/api/hr";
@@ -108,7 +108,10 @@ export function EmployeesPage() {
         <ListTable headers={["Nume", "CNP", "Funcție", "Departament", "Contact", "Angajat din", "Status", ""]} wideHeaders={["CNP", "Departament", "Angajat din"]}>
           {rows.map((e) => (
             <tr key={e.id} data-testid="employee-row">
-              <td className="px-3 py-2 font-medium">{e.full_name}</td>
+              <td className="px-3 py-2 font-medium">
+                {e.full_name}
+                <DroppedFields fields={[e.cnp ? `CNP ${e.cnp}` : null, e.department, e.hire_date ? `Angajat din ${formatRoDate(e.hire_date)}` : null]} />
+              </td>
               <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{e.cnp || "—"}</td>
               <td className="px-3 py-2">{e.position || "—"}</td>
               <td className={`px-3 py-2 ${wideColumn}`}>{e.department || "—"}</td>

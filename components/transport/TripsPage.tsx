@@ -217,7 +217,8 @@ export function TripsPage() {
             <td className={cellClass}>
               <TripStatusBadge status={trip.status} />
             </td>
-            <td className={cellClass}>
+            {/* Room for two labelled actions a line: a trip's four keep the row two lines high. */}
+            <td className={`${cellClass} min-w-[14rem]`}>
               <TripActions trip={trip} onOpen={setDialog} />
             </td>
           </tr>
