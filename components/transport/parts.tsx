@@ -54,6 +54,7 @@ export function removeAfterConfirm(
 /** A register's rows: a table on a wide window, cards on a narrow one, each saying so when the list is empty. */
 export function TableOrCards<T>({
   headers,
+  wideHeaders,
   rows,
   fetching,
   empty,
@@ -61,6 +62,8 @@ export function TableOrCards<T>({
   card,
 }: {
   headers: string[];
+  /** Columns a narrower box drops (their cells take `wideColumn`, their fields a `DroppedFields`). */
+  wideHeaders?: string[];
   rows: T[];
   fetching: boolean;
   empty: string;
@@ -71,7 +74,7 @@ export function TableOrCards<T>({
   return (
     <>
       <div className="hidden md:block">
-        <ListTable headers={headers}>{none ? <EmptyRow span={headers.length}>{empty}</EmptyRow> : rows.map(row)}</ListTable>
+        <ListTable headers={headers} wideHeaders={wideHeaders}>{none ? <EmptyRow span={headers.length}>{empty}</EmptyRow> : rows.map(row)}</ListTable>
       </div>
       <div className="space-y-2 md:hidden">
         {none ? <p className="py-6 text-center text-sm text-slate-500">{empty}</p> : null}
