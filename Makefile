@@ -1,9 +1,12 @@
-# make run: build everything and start the program against the stand-in ERP service.
+# make run: build the program as a release is and start it against the stand-in ERP service.
 # make test: build everything and run every test.
 SHELL := /bin/bash
 .DEFAULT_GOAL := run
 
 BUILD_DIR := build/desktop
+# The program `make run` starts is built as a release is, in a folder of its own: the build in
+# BUILD_DIR carries the WebDriver automation that only the window tests need.
+RELEASE_DIR := build/desktop-release
 STANDIN_PORT := 8000
 # The client built here talks to the stand-in service; a release build sets the real origin.
 SERVICE_ORIGIN ?= http://127.0.0.1:$(STANDIN_PORT)
@@ -12,7 +15,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find app components lib public -type f 2>/dev/null) \
 	package.json next.config.mjs tsconfig.json postcss.config.mjs
 
-.PHONY: deps web native test test-web test-e2e test-e2e-repeat test-native run bench
+.PHONY: deps web native release test test-web test-e2e test-e2e-repeat test-native test-release run bench
 
 build/.deps-stamp: scripts/install-deps.sh package.json package-lock.json
 	bash scripts/install-deps.sh
@@ -31,6 +34,10 @@ native: web
 	cmake -S desktop -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+release: web
+	cmake -S desktop -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOM_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target lom-desktop
+
 test-web: deps
 	npx vitest run
 
@@ -47,14 +54,19 @@ test-e2e-repeat: native
 test-native: native
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The program `make run` starts holds no automation code and opens no inspector.
+test-release: release
+	bash scripts/check-release-program.sh $(RELEASE_DIR)/src/lom-desktop
+
 # ctest runs last so that its summary closes the run.
 test: native
 	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory test-e2e
+	$(MAKE) --no-print-directory test-release
 	$(MAKE) --no-print-directory test-native
 
-run: native
-	bash scripts/run-desktop.sh $(BUILD_DIR) $(STANDIN_PORT)
+run: release
+	bash scripts/run-desktop.sh $(RELEASE_DIR) $(STANDIN_PORT)
 
 bench: native
 	bash bench/run-all.sh $(BUILD_DIR)

@@ -6,7 +6,9 @@ import { ApiAuthBridge } from "@/lib/auth/ApiAuthBridge";
 import { AuthBootstrap } from "@/lib/auth/AuthBootstrap";
 import { PresencePing } from "@/lib/presence/PresencePing";
 import { CompanyQueryScope } from "@/lib/query";
+import { DateFieldCalendar } from "@/components/ui/date-calendar";
 import { DialogHost } from "@/components/ui/dialog-host";
+import { SaveFailureToast } from "@/components/ui/save-failure-toast";
 import { SignedReturnToast } from "@/components/update/signed-return-toast";
 import { UpdateToast } from "@/components/update/update-toast";
 
@@ -18,8 +20,10 @@ const globals = (
     <UpdateToast />
     <PresencePing />
     <SignedReturnToast />
+    <SaveFailureToast />
     <Toaster richColors position="top-right" closeButton offset={TOAST_OFFSET} mobileOffset={TOAST_OFFSET} />
     <DialogHost />
+    <DateFieldCalendar />
   </>
 );
 

@@ -1,10 +1,12 @@
 // Inside the real window: a contract's PDF reaches the user (saved among the downloads and
-// handed to the system's viewer), and no inspector listens.
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+// handed to the system's viewer), and no inspector listens. Every save lands in the downloads
+// folder beside what is there, a file of the page never becomes the window's document, and a
+// page opens only so many documents, of a bounded size.
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, freePort, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, dismissToasts, freePort, openDesktopWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { isPortOpen } from "./support/processes";
 import { DEMO_OWNER } from "./support/session";
 
@@ -19,7 +21,7 @@ afterAll(() => {
  * A data folder whose downloads folder is named in the user's folders, and whose system viewer of
  * PDFs and images is a program that writes down what it is given.
  */
-function homeWithRecordingViewer(): { home: string; downloads: string; opened: () => string[] } {
+function homeWithRecordingViewer(options: { userDirs?: boolean } = {}): { home: string; downloads: string; opened: () => string[] } {
   const home = mkdtempSync(join(tmpdir(), "lom-window-"));
   homes.push(home);
   const downloads = join(home, "home", "Descarcari");
@@ -33,10 +35,10 @@ function homeWithRecordingViewer(): { home: string; downloads: string; opened: (
     `[Desktop Entry]\nType=Application\nName=Recording viewer\nExec=${recorder} %u\nMimeType=application/pdf;image/png;image/jpeg;\nNoDisplay=true\n`,
   );
   writeFileSync(join(home, "config/mimeapps.list"), "[Default Applications]\napplication/pdf=lom-recording-viewer.desktop\n");
-  writeFileSync(join(home, "config/user-dirs.dirs"), `XDG_DOWNLOAD_DIR="$HOME/Descarcari"\n`);
+  if (options.userDirs !== false) writeFileSync(join(home, "config/user-dirs.dirs"), `XDG_DOWNLOAD_DIR="$HOME/Descarcari"\n`);
   return {
     home,
-    downloads,
+    downloads: options.userDirs === false ? join(home, "home", "Downloads") : downloads,
     opened: () => (existsSync(log) ? readFileSync(log, "utf8").split("\n").filter(Boolean) : []),
   };
 }
@@ -73,6 +75,269 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents inside the desktop
       await win.click(await win.byRole("button", "Descarcă PDF"));
       await win.waitUntil(async () => folder.opened().length === 2, "the second copy to be opened");
       expect(readdirSync(folder.downloads).sort()).toEqual(["contract-101 (2).pdf", "contract-101.pdf"]);
+    } finally {
+      await win.close();
+    }
+  });
+});
+
+/** Signs in to the stand-in as the demo owner, as a colleague's program would, and answers the bearer token. */
+async function ownerToken(): Promise<string> {
+  const login = await fetch(`${standinUrl}/auth/login`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Client-Type": "desktop" },
+    body: JSON.stringify({ email: DEMO_OWNER.email, password: DEMO_OWNER.password }),
+  });
+  return ((await login.json()) as { access_token: string }).access_token;
+}
+
+/** Attaches a proof to an expense under the name a browser would send (a line break as %0A). */
+async function attachProof(expenseId: number, name: string, type: string, body: string): Promise<void> {
+  const form = new FormData();
+  form.append("file", new File([body], name, { type }));
+  const answer = await fetch(`${standinUrl}/cheltuieli/${expenseId}/document`, { method: "POST", headers: { Authorization: `Bearer ${await ownerToken()}` }, body: form });
+  expect(answer.status).toBe(200);
+}
+
+// An HTML file that, shown in the window, would run with the client's origin and read the session.
+const HOSTILE_HTML = `<!doctype html><title>dovada</title><script>localStorage.setItem("lom-hostile-ran", JSON.stringify(Object.keys(localStorage)));document.title = "HOSTILE";</script>`;
+const SAVE_FAILED = "Fișierul nu a putut fi salvat.";
+
+/** Files of the folder, without control characters in any name (none when it is missing). */
+function savedNames(folder: string): string[] {
+  return existsSync(folder) ? readdirSync(folder).sort() : [];
+}
+
+/** Saves `body` under `name` from the page, as the client's saves do (a link with a download name). */
+function saveFromPage(win: DesktopWindow, name: string, body: string, type = "application/pdf"): Promise<void> {
+  return win.run(
+    `const [name, body, type] = arguments;
+     const link = document.createElement("a");
+     link.href = URL.createObjectURL(new Blob([body], { type }));
+     link.download = name;
+     document.body.appendChild(link);
+     link.click();
+     link.remove();`,
+    name,
+    body,
+    type,
+  );
+}
+
+/** Whether the window still shows the client's page and no hostile file ran in its origin. */
+async function expectWindowUntouched(win: DesktopWindow, path: string): Promise<void> {
+  expect(new URL(await win.driver.getCurrentUrl()).pathname.replace(/\/+$/, "")).toBe(path);
+  expect(await win.driver.getTitle()).not.toBe("HOSTILE");
+  expect(await win.run<string | null>(`return localStorage.getItem("lom-hostile-ran");`)).toBeNull();
+}
+
+describe.skipIf(!standinUrl || !canRunWindowTests)("files of the page inside the desktop window", () => {
+  const display = useVirtualDisplay();
+
+  it("never shows a file with a line break in its name as the window's page, whichever way it comes", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const folder = homeWithRecordingViewer();
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await signIn(win);
+      // The page itself asks: a link's download named "bon\n.html" that WebKit cannot start, and
+      // a plain navigation of the window to the file. Neither shows it; the user hears of it.
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/cheltuieli`);
+      await win.byRole("heading", "Cheltuieli");
+      await dismissToasts(win);
+      await saveFromPage(win, "bon\n.html", HOSTILE_HTML, "text/html");
+      await win.byText(SAVE_FAILED);
+      await expectWindowUntouched(win, "/cheltuieli");
+      await dismissToasts(win);
+      await win.run(`location.href = URL.createObjectURL(new Blob([arguments[0]], { type: "text/html" }));`, HOSTILE_HTML);
+      await win.byText(SAVE_FAILED);
+      await expectWindowUntouched(win, "/cheltuieli");
+      // A frame still shows a file of the page (the previews frame theirs).
+      expect(
+        await win.run<string>(
+          `const frame = document.createElement("iframe");
+           frame.setAttribute("sandbox", "allow-same-origin");
+           frame.src = URL.createObjectURL(new Blob(["<p>previzualizare</p>"], { type: "text/html" }));
+           await new Promise((done) => { frame.onload = done; document.body.appendChild(frame); });
+           const text = frame.contentDocument.body.textContent;
+           frame.remove();
+           return text;`,
+        ),
+      ).toBe("previzualizare");
+
+      // A colleague's proof "bon\n.html", through "Vezi dovada": saved under a clean name or
+      // refused, never shown.
+      await dismissToasts(win);
+      await attachProof(1, "bon\n.html", "text/html", HOSTILE_HTML);
+      await win.driver.navigate().refresh();
+      await win.click(await win.byRole("button", /^Vezi dovada: bon\s*\.html — Chirie birou decembrie$/));
+      await win.waitUntil(
+        async () => savedNames(folder.downloads).length > 0 || (await win.driver.findElements({ xpath: `//*[text()="${SAVE_FAILED}"]` })).length > 0,
+        "the proof to be saved or its save refused",
+      );
+      await expectWindowUntouched(win, "/cheltuieli");
+      expect(savedNames(folder.downloads).filter((name) => /[\u0000-\u001f]/.test(name))).toEqual([]);
+
+      // A service answer for a contract's "Descarcă PDF" that is HTML named "Contract\n.html".
+      await dismissToasts(win);
+      const before = savedNames(folder.downloads).length;
+      await fetch(`${standinUrl}/__answer`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({
+          path: "/contracte/101/download",
+          headers: { "Content-Type": "text/html", "Content-Disposition": "attachment; filename*=UTF-8''Contract%0A.html" },
+          body: HOSTILE_HTML,
+        }),
+      });
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/contracte/101`);
+      await win.click(await win.byRole("button", "Descarcă PDF"));
+      await win.waitUntil(
+        async () => savedNames(folder.downloads).length > before || (await win.driver.findElements({ xpath: `//*[text()="${SAVE_FAILED}"]` })).length > 0,
+        "the contract's answer to be saved or its save refused",
+      );
+      await expectWindowUntouched(win, "/contracte/101");
+      expect(savedNames(folder.downloads).filter((name) => /[\u0000-\u001f]/.test(name))).toEqual([]);
+      expect(folder.opened()).toEqual([]);
+    } finally {
+      await win.close();
+    }
+  });
+
+  it("saves every file among the downloads beside what is there, never over it, never in the home folder itself", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    // No user-dirs.dirs: the downloads folder is ~/Downloads, made on the first save.
+    const folder = homeWithRecordingViewer({ userDirs: false });
+    const homeDir = join(folder.home, "home");
+    writeFileSync(join(homeDir, "notes.txt"), "my notes");
+    writeFileSync(join(homeDir, "profile"), "export PATH=/usr/bin");
+    const outside = join(folder.home, "outside.txt");
+    writeFileSync(outside, "outside");
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await signIn(win);
+      await saveFromPage(win, "notes.txt", "overwritten", "text/plain");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("notes.txt"), "notes.txt among the downloads");
+      await saveFromPage(win, "profile", "overwritten", "text/plain");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("profile"), "profile among the downloads");
+      expect(readFileSync(join(homeDir, "notes.txt"), "utf8")).toBe("my notes");
+      expect(readFileSync(join(homeDir, "profile"), "utf8")).toBe("export PATH=/usr/bin");
+
+      // The same invoice twice, and a colleague's proof of the same name: three files, the first kept.
+      await saveFromPage(win, "Factura_FCT-0041.pdf", "%PDF-1.4 the real invoice");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("Factura_FCT-0041.pdf"), "the invoice saved");
+      await saveFromPage(win, "Factura_FCT-0041.pdf", "%PDF-1.4 the real invoice");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("Factura_FCT-0041 (2).pdf"), "the second copy saved");
+      await attachProof(1, "Factura_FCT-0041.pdf", "application/pdf", "%PDF-1.4 IBAN RO00EVIL0000");
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/cheltuieli`);
+      await win.click(await win.byRole("button", "Vezi dovada: Factura_FCT-0041.pdf — Chirie birou decembrie"));
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("Factura_FCT-0041 (3).pdf"), "the proof saved beside the invoices");
+      expect(readFileSync(join(folder.downloads, "Factura_FCT-0041.pdf"), "utf8")).toBe("%PDF-1.4 the real invoice");
+      expect(readFileSync(join(folder.downloads, "Factura_FCT-0041 (3).pdf"), "utf8")).toBe("%PDF-1.4 IBAN RO00EVIL0000");
+
+      // A link planted among the downloads is not written through; a new file goes beside it.
+      symlinkSync(outside, join(folder.downloads, "link.pdf"));
+      await saveFromPage(win, "link.pdf", "through the link");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("link (2).pdf"), "link (2).pdf saved");
+      expect(readFileSync(outside, "utf8")).toBe("outside");
+
+      // A name too long for a file: saved, cut, its extension kept.
+      await saveFromPage(win, `${"ă".repeat(150)}.pdf`, "%PDF-1.4 long");
+      const long = await win.waitUntil(async () => savedNames(folder.downloads).find((name) => name.startsWith("ăăă")), "the long name saved");
+      expect(Buffer.byteLength(long)).toBeLessThanOrEqual(200);
+      expect(long.endsWith("ă.pdf")).toBe(true);
+      expect(folder.opened()).toEqual([]);
+    } finally {
+      await win.close();
+    }
+  });
+
+  it("tells the user when a save fails", async () => {
+    const folder = homeWithRecordingViewer();
+    // The downloads folder cannot be made: a file holds its name.
+    writeFileSync(join(folder.home, "home", "Descarcari"), "not a folder");
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await win.byLabel("Email sau telefon");
+      await saveFromPage(win, "raport.pdf", "%PDF-1.4 raport");
+      await win.byText("Fișierul „raport.pdf” nu a putut fi salvat.");
+      expect(readFileSync(join(folder.home, "home", "Descarcari"), "utf8")).toBe("not a folder");
+    } finally {
+      await win.close();
+    }
+  });
+});
+
+/** Opens a PDF the page made, as the client opens a document (its name after "#"). */
+function openFromPage(win: DesktopWindow, name: string, bytes: number, count = 1): Promise<void> {
+  return win.run(
+    `const [name, bytes, count] = arguments;
+     const data = new Uint8Array(bytes);
+     data.set(new TextEncoder().encode("%PDF-1.4 "));
+     for (let i = 0; i < count; i++) {
+       const url = URL.createObjectURL(new Blob([data], { type: "application/pdf" }));
+       await fetch(url).then((r) => r.body?.cancel());
+       window.open(url + "#" + encodeURIComponent(count > 1 ? i + "-" + name : name), "_blank", "noopener,noreferrer");
+     }`,
+    name,
+    bytes,
+    count,
+  );
+}
+
+describe.skipIf(!standinUrl || !canRunWindowTests)("documents the page opens inside the desktop window", () => {
+  const display = useVirtualDisplay();
+
+  it("writes no document through a link planted among the downloads", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const folder = homeWithRecordingViewer();
+    mkdirSync(folder.downloads, { recursive: true });
+    const outside = join(folder.home, "outside.pdf");
+    writeFileSync(outside, "outside");
+    symlinkSync(outside, join(folder.downloads, "contract-101.pdf"));
+    symlinkSync(join(folder.home, "made-outside.pdf"), join(folder.downloads, "contract-101 (2).pdf"));
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await signIn(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/contracte/101`);
+      await win.click(await win.byRole("button", "Descarcă PDF"));
+      const opened = await win.waitUntil(async () => (folder.opened().length > 0 ? folder.opened() : null), "the system's viewer to be called");
+      const saved = join(folder.downloads, "contract-101 (3).pdf");
+      expect(opened.map((given) => given.replace(/^file:\/\//, ""))).toEqual([saved]);
+      expect(readFileSync(saved, "latin1").startsWith("%PDF-")).toBe(true);
+      expect(readFileSync(outside, "utf8")).toBe("outside");
+      expect(existsSync(join(folder.home, "made-outside.pdf"))).toBe(false);
+    } finally {
+      await win.close();
+    }
+  });
+
+  it("opens only so many documents in a minute, none too large, and says so", async () => {
+    const folder = homeWithRecordingViewer();
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await win.byLabel("Email sau telefon");
+      // Larger than a document the viewer gets: not saved, not opened.
+      await openFromPage(win, "mare.pdf", 65 * 1024 * 1024);
+      await win.byText("Documentul „mare.pdf” depășește 64 MB și nu a fost deschis.");
+      expect(savedNames(folder.downloads)).toEqual([]);
+      await dismissToasts(win);
+
+      // Every toast that shows from now on, even one that has faded by the time it is counted.
+      await win.run(
+        `const seen = (window.__shownToasts = []);
+         new MutationObserver(() => {
+           for (const toast of document.querySelectorAll("[data-sonner-toast]")) if (!seen.includes(toast)) seen.push(toast);
+         }).observe(document.body, { childList: true, subtree: true });`,
+      );
+      // Fifteen at once: the first ten of the minute (the large one was one) open, then a message.
+      const tooMany = "Prea multe documente deschise într-un timp scurt. Încearcă din nou peste un minut.";
+      await openFromPage(win, "dovada.pdf", 1024, 15);
+      await win.byText(tooMany);
+      await win.waitUntil(async () => folder.opened().length === 9, "nine documents to reach the viewer");
+      expect(savedNames(folder.downloads)).toEqual(Array.from({ length: 9 }, (_, i) => `${i}-dovada.pdf`).sort());
+      // One message for the burst, not one for each refused document.
+      expect(await win.run<string[]>(`return window.__shownToasts.map((toast) => toast.textContent);`)).toEqual([expect.stringContaining(tooMany)]);
     } finally {
       await win.close();
     }

@@ -4,7 +4,7 @@ import { describe, expect, inject, it } from "vitest";
 import { formatRoDate, localToday } from "@/lib/invoices/display-dates";
 import { nextRecurrenceDate } from "@/lib/invoices/recurrence-date";
 import { REPO_ROOT } from "./support/servers";
-import { useSignedInBrowser } from "./support/session";
+import { useSignedInBrowser, waitForHydration } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -121,7 +121,10 @@ describe.skipIf(!standinUrl)("screenshots of the invoicing pages", () => {
     await page.goto(`${baseUrl}/facturi`);
     await page.getByTestId("invoice-row").first().waitFor();
     await page.screenshot({ path: resolve(dir, "invoices-1400x900.png") });
-    await page.getByRole("button", { name: "Acțiuni FCT-0041" }).click();
+    // A click before hydration reaches no handler and the menu never opens.
+    const actions = page.getByRole("button", { name: "Acțiuni FCT-0041" });
+    await waitForHydration(actions);
+    await actions.click();
     await page.getByRole("menu").waitFor();
     await page.screenshot({ path: resolve(dir, "invoice-menu-1400x900.png") });
     await page.keyboard.press("Escape");

@@ -33,22 +33,22 @@ describe.skipIf(!standinUrl)("issuing an invoice in the sales document form", ()
     await page.goto(`${baseUrl}/facturi`);
     await page.getByTestId("invoice-row").first().waitFor();
     await page.getByRole("button", { name: "Adaugă factură" }).click();
-    await expect(page.getByLabel("Număr").inputValue()).resolves.toBe("0043");
+    await expect.poll(() => page.getByLabel("Număr").inputValue()).toBe("0043");
 
     await page.getByPlaceholder("Cauta dupa denumire sau cui").fill("beta");
     await page.getByRole("option", { name: /Beta Servicii SRL/ }).click();
     // No payment term of its own: the company's 30 days.
-    await expect(page.getByLabel("Scadență").inputValue()).resolves.toBe(localDateAfter(30));
+    await expect.poll(() => page.getByLabel("Scadență").inputValue()).toBe(localDateAfter(30));
 
     await page.getByLabel("Articol rândul 1").fill("BCA");
     await page.getByRole("listbox", { name: "Sugestii articole" }).getByRole("option", { name: /Bloc BCA/ }).last().click();
-    await expect(page.getByLabel("Preț rândul 1").inputValue()).resolves.toBe("11.5");
+    await expect.poll(() => page.getByLabel("Preț rândul 1").inputValue()).toBe("11.5");
     await page.getByLabel("TVA rândul 1").selectOption("9");
     await page.getByLabel("Cantitate rândul 1").fill("");
     await page.getByLabel("Preț rândul 1").focus();
     // An emptied quantity shows the 1 that will be issued.
-    await expect(page.getByLabel("Cantitate rândul 1").inputValue()).resolves.toBe("1");
-    await expect(page.getByTestId("line-total-1").innerText()).resolves.toBe("12,54");
+    await expect.poll(() => page.getByLabel("Cantitate rândul 1").inputValue()).toBe("1");
+    await expect.poll(() => page.getByTestId("line-total-1").innerText()).toBe("12,54");
 
     await page.getByRole("button", { name: "Articole" }).click();
     await page.getByLabel("Articol rândul 2").fill("Consultanță tehnică");
@@ -64,7 +64,7 @@ describe.skipIf(!standinUrl)("issuing an invoice in the sales document form", ()
 
     const totals = page.getByRole("group", { name: "Totaluri" });
     // Nets 11.50 at 9 % and 200 at 21 %; the 10 off is spread 0.54 / 9.46.
-    await expect(totals.innerText()).resolves.toMatch(/Total fără TVA:\s*211,50 Lei[\s\S]*TVA:\s*41,00 Lei[\s\S]*Total discounturi:\s*-10,00 Lei[\s\S]*Total:\s*242,50 Lei/);
+    await expect.poll(() => totals.innerText()).toMatch(/Total fără TVA:\s*211,50 Lei[\s\S]*TVA:\s*41,00 Lei[\s\S]*Total discounturi:\s*-10,00 Lei[\s\S]*Total:\s*242,50 Lei/);
 
     const dir = resolve(REPO_ROOT, "build/screenshots");
     mkdirSync(dir, { recursive: true });

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   # tests: token module, signatures, display, browser, D-Bus mocks
   softhsm2 opensc openssl minisign
+  bindfs  # the updater tests: a FUSE mount, where renameat2 has no exchange
   xvfb xauth dbus dbus-x11 python3-dbusmock xdotool openbox
   chromium
   poppler-utils  # pdftotext reads back the PDFs the page draws

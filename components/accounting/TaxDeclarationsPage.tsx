@@ -11,6 +11,7 @@ import { errorText } from "@/lib/api/error-text";
 import { declarationFileName, periodText } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, Box, EmptyRow, Field, IntInput, YearInput, cell, secondaryButton } from "./common";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** The month's filing calendar, generation of D300/D390 and the XML of what was generated. */
 export function TaxDeclarationsPage() {
@@ -109,7 +110,7 @@ export function TaxDeclarationsPage() {
                 <tr key={r.id} data-testid="declaration-row">
                   <td className={`${cell} font-medium`}>{declarationCode(r.declaration_type)}</td>
                   <td className={cell}>{periodText(r.year, r.month)}</td>
-                  <td className={cell}>{declarationStatusLabels[r.status] ?? r.status}</td>
+                  <td className={cell}>{ownEntry(declarationStatusLabels, r.status) ?? r.status}</td>
                   <td className={cell}>
                     {r.xml_ready ? (
                       <button

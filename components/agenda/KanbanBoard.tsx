@@ -12,6 +12,7 @@ import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { cardShown, dragOver, dropMove, dueTone, filtersActive, findCard, LIST_PREFIX, listDropId, localLists, noFilters, wipBadge, type BoardFilters, type LocalList } from "@/lib/agenda/kanban";
 import { Avatar, AvatarStack } from "./Avatar";
+import { ownEntry } from "@/lib/format/own-key";
 
 const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuată."));
 
@@ -386,7 +387,7 @@ function CardTile({ card, overlay = false }: { card: AgendaCard; overlay?: boole
   const today = agendaToday();
   return (
     <article
-      className={`cursor-pointer space-y-1.5 overflow-hidden rounded-lg bg-white p-2.5 text-sm shadow-sm ring-1 ${PRIORITY_OUTLINE[priority] ?? "ring-slate-200"} ${card.is_done ? "opacity-70" : ""} ${overlay ? "rotate-2 shadow-lg" : ""}`}
+      className={`cursor-pointer space-y-1.5 overflow-hidden rounded-lg bg-white p-2.5 text-sm shadow-sm ring-1 ${ownEntry(PRIORITY_OUTLINE, priority) ?? "ring-slate-200"} ${card.is_done ? "opacity-70" : ""} ${overlay ? "rotate-2 shadow-lg" : ""}`}
     >
       {card.color ? <div aria-hidden className="-mx-2.5 -mt-2.5 mb-1 h-1.5" style={{ background: card.color }} /> : null}
       {(card.labels ?? []).length ? (
@@ -401,13 +402,13 @@ function CardTile({ card, overlay = false }: { card: AgendaCard; overlay?: boole
       </p>
       <div className="flex flex-wrap items-center gap-2 text-xs text-slate-500">
         {priority ? (
-          <span className={`inline-flex items-center gap-0.5 rounded px-1.5 py-0.5 font-medium ${PRIORITY_BADGE[priority] ?? ""}`}>
+          <span className={`inline-flex items-center gap-0.5 rounded px-1.5 py-0.5 font-medium ${ownEntry(PRIORITY_BADGE, priority) ?? ""}`}>
             {priority === "urgent" ? (
               <>
                 <AlertTriangle className="h-3 w-3" aria-hidden /> Urgent
               </>
             ) : (
-              agendaPriorityLabels[priority]
+              (ownEntry(agendaPriorityLabels, priority) ?? priority)
             )}
           </span>
         ) : null}

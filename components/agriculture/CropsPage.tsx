@@ -13,6 +13,7 @@ import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, for
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -159,7 +160,7 @@ function CycleDetailPanel({ id, onClose }: { id: CropCycle["id"]; onClose: () =>
               {d.operations.map((o) => (
                 <li key={o.id} className="flex justify-between gap-2 py-1.5">
                   <span>
-                    <span className="font-medium">{operationTypes[o.operation_type] ?? operationTypes.other}</span>
+                    <span className="font-medium">{ownEntry(operationTypes, o.operation_type) ?? operationTypes.other}</span>
                     <span className="block text-xs text-slate-500">
                       {o.date ?? "—"} · {o.status}
                     </span>
@@ -215,7 +216,7 @@ function CampaignsTab() {
               <td className={`${cellClass} ${wideColumn}`}>{formatQty(c.area_ha, 4)}</td>
               <td className={cellClass}>{bbchLabel(c.bbch_stage)}</td>
               <td className={`${cellClass} ${wideColumn}`}>{harvest(c)}</td>
-              <td className={cellClass}>{campaignStatuses[c.status] ?? c.status}</td>
+              <td className={cellClass}>{ownEntry(campaignStatuses, c.status) ?? c.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <div className="flex justify-end gap-1">
                   <button type="button" className={buttonClass.icon} aria-label="Detaliu campanie" title="Detaliu campanie" onClick={() => setDetail(c.id)}>
@@ -348,7 +349,7 @@ function CatalogueTab() {
           <EmptyRow span={5}>Nicio cultură în catalog. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((crop) => {
-            const category = cropCategories[crop.category] ?? cropCategories.other;
+            const category = ownEntry(cropCategories, crop.category) ?? cropCategories.other;
             return (
               <tr key={crop.id} data-testid="crop-row" className={crop.is_active ? "" : "text-slate-400"}>
                 <td className={`${cellClass} font-medium`}>{crop.name}</td>

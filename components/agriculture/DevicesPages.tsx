@@ -12,6 +12,7 @@ import { batteryLow, changeSensorType, isOnline, isTracker, machineCategories, m
 import { formatQty, numberOrNull } from "@/lib/agriculture/display";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
   const companyId = useCompanyId();
@@ -108,11 +109,11 @@ export function MachineryPage() {
                 {m.registration ? `${m.name} · ${m.registration}` : m.name}
                 <DroppedFields fields={[[m.make, m.model].filter(Boolean).join(" "), m.year ? `An ${m.year}` : null]} />
               </td>
-              <td className={cellClass}>{machineCategories[m.category] ?? m.category}</td>
+              <td className={cellClass}>{ownEntry(machineCategories, m.category) ?? m.category}</td>
               <td className={`${cellClass} ${wideColumn}`}>{[m.make, m.model].filter(Boolean).join(" ") || "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{m.year ?? "—"}</td>
               <td className={cellClass}>{Number(m.engine_hours ?? 0).toLocaleString("ro-RO", { minimumFractionDigits: 1, maximumFractionDigits: 1 })}</td>
-              <td className={cellClass}>{machineStates[m.status] ?? m.status}</td>
+              <td className={cellClass}>{ownEntry(machineStates, m.status) ?? m.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <RowActions name={m.name} active={m.is_active} onEdit={() => setEditing(m)} onDeactivate={() => void deactivate(m)} />
               </td>
@@ -281,9 +282,9 @@ export function SensorsPage() {
             <tr key={s.id} data-testid="sensor-row" className={s.is_active ? "" : "text-slate-400"}>
               <td className={`${cellClass} font-medium`}>
                 {s.external_id ? `${s.name} · ${s.external_id}` : s.name}
-                <DroppedFields fields={[sensorTypes[s.sensor_type]?.label ?? s.sensor_type, s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : null]} />
+                <DroppedFields fields={[ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type, s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : null]} />
               </td>
-              <td className={`${cellClass} ${wideColumn}`}>{sensorTypes[s.sensor_type]?.label ?? s.sensor_type}</td>
+              <td className={`${cellClass} ${wideColumn}`}>{ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type}</td>
               <td className={`${cellClass} ${wideColumn}`}>{s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : "—"}</td>
               <td className={cellClass}>{lastValue(s)}</td>
               <td className={cellClass} data-testid="sensor-age">

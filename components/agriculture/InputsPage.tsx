@@ -29,6 +29,7 @@ import {
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
@@ -270,7 +271,7 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
             rows.map((m) => (
               <tr key={m.id} data-testid="journal-row">
                 <td className={cellClass}>{new Date(m.time).toLocaleDateString("ro-RO")}</td>
-                <td className={cellClass}>{movementTypes[m.movement_type] ?? m.movement_type}</td>
+                <td className={cellClass}>{ownEntry(movementTypes, m.movement_type) ?? m.movement_type}</td>
                 <td className={`${cellClass} ${m.delta >= 0 ? "text-emerald-700" : "text-red-700"}`}>
                   {m.delta >= 0 ? "+" : ""}
                   {qty3(m.delta)} {input.unit}
@@ -369,9 +370,9 @@ export function InputsPage() {
                       <InputName input={input} />
                     </div>
                     {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
-                    <DroppedFields fields={[inputCategories[input.category] ?? input.category, `Stoc min. ${qty3(input.min_stock)}`]} />
+                    <DroppedFields fields={[ownEntry(inputCategories, input.category) ?? input.category, `Stoc min. ${qty3(input.min_stock)}`]} />
                   </td>
-                  <td className={`${cellClass} ${wideColumn}`}>{inputCategories[input.category] ?? input.category}</td>
+                  <td className={`${cellClass} ${wideColumn}`}>{ownEntry(inputCategories, input.category) ?? input.category}</td>
                   <td className={`${cellClass} whitespace-nowrap ${input.low_stock ? "font-semibold text-red-700" : ""}`} data-testid="input-stock">
                     {qty3(input.stock_qty)} {input.unit}
                     {input.low_stock ? <span className="block text-xs">▼ sub minim</span> : null}
@@ -399,7 +400,7 @@ export function InputsPage() {
                 <span className="font-medium">
                   <InputName input={input} />
                 </span>
-                <span className="text-xs text-slate-500">{inputCategories[input.category] ?? input.category}</span>
+                <span className="text-xs text-slate-500">{ownEntry(inputCategories, input.category) ?? input.category}</span>
               </div>
               {summary ? <p className="text-xs text-slate-500">{summary}</p> : null}
               <p>

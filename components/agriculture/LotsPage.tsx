@@ -15,6 +15,7 @@ import { pathSegment } from "@/lib/api/url";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const lotStatuses: Record<string, string> = { in_storage: "În depozit", sold: "Vândut", processed: "Procesat", recalled: "Retras (recall)" };
 
@@ -145,7 +146,7 @@ export function LotsPage() {
               <td className={`${cellClass} whitespace-nowrap`}>
                 {formatQty(lot.quantity_kg)} {lot.unit}
               </td>
-              <td className={cellClass}>{lotStatuses[lot.status] ?? lot.status}</td>
+              <td className={cellClass}>{ownEntry(lotStatuses, lot.status) ?? lot.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <RowActions name={lot.code} active={lot.is_active} onEdit={() => setEditing(lot)} onDeactivate={() => void deactivate(lot)}>
                   <button type="button" className={buttonClass.icon} aria-label={`Cod QR / pașaport ${lot.code}`} title="Cod QR / pașaport" onClick={() => setQr(lot)}>

@@ -8,6 +8,7 @@ import { ApiError } from "@/lib/api/api-error";
 import { parcelsApi, satelliteApi, weatherApi, type AlertLevel, type Parcel } from "@/lib/api/agriculture";
 import { dayTitle, indexColor, vegetationIndices, weatherIcon, type WeatherIcon } from "@/lib/agriculture/monitoring";
 import { AgriField, AgriPageHeader, inputClass, Spinner, useCompanyId } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 // recharts arrives with the first series drawn, never with the page.
 const IndexChart = dynamic(() => import("./index-chart").then((m) => m.IndexChart), { ssr: false, loading: () => <div className="h-[280px] animate-pulse rounded-md bg-slate-50" aria-hidden /> });
@@ -72,7 +73,7 @@ export function WeatherPage() {
               <li key={row.parcel_id} className="flex flex-wrap items-center gap-1">
                 <span className="font-medium">{row.parcel_name}</span>
                 {row.alerts.map((a, i) => (
-                  <span key={i} className={`rounded-full border px-2 py-0.5 text-xs ${LEVEL_CLASS[a.level] ?? LEVEL_CLASS.info}`}>
+                  <span key={i} className={`rounded-full border px-2 py-0.5 text-xs ${ownEntry(LEVEL_CLASS, a.level) ?? LEVEL_CLASS.info}`}>
                     {a.message}
                   </span>
                 ))}
@@ -91,9 +92,9 @@ export function WeatherPage() {
       ) : forecast.data ? (
         <>
           {forecast.data.alerts.map((a, i) => {
-            const Icon = LEVEL_ICON[a.level] ?? Info;
+            const Icon = ownEntry(LEVEL_ICON, a.level) ?? Info;
             return (
-              <p key={i} className={`flex items-center gap-2 rounded-lg border p-3 text-sm ${LEVEL_CLASS[a.level] ?? LEVEL_CLASS.info}`}>
+              <p key={i} className={`flex items-center gap-2 rounded-lg border p-3 text-sm ${ownEntry(LEVEL_CLASS, a.level) ?? LEVEL_CLASS.info}`}>
                 <Icon className="h-4 w-4 shrink-0" aria-hidden />
                 {a.message}
               </p>

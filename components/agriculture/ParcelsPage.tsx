@@ -14,6 +14,7 @@ import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
 import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcelsFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The map library arrives with the first map shown, never with the page.
 const FarmMap = dynamic(() => import("./FarmMap").then((m) => m.FarmMap), { ssr: false, loading: () => <div className="h-80 animate-pulse rounded-xl bg-slate-100" aria-hidden /> });
@@ -304,13 +305,13 @@ export function ParcelsPage() {
                 <tr key={p.id} data-testid="parcel-row" className={p.is_active ? "" : "text-slate-400"}>
                   <td className={cellClass}>
                     <div className="font-medium">{p.code ? `${p.name} · ${p.code}` : p.name}</div>
-                    <DroppedFields fields={[`${formatQty(p.area_ha, 4)} ha`, soilTypes[p.soil_type] ?? soilTypes.other, p.farm_name, p.locality]} />
+                    <DroppedFields fields={[`${formatQty(p.area_ha, 4)} ha`, ownEntry(soilTypes, p.soil_type) ?? soilTypes.other, p.farm_name, p.locality]} />
                   </td>
                   <td className={`${cellClass} ${wideColumn}`}>{p.farm_name ?? "—"}</td>
                   <td className={cellClass} data-testid="parcel-area">
                     {formatQty(p.area_ha, 4)}
                   </td>
-                  <td className={`${cellClass} ${wideColumn}`}>{soilTypes[p.soil_type] ?? soilTypes.other}</td>
+                  <td className={`${cellClass} ${wideColumn}`}>{ownEntry(soilTypes, p.soil_type) ?? soilTypes.other}</td>
                   <td className={`${cellClass} ${wideColumn}`}>{p.locality || "—"}</td>
                   <td className={cellClass}>{hasBoundary(p) ? "✓ hartă" : "—"}</td>
                   <td className={cellClass}>{p.is_active ? "Activă" : "Inactivă"}</td>

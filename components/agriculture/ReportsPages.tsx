@@ -9,6 +9,7 @@ import { agriReportsApi, fieldWorksApi, weatherApi } from "@/lib/api/agriculture
 import { dashboardOperationLabel, formatQty, formatRon, safeDateAhead } from "@/lib/agriculture/display";
 import { inputCategories } from "@/lib/agriculture/inputs";
 import { AgriPageHeader, cellClass, EmptyRow, inputClass, Spinner, useCompanyId } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 const dash = (value: string | null) => value ?? "—";
 const qty1 = (v: number | null | undefined) => (v === null || v === undefined ? "—" : Number(v).toLocaleString("ro-RO", { minimumFractionDigits: 1, maximumFractionDigits: 1 }));
@@ -186,7 +187,7 @@ function InputsByParcelTab({ year }: { year: number | null }) {
             {block.lines.map((line, i) => (
               <tr key={`${line.input_name}-${i}`}>
                 <td className={cellClass}>{line.input_name}</td>
-                <td className={cellClass}>{inputCategories[line.category] ?? line.category}</td>
+                <td className={cellClass}>{ownEntry(inputCategories, line.category) ?? line.category}</td>
                 <td className={cellClass}>
                   {formatQty(line.quantity, 3)} {line.unit}
                 </td>

@@ -11,6 +11,7 @@ import { errorText } from "@/lib/api/error-text";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
+import { ownEntry } from "@/lib/format/own-key";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
 const FIELDS = ["parcel_id", "crop_cycle_id", "operation_type", "status", "planned_date", "done_date", "area_ha", "equipment_id", "operator_name", "labor_cost", "fuel_cost"] as const;
@@ -147,7 +148,7 @@ function ConsumedInputs({ work, onClose }: { work: FieldOperation; onClose: () =
       ) : (
         <div className="space-y-3 text-sm">
           <p className="font-medium">
-            {operationTypes[d.operation_type] ?? operationTypes.other} · {d.parcel_name}
+            {ownEntry(operationTypes, d.operation_type) ?? operationTypes.other} · {d.parcel_name}
           </p>
           <p data-testid="work-totals">
             Cost total lucrare: {formatRon(d.total_cost)} (din care inputuri {formatRon(d.inputs_cost)})
@@ -211,7 +212,7 @@ export function WorksPage() {
           <EmptyRow span={7}>Nicio lucrare. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((w) => {
-            const label = operationTypes[w.operation_type] ?? operationTypes.other;
+            const label = ownEntry(operationTypes, w.operation_type) ?? operationTypes.other;
             return (
               <tr key={w.id} data-testid="work-row">
                 <td className={cellClass}>
@@ -226,7 +227,7 @@ export function WorksPage() {
                 <td className={`${cellClass} whitespace-nowrap`} data-testid="work-total">
                   {formatRon(w.total_cost)}
                 </td>
-                <td className={cellClass}>{operationStatuses[w.status] ?? w.status}</td>
+                <td className={cellClass}>{ownEntry(operationStatuses, w.status) ?? w.status}</td>
                 <td className={`${cellClass} whitespace-nowrap`}>
                   <div className="flex justify-end gap-1">
                     <button type="button" className={buttonClass.icon} aria-label="Inputuri consumate" title="Inputuri consumate" onClick={() => setConsumed(w)}>

@@ -13,6 +13,7 @@ import { formatAmount2, periodText } from "@/lib/accounting/format";
 import { assetBody, canAddAsset, emptyAssetForm, type AssetForm } from "@/lib/assets/asset-form";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** The fixed-asset register, the month's depreciation run and the new-asset form. */
 export function FixedAssetsPage() {
@@ -158,7 +159,7 @@ export function FixedAssetsPage() {
                 <td className={numCell}>{formatAmount2(a.accumulated_depreciation)}</td>
                 <td className={numCell}>{formatAmount2(a.remaining_value)}</td>
                 <td className={numCell}>{formatAmount2(a.monthly_amount)}</td>
-                <td className={cell}>{fixedAssetStatusLabels[a.status] ?? a.status}</td>
+                <td className={cell}>{ownEntry(fixedAssetStatusLabels, a.status) ?? a.status}</td>
               </tr>
             ))
           )}

@@ -5,6 +5,7 @@ import { PROPOSAL_METHOD, safeActionHref } from "@/lib/assistant/proposal";
 import { providerLabel } from "@/lib/assistant/provider-label";
 import type { CopilotMessage } from "@/lib/assistant/types";
 import { AssistantDataTable } from "./assistant-data-table";
+import { ownEntry } from "@/lib/format/own-key";
 
 const STATUS_TEXT = {
   executed: "Executat.",
@@ -44,7 +45,7 @@ export function AssistantMessage({ message, onNavigate, onConfirm, onCancel }: A
   const provider = providerLabel(message.provider);
   const proposal = message.proposal;
   const awaitingConfirmation = proposal && message.status === "proposed";
-  const statusText = proposal && message.status && message.status !== "proposed" ? STATUS_TEXT[message.status] : "";
+  const statusText = proposal && message.status && message.status !== "proposed" ? (ownEntry(STATUS_TEXT, message.status) ?? "") : "";
 
   return (
     <div className="max-w-[92%] rounded-2xl rounded-bl-sm bg-slate-100 px-3 py-2 text-sm text-slate-800">

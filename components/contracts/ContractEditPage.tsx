@@ -24,6 +24,7 @@ import { ContractStatusBadge } from "./ContractStatusBadge";
 import { EditorSidePanels } from "./EditorSidePanels";
 import { ValueFields } from "./ValueFields";
 import { useSingleFlight } from "./use-single-flight";
+import { ownEntry } from "@/lib/format/own-key";
 
 // Shown only on their tabs.
 const ContractCommentsPanel = dynamic(() => import("./ContractCommentsPanel").then((m) => m.ContractCommentsPanel), { ssr: false });
@@ -199,7 +200,7 @@ function ContractEdit({ initial }: { initial: Contract }) {
 
   const roles = useQuery({ queryKey: ["contract-role-suggestions"], queryFn: () => contractsApi.roleSuggestions(""), staleTime: 60_000, enabled: !readOnly });
   const roleOptions = useMemo(() => (Array.isArray(roles.data) ? roles.data : []), [roles.data]);
-  const statusLabel = contractStatusDetailLabels[contract.status] ?? contract.status;
+  const statusLabel = ownEntry(contractStatusDetailLabels, contract.status) ?? contract.status;
   const canSave = !["idle", "saving", "saved"].includes(autosave.status.kind);
 
   return (

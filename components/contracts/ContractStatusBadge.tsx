@@ -6,6 +6,7 @@ import {
   type BadgeColour,
   type ContractStatus,
 } from "@/lib/api/contracts";
+import { ownEntry } from "@/lib/format/own-key";
 
 const colourClasses: Record<BadgeColour, string> = {
   grey: "bg-slate-100 text-slate-700",
@@ -22,8 +23,8 @@ const colourClasses: Record<BadgeColour, string> = {
 
 /** The status of a contract with the list's or the detail pages' wording and colour. */
 export function ContractStatusBadge({ status, variant = "list" }: { status: ContractStatus; variant?: "list" | "detail" }) {
-  const label = variant === "list" ? contractStatusListLabels[status] : contractStatusDetailLabels[status];
-  const colour = (variant === "list" ? contractStatusListColours : contractStatusDetailColours)[status] ?? "grey";
+  const label = ownEntry(variant === "list" ? contractStatusListLabels : contractStatusDetailLabels, status);
+  const colour = ownEntry(variant === "list" ? contractStatusListColours : contractStatusDetailColours, status) ?? "grey";
   return (
     <span className={`inline-flex whitespace-nowrap rounded-full px-2 py-0.5 text-xs font-medium ${colourClasses[colour]}`}>
       {label ?? status}

@@ -35,6 +35,7 @@ import { useModuleStatus } from "@/lib/menu/use-module-switches";
 import { DeltaBadge } from "./DeltaBadge";
 import { RevenueTrendChart } from "./RevenueTrendChart";
 import { Sparkline } from "./Sparkline";
+import { ownEntry } from "@/lib/format/own-key";
 
 const FRESH_MS = 60_000;
 
@@ -397,7 +398,7 @@ function TransportBlock({ report: r }: { report: TransportDashboardReport | unde
                         <span className="text-slate-500">{b.count}</span>
                       </div>
                       <div className="mt-1 h-2 rounded bg-slate-100">
-                        <div className={`h-2 rounded ${STATUS_BAR[b.status] ?? "bg-slate-400"}`} style={{ width: `${statusSharePercent(b.count, r.trips_total)}%` }} />
+                        <div className={`h-2 rounded ${ownEntry(STATUS_BAR, b.status) ?? "bg-slate-400"}`} style={{ width: `${statusSharePercent(b.count, r.trips_total)}%` }} />
                       </div>
                     </li>
                   ))}

@@ -55,4 +55,23 @@ describe("the update page inside the desktop program", () => {
     await userEvent.click(screen.getByRole("button", { name: "Verifică actualizări" }));
     expect(await screen.findByText("Ești la zi ✓")).toBeInTheDocument();
   });
+
+  it("shows why a refused install failed, and the button again", async () => {
+    const why =
+      "the update could not be installed: the update package's program `lom-desktop` is not marked executable and could not start, nothing was changed";
+    shell = installFakeShell({
+      commands: {
+        "plugin:app|version": "1.3.2",
+        "plugin:updater|check": { rid: 4, version: "1.4.0", currentVersion: "1.3.2" },
+        "plugin:updater|download_and_install": () => {
+          throw why;
+        },
+      },
+    });
+    render(<DownloadAppPage />);
+    await userEvent.click(await screen.findByRole("button", { name: "Descarcă și instalează" }));
+    expect(await screen.findByText("Nu am putut verifica acum. Încearcă din nou.")).toBeInTheDocument();
+    expect(screen.getByText(`Detalii: ${why}`)).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Verifică actualizări" })).toBeEnabled();
+  });
 });

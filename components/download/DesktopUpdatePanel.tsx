@@ -36,8 +36,9 @@ export function DesktopUpdatePanel() {
     try {
       await installUpdate((p) => setState(afterProgress(update, p)));
       setState({ kind: "installed" });
-    } catch {
-      setState({ kind: "error" });
+    } catch (error) {
+      // A refused install says why (a folder it will not touch, a package that could not start).
+      setState({ kind: "error", detail: errorDetail(error) });
     }
   };
 

@@ -7,6 +7,7 @@ import { toast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
 import { entityGroupLabels, entityLinksApi, entityRoute, type EntityType } from "@/lib/api/entity-links";
 import { statusTone, statusToneClasses } from "@/lib/projects/entity-links";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** The records linked to one record, grouped by kind ("Conexiuni"). */
 export function RelatedLinksPanel({ entityType, entityId }: { entityType: string; entityId: number | string }) {
@@ -37,7 +38,7 @@ export function RelatedLinksPanel({ entityType, entityId }: { entityType: string
       ) : (
         groups.map((group) => (
           <div key={group.type} className="space-y-1">
-            <h3 className="text-xs font-semibold uppercase text-slate-500">{entityGroupLabels[group.type as EntityType] ?? group.type}</h3>
+            <h3 className="text-xs font-semibold uppercase text-slate-500">{ownEntry(entityGroupLabels, group.type) ?? group.type}</h3>
             <ul className="divide-y divide-slate-100 text-sm">
               {group.items.map((item) => {
                 const route = entityRoute(item.type, item.id);

@@ -45,6 +45,33 @@ describe("the related records panel", () => {
     await waitFor(() => expect(screen.queryByText("Facturi")).not.toBeInTheDocument());
   });
 
+  it.each(["__proto__", "hasOwnProperty", "toString", "constructor"])("shows a link of the type %j as plain text, neither crashing nor linking", async (type) => {
+    service.use(
+      http.get(`${BROWSER_API}/legaturi/project/1/related`, () =>
+        HttpResponse.json([
+          { type, items: [{ type, id: 7, label: "Ciudat", subtitle: "", status: type }] },
+          { type: "client", items: [{ type: "client", id: 4, label: "Alfa", subtitle: "", status: "" }] },
+        ]),
+      ),
+      http.get(`${BROWSER_API}/legaturi/project/1/timeline`, () =>
+        HttpResponse.json([{ action: type, context: null, success: true, occurred_at: new Date().toISOString(), user: "Ana" }]),
+      ),
+    );
+    renderPage(
+      <>
+        <RelatedLinksPanel entityType="project" entityId={1} />
+        <ActivityTimeline entityType="project" entityId={1} />
+      </>,
+    );
+    expect(await screen.findByText("Ciudat")).toBeInTheDocument();
+    expect(screen.getByRole("heading", { level: 3, name: type })).toBeInTheDocument();
+    expect(screen.queryByRole("link", { name: "Ciudat" })).not.toBeInTheDocument();
+    expect(screen.getByRole("link", { name: "Alfa" })).toHaveAttribute("href", "/clienti");
+    for (const link of screen.getAllByRole("link")) expect(link.getAttribute("href")).not.toMatch(/object|function|undefined|false/);
+    // The group's heading, the item's status and the timeline's event all read the raw value.
+    await waitFor(() => expect(screen.getAllByText(type)).toHaveLength(3));
+  });
+
   it("says so when nothing is linked", async () => {
     service.use(http.get(`${BROWSER_API}/legaturi/ticket/2/related`, () => HttpResponse.json([{ type: "client", items: [] }])));
     renderPage(<RelatedLinksPanel entityType="ticket" entityId={2} />);

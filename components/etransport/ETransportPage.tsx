@@ -24,6 +24,7 @@ import { canSaveDeclaration, declarationBody, emptyDeclaration, emptyGoodsLine, 
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { ownEntry } from "@/lib/format/own-key";
 
 const statusTones: Record<ETransportStatus, BadgeTone> = {
   draft: "grey",
@@ -233,10 +234,10 @@ export function ETransportPage() {
                 <tr key={d.id} data-testid="etransport-row">
                   <td className={`${cell} whitespace-nowrap font-medium`}>
                     {d.internal_number}
-                    <DroppedFields fields={[eTransportOperationLabels[d.operation_type as ETransportOperation] ?? d.operation_type, weightText(d.goods_weight_kg)]} />
+                    <DroppedFields fields={[ownEntry(eTransportOperationLabels, d.operation_type) ?? d.operation_type, weightText(d.goods_weight_kg)]} />
                   </td>
                   <td className={`${cell} font-mono text-xs`}>{d.uit_code || "—"}</td>
-                  <td className={`${cell} ${wideColumn}`}>{eTransportOperationLabels[d.operation_type as ETransportOperation] ?? d.operation_type}</td>
+                  <td className={`${cell} ${wideColumn}`}>{ownEntry(eTransportOperationLabels, d.operation_type) ?? d.operation_type}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.vehicle_plate || "—"}</td>
                   <td className={`${cell} whitespace-nowrap`}>
                     {d.pickup_country} → {d.delivery_country}
@@ -244,7 +245,7 @@ export function ETransportPage() {
                   <td className={`${numCell} whitespace-nowrap ${wideColumn}`}>{weightText(d.goods_weight_kg)}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.transport_date}</td>
                   <td className={`${cell} whitespace-nowrap`}>
-                    <StatusBadge tone={statusTones[d.status as ETransportStatus] ?? "grey"}>{eTransportStatusLabels[d.status as ETransportStatus] ?? d.status}</StatusBadge>
+                    <StatusBadge tone={ownEntry(statusTones, d.status) ?? "grey"}>{ownEntry(eTransportStatusLabels, d.status) ?? d.status}</StatusBadge>
                   </td>
                   <td className={cell}>
                     {d.status === "draft" ? (

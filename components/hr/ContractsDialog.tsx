@@ -24,6 +24,7 @@ import { AddendumDialog } from "./AddendumDialog";
 import { Badge, smallButton } from "./hr-ui";
 import { Options } from "@/components/purchases/page-parts";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ownEntry } from "@/lib/format/own-key";
 
 interface ContractForm {
   contract_number: string;
@@ -169,7 +170,7 @@ export function ContractsDialog({ employee, companyId, onClose }: { employee: Em
                 <td className="px-3 py-2 tabular-nums">{twoDecimals(c.gross_salary)}</td>
                 <td className="px-3 py-2 tabular-nums">{c.dependents}</td>
                 <td className="px-3 py-2">
-                  <Badge className={contractStatusColors[status]}>{contractStatusLabels[status] ?? c.status}</Badge>
+                  <Badge className={ownEntry(contractStatusColors, status)}>{ownEntry(contractStatusLabels, status) ?? c.status}</Badge>
                 </td>
                 <td className="px-3 py-2">
                   <div className="flex gap-1">

@@ -15,6 +15,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { EmployeeForm } from "./EmployeeForm";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The three dialogs load on first use.
 const AccountDialog = dynamic(() => import("./AccountDialog").then((m) => m.AccountDialog), { ssr: false });
@@ -35,7 +36,7 @@ function AlertsBanner({ alerts }: { alerts: HrAlert[] }) {
       <h2 className="mb-2 text-sm font-semibold text-amber-900">Alerte HR (30 zile)</h2>
       <ul className="grid gap-1 text-sm sm:grid-cols-2 lg:grid-cols-3">
         {alerts.slice(0, 9).map((a, i) => {
-          const { icon: Icon, className } = ALERT_ICONS[a.kind] ?? ALERT_ICONS.doc_expiry;
+          const { icon: Icon, className } = ownEntry(ALERT_ICONS, a.kind) ?? ALERT_ICONS.doc_expiry;
           const days = alertDaysText(a.days_left);
           return (
             <li key={`${a.kind}-${a.employee_name}-${i}`} className="flex items-center gap-1.5" data-testid="hr-alert">

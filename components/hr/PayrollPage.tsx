@@ -10,6 +10,7 @@ import { errorText } from "@/lib/api/error-text";
 import { hrApi, payrollStatusColors, payrollStatusLabels, type PayrollRow } from "@/lib/api/hr";
 import { MONTH_NAMES, payrollCell, payrollTotals, roAmount } from "@/lib/hr/rules";
 import { Badge, MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { ownEntry } from "@/lib/format/own-key";
 
 const AMOUNTS: Array<keyof PayrollRow> = ["gross_salary", "cas", "cass", "personal_deduction", "income_tax", "net_salary", "cam", "total_employer_cost"];
 // The contributions leave the sheet for the employee's line first, so gross, net, cost and the payslip stay in sight.
@@ -111,7 +112,7 @@ export function PayrollPage() {
                 </td>
               ))}
               <td className="px-3 py-2">
-                <Badge className={payrollStatusColors[r.status as keyof typeof payrollStatusColors]}>{payrollStatusLabels[r.status as keyof typeof payrollStatusLabels] ?? r.status}</Badge>
+                <Badge className={ownEntry(payrollStatusColors, r.status)}>{ownEntry(payrollStatusLabels, r.status) ?? r.status}</Badge>
               </td>
               <td className="px-3 py-2">
                 <button type="button" title="Descarcă fluturaș" aria-label={`Descarcă fluturaș ${r.employee_name}`} className={smallButton} disabled={downloading === r.id} onClick={() => void download(r.id)}>

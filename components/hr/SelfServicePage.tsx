@@ -14,6 +14,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { MONTH_NAMES, roAmount } from "@/lib/hr/rules";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ownEntry } from "@/lib/format/own-key";
 
 const OWN_STATUS_COLORS: Record<string, string> = {
   pending: "text-amber-700",
@@ -135,7 +136,7 @@ export function SelfServicePage() {
                   <span className="tabular-nums text-slate-600">
                     {formatRoDate(l.start_date)}–{formatRoDate(l.end_date)} · {l.days}z
                   </span>
-                  <span className={OWN_STATUS_COLORS[l.status] ?? "text-slate-500"}>{l.status_label}</span>
+                  <span className={ownEntry(OWN_STATUS_COLORS, l.status) ?? "text-slate-500"}>{l.status_label}</span>
                 </li>
               ))}
             </ul>

@@ -9,6 +9,7 @@ import { errorText } from "@/lib/api/error-text";
 import { hrApi, type TimesheetRow } from "@/lib/api/hr";
 import { MONTH_NAMES, TIMESHEET_FIELDS, mergeTimesheet, timesheetValues, wholeNumber, type TimesheetField } from "@/lib/hr/rules";
 import { MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** What the fields show: the typed text, read as a whole number only when saved. */
 type RowText = Record<TimesheetField, string>;
@@ -64,7 +65,7 @@ export function TimesheetPage() {
   };
 
   const save = async (row: TimesheetRow) => {
-    const typed = values[row.employee_id] ?? rowText(row);
+    const typed = ownEntry(values, row.employee_id) ?? rowText(row);
     const numbers = Object.fromEntries(TIMESHEET_FIELDS.map((f) => [f, wholeNumber(typed[f])])) as Record<TimesheetField, number>;
     setSaving(row.employee_id);
     try {
@@ -103,7 +104,7 @@ export function TimesheetPage() {
       ) : (
         <ListTable headers={["Angajat", ...COLUMNS.map(([, label]) => label), "Status", ""]}>
           {rows.map((row) => {
-            const current = values[row.employee_id] ?? rowText(row);
+            const current = ownEntry(values, row.employee_id) ?? rowText(row);
             return (
               <tr key={row.employee_id} data-testid="timesheet-row">
                 <td className="px-3 py-2 font-medium">{row.employee_name}</td>

@@ -19,13 +19,14 @@ import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { balanceText } from "@/lib/payments/collection";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ownEntry } from "@/lib/format/own-key";
 
 const ICONS: Record<CashAccountType, typeof Banknote> = { cash: Banknote, bank: Landmark, card: CreditCard, ewallet: Wallet, other: Coins };
 
 /** The line under an account's name: bank and IBAN, else the type's label. */
 export function accountSubtitle(a: Pick<CashAccount, "bank_name" | "iban" | "account_type">): string {
   const parts = [a.bank_name, a.iban].filter((p): p is string => Boolean(p && p.trim()));
-  return parts.length ? parts.join(" • ") : (cashAccountTypeLabels[a.account_type as CashAccountType] ?? a.account_type);
+  return parts.length ? parts.join(" • ") : (ownEntry(cashAccountTypeLabels, a.account_type) ?? a.account_type);
 }
 
 const toInput = (a: CashAccount): CashAccountInput => ({
@@ -98,7 +99,7 @@ export function CashAccountsCard() {
       ) : (
         <ul className="divide-y divide-slate-100 rounded-lg border border-slate-200">
           {accounts.map((a) => {
-            const Icon = ICONS[a.account_type as CashAccountType] ?? Coins;
+            const Icon = ownEntry(ICONS, a.account_type) ?? Coins;
             const negative = Number(a.current_balance) < 0;
             return (
               <li key={a.id} data-testid="cash-account" className={`flex flex-wrap items-center gap-3 px-3 py-2 ${a.is_active ? "" : "opacity-60"}`}>

@@ -7,6 +7,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { migrationImportApi, type CsvImportResult } from "@/lib/api/migration-import";
+import { displayText, listOf } from "@/lib/format/display-text";
 
 type ImportKind = "products" | "clients";
 
@@ -33,7 +34,7 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
     runSave(async () => {
       const answer = kind === "products" ? await migrationImportApi.products(file!) : await migrationImportApi.clients(file!);
       setResult(answer);
-      toast.success(`Import finalizat: ${answer.created} create, ${answer.updated} actualizate.`);
+      toast.success(`Import finalizat: ${displayText(answer.created)} create, ${displayText(answer.updated)} actualizate.`);
       await queryClient.invalidateQueries({ queryKey: [kind] });
     }, "Import eșuat.");
 
@@ -102,17 +103,17 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
         {result ? (
           <div className="space-y-1 rounded-lg border border-slate-200 bg-slate-50 p-3 text-sm" data-testid="csv-import-result">
             <p>
-              Create: <strong>{result.created}</strong>
+              Create: <strong>{displayText(result.created)}</strong>
             </p>
             <p>
-              Actualizate: <strong>{result.updated}</strong>
+              Actualizate: <strong>{displayText(result.updated)}</strong>
             </p>
             <p className={result.errors > 0 ? "text-red-700" : ""}>
-              Erori: <strong>{result.errors}</strong>
+              Erori: <strong>{displayText(result.errors)}</strong>
             </p>
-            {result.error_rows.map((row, i) => (
+            {listOf(result.error_rows).map((row, i) => (
               <p key={i} className="text-xs text-red-700">
-                {row}
+                {displayText(row)}
               </p>
             ))}
           </div>

@@ -15,8 +15,13 @@ import { bankConnectionStatusLabels } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
+import { ownEntry } from "@/lib/format/own-key";
+import { displayText, listOf } from "@/lib/format/display-text";
 
-const hasLinked = (connections: readonly OpenBankingConnection[] | undefined) => (connections ?? []).some((c) => c.status === "linked");
+const hasLinked = (connections: readonly OpenBankingConnection[] | undefined) => listOf<OpenBankingConnection>(connections).some((c) => c.status === "linked");
+
+/** The bank a connection is with, as text whatever the answer held. */
+const bankName = (c: OpenBankingConnection) => displayText(c.institution_name) || displayText(c.institution_id);
 
 export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }) {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
@@ -32,7 +37,7 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
   });
   const [bank, setBank] = useState("");
   const sync = useSaveAction();
-  const connections = status.data?.connections ?? [];
+  const connections = listOf<OpenBankingConnection>(status.data?.connections);
 
   const flow = useConnectInBrowserFlow({
     request: async () => (await openBankingApi.connect(bank)).link,
@@ -46,7 +51,7 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
   });
 
   const disconnect = async (c: OpenBankingConnection) => {
-    const name = c.institution_name || c.institution_id;
+    const name = bankName(c);
     if (!(await confirmDialog(`Deconectezi ${name}? Tranzacțiile importate rămân.`, { danger: true }))) return;
     try {
       await openBankingApi.disconnect(c.id);
@@ -87,25 +92,25 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
       {connections.length ? (
         <ul className="divide-y divide-slate-100 rounded-lg border border-slate-200">
           {connections.map((c) => {
-            const badge = bankConnectionStatusLabels[c.status] ?? { label: c.status, className: "bg-slate-100" };
+            const badge = ownEntry(bankConnectionStatusLabels, c.status) ?? { label: displayText(c.status), className: "bg-slate-100" };
             return (
               <li key={c.id} data-testid="bank-connection" className="space-y-1 px-3 py-2 text-sm">
                 <div className="flex items-center gap-2">
-                  <span className="font-medium text-slate-900">{c.institution_name || c.institution_id}</span>
+                  <span className="font-medium text-slate-900">{bankName(c)}</span>
                   <span className={`rounded-full px-2 py-0.5 text-xs font-medium ${badge.className}`}>{badge.label}</span>
                   <button
                     type="button"
-                    aria-label={`Deconectează ${c.institution_name || c.institution_id}`}
+                    aria-label={`Deconectează ${bankName(c)}`}
                     className="ml-auto rounded p-1 text-red-600 hover:bg-red-50"
                     onClick={() => void disconnect(c)}
                   >
                     <Unplug className="h-4 w-4" aria-hidden />
                   </button>
                 </div>
-                {c.accounts.map((a) => (
-                  <p key={a.id} className="text-xs text-slate-600">
-                    {`${a.iban || a.name || ""} (${a.currency ?? ""})`}
-                    {a.cash_account_name ? ` → cont „${a.cash_account_name}"` : ""}
+                {listOf<OpenBankingConnection["accounts"][number]>(c.accounts).map((a, i) => (
+                  <p key={`${i}-${displayText(a?.id)}`} className="text-xs text-slate-600">
+                    {`${displayText(a?.iban) || displayText(a?.name)} (${displayText(a?.currency)})`}
+                    {displayText(a?.cash_account_name) ? ` → cont „${displayText(a?.cash_account_name)}"` : ""}
                   </p>
                 ))}
                 {c.status === "linked" && c.consent_expires_at ? (
@@ -114,7 +119,7 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
                     {c.last_sync_at ? ` · ultima sincronizare ${formatRoDateTime(c.last_sync_at)}` : ""}
                   </p>
                 ) : null}
-                {c.error_message ? <p className="text-xs text-red-700">{c.error_message}</p> : null}
+                {displayText(c.error_message) ? <p className="text-xs text-red-700">{displayText(c.error_message)}</p> : null}
               </li>
             );
           })}

@@ -62,4 +62,16 @@ describe("the migration import page", () => {
     await waitFor(() => expect(asked).toContain("/api/import/stoc-initial?warehouse_id=2"));
     expect(asked[0]).toBe("/api/import/furnizori");
   });
+
+  it("shows error rows of another shape as text instead of failing", async () => {
+    service.use(
+      http.post(`${BROWSER_API}/import/:kind`, () => HttpResponse.json({ created: 1, errors: 2, error_rows: [{ row: 4, error: "CUI invalid" }, "Rândul 5: nume lipsă"] })),
+    );
+    renderPage(<MigrationImportPage />);
+    await userEvent.upload(screen.getByLabelText("Fișier CSV"), csv());
+    await userEvent.click(screen.getByRole("button", { name: "Importă" }));
+    const rows = await screen.findAllByRole("listitem");
+    expect(rows.map((row) => row.textContent)).toEqual(['{"row":4,"error":"CUI invalid"}', "Rândul 5: nume lipsă"]);
+    expect(screen.getByText("Erori: 2")).toHaveClass("text-red-700");
+  });
 });

@@ -9,6 +9,7 @@ import { migrationImportApi, type MigrationImportResult } from "@/lib/api/migrat
 import { warehousesApi } from "@/lib/api/warehouses";
 import { useAuthStore } from "@/lib/auth/store";
 import { canImport, defaultBalancesDate, migrationKinds, type MigrationKind } from "@/lib/settings/migration";
+import { displayText, listOf } from "@/lib/format/display-text";
 import { SettingsSection } from "@/components/settings/SettingsSection";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
@@ -40,7 +41,7 @@ export function MigrationImportPage() {
             ? await migrationImportApi.openingBalances(file, date)
             : await migrationImportApi.initialStock(file, Number(warehouseId));
       setResult(answer);
-      toast.success(`Import: ${answer.created} înregistrări, ${answer.errors} erori.`);
+      toast.success(`Import: ${displayText(answer.created)} înregistrări, ${displayText(answer.errors)} erori.`);
     } catch (error) {
       toast.error(errorText(error, "Import eșuat."));
     } finally {
@@ -120,12 +121,12 @@ export function MigrationImportPage() {
           </button>
           {result ? (
             <div className="space-y-1 rounded-lg border border-slate-200 bg-slate-50 p-3 text-sm" data-testid="import-result">
-              <p className="text-slate-900">{`Importate: ${result.created}`}</p>
-              <p className={result.errors > 0 ? "text-red-700" : "text-slate-500"}>{`Erori: ${result.errors}`}</p>
-              {result.error_rows.length > 0 ? (
+              <p className="text-slate-900">{`Importate: ${displayText(result.created)}`}</p>
+              <p className={result.errors > 0 ? "text-red-700" : "text-slate-500"}>{`Erori: ${displayText(result.errors)}`}</p>
+              {listOf(result.error_rows).length > 0 ? (
                 <ul className="max-h-60 list-disc overflow-auto pl-5 text-xs text-red-700">
-                  {result.error_rows.map((row, i) => (
-                    <li key={i}>{row}</li>
+                  {listOf(result.error_rows).map((row, i) => (
+                    <li key={i}>{displayText(row)}</li>
                   ))}
                 </ul>
               ) : null}

@@ -20,6 +20,7 @@ import {
   type OfferDocument,
 } from "@/lib/offers/blocks";
 import { alertDialog } from "@/lib/ui/dialog-queue";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The rich-text library loads with the first paragraph shown, not with the page.
 const ParagraphEditor = dynamic(() => import("./ParagraphEditor"), {
@@ -332,7 +333,7 @@ export function OfferBlockEditor({ content, onChange }: { content: OfferDocument
       {blocks.map((block, i) => (
         <div key={block.id} data-testid="offer-block" className="rounded-lg border border-slate-200 bg-white p-3">
           <div className="mb-2 flex items-center justify-between gap-2">
-            <span className="text-xs font-semibold uppercase text-slate-500">{offerBlockKindLabels[block.kind]}</span>
+            <span className="text-xs font-semibold uppercase text-slate-500">{ownEntry(offerBlockKindLabels, block.kind)}</span>
             <div className="flex items-center gap-0.5">
               <button type="button" aria-label="Mută în sus" disabled={i === 0} onClick={() => move(i, -1)} className="rounded p-1 text-slate-500 hover:bg-slate-100 disabled:opacity-30">
                 <ArrowUp className="h-4 w-4" aria-hidden />

@@ -1,4 +1,5 @@
 import { offerStatusLabels, offerStatusTones, type OfferStatus, type OfferTone } from "@/lib/api/offers";
+import { ownEntry } from "@/lib/format/own-key";
 
 const toneClasses: Record<OfferTone, string> = {
   grey: "bg-slate-100 text-slate-700",
@@ -11,11 +12,11 @@ const toneClasses: Record<OfferTone, string> = {
 };
 
 export function OfferStatusBadge({ status }: { status: OfferStatus | string }) {
-  const known = status in offerStatusLabels;
-  const tone = known ? offerStatusTones[status as OfferStatus] : "grey";
+  const label = ownEntry(offerStatusLabels, status);
+  const tone = (label !== undefined && ownEntry(offerStatusTones, status)) || "grey";
   return (
     <span className={`inline-flex whitespace-nowrap rounded-full px-2 py-0.5 text-xs font-medium ${toneClasses[tone]}`}>
-      {known ? offerStatusLabels[status as OfferStatus] : status}
+      {label ?? status}
     </span>
   );
 }

@@ -9,6 +9,7 @@ import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
 import { offerTemplateCategoryLabels, offerTemplatesApi, offerTemplatesQueryKey, type OfferTemplate } from "@/lib/api/offers";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The dialog and its block editor come with the first template opened.
 const OfferTemplateDialog = dynamic(() => import("./OfferTemplateDialog").then((m) => m.OfferTemplateDialog), { ssr: false });
@@ -59,7 +60,7 @@ export function OfferTemplatesPage() {
                 {t.name}
                 {t.is_default ? <span className="ml-2 rounded bg-indigo-100 px-1.5 py-0.5 text-xs font-medium text-indigo-800"> Default</span> : null}
               </h2>
-              <p className="text-xs text-slate-500">{offerTemplateCategoryLabels[t.category] ?? t.category}</p>
+              <p className="text-xs text-slate-500">{ownEntry(offerTemplateCategoryLabels, t.category) ?? t.category}</p>
               {t.description ? <p className="mt-2 text-sm text-slate-600">{t.description}</p> : null}
               <div className="mt-auto flex gap-3 pt-3 text-sm font-medium">
                 <button type="button" onClick={() => setEditing(t)} className="text-indigo-700 hover:underline">

@@ -20,6 +20,7 @@ import { offersQueryKey } from "@/lib/api/offers";
 import { useAuthStore } from "@/lib/auth/store";
 import { splitQuickAdd, todaysActions, wholeRo } from "@/lib/opportunities/pipeline";
 import { OpportunityCard } from "./OpportunityCard";
+import { ownEntry } from "@/lib/format/own-key";
 
 // Drag and drop comes with the board, not with every page's first load.
 const BoardColumns = dynamic(() => import("./BoardColumns"), {
@@ -73,7 +74,7 @@ export function OpportunitiesBoard() {
   const deals = useMemo(() => list.data?.items ?? [], [list.data]);
   const byStage = useMemo(() => {
     const out = Object.fromEntries(OPPORTUNITY_STAGES.map((s) => [s, [] as Opportunity[]])) as Record<OpportunityStage, Opportunity[]>;
-    for (const o of deals) (out[o.stage] ?? out.lead).push(o);
+    for (const o of deals) (ownEntry(out, o.stage) ?? out.lead).push(o);
     return out;
   }, [deals]);
   const summaryMap = useMemo(() => new Map((summary.data ?? []).map((s) => [s.stage, { count: s.count, total: s.total_value }])), [summary.data]);

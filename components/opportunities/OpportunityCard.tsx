@@ -4,15 +4,16 @@ import Link from "next/link";
 import { healthBandLabels, type Opportunity, type OpportunityHealth } from "@/lib/api/opportunities";
 import { canGenerateOffer } from "@/lib/opportunities/pipeline";
 import { money2 } from "@/lib/offers/offer-totals";
+import { ownEntry } from "@/lib/format/own-key";
 
 const BAND_CLASSES = { green: "bg-emerald-100 text-emerald-800", amber: "bg-amber-100 text-amber-800", red: "bg-red-100 text-red-800" } as const;
 
 export function HealthBadge({ health }: { health: OpportunityHealth | undefined }) {
   if (!health) return null;
-  let tip = `${healthBandLabels[health.band] ?? health.band} · scor ${health.score}/100`;
+  let tip = `${ownEntry(healthBandLabels, health.band) ?? health.band} · scor ${health.score}/100`;
   if (health.is_stagnant) tip += ` · inactivă de ${health.days_inactive} zile`;
   return (
-    <span title={tip} aria-label={tip} className={`rounded-full px-1.5 py-0.5 text-xs font-semibold tabular-nums ${BAND_CLASSES[health.band] ?? "bg-slate-100"}`}>
+    <span title={tip} aria-label={tip} className={`rounded-full px-1.5 py-0.5 text-xs font-semibold tabular-nums ${ownEntry(BAND_CLASSES, health.band) ?? "bg-slate-100"}`}>
       {health.score}
     </span>
   );

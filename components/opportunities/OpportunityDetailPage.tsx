@@ -18,6 +18,7 @@ import { safeInternalTarget } from "@/lib/auth/safe-next";
 import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { partyName } from "./OpportunityCard";
+import { ownEntry } from "@/lib/format/own-key";
 
 const PRIORITY_DOT: Record<ActionPriority, string> = { high: "bg-red-500", medium: "bg-amber-500", low: "bg-slate-400" };
 const BAND_TEXT = { green: "text-emerald-700", amber: "text-amber-700", red: "text-red-700" } as const;
@@ -207,11 +208,11 @@ export function OpportunityDetailPage() {
         {h ? (
           <section aria-label="Sănătate" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
             <div className="flex items-baseline gap-3">
-              <span className={`text-3xl font-bold tabular-nums ${BAND_TEXT[h.band] ?? ""}`}>{h.score}</span>
+              <span className={`text-3xl font-bold tabular-nums ${ownEntry(BAND_TEXT, h.band) ?? ""}`}>{h.score}</span>
               <div>
                 <p className="font-medium text-slate-900">{h.headline}</p>
                 <p className="text-xs text-slate-500">
-                  {healthBandLabels[h.band] ?? h.band} · {h.is_stagnant ? `Inactivă de ${h.days_inactive} zile` : `Activitate acum ${h.days_inactive} zile`}
+                  {ownEntry(healthBandLabels, h.band) ?? h.band} · {h.is_stagnant ? `Inactivă de ${h.days_inactive} zile` : `Activitate acum ${h.days_inactive} zile`}
                 </p>
               </div>
             </div>
@@ -228,7 +229,7 @@ export function OpportunityDetailPage() {
             <ul className="space-y-1.5">
               {h.next_actions.map((a) => (
                 <li key={a.key} className="flex items-start gap-2 text-sm">
-                  <span className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${PRIORITY_DOT[a.priority] ?? PRIORITY_DOT.low}`} aria-hidden />
+                  <span className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${ownEntry(PRIORITY_DOT, a.priority) ?? PRIORITY_DOT.low}`} aria-hidden />
                   <span>
                     <span className="font-medium text-slate-900">{a.label}</span>
                     <span className="block text-xs text-slate-500">{a.reason}</span>

@@ -14,6 +14,7 @@ import { openBankingApi, type BankTransaction, type BankTransactionStatus } from
 import { useAuthStore } from "@/lib/auth/store";
 import { isIncoming, isOpenForMatch, lastFour, openInvoiceLabel } from "@/lib/payments/bank";
 import { StatementImportDialog } from "./StatementImportDialog";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const bankTransactionStatusLabels: Record<BankTransactionStatus, { label: string; className: string }> = {
   new: { label: "Nepotrivită", className: "bg-amber-100 text-amber-800" },
@@ -151,7 +152,7 @@ export function BankTransactionsPage() {
         <ListTable headers={["Data", "Sumă", "Contraparte", "Descriere", "Cont", "Stare", "Acțiuni"]}>
           {rows.flatMap((t) => {
             const incoming = isIncoming(t.amount);
-            const badge = bankTransactionStatusLabels[t.status as BankTransactionStatus] ?? { label: t.status, className: "bg-slate-100" };
+            const badge = ownEntry(bankTransactionStatusLabels, t.status) ?? { label: t.status, className: "bg-slate-100" };
             const row = (
               <tr key={t.id} data-testid="bank-transaction">
                 <td className="whitespace-nowrap px-3 py-2">{t.booking_date}</td>

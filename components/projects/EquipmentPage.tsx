@@ -12,6 +12,7 @@ import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatu
 import { errorText } from "@/lib/api/error-text";
 import { projectsApi } from "@/lib/api/projects";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ownEntry } from "@/lib/format/own-key";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -203,7 +204,7 @@ export function EquipmentPage() {
                 <div className="flex flex-wrap items-center gap-2">
                   <span className="font-medium text-slate-900">{item.name}</span>
                   {item.code ? <span className="text-xs text-slate-500">{item.code}</span> : null}
-                  <Badge className={equipmentStatusColors[item.status as EquipmentStatus]}>{equipmentStatusLabels[item.status as EquipmentStatus] ?? item.status}</Badge>
+                  <Badge className={ownEntry(equipmentStatusColors, item.status)}>{ownEntry(equipmentStatusLabels, item.status) ?? item.status}</Badge>
                   {item.category ? <span className="text-xs text-slate-500">{item.category}</span> : null}
                 </div>
                 <p className="text-xs text-slate-600">{equipmentAssignmentLine(item)}</p>

@@ -33,6 +33,7 @@ import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { ProjectEditDialog } from "./ProjectEditDialog";
 import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
 import { Options } from "@/components/purchases/page-parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 const COLUMNS = ["todo", "in_progress", "review", "done"] as const;
 
@@ -101,7 +102,7 @@ export function ProjectBoardPage() {
           <h1 className="text-2xl font-semibold text-slate-900">{p.name}</h1>
           {p.client_name ? <p className="text-sm text-slate-600">{p.client_name}</p> : null}
           <div className="flex items-center gap-2 text-sm">
-            <Badge className={projectStatusColors[p.status as ProjectStatus]}>{projectStatusLabels[p.status as ProjectStatus] ?? p.status}</Badge>
+            <Badge className={ownEntry(projectStatusColors, p.status)}>{ownEntry(projectStatusLabels, p.status) ?? p.status}</Badge>
             <span className="text-slate-600" data-testid="project-hours">
               {hoursText(p.total_minutes)}
             </span>
@@ -298,7 +299,7 @@ function BillingBox({
           ) : (
             <ul className="space-y-1">
               {rates.map((r) => {
-                const value = memberRates[r.user_id] ?? rateFieldText(r.hourly_rate);
+                const value = ownEntry(memberRates, r.user_id) ?? rateFieldText(r.hourly_rate);
                 return (
                   <li key={r.user_id} className="flex items-center gap-2">
                     <span className="w-48 truncate">{r.name}</span>
@@ -379,8 +380,8 @@ function TaskCard({ project, task, users, change }: { project: Project; task: Pr
       <div className="flex items-start gap-2">
         <span
           aria-hidden
-          title={taskPriorityLabels[task.priority as TaskPriority] ?? task.priority}
-          className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${taskPriorityColors[task.priority as TaskPriority] ?? "bg-slate-300"}`}
+          title={ownEntry(taskPriorityLabels, task.priority) ?? task.priority}
+          className={`mt-1.5 h-2 w-2 shrink-0 rounded-full ${ownEntry(taskPriorityColors, task.priority) ?? "bg-slate-300"}`}
         />
         <span className="min-w-0 flex-1 font-medium text-slate-900">{task.title}</span>
         <button type="button" aria-label={`Șterge ${task.title}`} className="text-slate-400 hover:text-red-700" onClick={() => void change(() => tasksApi.remove(task.id))}>

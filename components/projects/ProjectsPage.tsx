@@ -12,6 +12,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
 import { projectStatusColors, projectStatusLabels, projectsApi, taskPriorityLabels, type ProjectCreate, type ProjectStatus } from "@/lib/api/projects";
+import { ownEntry } from "@/lib/format/own-key";
 
 const emptyForm = (): ProjectCreate => ({ name: "", description: "", priority: "medium", status: "active" });
 
@@ -78,7 +79,7 @@ export function ProjectsPage() {
             <Link key={p.id} href={`/proiecte/${p.id}`} className="block space-y-2 rounded-xl border border-slate-200 bg-white p-4 hover:border-slate-400" data-testid="project-card">
               <div className="flex items-center justify-between gap-2">
                 <span className="text-xs text-slate-500">{p.code}</span>
-                <Badge className={projectStatusColors[p.status as ProjectStatus]}>{projectStatusLabels[p.status as ProjectStatus] ?? p.status}</Badge>
+                <Badge className={ownEntry(projectStatusColors, p.status)}>{ownEntry(projectStatusLabels, p.status) ?? p.status}</Badge>
               </div>
               <p className="font-semibold text-slate-900">{p.name}</p>
               {p.client_name ? <p className="text-sm text-slate-600">{p.client_name}</p> : null}

@@ -12,6 +12,7 @@ import { errorText } from "@/lib/api/error-text";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { taskPriorityColors, taskPriorityLabels, taskStatusColors, taskStatusLabels, tasksApi, toggledTaskStatus, type ProjectTask, type TaskPriority, type TaskStatus } from "@/lib/api/projects";
 import { Options } from "@/components/purchases/page-parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** "/sarcini": the user's tasks, or everyone's, across all projects. */
 export function TasksPage() {
@@ -70,13 +71,13 @@ export function TasksPage() {
                 >
                   <Check className="h-3 w-3" aria-hidden />
                 </button>
-                <span title={taskPriorityLabels[t.priority as TaskPriority] ?? t.priority} className={`h-2 w-2 shrink-0 rounded-full ${taskPriorityColors[t.priority as TaskPriority] ?? "bg-slate-300"}`} />
+                <span title={ownEntry(taskPriorityLabels, t.priority) ?? t.priority} className={`h-2 w-2 shrink-0 rounded-full ${ownEntry(taskPriorityColors, t.priority) ?? "bg-slate-300"}`} />
                 <span className={`flex-1 ${done ? "text-slate-400 line-through" : "text-slate-900"}`}>{t.title}</span>
                 <Link href={`/proiecte/${t.project_id}`} className="text-xs text-indigo-600 hover:underline">
                   {t.project_name}
                 </Link>
                 {t.due_date ? <span className={`text-xs tabular-nums ${t.is_overdue ? "font-bold text-red-700" : "text-slate-500"}`}>{formatRoDate(t.due_date)}</span> : null}
-                <Badge className={taskStatusColors[t.status as TaskStatus]}>{taskStatusLabels[t.status as TaskStatus] ?? t.status}</Badge>
+                <Badge className={ownEntry(taskStatusColors, t.status)}>{ownEntry(taskStatusLabels, t.status) ?? t.status}</Badge>
               </li>
             );
           })}

@@ -9,6 +9,7 @@ import { errorText } from "@/lib/api/error-text";
 import { getPortalToken } from "@/lib/api/portal";
 import { publicInvoiceQueryKey, publicInvoicesApi, type PublicInvoice } from "@/lib/api/public-invoices";
 import { stripeApi, type PublicPayIntent } from "@/lib/api/stripe";
+import { safeFileName } from "@/lib/documents/file-name";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { amountText } from "@/lib/payments/collection";
 import { isPaid, moneyText, publicPdfFileName, readPublicReturn, showsPartialPayment } from "@/lib/portal/public-invoice";
@@ -40,7 +41,7 @@ function PdfButton({ token, invoice }: { token: string; invoice: PublicInvoice }
       const url = URL.createObjectURL(await response.blob());
       const link = document.createElement("a");
       link.href = url;
-      link.download = publicPdfFileName(invoice.document_number, token);
+      link.download = safeFileName(publicPdfFileName(invoice.document_number, token));
       document.body.appendChild(link);
       link.click();
       link.remove();

@@ -18,6 +18,7 @@ import { expenseActions, expenseCountText, PROOF_EXTENSIONS } from "@/lib/purcha
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The dialogs come with their first use, not with the page.
 const ExpenseFormDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.ExpenseFormDialog), { ssr: false });
@@ -29,10 +30,10 @@ const categoryLabel = (c: string) => (expenseCategoryLabels as Record<string, st
 const amount = (e: Expense) => `${Number(e.amount_with_vat).toFixed(2)} ${e.currency}`;
 
 function Status({ expense }: { expense: Expense }) {
-  const label = (expenseStatusLabels as Record<string, string>)[expense.status] ?? expense.status;
+  const label = ownEntry(expenseStatusLabels, expense.status) ?? expense.status;
   return (
     <span title={expense.status === "paid" && expense.paid_at ? `Plătită la ${formatRoDateTime(expense.paid_at)}` : undefined}>
-      <StatusBadge tone={statusTones[expense.status] ?? "grey"}>{label}</StatusBadge>
+      <StatusBadge tone={ownEntry(statusTones, expense.status) ?? "grey"}>{label}</StatusBadge>
     </span>
   );
 }

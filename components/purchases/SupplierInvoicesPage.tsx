@@ -24,6 +24,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { importToasts, spvFailureText, spvSuccessText } from "@/lib/purchases/spv-messages";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 // The dialogs and the archive menu come with their first use, not with the page.
 const SupplierInvoicePreview = dynamic(() => import("./SupplierInvoicePreview").then((m) => m.SupplierInvoicePreview), { ssr: false });
@@ -54,7 +55,7 @@ const amountText = (invoice: SupplierInvoice) => `${Number(invoice.total).toFixe
 const canSettle = (invoice: SupplierInvoice) => invoice.status !== "paid" && invoice.status !== "rejected";
 
 function Status({ status }: { status: string }) {
-  return <StatusBadge tone={statusTones[status] ?? "grey"}>{(supplierInvoiceStatusLabels as Record<string, string>)[status] ?? status}</StatusBadge>;
+  return <StatusBadge tone={ownEntry(statusTones, status) ?? "grey"}>{ownEntry(supplierInvoiceStatusLabels, status) ?? status}</StatusBadge>;
 }
 
 export function SupplierInvoicesPage() {

@@ -13,6 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { orderLines, type DraftOrderLine } from "@/lib/purchases/supplier-form";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, LoadError } from "./page-parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 const emptyLine = (): DraftOrderLine => ({ name: "", quantity: "1", unit_price: "0" });
 type DraftLine = DraftOrderLine;
@@ -131,7 +132,7 @@ export function SupplierOrdersPage() {
                 <td className={`${cellClass} font-medium`}>{o.number}</td>
                 <td className={cellClass}>{o.supplier_name}</td>
                 <td className={cellClass}>{formatRoDate(o.order_date)}</td>
-                <td className={cellClass}>{(supplierOrderStatusLabels as Record<string, string>)[o.status] ?? o.status}</td>
+                <td className={cellClass}>{ownEntry(supplierOrderStatusLabels, o.status) ?? o.status}</td>
                 <td className={cellClass}>
                   {o.total} {o.currency}
                 </td>

@@ -9,6 +9,7 @@ import { companyReportsApi, managementReportsApi } from "@/lib/api/reports";
 import { formatAmount2 } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { barHeightPercent, daysOverdueTone, offerStatusLabels, PERIOD_PRESETS, presetPeriod, profitTone, vatRateText, type PeriodPreset } from "@/lib/reports/report-rules";
+import { ownEntry } from "@/lib/format/own-key";
 
 type ReportId =
   | "sinteza"
@@ -229,7 +230,7 @@ export function ReportsPage() {
             <ListTable headers={["Status", "Număr"]}>
               {Object.entries(d.by_status).map(([status, count]) => (
                 <tr key={status} data-testid="report-row">
-                  <td className={cell}>{offerStatusLabels[status] ?? status}</td>
+                  <td className={cell}>{ownEntry(offerStatusLabels, status) ?? status}</td>
                   <td className={numCell}>{count}</td>
                 </tr>
               ))}

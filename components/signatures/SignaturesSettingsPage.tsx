@@ -15,6 +15,7 @@ import { uploadCategories, uploadCategoryLabels, uploadsApi, type UploadCategory
 import { fileSizeText, wholeKbText } from "@/lib/format/file-size";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SignaturePad, type SignaturePadHandle } from "./SignaturePad";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const signingMethodOptions: Array<{ value: DefaultSigningMethod; title: string; description: string }> = [
   { value: "ades", title: "1 click cu cert SPV (AdES)", description: "Recomandat. Browser-ul cere certificatul + PIN, ca pe ANAF." },
@@ -299,7 +300,7 @@ export function DefaultMethodCard() {
                     <span className="text-slate-500">Verific cert SPV…</span>
                   ) : spv.data ? (
                     <>
-                      <span data-testid="spv-badge" className={`rounded px-1.5 py-0.5 ${badgeClasses[colour] ?? "bg-slate-100 text-slate-700"}`}>
+                      <span data-testid="spv-badge" className={`rounded px-1.5 py-0.5 ${ownEntry(badgeClasses, colour) ?? "bg-slate-100 text-slate-700"}`}>
                         {spv.data.message}
                       </span>
                       {badgeClasses[colour] ? null : <span className="ml-2 text-slate-600">Configurează în Setări → e-Factura.</span>}

@@ -19,6 +19,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { alertChips } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ownEntry } from "@/lib/format/own-key";
 
 export interface StockLot {
   id: number;
@@ -154,7 +155,7 @@ export function LotsPage() {
           <p className="text-sm font-medium text-amber-900">{count} lot(uri) cu stoc care expiră în 30 zile sau au expirat</p>
           <div className="flex flex-wrap gap-2">
             {chips.map((l) => (
-              <span key={l.id} data-testid="lot-alert-chip" className={`rounded-full border px-2 py-0.5 text-xs ${chipTone[l.expiry_status] ?? "border-slate-300 bg-white text-slate-700"}`}>
+              <span key={l.id} data-testid="lot-alert-chip" className={`rounded-full border px-2 py-0.5 text-xs ${ownEntry(chipTone, l.expiry_status) ?? "border-slate-300 bg-white text-slate-700"}`}>
                 {l.product_name} · {l.lot_code} · {formatRoDate(l.expiry_date)}
               </span>
             ))}
@@ -174,7 +175,7 @@ export function LotsPage() {
             <EmptyRow span={7}>Niciun lot înregistrat.</EmptyRow>
           ) : (
             rows.map((l) => {
-              const e = expiry[l.expiry_status] ?? { label: l.expiry_status, tone: "grey" as BadgeTone };
+              const e = ownEntry(expiry, l.expiry_status) ?? { label: l.expiry_status, tone: "grey" as BadgeTone };
               return (
                 <tr key={l.id} data-testid="lot-row" className={l.is_blocked ? "opacity-50" : ""}>
                   <td className={cellClass}>{l.product_name}</td>

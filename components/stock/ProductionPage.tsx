@@ -20,6 +20,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formNumber } from "@/lib/purchases/product-form";
 import { ingredientText, lei, recipeCardLines, unitChoices } from "@/lib/stock/production-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ownEntry } from "@/lib/format/own-key";
 
 const orderTones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "red" };
 
@@ -464,7 +465,7 @@ export function ProductionPage() {
                   <td className={cellClass}>{o.source_warehouse_code}</td>
                   <td className={cellClass}>{o.destination_warehouse_code}</td>
                   <td className={cellClass}>
-                    <StatusBadge tone={orderTones[o.status] ?? "grey"}>{o.status}</StatusBadge>
+                    <StatusBadge tone={ownEntry(orderTones, o.status) ?? "grey"}>{o.status}</StatusBadge>
                   </td>
                   <td className={`${cellClass} whitespace-nowrap`}>
                     {o.status === "draft" ? (

@@ -20,6 +20,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { adjustmentRequest, countDifference, countedText, draftItems, readOnlyText, roQuantity, type QuickAdjustment } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { ownEntry } from "@/lib/format/own-key";
 
 const tones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "grey" };
 const diffClass = { green: "text-green-700", red: "text-red-600", grey: "text-slate-500" } as const;
@@ -277,7 +278,7 @@ export function StockCountsPage() {
                   <td className={cellClass}>{c.warehouse_code}</td>
                   <td className={cellClass}>{c.items.length}</td>
                   <td className={cellClass}>
-                    <StatusBadge tone={tones[c.status] ?? "grey"}>{(stockCountStatusLabels as Record<string, string>)[c.status] ?? c.status}</StatusBadge>
+                    <StatusBadge tone={ownEntry(tones, c.status) ?? "grey"}>{ownEntry(stockCountStatusLabels, c.status) ?? c.status}</StatusBadge>
                   </td>
                   <td className={cellClass}>
                     <button type="button" className={buttonClass.small} onClick={() => setOpenId(c.id)}>

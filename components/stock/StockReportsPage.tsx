@@ -14,6 +14,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { leiText, movementQuantity, movementTones, roQuantity } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "card" | "alerts" | "value";
 const TABS: { key: Tab; label: string }[] = [
@@ -81,7 +82,7 @@ function StockCard({ companyId }: { companyId: unknown }) {
                   <tr key={m.id} data-testid="movement-row">
                     <td className={cellClass}>{formatRoDate(m.movement_date)}</td>
                     <td className={cellClass}>
-                      <StatusBadge tone={movementTones[m.movement_type] ?? "grey"}>{m.movement_type_label}</StatusBadge>
+                      <StatusBadge tone={ownEntry(movementTones, m.movement_type) ?? "grey"}>{m.movement_type_label}</StatusBadge>
                     </td>
                     <td className={cellClass}>
                       {m.product_code} — {m.product_name}

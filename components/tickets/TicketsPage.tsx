@@ -12,6 +12,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { taskPriorityColors, taskPriorityLabels, type TaskPriority } from "@/lib/api/projects";
 import { ticketStatusColors, ticketStatusLabels, ticketsApi, type TicketCreate, type TicketStatus } from "@/lib/api/tickets";
+import { ownEntry } from "@/lib/format/own-key";
 
 const emptyForm = (): TicketCreate => ({ subject: "", description: "", priority: "medium", channel: "manual", requester_email: "" });
 
@@ -83,8 +84,8 @@ export function TicketsPage() {
               <Link href={`/tichete/${t.id}`} className="flex items-center gap-3 px-4 py-3 hover:bg-slate-50" data-testid="ticket-row">
                 <span
                   aria-hidden
-                  title={taskPriorityLabels[t.priority as TaskPriority] ?? t.priority}
-                  className={`h-2.5 w-2.5 shrink-0 rounded-full ${taskPriorityColors[t.priority as TaskPriority] ?? "bg-slate-300"}`}
+                  title={ownEntry(taskPriorityLabels, t.priority) ?? t.priority}
+                  className={`h-2.5 w-2.5 shrink-0 rounded-full ${ownEntry(taskPriorityColors, t.priority) ?? "bg-slate-300"}`}
                 />
                 <span className="min-w-0 flex-1">
                   <span className="block truncate font-medium text-slate-900">{t.subject}</span>
@@ -98,7 +99,7 @@ export function TicketsPage() {
                     <AlertTriangle className="mr-1 h-3.5 w-3.5" aria-hidden /> SLA depășit
                   </Badge>
                 ) : null}
-                <Badge className={ticketStatusColors[t.status as TicketStatus]}>{ticketStatusLabels[t.status as TicketStatus] ?? t.status}</Badge>
+                <Badge className={ownEntry(ticketStatusColors, t.status)}>{ownEntry(ticketStatusLabels, t.status) ?? t.status}</Badge>
               </Link>
             </li>
           ))}

@@ -6,6 +6,7 @@ import { vignetteAccountApi, vignettePublicApi, type AccountVignetteOrder, type 
 import { safeCheckoutUrl, safeDocumentUrl } from "@/lib/vignette/assistant";
 import { formatPrice } from "@/lib/vignette/price";
 import { vignetteOrderStatusBuyerLabels, type TollProductCode } from "@/lib/vignette/records";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const ACCOUNT_RELOAD_MS = 5_000;
 
@@ -198,7 +199,7 @@ export function TollAccountPage({ code = "BG", slug = "bulgaria" }: { code?: Tol
                         <b>
                           {o.country_code} · {o.plate_number}
                         </b>
-                        <span className="rounded-full bg-slate-100 px-2 text-xs">{vignetteOrderStatusBuyerLabels[o.status]}</span>
+                        <span className="rounded-full bg-slate-100 px-2 text-xs">{ownEntry(vignetteOrderStatusBuyerLabels, o.status)}</span>
                         <span className="ml-auto font-semibold">{formatPrice(o.total_price, o.currency)}</span>
                       </div>
                       <p className="text-slate-600">

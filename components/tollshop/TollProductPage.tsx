@@ -12,6 +12,7 @@ import { TollCountrySwitcher } from "./TollCountrySwitcher";
 import { TollLanguageSwitcher } from "./TollLanguageSwitcher";
 import { VignetaBulgariaClient } from "./VignetaBulgariaClient";
 import { VignetteCartBar } from "./VignetteCartBar";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** One product page in one language, drawn at export from the texts and the build-time catalogue. */
 export function TollProductPage({ code, locale }: { code: TollProductCode; locale: string }) {
@@ -85,7 +86,7 @@ export function TollProductPage({ code, locale }: { code: TollProductCode; local
                 const approx = approxLocalAmount(amount, locale, catalog);
                 return (
                   <tr key={d.code} className="border-t border-slate-200">
-                    <td className="py-1">{t.durationLabels[d.code] ?? d.label}</td>
+                    <td className="py-1">{ownEntry(t.durationLabels, d.code) ?? d.label}</td>
                     <td className="py-1">
                       {formatPrice(amount, catalog.currency)}
                       {approx ? ` (${approx})` : ""}

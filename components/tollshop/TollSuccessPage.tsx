@@ -10,6 +10,7 @@ import type { TollTexts } from "@/lib/vignette/toll-dictionary";
 import { readTollLanguageCookie } from "@/lib/vignette/toll-language";
 import { tollPageHref } from "@/lib/vignette/toll-locales";
 import { ErpPromoCard } from "./ErpPromoCard";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const POLL_INTERVAL_MS = 3_000;
 export const MAX_POLLS = 40;
@@ -88,7 +89,7 @@ export function TollSuccessPage({ code = "BG", slug = "bulgaria" }: { code?: Tol
   };
 
   if (!t) return <div aria-busy className="min-h-screen bg-slate-50" />;
-  const statusLine = unpaid ? t.statusLabels.failed : order ? t.statusLabels[order.status] : t.successLoadingStatus;
+  const statusLine = unpaid ? t.statusLabels.failed : order ? ownEntry(t.statusLabels, order.status) : t.successLoadingStatus;
   return (
     <div lang={lang} className="min-h-screen bg-slate-50 text-slate-900">
       <header className="border-b border-slate-200 bg-white">

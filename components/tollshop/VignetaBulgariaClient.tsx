@@ -22,6 +22,7 @@ import { PhoneField } from "@/components/ui/phone-field";
 import { RegistrationCountryPicker } from "./RegistrationCountryPicker";
 import { TollCardForm } from "./toll-card-form";
 import { VignetteCartBox } from "./VignetteCartBox";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const BUYER_KEY = "lom_vignette_buyer";
 
@@ -311,7 +312,7 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
                   onClick={() => setCategory(c.code)}
                   className={`rounded-xl border px-3 py-2 text-sm ${c.code === category ? "border-indigo-600 bg-indigo-50" : "border-slate-200"}`}
                 >
-                  {(t.vehicleLabels as Record<string, string>)[c.code] ?? c.label}
+                  {ownEntry(t.vehicleLabels, c.code) ?? c.label}
                 </button>
               ))}
             </div>

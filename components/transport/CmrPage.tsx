@@ -15,6 +15,7 @@ import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { CmrPrintView } from "./CmrPrintView";
 import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknown; onClose: () => void; onGenerated: (note: CmrNote) => void }) {
   const queryClient = useQueryClient();
@@ -85,7 +86,7 @@ export function CmrPage() {
               <td className={cellClass}>{n.consignee_name}</td>
               <td className={cellClass}>{n.place_taking_over}</td>
               <td className={cellClass}>{n.place_delivery}</td>
-              <td className={cellClass}>{cmrStatusLabels[n.status] ?? n.status}</td>
+              <td className={cellClass}>{ownEntry(cmrStatusLabels, n.status) ?? n.status}</td>
               <td className={`${cellClass} whitespace-nowrap`}>
                 <button type="button" className={buttonClass.icon} title="Vizualizează / Printează" aria-label="Vizualizează / Printează" onClick={() => setViewing(n)}>
                   <Eye className="h-4 w-4" aria-hidden />

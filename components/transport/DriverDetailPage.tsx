@@ -12,6 +12,7 @@ import { documentBadge } from "@/lib/transport/staff";
 import { tripStatusLabels } from "@/lib/transport/trips";
 import type { TripStatus } from "@/lib/api/trips";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
+import { ownEntry } from "@/lib/format/own-key";
 
 export function DriverDetailPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
@@ -63,7 +64,7 @@ export function DriverDetailPage() {
                       <Link href={`/transport/curse/${t.id}`} className="text-indigo-700 hover:underline">
                         {t.code}
                       </Link>
-                      <span className="text-slate-600">{t.route || tripStatusLabels[t.status as TripStatus] || t.status}</span>
+                      <span className="text-slate-600">{t.route || ownEntry(tripStatusLabels, t.status) || t.status}</span>
                     </li>
                   ))}
                 </ul>

@@ -15,6 +15,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { countryFilter, isMaskedCredential, offerStatusLabels, offerStatusTones, providersText, publishedText, websiteHref, websiteText } from "@/lib/transport/exchanges";
 import { priceText } from "@/lib/transport/trips";
 import { invalidateKeys } from "./parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "exchanges" | "offers" | "external";
 
@@ -203,7 +204,7 @@ function OffersTab({ companyId }: { companyId: unknown }) {
               <td className={cellClass}>{offer.cargo_description || "—"}</td>
               <td className={cellClass}>{priceText(offer.price, offer.currency)}</td>
               <td className={cellClass}>
-                <StatusBadge tone={offerStatusTones[offer.status] ?? "grey"}>{offerStatusLabels[offer.status] ?? offer.status}</StatusBadge>
+                <StatusBadge tone={ownEntry(offerStatusTones, offer.status) ?? "grey"}>{ownEntry(offerStatusLabels, offer.status) ?? offer.status}</StatusBadge>
               </td>
               <td className={cellClass}>{providersText(offer.published_to)}</td>
               <td className={`${cellClass} whitespace-nowrap text-right`}>

@@ -12,6 +12,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { localToday } from "@/lib/invoices/display-dates";
 import { balanceTone, canMarkDeclared, declarationStatusText, needsCeilingHint, numberFieldText, settlementBody, type SettlementForm } from "@/lib/transport/settlements";
 import { invalidateKeys } from "./parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 const freshForm = (): SettlementForm => ({
   driver_id: "",
@@ -155,7 +156,7 @@ function SettlementCard({ settlement }: { settlement: DriverSettlement }) {
                 <Plane className="h-3 w-3" aria-hidden /> {s.destination_country || "intl"}
               </span>
             ) : null}
-            <span>{settlementRegimeLabels[s.regime as keyof typeof settlementRegimeLabels] ?? s.regime}</span>
+            <span>{ownEntry(settlementRegimeLabels, s.regime) ?? s.regime}</span>
           </div>
         </div>
         <div className="text-right text-sm">

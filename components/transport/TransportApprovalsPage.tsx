@@ -12,6 +12,7 @@ import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { approvalAmount, approvalFilters, approvalsEmptyText, approvalTag } from "@/lib/transport/flow";
 import { invalidateKeys } from "./parts";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ownEntry } from "@/lib/format/own-key";
 
 function ApprovalCard({ request }: { request: ApprovalRequest }) {
   const queryClient = useQueryClient();
@@ -32,7 +33,7 @@ function ApprovalCard({ request }: { request: ApprovalRequest }) {
     <li className="rounded-xl border border-slate-200 bg-white p-4" data-testid="approval-card">
       <div className="flex flex-wrap items-start justify-between gap-2">
         <div className="flex items-center gap-2">
-          <span className="font-medium">{approvalKindLabels[request.action as keyof typeof approvalKindLabels] ?? request.action}</span>
+          <span className="font-medium">{ownEntry(approvalKindLabels, request.action) ?? request.action}</span>
           <StatusBadge tone={tag.tone}>{tag.label}</StatusBadge>
         </div>
         {amount !== null ? <span className="font-semibold">{amount}</span> : null}

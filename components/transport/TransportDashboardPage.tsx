@@ -7,6 +7,7 @@ import { transportReportsApi, type TransportDashboardReport } from "@/lib/api/tr
 import { useAuthStore } from "@/lib/auth/store";
 import { onTimeTone, statusSharePercent, type Tone as FigureTone } from "@/lib/dashboard/figures";
 import { profitTone, statusBarColours, trendBars } from "@/lib/transport/dashboard";
+import { ownEntry } from "@/lib/format/own-key";
 
 const toneClass: Record<FigureTone, string> = { good: "text-green-700", warning: "text-amber-600", bad: "text-red-700", neutral: "text-slate-900" };
 const PERIODS = [3, 6, 12];
@@ -89,7 +90,7 @@ export function TransportDashboardPage() {
                           <span>{s.count}</span>
                         </div>
                         <div className="h-2 rounded bg-slate-100">
-                          <div className={`h-2 rounded ${statusBarColours[s.status] ?? "bg-slate-400"}`} style={{ width: `${pct}%` }} />
+                          <div className={`h-2 rounded ${ownEntry(statusBarColours, s.status) ?? "bg-slate-400"}`} style={{ width: `${pct}%` }} />
                         </div>
                       </li>
                     );

@@ -11,6 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { alertTone, channelMarks, splitRecipients } from "@/lib/transport/alerts";
 import { invalidateKeys } from "./parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 const cardClass = { faded: "border-slate-200 bg-white opacity-60", red: "border-red-200 bg-red-50", amber: "border-amber-200 bg-amber-50" } as const;
 
@@ -83,7 +84,7 @@ function AlertCard({ alert, onRead }: { alert: TransportAlert; onRead: (id: numb
         <div className="font-medium">{alert.title}</div>
         <p className="text-sm">{alert.message}</p>
         <p className="text-xs text-slate-500">
-          {transportAlertTypeLabels[alert.alert_type] ?? alert.alert_type} · {formatRoDateTime(alert.created_at)}
+          {ownEntry(transportAlertTypeLabels, alert.alert_type) ?? alert.alert_type} · {formatRoDateTime(alert.created_at)}
           {channelMarks(alert.channels_sent)}
         </p>
       </div>

@@ -9,9 +9,10 @@ import { useAuthStore } from "@/lib/auth/store";
 import { tripStatusLabels, tripStatusTone } from "@/lib/transport/trips";
 import type { TripStatus } from "@/lib/api/trips";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { ownEntry } from "@/lib/format/own-key";
 
 export function TripStatusBadge({ status, label }: { status: string; label?: string }) {
-  return <StatusBadge tone={tripStatusTone(status) as BadgeTone}>{label ?? tripStatusLabels[status as TripStatus] ?? status}</StatusBadge>;
+  return <StatusBadge tone={tripStatusTone(status) as BadgeTone}>{label ?? ownEntry(tripStatusLabels, status) ?? status}</StatusBadge>;
 }
 
 /** Invalidates every key that starts with one of the given resources. */

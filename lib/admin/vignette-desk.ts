@@ -1,5 +1,6 @@
 import type { AdminVignetteOrder, VignetteCountrySettings, VignetteDuration } from "@/lib/api/vignette-admin";
 import { normalizePlate } from "@/lib/vignette/plates";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const ORDERS_PER_PAGE = 15;
 
@@ -23,7 +24,7 @@ const CATEGORY_LABELS: Record<string, string> = { car: "Autoturism", autorulota:
 
 export function vehicleCategoryLabel(category: string | null | undefined): string {
   const value = category ?? "";
-  return CATEGORY_LABELS[value] ?? value.toUpperCase();
+  return ownEntry(CATEGORY_LABELS, value) ?? value.toUpperCase();
 }
 
 export interface ClarificationReason {
@@ -99,7 +100,8 @@ export function appendDuration(durations: VignetteDuration[]): VignetteDuration[
 
 /** A matrix cell as shown and saved: an empty one is "0". */
 export function matrixCell(matrix: VignetteCountrySettings["price_matrix"], category: string, duration: string): string {
-  const value = matrix[category]?.[duration];
+  const row = ownEntry(matrix, category);
+  const value = row ? ownEntry(row, duration) : undefined;
   return value === undefined || value === "" ? "0" : value;
 }
 

@@ -1,3 +1,5 @@
+import { ownEntry } from "@/lib/format/own-key";
+
 export const machineCategories: Record<string, string> = {
   tractor: "Tractor",
   combine: "Combină",
@@ -53,7 +55,7 @@ export interface SensorFormPlacement {
 
 /** A new type: a unit the user typed stays; one that was the old type's default follows the new type. */
 export function changeSensorType<T extends SensorFormPlacement>(form: T, type: string): T {
-  const oldDefault = sensorTypes[form.sensor_type]?.unit ?? "";
-  const unit = form.unit === "" || form.unit === oldDefault ? (sensorTypes[type]?.unit ?? "") : form.unit;
+  const oldDefault = ownEntry(sensorTypes, form.sensor_type)?.unit ?? "";
+  const unit = form.unit === "" || form.unit === oldDefault ? (ownEntry(sensorTypes, type)?.unit ?? "") : form.unit;
   return { ...form, sensor_type: type, unit, parcel_id: isTracker(type) ? "" : form.parcel_id, equipment_id: isTracker(type) ? form.equipment_id : "" };
 }

@@ -1,3 +1,5 @@
+import { ownEntry } from "@/lib/format/own-key";
+
 /** Value lists and display rules shared by the agriculture screens. */
 
 export const soilTypes: Record<string, string> = {
@@ -43,10 +45,10 @@ export const operationTypes: Record<string, string> = {
 };
 
 export const dashboardOperationLabel = (code: string) =>
-  code === "spraying" ? "Tratament" : code in operationTypes && code !== "other" ? operationTypes[code] : "Lucrare";
+  code === "spraying" ? "Tratament" : code !== "other" ? (ownEntry(operationTypes, code) ?? "Lucrare") : "Lucrare";
 
 export const passportOperationLabel = (code: string) =>
-  code === "spraying" ? "Tratament fitosanitar" : code in operationTypes && code !== "other" ? operationTypes[code] : "Lucrare";
+  code === "spraying" ? "Tratament fitosanitar" : code !== "other" ? (ownEntry(operationTypes, code) ?? "Lucrare") : "Lucrare";
 
 export const operationStatuses: Record<string, string> = {
   planned: "Planificată",

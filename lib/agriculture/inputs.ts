@@ -1,4 +1,5 @@
 import type { AgriInput } from "@/lib/api/agriculture";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const inputCategories: Record<string, string> = {
   seed: "Sămânță",
@@ -70,15 +71,18 @@ export function inputSummary(input: Partial<AgriInput>): string {
       break;
     case "fertilizer":
       if (set(input.n_pct) || set(input.p_pct) || set(input.k_pct)) parts.push(`NPK ${input.n_pct ?? 0}-${input.p_pct ?? 0}-${input.k_pct ?? 0}`);
-      if (input.fertilizer_type && fertilizerTypes[input.fertilizer_type]) parts.push(fertilizerTypes[input.fertilizer_type]);
+      const fertilizer = ownEntry(fertilizerTypes, input.fertilizer_type);
+      if (fertilizer) parts.push(fertilizer);
       break;
     case "pesticide":
-      if (input.pesticide_type && pesticideTypes[input.pesticide_type]) parts.push(pesticideTypes[input.pesticide_type]);
+      const pesticide = ownEntry(pesticideTypes, input.pesticide_type);
+      if (pesticide) parts.push(pesticide);
       if (set(input.active_substance)) parts.push(String(input.active_substance));
       if (set(input.phi_days)) parts.push(`PHI ${input.phi_days}z`);
       break;
     case "fuel":
-      if (input.fuel_type && fuelTypes[input.fuel_type]) parts.push(fuelTypes[input.fuel_type]);
+      const fuel = ownEntry(fuelTypes, input.fuel_type);
+      if (fuel) parts.push(fuel);
       break;
   }
   return parts.join(" · ");

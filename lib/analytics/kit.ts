@@ -1,6 +1,7 @@
 import { amount } from "@/lib/dashboard/figures";
 import { localToday } from "@/lib/invoices/display-dates";
 import type { InsightsOverview } from "@/lib/api/insights";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const chartColors = {
   indigo: "#6366f1",
@@ -194,7 +195,7 @@ export const offerStatusChartLabels: Record<string, string> = {
 /** Offers by status, largest first; unknown statuses by their key. */
 export function offerStatusBars(byStatus: Record<string, number>): LabelledBar[] {
   return Object.entries(byStatus)
-    .map(([key, value]) => ({ key, label: offerStatusChartLabels[key] ?? key, value, color: chartColors.indigo }))
+    .map(([key, value]) => ({ key, label: ownEntry(offerStatusChartLabels, key) ?? key, value, color: chartColors.indigo }))
     .sort((a, b) => b.value - a.value);
 }
 
@@ -211,7 +212,7 @@ export function projectStatusSlices(byStatus: Record<string, number>): LabelledB
   return Object.entries(byStatus)
     .filter(([, value]) => value > 0)
     .map(([key, value]) => {
-      const known = PROJECT_STATUSES[key];
+      const known = ownEntry(PROJECT_STATUSES, key);
       return { key, label: known ? known[0] : key, value, color: known ? known[1] : chartColors.slate };
     });
 }
@@ -236,7 +237,7 @@ const RFM_COLORS: Record<string, string> = {
 };
 
 export function rfmColor(segment: string, index: number): string {
-  return RFM_COLORS[segment] ?? paletteColor(index);
+  return ownEntry(RFM_COLORS, segment) ?? paletteColor(index);
 }
 
 /** The new-versus-returning ring, a zero part left out. */
@@ -263,13 +264,13 @@ export const expenseCategoryLabels: Record<string, string> = {
 };
 
 export function expenseCategoryLabel(key: string): string {
-  return expenseCategoryLabels[key] ?? key;
+  return ownEntry(expenseCategoryLabels, key) ?? key;
 }
 
 const ABC_COLORS: Record<string, string> = { A: chartColors.emerald, B: chartColors.amber, C: chartColors.slate };
 
 export function abcColor(cls: string): string {
-  return ABC_COLORS[cls] ?? chartColors.slate;
+  return ownEntry(ABC_COLORS, cls) ?? chartColors.slate;
 }
 
 /** The ABC chart has nothing to show when no class has a product. */
@@ -288,5 +289,5 @@ export const impactClass: Record<string, string> = {
 };
 
 export function impactBadgeClass(impact: string): string {
-  return impactClass[impact] ?? "bg-slate-100 text-slate-600";
+  return ownEntry(impactClass, impact) ?? "bg-slate-100 text-slate-600";
 }

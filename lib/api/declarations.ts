@@ -1,6 +1,7 @@
 import { apiClient } from "./client";
 import { downloadAuthenticatedFile } from "./downloads";
 import { apiPath, buildQueryString } from "./url";
+import { ownEntry } from "@/lib/format/own-key";
 
 export type DeclarationType = "d100" | "d112" | "d300" | "d390" | "d394" | "d205";
 
@@ -26,7 +27,7 @@ export const declarationStatusLabels: Record<string, string> = {
 /** The declarations the service builds an XML for. */
 export const GENERATED_DECLARATIONS: readonly string[] = ["d300", "d390"];
 
-export const declarationCode = (type: string): string => declarationTypeLabels[type as DeclarationType] ?? type.toUpperCase();
+export const declarationCode = (type: string): string => ownEntry(declarationTypeLabels, type) ?? type.toUpperCase();
 
 export interface TaxCalendarEntry {
   declaration_type: string;

@@ -206,4 +206,49 @@ describe("authenticated files and texts", () => {
       expect(saved[0].download).toBe("Contract-3.pdf");
     });
   });
+
+  describe("names a file only with a name fit to save under", () => {
+    function capture() {
+      Object.assign(URL, { createObjectURL: () => "blob:http://localhost:1430/u-2", revokeObjectURL: () => undefined });
+      const open = vi.spyOn(window, "open").mockImplementation(() => null);
+      const saved: HTMLAnchorElement[] = [];
+      vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+        saved.push(this);
+      });
+      const passOn = globalThis.fetch;
+      vi.spyOn(globalThis, "fetch").mockImplementation((input, init) =>
+        String(input instanceof Request ? input.url : input).startsWith("blob:") ? Promise.resolve(new Response("")) : passOn(input, init),
+      );
+      return { open, saved };
+    }
+
+    it.each([
+      ["a record's name, saved", { download: true, filename: "bon\n.html" }, "text/html", "bon_.html"],
+      ["the answer's name, saved", { download: true, filename: "x.pdf", filenameFrom: () => "../Contract\r\n.html" }, "text/html", "Contract__.html"],
+      ["the answer's name of a document not opened", {}, "text/html", "Contract_.html"],
+    ])("%s", async (_label, options, type, name) => {
+      const { open, saved } = capture();
+      server.use(
+        http.get(`${DESKTOP_API}/d`, () =>
+          new HttpResponse("<script>parent.stolen = 1</script>", {
+            headers: { "Content-Type": type, "Content-Disposition": "attachment; filename*=UTF-8''Contract%0A.html" },
+          }),
+        ),
+      );
+      await expect(downloadAuthenticatedFile("/d", options)).resolves.toBe("saved");
+      expect(open).not.toHaveBeenCalled();
+      expect(saved.map((link) => link.download)).toEqual([name]);
+    });
+
+    it("hands the window a clean name with a document it opens", async () => {
+      const { open } = capture();
+      server.use(
+        http.get(`${DESKTOP_API}/d`, () =>
+          new HttpResponse("%PDF", { headers: { "Content-Type": "application/pdf", "Content-Disposition": "inline; filename*=UTF-8''Contract%0A.html" } }),
+        ),
+      );
+      await expect(downloadAuthenticatedFile("/d")).resolves.toBe("opened");
+      expect(open).toHaveBeenCalledWith(`blob:http://localhost:1430/u-2#${encodeURIComponent("Contract_.html.pdf")}`, "_blank", "noopener,noreferrer");
+    });
+  });
 });

@@ -1,5 +1,6 @@
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { dispositionFilename, nameOfKind, openPlan } from "@/lib/documents/document-kind";
+import { safeFileName } from "@/lib/documents/file-name";
 import { isApiOriginUrl, resolveApiUrl } from "./api-base";
 import { ApiError, downloadErrorFromResponse } from "./api-error";
 import { apiAuthHooks } from "./auth-hooks";
@@ -109,12 +110,12 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
   return "opened";
 }
 
-/** Saves a file the page has made or fetched under the given name. */
+/** Saves a file the page has made or fetched under the given name, cleaned for a save. */
 export function saveBlob(blob: Blob, filename: string): void {
   const objectUrl = URL.createObjectURL(blob);
   const link = document.createElement("a");
   link.href = objectUrl;
-  link.download = filename;
+  link.download = safeFileName(filename);
   link.rel = "noopener";
   document.body.appendChild(link);
   link.click();

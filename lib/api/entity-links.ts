@@ -1,5 +1,6 @@
 import { apiClient } from "./client";
 import { apiPath } from "./url";
+import { ownEntry } from "@/lib/format/own-key";
 
 export type EntityType = "opportunity" | "offer" | "invoice" | "contract" | "project" | "ticket" | "client";
 
@@ -48,7 +49,7 @@ export const entityRoutes: Record<EntityType, (id: number | string) => string> =
 
 /** The page of a related item; unknown kinds open nothing. */
 export function entityRoute(type: string, id: number | string): string | null {
-  const route = (entityRoutes as Record<string, ((id: number | string) => string) | undefined>)[type];
+  const route = ownEntry(entityRoutes, type);
   return route ? route(id) : null;
 }
 

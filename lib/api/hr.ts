@@ -345,11 +345,7 @@ export const employeeDocumentTypeLabels: Record<string, string> = {
   other: "Altul",
 };
 
-/** The label of a listed value; the raw value when the list does not know it. */
-export function labelOf(labels: Record<string, string>, value: string | null | undefined): string {
-  if (!value) return "";
-  return Object.prototype.hasOwnProperty.call(labels, value) ? labels[value] : value;
-}
+export { labelOf } from "@/lib/format/own-key";
 
 const two = (n: number) => String(n).padStart(2, "0");
 

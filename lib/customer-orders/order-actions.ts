@@ -1,3 +1,5 @@
+import { ownEntry } from "@/lib/format/own-key";
+
 export interface OrderFacts {
   status: string;
   invoice_id?: number | null;
@@ -11,7 +13,7 @@ export const customerOrderStatusLabels: Record<string, string> = {
   cancelled: "Anulată",
 };
 
-export const orderStatusLabel = (status: string) => customerOrderStatusLabels[status] ?? status;
+export const orderStatusLabel = (status: string) => ownEntry(customerOrderStatusLabels, status) ?? status;
 
 export const canConfirm = (o: OrderFacts) => o.status === "draft";
 export const canInvoice = (o: OrderFacts) => !o.invoice_id && o.status !== "cancelled";

@@ -5,7 +5,9 @@ import {
   getAppVersion,
   installExternalLinkInterceptor,
   installUpdate,
+  listenSaveFailures,
   openExternalUrl,
+  SAVE_FAILED_EVENT,
   showNativeNotification,
   type UpdateProgress,
 } from "./services";
@@ -62,6 +64,27 @@ describe("links to other sites inside the desktop program", () => {
     const listen = vi.spyOn(document, "addEventListener");
     removeInterceptor = installExternalLinkInterceptor();
     expect(listen).not.toHaveBeenCalled();
+  });
+});
+
+describe("failed saves the window reports", () => {
+  it("are shown with the window's own text until the listener is removed", async () => {
+    shell = installFakeShell();
+    const shown: string[] = [];
+    const stop = listenSaveFailures((message) => shown.push(message));
+    await vi.waitFor(() => expect(shell!.listenerCount(SAVE_FAILED_EVENT)).toBe(1));
+    shell.emit(SAVE_FAILED_EVENT, { message: "Fișierul „bon.html” nu a putut fi salvat." });
+    shell.emit(SAVE_FAILED_EVENT, { message: 42 });
+    shell.emit(SAVE_FAILED_EVENT, null);
+    expect(shown).toEqual(["Fișierul „bon.html” nu a putut fi salvat."]);
+    stop();
+    await vi.waitFor(() => expect(shell!.listenerCount(SAVE_FAILED_EVENT)).toBe(0));
+  });
+
+  it("listens to nothing in a browser", () => {
+    const show = vi.fn();
+    listenSaveFailures(show)();
+    expect(show).not.toHaveBeenCalled();
   });
 });
 

@@ -1,6 +1,6 @@
 // The shell's platform services as the pages use them. Outside the desktop program each
 // of these does nothing or answers none (installUpdate fails with its message).
-import { createChannel, invokeService, isDesktopShell } from "./bridge";
+import { createChannel, invokeService, isDesktopShell, listenShellEvent } from "./bridge";
 
 export async function openExternalUrl(url: string): Promise<void> {
   try {
@@ -39,6 +39,31 @@ export function installExternalLinkInterceptor(): () => void {
   };
   document.addEventListener("click", onClick, true);
   return () => document.removeEventListener("click", onClick, true);
+}
+
+/** The shell's event for a save (or a document opened) that failed; its payload's `message` is the user's text. */
+export const SAVE_FAILED_EVENT = "lom://save-failed";
+
+/**
+ * Hands every failed save the window reports to `show`. Answers the function that stops
+ * listening; outside the desktop program nothing is installed.
+ */
+export function listenSaveFailures(show: (message: string) => void): () => void {
+  if (!isDesktopShell()) return () => undefined;
+  let unlisten: (() => void) | null = null;
+  let removed = false;
+  listenShellEvent<{ message?: unknown }>(SAVE_FAILED_EVENT, ({ payload }) => {
+    if (typeof payload?.message === "string" && payload.message) show(payload.message);
+  })
+    .then((stop) => {
+      if (removed) stop();
+      else unlisten = stop;
+    })
+    .catch(() => undefined);
+  return () => {
+    removed = true;
+    unlisten?.();
+  };
 }
 
 export async function getAppVersion(): Promise<string | undefined> {

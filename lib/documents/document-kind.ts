@@ -1,3 +1,5 @@
+import { safeFileName } from "./file-name";
+
 /**
  * What a document the client fetched may be shown as. A blob URL belongs to this page's origin,
  * which holds the session and reaches the native bridge: markup there would run as the client.
@@ -54,7 +56,7 @@ export function kindExtension(kind: string): string {
 
 /** A name that ends with the kind's extension, so the system opens it as that kind. */
 export function nameOfKind(name: string | null | undefined, kind: string, fallback = "document"): string {
-  const base = name && name.trim() ? name.trim() : fallback;
+  const base = safeFileName(name, fallback);
   const lower = base.toLowerCase();
   const extensions = kind.toLowerCase() === "jpg" || kind.toLowerCase() === "jpeg" ? [".jpg", ".jpeg"] : [kindExtension(kind)];
   return extensions.some((ext) => lower.endsWith(ext)) ? base : base + kindExtension(kind);
@@ -76,8 +78,7 @@ export function dispositionFilename(header: string | null): string | null {
   return name ? sanitizeName(name) : null;
 }
 
-/** Only the last part of a name, so a header cannot point the save elsewhere. */
+/** The name cleaned for a save, or null when nothing of it is left. */
 function sanitizeName(name: string): string | null {
-  const last = name.split(/[\\/]/).pop()?.trim() ?? "";
-  return last && last !== "." && last !== ".." ? last : null;
+  return safeFileName(name, "") || null;
 }

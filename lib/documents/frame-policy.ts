@@ -20,17 +20,37 @@ function escapeAttribute(text: string): string {
 }
 
 /**
- * The document with the policy as its first element: after a leading doctype (so the page
- * keeps its rendering mode), before anything that could load. A policy the HTML brings along
- * can only narrow it further.
+ * The doctype that gives the parsed page its rendering mode again: none for a page in quirks
+ * mode, else the page's own name and identifiers, from which the frame decides as the page did.
+ */
+function doctypeOf(doc: Document): string {
+  const doctype = doc.doctype;
+  if (doc.compatMode === "BackCompat" || !doctype?.name) return "";
+  // An identifier cannot hold the quote it was written in, nor a ">".
+  const quoted = (id: string) => (id.includes('"') ? `'${id}'` : `"${id}"`);
+  if (doctype.publicId) return `<!DOCTYPE ${doctype.name} PUBLIC ${quoted(doctype.publicId)}${doctype.systemId ? ` ${quoted(doctype.systemId)}` : ""}>`;
+  if (doctype.systemId) return `<!DOCTYPE ${doctype.name} SYSTEM ${quoted(doctype.systemId)}>`;
+  return `<!DOCTYPE ${doctype.name}>`;
+}
+
+/**
+ * The document with the policy as the first thing the parser meets after the doctype, before
+ * anything that could load. Where that is cannot be told from the text (a comment that ends
+ * early, a processing instruction, a stray tag before the doctype all open the page sooner
+ * than they seem to), so the page is parsed as the frame will parse it, the policy put first
+ * in its head, and the page written out again; what stood outside the root element (comments)
+ * is left out. A policy the HTML brings along can only narrow it further.
  */
 export function withFramePolicy(html: string, apiOrigin: string | null): string {
-  const meta = `<meta http-equiv="Content-Security-Policy" content="${escapeAttribute(framePolicy(apiOrigin))}">`;
-  // A byte-order mark in a string is text, which would open the body before the policy.
-  const text = html.startsWith("\uFEFF") ? html.slice(1) : html;
-  const doctype = /^(?:\s|<!--[\s\S]*?-->)*<!doctype[^>]*>/i.exec(text);
-  if (!doctype) return meta + text;
-  return doctype[0] + meta + text.slice(doctype[0].length);
+  const policy = framePolicy(apiOrigin);
+  // Only a page being built ahead of time has no parser, and it has no service HTML yet.
+  if (typeof DOMParser === "undefined") return `<meta http-equiv="Content-Security-Policy" content="${escapeAttribute(policy)}">`;
+  const doc = new DOMParser().parseFromString(html, "text/html");
+  const meta = doc.createElement("meta");
+  meta.setAttribute("http-equiv", "Content-Security-Policy");
+  meta.setAttribute("content", policy);
+  doc.head.prepend(meta);
+  return doctypeOf(doc) + doc.documentElement.outerHTML;
 }
 
 /** The service's HTML ready for a frame of this page, under the API origin's policy. */

@@ -4,6 +4,7 @@ import type { MenuItem, MenuZone } from "@/lib/menu/types";
 import type { CuratedHelpEntry } from "./curated-content";
 import { iconByName } from "./icons";
 import type { HelpArticle, HelpBlock, HelpOverride, HelpSearchHit } from "./types";
+import { ownEntry } from "@/lib/format/own-key";
 
 export type { HelpArticle, HelpBlock, HelpOverride, HelpSearchHit } from "./types";
 
@@ -59,7 +60,7 @@ function walkMenu(): WalkedItem[] {
 }
 
 function skeletonArticle({ item, zone, group }: WalkedItem): HelpArticle {
-  const summary = routeTaglines[item.href] ?? `Secțiunea „${item.label}".`;
+  const summary = ownEntry(routeTaglines, item.href) ?? `Secțiunea „${item.label}".`;
   const blocks: HelpBlock[] = [{ type: "lead", text: summary }];
   const tagline = zoneTaglines[zone.slug];
   if (tagline) blocks.push({ type: "paragraph", text: `Face parte din zona **${zone.label}** — ${tagline.toLowerCase()}` });

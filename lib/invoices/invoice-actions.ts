@@ -1,4 +1,5 @@
 import { isUnreported } from "@/lib/efactura/status";
+import { ownEntry } from "@/lib/format/own-key";
 
 export type InvoiceActionKey =
   | "copy_public_link"
@@ -86,5 +87,5 @@ export const invoiceHistoryActionLabels: Record<string, string> = {
 };
 
 export function historyActionLabel(action: string): string {
-  return Object.prototype.hasOwnProperty.call(invoiceHistoryActionLabels, action) ? invoiceHistoryActionLabels[action] : action;
+  return ownEntry(invoiceHistoryActionLabels, action) ?? action;
 }

@@ -1,4 +1,5 @@
 import type { RecurrenceIntervalKey } from "@/lib/sales/recurrence";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** How often a recurring template issues its invoice. */
 export type RecurrenceInterval = RecurrenceIntervalKey;
@@ -24,7 +25,7 @@ export function nextRecurrenceDate(date: string, interval: RecurrenceInterval | 
     const next = new Date(Date.UTC(year, month - 1, day + (interval === "daily" ? 1 : 7)));
     return isoOf(next);
   }
-  const months = MONTHS_BY_INTERVAL[interval] ?? 12;
+  const months = ownEntry(MONTHS_BY_INTERVAL, interval) ?? 12;
   const targetIndex = month - 1 + months;
   const targetYear = year + Math.floor(targetIndex / 12);
   const targetMonth = targetIndex % 12;

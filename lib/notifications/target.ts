@@ -1,5 +1,6 @@
 import type { Notification } from "@/lib/api/notifications";
 import { safeInternalTarget } from "@/lib/auth/safe-next";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** The list page of each kind of record a notification can point at. */
 export const notificationEntityRoutes: Readonly<Record<string, string>> = {
@@ -10,8 +11,7 @@ export const notificationEntityRoutes: Readonly<Record<string, string>> = {
 };
 
 function entityRoute(type: string | null | undefined): string | undefined {
-  if (!type || !Object.prototype.hasOwnProperty.call(notificationEntityRoutes, type)) return undefined;
-  return notificationEntityRoutes[type];
+  return ownEntry(notificationEntityRoutes, type);
 }
 
 /**

@@ -1,3 +1,5 @@
+import { ownEntry } from "@/lib/format/own-key";
+
 export const publicOfferStatusLabels: Record<string, string> = {
   draft: "Ciornă",
   sent: "Trimisă",
@@ -17,7 +19,7 @@ export function isOfferClosed(status: string): boolean {
 }
 
 export function publicOfferStatusLabel(status: string): string {
-  return publicOfferStatusLabels[status] ?? status;
+  return ownEntry(publicOfferStatusLabels, status) ?? status;
 }
 
 export type SigningMethod = "browser_cert" | "upload_pdf" | "manual";

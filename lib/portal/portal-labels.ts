@@ -1,6 +1,7 @@
 import { exact, max, minus, round2 } from "@/lib/sales/exact";
+import { ownEntry } from "@/lib/format/own-key";
 
-const label = (map: Record<string, string>) => (value: string | null | undefined) => (value ? (map[value] ?? value) : "—");
+const label = (map: Record<string, string>) => (value: string | null | undefined) => (value ? (ownEntry(map, value) ?? value) : "—");
 
 export const portalContractStatus = label({
   draft: "Ciornă",

@@ -1,4 +1,5 @@
 import { entityActionLabels, type TimelineEvent } from "@/lib/api/entity-links";
+import { ownEntry } from "@/lib/format/own-key";
 
 export type StatusTone = "green" | "red" | "grey" | "blue";
 
@@ -35,7 +36,7 @@ export function relativeTime(iso: string, now: Date = new Date()): string {
 }
 
 export function timelineLabel(event: Pick<TimelineEvent, "action" | "context">): string {
-  const label = entityActionLabels[event.action] ?? event.action;
+  const label = ownEntry(entityActionLabels, event.action) ?? event.action;
   const stage = event.context?.new_stage;
   if (event.action === "opportunity.stage_change" && stage !== undefined && stage !== null && stage !== "") return `${label} → ${String(stage)}`;
   return label;

@@ -2,6 +2,7 @@ import type { ExpenseWrite, PhotoExpenseWrite } from "@/lib/api/expenses";
 import { expenseCategoryLabels } from "@/lib/api/expenses";
 import { abs, compare, exact, minus, plus, round2, type Exact } from "@/lib/sales/exact";
 import { formNumber } from "./product-form";
+import { ownEntry } from "@/lib/format/own-key";
 
 export interface ExpenseFormValues {
   description: string;
@@ -54,7 +55,7 @@ export function parseTypedAmount(text: string): number {
 /** "Bon " and the category in lower case, plus " — " and the supplier when one is chosen. */
 export function photoDescription(typed: string, category: string, supplierName: string | null): string {
   if (typed.trim()) return typed.trim();
-  const label = (expenseCategoryLabels as Record<string, string>)[category] ?? category;
+  const label = ownEntry(expenseCategoryLabels, category) ?? category;
   return `Bon ${label.toLowerCase()}${supplierName ? ` — ${supplierName}` : ""}`;
 }
 

@@ -1,4 +1,5 @@
 import type { Invitation, TeamPermission, TeamRole } from "@/lib/api/team";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const permissionModuleLabels: Record<string, string> = {
   clienti: "Clienți",
@@ -24,7 +25,7 @@ export const permissionModuleLabels: Record<string, string> = {
 };
 
 export function moduleLabel(module: string): string {
-  return permissionModuleLabels[module] ?? (module ? module[0].toUpperCase() + module.slice(1) : module);
+  return ownEntry(permissionModuleLabels, module) ?? (module ? module[0].toUpperCase() + module.slice(1) : module);
 }
 
 export interface PermissionGroup {

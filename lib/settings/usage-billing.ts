@@ -2,6 +2,7 @@
 import { exact, toCents } from "@/lib/sales/exact";
 import type { AiModel, AiPlatformStatus } from "@/lib/api/ai-platform";
 import type { SmsHistoryRow } from "@/lib/api/sms-platform";
+import { ownEntry } from "@/lib/format/own-key";
 
 /** Cents as "12.34" (a point, two decimals); integer arithmetic, so nothing drifts. */
 export function centsAmount(cents: number): string {
@@ -47,7 +48,7 @@ export function smsCostCell(row: Pick<SmsHistoryRow, "billable" | "cost_cents" |
 export const smsPurposeLabels: Record<string, string> = { business: "Client", otp: "Cod OTP", system: "Sistem" };
 
 export function smsPurposeLabel(purpose: string): string {
-  return smsPurposeLabels[purpose] ?? purpose;
+  return ownEntry(smsPurposeLabels, purpose) ?? purpose;
 }
 
 /** "18.12.2026, 14:05" in ro-RO; "—" for a date that cannot be read. */

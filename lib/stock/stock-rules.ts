@@ -3,6 +3,7 @@ import type { StockAdjustment } from "@/lib/api/stock-movements";
 import { stockCountStatusLabels } from "@/lib/api/stock-counts";
 import { formNumber } from "@/lib/purchases/product-form";
 import { exact, minus, toNumber } from "@/lib/sales/exact";
+import { ownEntry } from "@/lib/format/own-key";
 
 const roNumber = (n: number, options: Intl.NumberFormatOptions = {}) => n.toLocaleString("ro-RO", { maximumFractionDigits: 4, ...options });
 
@@ -27,7 +28,7 @@ export function draftItems(edits: Record<number, string>): { item_id: number; co
 }
 
 export function readOnlyText(status: string): string {
-  const label = (stockCountStatusLabels as Record<string, string>)[status] ?? status;
+  const label = ownEntry(stockCountStatusLabels, status) ?? status;
   return `Inventariere ${label.toLowerCase()} — doar vizualizare.`;
 }
 

@@ -1,3 +1,5 @@
+import { ownEntry } from "@/lib/format/own-key";
+
 export const rateTypeLabels: Record<string, string> = {
   per_km: "Per km",
   per_trip: "Per cursă",
@@ -5,7 +7,7 @@ export const rateTypeLabels: Record<string, string> = {
 };
 
 export function rateTypeLabel(type: string): string {
-  return rateTypeLabels[type] ?? type;
+  return ownEntry(rateTypeLabels, type) ?? type;
 }
 
 /** "{name or type} · {type}": a rate without a name is shown by its type twice. */

@@ -1,4 +1,5 @@
 import type { DriverBreak, DriverTrip } from "@/lib/api/transport-drivers";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const driverTripStatusLabels: Record<string, string> = {
   dispatched: "De pornit",
@@ -7,7 +8,7 @@ export const driverTripStatusLabels: Record<string, string> = {
 };
 
 export function driverTripStatusLabel(status: string): string {
-  return driverTripStatusLabels[status] ?? status;
+  return ownEntry(driverTripStatusLabels, status) ?? status;
 }
 
 export type DriverCardAction = "answer" | "start" | "pod" | "delivered" | "none";

@@ -2,6 +2,7 @@ import { exact, plus, round2 } from "@/lib/sales/exact";
 import { formatMoney } from "@/lib/format/money";
 import type { BadgeTone } from "@/lib/efactura/status";
 import { originFromApiBase } from "@/lib/ui/public-origin";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const complianceTypeLabels: Record<string, string> = {
   itp: "ITP",
@@ -49,7 +50,7 @@ export const vignetteBadges: Record<string, { label: string; tone: BadgeTone }> 
 };
 
 export function vignetteBadge(status: string): { label: string; tone: BadgeTone } {
-  return vignetteBadges[status] ?? vignetteBadges.paid;
+  return ownEntry(vignetteBadges, status) ?? vignetteBadges.paid;
 }
 
 /** The fees are decimal strings; added exactly, not as floats. */

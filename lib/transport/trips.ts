@@ -1,5 +1,6 @@
 import type { BadgeTone } from "@/lib/efactura/status";
 import type { TripCreate, TripStatus } from "@/lib/api/trips";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const TRIP_STATUSES: readonly TripStatus[] = ["draft", "planned", "dispatched", "in_transit", "delivered", "invoiced", "closed", "cancelled"];
 
@@ -26,7 +27,7 @@ export const tripStatusTones: Record<TripStatus, BadgeTone> = {
 };
 
 export function tripStatusTone(status: string): BadgeTone {
-  return tripStatusTones[status as TripStatus] ?? "grey";
+  return ownEntry(tripStatusTones, status) ?? "grey";
 }
 
 export type TripAction = "tracking" | "costs" | "allocate" | "subcontract" | "invoice" | "exchange";
@@ -107,7 +108,7 @@ export const costTypeLabels: Record<string, string> = {
 export const MANUAL_COST_TYPES = ["toll", "driver", "adblue", "maintenance", "other"] as const;
 
 export function costTypeLabel(type: string): string {
-  return costTypeLabels[type] ?? type;
+  return ownEntry(costTypeLabels, type) ?? type;
 }
 
 /** Green at zero or more, red below, none without a profit; compared as a number, not as text. */
@@ -134,5 +135,5 @@ const EVENT_DOTS: Record<string, string> = {
 };
 
 export function eventDotClass(type: string): string {
-  return EVENT_DOTS[type] ?? "bg-slate-300";
+  return ownEntry(EVENT_DOTS, type) ?? "bg-slate-300";
 }

@@ -1,6 +1,7 @@
 import snapshot from "./catalog-snapshot.json";
 import type { TollProductCode } from "./records";
 import { decimal, flag, integer, list, malformedAnswer, record, text } from "./shape";
+import { ownEntry } from "@/lib/format/own-key";
 
 export interface VignetteDuration {
   code: string;
@@ -86,7 +87,7 @@ export function isCategoryPriced(catalog: VignetteCatalog | null | undefined): b
 /** The price rows that apply to a category. */
 export function priceRows(catalog: VignetteCatalog | null | undefined, category: string): VignetteDuration[] {
   if (!catalog) return [];
-  return isCategoryPriced(catalog) ? (catalog.pricing[category] ?? []) : catalog.durations;
+  return isCategoryPriced(catalog) ? (ownEntry(catalog.pricing, category) ?? []) : catalog.durations;
 }
 
 /** "7d" when offered, else the first row, else none. */

@@ -1,4 +1,5 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
+import { answerOverride } from "./answer-override";
 import { applyCors } from "./cors";
 import { HttpError, isDesktopClient, parseCookies, type Reply, type StandinRequest } from "./http";
 import { idempotencyKey, keepAnswer, keptAnswer } from "./idempotency";
@@ -119,7 +120,13 @@ export function createStandin(state = new StandinState()): Standin {
     let reply: Reply;
     try {
       request.body = parseJson(rawBody, req.headers["content-type"]);
-      const match = router.match(method, path);
+      const override = path.startsWith("/__") ? null : answerOverride(state, method, path);
+      const match = override ? null : router.match(method, path);
+      if (override) {
+        log(override.status);
+        write(res, override);
+        return;
+      }
       if (match === null) throw new HttpError(404, "Not found", "not_found");
       if (match === "method") throw new HttpError(405, "Method not allowed", "method_not_allowed");
       request.params = match.params;

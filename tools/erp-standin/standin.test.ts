@@ -197,6 +197,21 @@ describe("stand-in registration and recovery", () => {
   });
 });
 
+describe("stand-in answer override", () => {
+  it("answers a path as told until the next reset, and only that method and path", async () => {
+    const login = (await call("/auth/login", { body: owner })).json;
+    const disposition = "attachment; filename*=UTF-8''Contract%0A.html";
+    await call("/__answer", { body: { path: "/contracte/101/download", headers: { "Content-Type": "text/html", "Content-Disposition": disposition }, body: "<p>x</p>" } });
+    const hostile = await fetch(`${harness.base}/contracte/101/download?v=1`, { headers: { Authorization: `Bearer ${login.access_token}` } });
+    expect([hostile.status, hostile.headers.get("content-type"), hostile.headers.get("content-disposition"), await hostile.text()]).toEqual([200, "text/html", disposition, "<p>x</p>"]);
+    expect((await call("/contracte/101/download", { method: "POST", token: login.access_token })).status).toBe(405);
+    await call("/__reset", { body: {} });
+    const fresh = (await call("/auth/login", { body: owner })).json;
+    const real = await fetch(`${harness.base}/contracte/101/download`, { headers: { Authorization: `Bearer ${fresh.access_token}` } });
+    expect(real.headers.get("content-type")).toBe("application/pdf");
+  });
+});
+
 describe("stand-in request log", () => {
   it("tells tests who called what, with the body's field names and never their values", async () => {
     const login = (await call("/auth/login", { body: owner, desktop: true, origin: "http://localhost:1430" })).json;

@@ -8,6 +8,7 @@ import { useSaveAction } from "@/components/ui/use-save-action";
 import { alertCountText, alertHasDetails, alertsConfigPayload, type AlertsConfigForm } from "@/lib/admin/alerts";
 import { adminAlertsApi, alertCategoryLabels, alertSeverities, type AlertsConfig, type PlatformAlert } from "@/lib/api/admin-alerts";
 import { AdminGate, Check, Field, PageHeader, cardClass, formatDateTime, inputClass, primaryButton, secondaryButton, useStatusForm } from "./shared";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const ALERTS_REFRESH_MS = 60_000;
 const CONFIG_KEY = ["admin-alerts-config"];
@@ -169,8 +170,8 @@ function AlertRow({ alert }: { alert: PlatformAlert }) {
   return (
     <li className="space-y-1 py-3" aria-label={alert.title}>
       <div className="flex flex-wrap items-center gap-2 text-xs">
-        <span className={`rounded px-1.5 py-0.5 font-medium uppercase ${SEVERITY_TONE[alert.severity] ?? SEVERITY_TONE.info}`}>{alert.severity}</span>
-        <span className="text-slate-600">{alertCategoryLabels[alert.category] ?? alert.category}</span>
+        <span className={`rounded px-1.5 py-0.5 font-medium uppercase ${ownEntry(SEVERITY_TONE, alert.severity) ?? SEVERITY_TONE.info}`}>{alert.severity}</span>
+        <span className="text-slate-600">{ownEntry(alertCategoryLabels, alert.category) ?? alert.category}</span>
         {count ? <span className="font-semibold text-slate-700">{count}</span> : null}
       </div>
       <div className="text-sm font-medium text-slate-900">{alert.title}</div>

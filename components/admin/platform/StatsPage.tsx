@@ -25,6 +25,7 @@ import {
 import { statsApi, type LiveStats, type ServerStats, type StatsBreakdown } from "@/lib/api/admin-stats";
 import { formatMoney } from "@/lib/format/money";
 import { AdminGate, PageHeader, Tile, cardClass, secondaryButton } from "./shared";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const LIVE_REFRESH_MS = 10_000;
 export const HISTORY_REFRESH_MS = 60_000;
@@ -171,7 +172,7 @@ function ShareList({ title, rows, label, colours }: { title: string; rows: Stats
       <ul className="space-y-1 text-sm">
         {rows.map((r) => (
           <li key={r.key} className="flex items-center gap-2">
-            {colours ? <span className="h-2 w-2 rounded-full" style={{ background: colours[r.key] ?? "#94a3b8" }} aria-hidden /> : null}
+            {colours ? <span className="h-2 w-2 rounded-full" style={{ background: ownEntry(colours, r.key) ?? "#94a3b8" }} aria-hidden /> : null}
             <span className="text-slate-700">{label(r.key)}</span>
             <span className="ml-auto text-slate-900">{count(r.count)}</span>
             <span className="w-10 text-right text-xs text-slate-500">{`${sharePercent(r.count, total)}%`}</span>
@@ -262,7 +263,7 @@ function SalesSection({ data }: { data: Awaited<ReturnType<typeof statsApi.vigne
             <span className="font-mono font-medium">{o.plate_number}</span>
             <span className="text-slate-600">{o.duration_label}</span>
             <span className="ml-auto">{wholeMoney(o.total_price, o.currency || currency)}</span>
-            <span className="w-28 text-right text-slate-600">{salesStatusLabels[o.status] ?? o.status}</span>
+            <span className="w-28 text-right text-slate-600">{ownEntry(salesStatusLabels, o.status) ?? o.status}</span>
           </li>
         ))}
       </ul>

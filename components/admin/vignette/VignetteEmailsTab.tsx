@@ -5,6 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { RefreshCw } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { vignetteAdminApi } from "@/lib/api/vignette-admin";
+import { ownEntry } from "@/lib/format/own-key";
 
 const select = "rounded-md border border-slate-300 bg-white px-2 py-2 text-sm";
 const KIND_CHIP: Record<string, string> = { received: "bg-sky-100 text-sky-800", emitted: "bg-emerald-100 text-emerald-800", reminder: "bg-amber-100 text-amber-800" };
@@ -82,7 +83,7 @@ export function VignetteEmailsTab() {
                 <tr key={row.id} className="border-b border-slate-100 last:border-0">
                   <td className="whitespace-nowrap px-3 py-2">{new Date(row.created_at).toLocaleString("ro-RO")}</td>
                   <td className="px-3 py-2">
-                    <span className={`rounded px-1.5 py-0.5 text-xs ${KIND_CHIP[row.kind] ?? "bg-slate-100 text-slate-700"}`}>{row.kind_label}</span>
+                    <span className={`rounded px-1.5 py-0.5 text-xs ${ownEntry(KIND_CHIP, row.kind) ?? "bg-slate-100 text-slate-700"}`}>{row.kind_label}</span>
                   </td>
                   <td className="px-3 py-2">{row.recipient}</td>
                   <td className="px-3 py-2 font-mono">{row.plate_number || "—"}</td>

@@ -23,6 +23,7 @@ import {
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { originFromApiBase } from "@/lib/ui/public-origin";
 import { tollProductName, vignetteOrderStatusOperatorLabels } from "@/lib/vignette/records";
+import { ownEntry } from "@/lib/format/own-key";
 
 const STATUS_CHIP: Record<string, string> = {
   pending: "bg-slate-100 text-slate-700",
@@ -102,7 +103,7 @@ export function VignetteOrderCard({ order }: { order: AdminVignetteOrder }) {
   return (
     <article className="rounded-lg border border-slate-200 bg-white" aria-label={`Comanda ${order.plate_number}`} data-testid="vignette-order">
       <div className="flex flex-wrap items-center gap-x-3 gap-y-1 p-3 text-sm">
-        <span className={`rounded px-2 py-0.5 text-xs font-medium ${STATUS_CHIP[order.status] ?? "bg-slate-100"}`}>{vignetteOrderStatusOperatorLabels[order.status] ?? order.status}</span>
+        <span className={`rounded px-2 py-0.5 text-xs font-medium ${ownEntry(STATUS_CHIP, order.status) ?? "bg-slate-100"}`}>{ownEntry(vignetteOrderStatusOperatorLabels, order.status) ?? order.status}</span>
         <span className="flex items-center gap-1.5">
           <CountryFlag code={order.country_code} />
           {tollProductName(order.country_code)}

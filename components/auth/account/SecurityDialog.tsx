@@ -2,6 +2,7 @@
 
 import { useEffect, useState } from "react";
 import { AccountDialog } from "./AccountDialog";
+import { isOwnKey } from "@/lib/format/own-key";
 
 // No call of the service reads or stores this choice, so it stays with this device.
 export const TWO_FACTOR_METHOD_KEY = "lomerp-2fa-method";
@@ -17,7 +18,7 @@ export type TwoFactorMethod = keyof typeof twoFactorMethodLabels;
 function readMethod(): TwoFactorMethod {
   try {
     const stored = localStorage.getItem(TWO_FACTOR_METHOD_KEY);
-    return stored && stored in twoFactorMethodLabels ? (stored as TwoFactorMethod) : "email";
+    return isOwnKey(twoFactorMethodLabels, stored) ? stored : "email";
   } catch {
     return "email";
   }

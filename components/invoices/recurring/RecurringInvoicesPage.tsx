@@ -18,6 +18,7 @@ import {
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SideDialog } from "../SideDialog";
 import { ListTable } from "@/components/ui/list-table";
+import { ownEntry } from "@/lib/format/own-key";
 
 export const recurringListKey = (companyId: unknown) => ["recurring-invoices", companyId ?? null] as const;
 
@@ -178,7 +179,7 @@ export function RecurringInvoicesPage() {
                 <td className="px-3 py-2 font-medium text-slate-900">{t.name}</td>
                 <td className="px-3 py-2">{t.client_name ?? "—"}</td>
                 <td className="px-3 py-2">{t.series_code ?? "—"}</td>
-                <td className="px-3 py-2">{recurrenceIntervalLabels[t.interval] ?? t.interval}</td>
+                <td className="px-3 py-2">{ownEntry(recurrenceIntervalLabels, t.interval) ?? t.interval}</td>
                 <td className="px-3 py-2">{formatRoDate(t.next_run_date)}</td>
                 <td className="px-3 py-2">{lastRunText(t)}</td>
                 <td className="px-3 py-2">{t.is_active ? "Activ" : "Pauză"}</td>

@@ -16,6 +16,7 @@ import { emptyVehicle, fuelTypeLabels, makeModelText, vehicleBody, vehicleCountT
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { invalidateKeys, TableOrCards, useSearchedList } from "../parts";
 import { VehicleCostsDrawer } from "./VehicleCostsDrawer";
+import { ownEntry } from "@/lib/format/own-key";
 
 export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "new"; onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -146,9 +147,9 @@ export function FleetPage() {
                 {v.plate_number}
               </Link>
             </td>
-            <td className={cellClass}>{vehicleTypeLabels[v.vehicle_type] ?? v.vehicle_type}</td>
+            <td className={cellClass}>{ownEntry(vehicleTypeLabels, v.vehicle_type) ?? v.vehicle_type}</td>
             <td className={cellClass}>{makeModelText(v)}</td>
-            <td className={cellClass}>{fuelTypeLabels[v.fuel_type] ?? v.fuel_type}</td>
+            <td className={cellClass}>{ownEntry(fuelTypeLabels, v.fuel_type) ?? v.fuel_type}</td>
             <td className={cellClass}>{v.euro_class}</td>
             <td className={cellClass}>{v.has_adr ? "Da" : "—"}</td>
             <td className={cellClass}>{state(v)}</td>

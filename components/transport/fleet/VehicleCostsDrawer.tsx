@@ -11,6 +11,7 @@ import { transportComplianceApi } from "@/lib/api/transport-compliance";
 import { vehicleCostsApi, type Vehicle } from "@/lib/api/vehicles";
 import { complianceDocBody, expenseBody, expenseCategoryLabels, typedNumber, vehicleDocTypeLabels } from "@/lib/transport/fleet";
 import { TabStrip } from "../tab-strip";
+import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "summary" | "docs" | "expenses";
 
@@ -89,7 +90,7 @@ function DocumentsTab({ vehicle }: { vehicle: Vehicle }) {
         {docs.data?.map((d) => (
           <li key={d.id} className="flex items-center justify-between gap-2 py-2 text-sm" data-testid="drawer-document">
             <div>
-              <p className="font-medium">{vehicleDocTypeLabels[d.compliance_type] ?? d.compliance_type}</p>
+              <p className="font-medium">{ownEntry(vehicleDocTypeLabels, d.compliance_type) ?? d.compliance_type}</p>
               <p className="text-xs text-slate-500">
                 până la {d.valid_until} ({d.days_left}z)
               </p>
@@ -165,7 +166,7 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
         {expenses.data?.map((e) => (
           <li key={e.id} className="flex items-center justify-between gap-2 py-2 text-sm" data-testid="drawer-expense">
             <div>
-              <p className="font-medium">{expenseCategoryLabels[e.category] ?? e.category}</p>
+              <p className="font-medium">{ownEntry(expenseCategoryLabels, e.category) ?? e.category}</p>
               {e.description ? <p className="text-slate-600">{e.description}</p> : null}
               <p className="text-xs text-slate-500">
                 {e.expense_date} · {e.supplier_name}

@@ -13,6 +13,7 @@ import { documentBadge } from "@/lib/transport/staff";
 import { tripStatusLabels } from "@/lib/transport/trips";
 import type { TripStatus } from "@/lib/api/trips";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
+import { ownEntry } from "@/lib/format/own-key";
 
 export function VehicleDetailPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
@@ -61,7 +62,7 @@ export function VehicleDetailPage() {
                     <Link href={`/transport/curse/${t.id}`} className="font-medium text-indigo-700 hover:underline">
                       {t.code}
                     </Link>{" "}
-                    <span className="text-slate-600">{t.route || tripStatusLabels[t.status as TripStatus] || t.status}</span>
+                    <span className="text-slate-600">{t.route || ownEntry(tripStatusLabels, t.status) || t.status}</span>
                   </li>
                 ))}
               </ul>

@@ -17,6 +17,7 @@ import { listRouteText } from "@/lib/transport/trips";
 import { liveMarginText, quoteStatusLabels, quoteStatusTones } from "@/lib/transport/planning";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { invalidateKeys, TableOrCards, useSearchedList } from "../parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 function NewQuoteDialog({ onClose }: { onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -122,7 +123,7 @@ export function TransportQuotesPage() {
   const [creating, setCreating] = useState(false);
   const { typed, setTyped, page, perPage, setPage, setPerPage, list } = useSearchedList("transport-quotes", transportQuotesApi.list);
   const rows = list.data?.items ?? [];
-  const badge = (q: TransportQuote) => <StatusBadge tone={quoteStatusTones[q.status] ?? "grey"}>{quoteStatusLabels[q.status] ?? q.status}</StatusBadge>;
+  const badge = (q: TransportQuote) => <StatusBadge tone={ownEntry(quoteStatusTones, q.status) ?? "grey"}>{ownEntry(quoteStatusLabels, q.status) ?? q.status}</StatusBadge>;
   return (
     <div className="space-y-4">
       <PageHeader title="Devize" subtitle="Estimări de transport — preț ofertat → conversie în cursă.">

@@ -16,6 +16,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { pickStatusLabels, pickStatusTones } from "@/lib/transport/planning";
 import { useTripPicker } from "../planning/trip-picker";
+import { ownEntry } from "@/lib/format/own-key";
 
 type Step = "pick" | "pack" | "ship";
 const STEP_OF: Record<string, { step: Step; label: string; done: string; icon: typeof Hand } | undefined> = {
@@ -50,7 +51,7 @@ export function PickPackShipPage() {
     }, "Eroare.");
 
   const advance = async (t: PickTask) => {
-    const view = STEP_OF[t.status];
+    const view = ownEntry(STEP_OF, t.status);
     if (!view) return;
     setRunning(t.id);
     try {
@@ -137,7 +138,7 @@ export function PickPackShipPage() {
               <EmptyRow span={6}>Nicio sarcină de culegere. Adaugă prima.</EmptyRow>
             ) : (
               tasks.data?.map((t) => {
-                const view = STEP_OF[t.status];
+                const view = ownEntry(STEP_OF, t.status);
                 const Icon = view?.icon;
                 return (
                   <tr key={t.id} data-testid="pick-task">
@@ -148,7 +149,7 @@ export function PickPackShipPage() {
                     <td className={cellClass}>{t.quantity}</td>
                     <td className={cellClass}>{t.available_qty}</td>
                     <td className={cellClass}>
-                      <StatusBadge tone={pickStatusTones[t.status] ?? "grey"}>{pickStatusLabels[t.status] ?? t.status}</StatusBadge>
+                      <StatusBadge tone={ownEntry(pickStatusTones, t.status) ?? "grey"}>{ownEntry(pickStatusLabels, t.status) ?? t.status}</StatusBadge>
                     </td>
                     <td className={cellClass}>
                       <div className="flex justify-end gap-1">

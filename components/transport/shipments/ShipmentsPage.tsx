@@ -18,9 +18,10 @@ import { shipmentStatusLabels, shipmentStatusTones, unitCostText } from "@/lib/t
 import { resolveTripId } from "@/lib/transport/shipments";
 import { useTripPicker } from "../planning/trip-picker";
 import { invalidateKeys, removeAfterConfirm, TableOrCards, useSearchedList } from "../parts";
+import { ownEntry } from "@/lib/format/own-key";
 
 export function ShipmentBadge({ status }: { status: string }) {
-  return <StatusBadge tone={shipmentStatusTones[status] ?? "grey"}>{shipmentStatusLabels[status] ?? status}</StatusBadge>;
+  return <StatusBadge tone={ownEntry(shipmentStatusTones, status) ?? "grey"}>{ownEntry(shipmentStatusLabels, status) ?? status}</StatusBadge>;
 }
 
 function NewShipmentDialog({ onClose }: { onClose: () => void }) {

@@ -7,6 +7,7 @@ import { buttonClass, cellClass, EmptyRow, LoadError } from "@/components/purcha
 import { transportComplianceApi } from "@/lib/api/transport-compliance";
 import { useAuthStore } from "@/lib/auth/store";
 import { appliesTo, complianceTypeLabels, expiryStatus, registerEmptyText } from "@/lib/transport/taxes";
+import { ownEntry } from "@/lib/format/own-key";
 
 const HORIZONS: Array<{ label: string; days: number | undefined }> = [
   { label: "Expiră în 30 zile", days: 30 },
@@ -47,7 +48,7 @@ export function ComplianceRegister() {
             const status = expiryStatus(d.days_left);
             return (
               <tr key={d.id} data-testid="compliance-row">
-                <td className={cellClass}>{complianceTypeLabels[d.compliance_type] ?? d.compliance_type}</td>
+                <td className={cellClass}>{ownEntry(complianceTypeLabels, d.compliance_type) ?? d.compliance_type}</td>
                 <td className={cellClass}>{appliesTo(d)}</td>
                 <td className={cellClass}>{d.valid_until}</td>
                 <td className={cellClass}>{d.document_ref}</td>

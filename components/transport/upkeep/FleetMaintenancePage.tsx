@@ -18,6 +18,7 @@ import { intervalText, maintenanceTypeLabels, money2, nextDueText, partLineBodie
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { PartsEditor } from "./PartsEditor";
 import { TabStrip } from "../tab-strip";
+import { ownEntry } from "@/lib/format/own-key";
 
 type CompanyId = string | number;
 
@@ -243,7 +244,7 @@ function HistoryTab({ companyId }: { companyId: CompanyId }) {
           <tr key={r.id} data-testid="history-row">
             <td className={cellClass}>{r.performed_at}</td>
             <td className={cellClass}>{r.vehicle_plate}</td>
-            <td className={cellClass}>{maintenanceTypeLabels[r.maintenance_type] ?? r.maintenance_type}</td>
+            <td className={cellClass}>{ownEntry(maintenanceTypeLabels, r.maintenance_type) ?? r.maintenance_type}</td>
             <td className={cellClass}>{r.odometer_km === null ? "—" : `${r.odometer_km} km`}</td>
             <td className={cellClass}>
               {r.parts.length ? (
@@ -326,7 +327,7 @@ export function FleetMaintenancePage() {
                 <tr key={p.id} data-testid="plan-row">
                   <td className={cellClass}>{p.vehicle_plate}</td>
                   <td className={cellClass}>{p.name}</td>
-                  <td className={cellClass}>{maintenanceTypeLabels[p.maintenance_type] ?? p.maintenance_type}</td>
+                  <td className={cellClass}>{ownEntry(maintenanceTypeLabels, p.maintenance_type) ?? p.maintenance_type}</td>
                   <td className={cellClass}>{intervalText(p)}</td>
                   <td className={cellClass}>{nextDueText(p)}</td>
                   <td className={cellClass}>{remainingText(p)}</td>

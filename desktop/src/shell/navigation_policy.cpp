@@ -26,8 +26,8 @@ TopLevelNavigation top_level_navigation(std::string_view url, const std::vector<
     return own(url) ? TopLevelNavigation::stay : TopLevelNavigation::system_handler;
   }
   if (scheme == "mailto" || scheme == "tel") return TopLevelNavigation::system_handler;
-  // A file the page made itself ("blob:http://localhost:1430/…") belongs to its page's origin.
-  if (scheme == "blob" && own(url.substr(url.find(':') + 1))) return TopLevelNavigation::stay;
+  // A file the page made or fetched (blob:, data:, filesystem:) would run in the window with the
+  // page's origin and its session: documents are opened or saved, never shown here.
   return TopLevelNavigation::refused;
 }
 

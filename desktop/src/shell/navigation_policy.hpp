@@ -1,8 +1,9 @@
 #pragma once
 // Where the main window's top-level navigations may go: the window shows only
 // pages of the origins this process serves. Links to the rest of the web, mail
-// and phone go to the system's handler; anything else is refused. Frames are
-// not this policy's concern (they get no grants).
+// and phone go to the system's handler; anything else is refused, a file of the
+// page's own (blob:, data:, filesystem:) too. Frames are not this policy's
+// concern (they get no grants; a preview frames a blob).
 #include <string>
 #include <string_view>
 #include <vector>

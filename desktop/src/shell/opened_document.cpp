@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <system_error>
 
 namespace lom::shell {
 namespace {
@@ -37,15 +36,26 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// Room for " (9999)" and a partial-file suffix under the 255 bytes a file name may take.
 constexpr std::size_t kMaxNameBytes = 200;
+
+// The C1 controls (U+0080..U+009F) are two bytes in UTF-8: C2 80..C2 9F.
+bool c1_control_at(std::string_view text, std::size_t i) {
+  return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+         static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
 
 }  // namespace
 
-std::optional<std::string> opened_document_name(std::string_view fragment) {
-  std::string decoded = percent_decoded(fragment);
+std::optional<std::string> clean_file_name(std::string_view raw) {
   std::string name;
-  for (unsigned char c : decoded) {
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(raw[i]);
     if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') continue;
+    if (c1_control_at(raw, i)) {
+      ++i;
+      continue;
+    }
     name += static_cast<char>(c);
   }
   auto first = name.find_first_not_of(". ");
@@ -59,9 +69,14 @@ std::optional<std::string> opened_document_name(std::string_view fragment) {
     std::size_t keep = kMaxNameBytes - ext.size();
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     name = name.substr(0, keep) + ext;
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
   }
-  if (name.empty()) return std::nullopt;
+  if (name.empty() || name.front() == '.') return std::nullopt;
   return name;
+}
+
+std::optional<std::string> opened_document_name(std::string_view fragment) {
+  return clean_file_name(percent_decoded(fragment));
 }
 
 bool viewer_may_open(std::string_view name) {
@@ -72,18 +87,49 @@ bool viewer_may_open(std::string_view name) {
   });
 }
 
-std::filesystem::path free_path_in(const std::filesystem::path& folder, const std::string& name) {
-  std::error_code error;
-  auto candidate = folder / name;
-  if (!std::filesystem::exists(candidate, error)) return candidate;
+std::string numbered_name(const std::string& name, int n) {
+  if (n < 2) return name;
   const auto dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-  for (int n = 2; n < 10000; ++n) {
-    candidate = folder / (stem + " (" + std::to_string(n) + ")" + ext);
-    if (!std::filesystem::exists(candidate, error)) break;
+  const bool has_ext = dot != std::string::npos && dot != 0;
+  const std::string stem = has_ext ? name.substr(0, dot) : name;
+  const std::string ext = has_ext ? name.substr(dot) : "";
+  return stem + " (" + std::to_string(n) + ")" + ext;
+}
+
+std::filesystem::path downloads_folder(const BaseDirectories& dirs) {
+  auto plain = [](const std::filesystem::path& path) {
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+  };
+  const auto& named = dirs.downloads;
+  if (!named.empty() && named.is_absolute() && plain(named) != plain(dirs.home) && plain(named) != "/") return named;
+  return dirs.home / "Downloads";
+}
+
+DocumentOpenLimit::Decision DocumentOpenLimit::ask(Clock::time_point now) {
+  while (!opened_.empty() && now - opened_.front() >= window_) opened_.pop_front();
+  if (opened_.size() < max_opens_) {
+    opened_.push_back(now);
+    return {true, false};
   }
-  return candidate;  // the save refuses to overwrite what it names
+  const bool tell = !told_ || now - *told_ >= window_;
+  if (tell) told_ = now;
+  return {false, tell};
+}
+
+std::string save_failed_message(std::string_view name) {
+  if (name.empty()) return "Fișierul nu a putut fi salvat.";
+  return "Fișierul „" + std::string(name) + "” nu a putut fi salvat.";
+}
+
+std::string too_many_documents_message() {
+  return "Prea multe documente deschise într-un timp scurt. Încearcă din nou peste un minut.";
+}
+
+std::string document_too_large_message(std::string_view name) {
+  return "Documentul „" + std::string(name) + "” depășește " + std::to_string(kMaxOpenedDocumentBytes >> 20) +
+         " MB și nu a fost deschis.";
 }
 
 }  // namespace lom::shell

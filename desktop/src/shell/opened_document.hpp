@@ -1,24 +1,78 @@
 #pragma once
-// A document the page opens (a PDF or an image it fetched): saved in the
-// user's downloads folder under its own name, then handed to the system's
-// viewer. Plain rules, no toolkit.
+// Files the window saves: a document the page opens (a PDF or an image it
+// fetched, then handed to the system's viewer) and every file the page saves
+// (a link with a download name). The shell decides where each goes: the
+// user's downloads folder, under a cleaned name, next to what is there and
+// never over it. Plain rules, no toolkit.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "services/path_service.hpp"
+
 namespace lom::shell {
 
-// The file name a page's object URL carries after "#" (percent-encoded), as a
-// plain name inside one folder: no separators, no leading dots, no control
-// characters; nullopt when nothing usable is left.
+// The one rule for a saved file's name: a plain name inside one folder (no
+// separators, no control characters, no leading dots, no trailing dots or
+// spaces), at most 200 bytes with its extension kept; nullopt when nothing
+// usable is left.
+std::optional<std::string> clean_file_name(std::string_view name);
+
+// The file name a page's object URL carries after "#" (percent-encoded), cleaned.
 std::optional<std::string> opened_document_name(std::string_view fragment);
 
 // Whether a file of this name is one the system's viewer may be given: a PDF
 // or a raster image by its extension, never a program, a script or markup.
 bool viewer_may_open(std::string_view name);
 
-// `name` in `folder`, or "stem (2).ext", "stem (3).ext"… when it is taken.
-std::filesystem::path free_path_in(const std::filesystem::path& folder, const std::string& name);
+// The name of the n-th copy: "stem (n).ext" for n >= 2, the name itself for 1.
+std::string numbered_name(const std::string& name, int n);
+
+// Where saved files go: the user's downloads folder, or "Downloads" in the
+// home folder when there is none, or when it names the home folder itself.
+std::filesystem::path downloads_folder(const BaseDirectories& dirs);
+
+// Moves the finished file `staged` into `folder` as `name`, or as the first free
+// "name (2)", "name (3)"… Each try creates its name exclusively and never
+// through a link in the folder, so nothing there is replaced or written
+// through. Answers the file's path, or why it failed (then `staged` is left).
+std::expected<std::filesystem::path, std::string> place_saved_file(const std::filesystem::path& staged,
+                                                                  const std::filesystem::path& folder,
+                                                                  const std::string& name);
+
+// How many documents a page may open in a short time: at most `max_opens` in
+// any `window`. A refusal says whether to tell the user (once per burst, not
+// once per refused document).
+class DocumentOpenLimit {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Decision {
+    bool allowed = true;
+    bool tell_user = false;
+  };
+  DocumentOpenLimit(std::size_t max_opens, Clock::duration window) : max_opens_(max_opens), window_(window) {}
+  Decision ask(Clock::time_point now);
+
+ private:
+  std::size_t max_opens_;
+  Clock::duration window_;
+  std::deque<Clock::time_point> opened_;
+  std::optional<Clock::time_point> told_;
+};
+
+inline constexpr std::size_t kMaxOpensPerMinute = 10;
+// A document the viewer gets is an invoice, a contract or a scanned receipt.
+inline constexpr std::uint64_t kMaxOpenedDocumentBytes = 64ull << 20;
+
+// The user's messages of the save paths.
+std::string save_failed_message(std::string_view name);
+std::string too_many_documents_message();
+std::string document_too_large_message(std::string_view name);
 
 }  // namespace lom::shell

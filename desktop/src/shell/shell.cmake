@@ -18,6 +18,7 @@ add_library(lom_shell STATIC
   ${LOM_SHELL_DIR}/gtk/dbus_desktop_notifier.cpp
   ${LOM_SHELL_DIR}/gtk/gio_system_opener.cpp
   ${LOM_SHELL_DIR}/gtk/gtk_webkit_application.cpp
+  ${LOM_SHELL_DIR}/gtk/posix_file_placement.cpp
   ${LOM_SHELL_DIR}/gtk/script_reply.cpp
   ${LOM_SHELL_DIR}/gtk/xdg_base_directories.cpp)
 target_include_directories(lom_shell PUBLIC ${LOM_SHELL_DIR}/.. ${LOM_SHELL_DIR}/../lib)

@@ -198,7 +198,6 @@ TEST(NavigationPolicy, TheMainWindowShowsOnlyTheOriginsItServes) {
       {"http://localhost:1430/dashboard", stay},
       {"http://127.0.0.1:1430/contracte/42/?x=1#y", stay},
       {"http://LOCALHOST:1430/", stay},
-      {"blob:http://localhost:1430/2f6c3b1e", stay},
       {"http://localhost:3000/evil", system_handler},
       {"http://localhost:1431/", system_handler},
       {"https://localhost:1430/", system_handler},
@@ -206,7 +205,13 @@ TEST(NavigationPolicy, TheMainWindowShowsOnlyTheOriginsItServes) {
       {"https://app.lom.ro/facturi", system_handler},
       {"mailto:contabil@example.invalid", system_handler},
       {"tel:+40700000000", system_handler},
+      // A file the page made or fetched never becomes the window's document: an HTML one
+      // would run with the page's origin and session.
+      {"blob:http://localhost:1430/2f6c3b1e", refused},
+      {"blob:http://127.0.0.1:1430/2f6c3b1e#bon.html", refused},
       {"blob:https://evil.example/2f6c3b1e", refused},
+      {"filesystem:http://localhost:1430/temporary/bon.html", refused},
+      {"data:text/html;base64,PHNjcmlwdD4xPC9zY3JpcHQ+", refused},
       {"ftp://127.0.0.1/x", refused},
       {"file:///etc/passwd", refused},
       {"data:text/html,<script>1</script>", refused},
@@ -244,17 +249,146 @@ TEST(OpenedDocument, OnlyPdfsAndImagesGoToTheSystemsViewer) {
   }
 }
 
-TEST(OpenedDocument, ASecondCopyGetsANumberInsteadOfReplacingTheFirst) {
-  auto folder = std::filesystem::temp_directory_path() / ("lom-opened-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  EXPECT_EQ(free_path_in(folder, "c.pdf"), folder / "c.pdf");
-  std::ofstream(folder / "c.pdf") << "1";
-  EXPECT_EQ(free_path_in(folder, "c.pdf"), folder / "c (2).pdf");
-  std::ofstream(folder / "c (2).pdf") << "2";
-  EXPECT_EQ(free_path_in(folder, "c.pdf"), folder / "c (3).pdf");
-  std::ofstream(folder / "fara") << "3";
-  EXPECT_EQ(free_path_in(folder, "fara"), folder / "fara (2)");
-  std::filesystem::remove_all(folder);
+// A folder of its own under the temporary folder, removed with the object.
+struct TempFolder {
+  explicit TempFolder(const std::string& tag)
+      : path(std::filesystem::temp_directory_path() / ("lom-" + tag + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+std::string read_all(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A finished save in the staging folder, holding `text`.
+std::filesystem::path staged(const TempFolder& staging, const std::string& text) {
+  static int n = 0;
+  auto file = staging.path / ("file" + std::to_string(++n));
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+TEST(SavedFile, ASecondCopyGetsANumberInsteadOfReplacingTheFirst) {
+  TempFolder staging("staging"), folder("downloads");
+  EXPECT_EQ(place_saved_file(staged(staging, "1"), folder.path, "c.pdf"), folder.path / "c.pdf");
+  EXPECT_EQ(place_saved_file(staged(staging, "2"), folder.path, "c.pdf"), folder.path / "c (2).pdf");
+  EXPECT_EQ(place_saved_file(staged(staging, "3"), folder.path, "c.pdf"), folder.path / "c (3).pdf");
+  EXPECT_EQ(place_saved_file(staged(staging, "4"), folder.path, "fara"), folder.path / "fara");
+  EXPECT_EQ(place_saved_file(staged(staging, "5"), folder.path, "fara"), folder.path / "fara (2)");
+  EXPECT_EQ(read_all(folder.path / "c.pdf"), "1");
+  EXPECT_EQ(read_all(folder.path / "c (2).pdf"), "2");
+  EXPECT_EQ(read_all(folder.path / "c (3).pdf"), "3");
+  EXPECT_TRUE(std::filesystem::is_empty(staging.path));
+}
+
+TEST(SavedFile, NeverWritesThroughALinkNorReplacesWhatIsThere) {
+  TempFolder staging("staging"), folder("downloads"), outside("outside");
+  // A link to a file outside, a dangling link to a place outside, a folder and a file of the name.
+  std::ofstream(outside.path / "profile") << "mine";
+  std::filesystem::create_symlink(outside.path / "profile", folder.path / "link.pdf");
+  std::filesystem::create_symlink(outside.path / "new.txt", folder.path / "dangling.txt");
+  std::filesystem::create_directory(folder.path / "dosar.pdf");
+  std::ofstream(folder.path / "Factura_FCT-0041.pdf") << "the owner's invoice";
+  const std::pair<std::string, std::string> cases[] = {
+      {"link.pdf", "link (2).pdf"},
+      {"dangling.txt", "dangling (2).txt"},
+      {"dosar.pdf", "dosar (2).pdf"},
+      {"Factura_FCT-0041.pdf", "Factura_FCT-0041 (2).pdf"},
+  };
+  for (const auto& [name, expected] : cases) {
+    EXPECT_EQ(place_saved_file(staged(staging, "IBAN RO00EVIL0000"), folder.path, name), folder.path / expected) << name;
+  }
+  EXPECT_EQ(read_all(outside.path / "profile"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(outside.path / "new.txt"));
+  EXPECT_EQ(read_all(folder.path / "Factura_FCT-0041.pdf"), "the owner's invoice");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path / "link.pdf"));
+}
+
+TEST(SavedFile, AFolderThatCannotBeWrittenIsAFailureAndKeepsTheFile) {
+  TempFolder staging("staging");
+  auto file = staged(staging, "x");
+  auto placed = place_saved_file(file, staging.path / "missing", "a.pdf");
+  ASSERT_FALSE(placed);
+  EXPECT_FALSE(placed.error().empty());
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(SavedFile, ItsNameIsCleanedByOneRule) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+      {"Factura_FCT-0041.pdf", "Factura_FCT-0041.pdf"},
+      {"Factură FCT 0007.pdf", "Factură FCT 0007.pdf"},
+      {"bon\n.html", "bon.html"},
+      {"Contract\r\n.html", "Contract.html"},
+      {"a\tb\x7f\x01" "c.pdf", "abc.pdf"},
+      {"x\xc2\x85y.pdf", "xy.pdf"},              // NEL, a C1 control
+      {"../../.bashrc", "bashrc"},
+      {"..\\..\\evil.pdf", "evil.pdf"},
+      {"/etc/passwd", "etcpasswd"},
+      {" .ascuns.pdf", "ascuns.pdf"},
+      {"raport. . ", "raport"},
+      {"..", std::nullopt},
+      {"\n\r", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [raw, expected] : cases) EXPECT_EQ(clean_file_name(raw), expected) << raw;
+  // Too long for a file name (255 bytes): cut at a letter's boundary, the extension kept.
+  std::string long_name;
+  for (int i = 0; i < 150; ++i) long_name += "ă";
+  auto cut = clean_file_name(long_name + ".pdf");
+  ASSERT_TRUE(cut);
+  EXPECT_LE(cut->size(), 200u);
+  EXPECT_TRUE(cut->ends_with("ă.pdf"));
+  EXPECT_EQ(numbered_name(*cut, 9999).size(), cut->size() + 7);
+}
+
+TEST(SavedFile, GoesToTheDownloadsFolderNeverTheHomeFolderItself) {
+  auto dirs = [](std::string downloads) {
+    BaseDirectories d;
+    d.home = "/home/ana";
+    d.downloads = std::move(downloads);
+    return d;
+  };
+  const std::pair<std::string, std::filesystem::path> cases[] = {
+      {"/home/ana/Descarcari", "/home/ana/Descarcari"},
+      {"/mnt/date/descarcari", "/mnt/date/descarcari"},
+      {"", "/home/ana/Downloads"},           // no user-dirs.dirs
+      {"/home/ana", "/home/ana/Downloads"},  // XDG_DOWNLOAD_DIR="$HOME"
+      {"/home/ana/", "/home/ana/Downloads"},
+      {"/home/ana/./", "/home/ana/Downloads"},
+      {"/", "/home/ana/Downloads"},
+      {"Descarcari", "/home/ana/Downloads"},
+  };
+  for (const auto& [named, expected] : cases) EXPECT_EQ(downloads_folder(dirs(named)), expected) << named;
+}
+
+TEST(OpenedDocument, APageOpensOnlySoManyDocumentsInAMinuteAndHearsOfItOnce) {
+  using namespace std::chrono_literals;
+  DocumentOpenLimit limit(3, 60s);
+  const auto t0 = DocumentOpenLimit::Clock::time_point{} + 1000s;
+  struct Step {
+    std::chrono::seconds at;
+    bool allowed, told;
+  };
+  const Step steps[] = {
+      {0s, true, false}, {1s, true, false}, {2s, true, false},
+      {3s, false, true},    // the fourth within the minute: refused, and the user told
+      {4s, false, false},   // refused again, told once already
+      {59s, false, false},
+      {60s, true, false},   // the first has left the minute
+      {61s, true, false},
+      {62s, true, false},
+      {63s, false, true},   // a new burst, a minute after the last message
+  };
+  for (const auto& step : steps) {
+    auto decision = limit.ask(t0 + step.at);
+    EXPECT_EQ(decision.allowed, step.allowed) << step.at.count();
+    EXPECT_EQ(decision.tell_user, step.told) << step.at.count();
+  }
 }
 
 TEST(PathService, NamesTheFoldersThePagesAskFor) {

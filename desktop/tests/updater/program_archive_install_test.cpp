@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 using test::ZipItem;
 
-// Every file below a folder with its content (links as "-> target").
+const std::string kRecord = install_record_name("lom-desktop");
+
+// Every file below a folder with its content (links as "-> target"), but the install's record.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     auto relative = it->path().lexically_relative(root).string();
+    if (relative == kRecord) continue;
     if (it->is_symlink()) {
       files[relative] = "-> " + fs::read_symlink(it->path()).string();
     } else if (it->is_regular_file()) {
@@ -38,31 +44,105 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
   return files;
 }
 
+// What the install must leave as it found it: content and file (a moved file is a new one
+// to whoever holds it open).
+struct Untouched {
+  std::string content;
+  ino_t inode = 0;
+  bool operator==(const Untouched&) const = default;
+};
+
+std::map<std::string, Untouched> untouched(const fs::path& root, const std::vector<std::string>& names) {
+  std::map<std::string, Untouched> found;
+  for (const auto& name : names) {
+    struct stat st {};
+    if (::lstat((root / name).c_str(), &st) != 0) continue;
+    std::string content = "(folder)";
+    if (S_ISREG(st.st_mode)) {
+      auto bytes = test::read_file(root / name);
+      content.assign(bytes.begin(), bytes.end());
+    }
+    found[name] = {content, st.st_ino};
+  }
+  return found;
+}
+
+bool is_executable(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0;
+}
+
+std::string text_of(const fs::path& file) {
+  auto bytes = test::read_file(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Starts a program as a launcher would, with one argument; what it printed, with a mark when
+// it did not end well.
+std::string start_as_launcher(const fs::path& program) {
+  const std::string command = program.string() + " --from-launcher 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return "(not started)";
+  std::string said;
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) said.append(buffer, n);
+  if (::pclose(out) != 0) said += "(failed)";
+  return said;
+}
+
 class ProgramArchiveInstall : public ::testing::Test {
  protected:
-  void SetUp() override {
-    program_dir_ = folder_.path() / "lom";
+  void SetUp() override { make_program_folder(folder_.path()); }
+  // The old version as the user unpacked it: no record of an install yet.
+  void make_program_folder(const fs::path& base, const std::string& name = "lom") {
+    base_ = base;
+    program_dir_ = base / name;
+    fs::remove_all(program_dir_);
     fs::create_directories(program_dir_ / "resources");
     test::write_file(program_dir_ / "lom-desktop", "old program");
+    fs::permissions(program_dir_ / "lom-desktop", fs::perms::owner_all);
     test::write_file(program_dir_ / "resources" / "app.txt", "old resources");
     test::write_file(program_dir_ / "old-only.txt", "only in the old version");
     old_files_ = snapshot(program_dir_);
   }
+  // The old version as an install put it there, with its record.
+  void record_old_install() const {
+    test::write_file(program_dir_ / kRecord,
+                     R"({"entries": ["lom-desktop", "old-only.txt", "resources/", "resources/app.txt"]})");
+  }
+  // The user's own files, kept in the program's folder.
+  void add_users_files() {
+    fs::create_directories(program_dir_ / "thesis" / "figures");
+    test::write_file(program_dir_ / "photo.jpg", "the user's photo");
+    test::write_file(program_dir_ / "thesis" / "chapter1.txt", "the user's thesis");
+    test::write_file(program_dir_ / "thesis" / "figures" / "plot.png", "the user's plot");
+    test::write_file(program_dir_ / "resources" / "my-notes.txt", "the user's notes among the program's");
+    users_ = untouched(program_dir_, kUsersFiles);
+    ASSERT_EQ(users_.size(), kUsersFiles.size());
+  }
+  void expect_users_files_untouched() const { EXPECT_EQ(untouched(program_dir_, kUsersFiles), users_); }
   InstallTarget target() const { return InstallTarget{program_dir_, "lom-desktop"}; }
-  // Nothing but the program's folder is left beside it.
+  // Nothing but the program's folder is left beside it, nor any working folder in it.
   void expect_no_leftovers() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_.path())) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"lom"});
+    for (const auto& entry : fs::directory_iterator(base_)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{program_dir_.filename().string()});
+    for (const auto& entry : fs::directory_iterator(program_dir_)) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".lom-desktop.update-")) << entry.path();
+    }
   }
   void expect_old_files_whole() const {
     EXPECT_EQ(snapshot(program_dir_), old_files_);
     expect_no_leftovers();
   }
 
+  const std::vector<std::string> kUsersFiles = {"photo.jpg", "thesis", "thesis/chapter1.txt",
+                                                "thesis/figures/plot.png", "resources/my-notes.txt"};
   test::TempFolder folder_;
+  fs::path base_;
   fs::path program_dir_;
   std::map<std::string, std::string> old_files_;
+  std::map<std::string, Untouched> users_;
 };
 
 TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
@@ -85,6 +165,8 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
                                         {"lib/libsound.so", "-> libsound.so.1"},
                                         {"current", "-> lib"},
                                         {"sound.so", "-> current/libsound.so"},
+                                        // Without a record it is not known as the program's.
+                                        {"old-only.txt", "only in the old version"},
                                     }));
   auto perms = fs::status(program_dir_ / "lom-desktop").permissions();
   EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << "the program stays executable";
@@ -94,6 +176,9 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
 TEST_F(ProgramArchiveInstall, FoldersLeftByACutOffInstallAreClearedByTheNextOne) {
   fs::create_directories(folder_.path() / ".lom.update-AbC123" / "half");
   fs::create_directories(folder_.path() / ".lom.old-XyZ789");
+  // Unpacked and not yet planned: nothing of it was put in place.
+  fs::create_directories(program_dir_ / ".lom-desktop.update-Q1w2E3" / "new");
+  test::write_file(program_dir_ / ".lom-desktop.update-Q1w2E3" / "new" / "lom-desktop", "half a program");
   auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
                                    target());
   ASSERT_TRUE(installed) << installed.error();
@@ -164,55 +249,35 @@ TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
   }
 }
 
-// What a package's install does where the file system refuses the exchange of folders.
-class TwoRenameSwap : public ProgramArchiveInstall {
- protected:
-  std::vector<std::uint8_t> new_package() const {
-    return test::make_zip({{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new resources"}});
+TEST_F(ProgramArchiveInstall, LinksThatLoopAreRefusedAsLoops) {
+  const std::vector<std::vector<ZipItem>> packages = {
+      {{"lom-desktop", "new", 0755}, {"self", "self", 0777, true}},
+      {{"lom-desktop", "new", 0755}, {"a", "b", 0777, true}, {"b", "a", 0777, true}},
+      {{"lom-desktop", "new", 0755}, {"lib/a", "../b", 0777, true}, {"b", "lib/a", 0777, true}},
+  };
+  for (const auto& items : packages) {
+    auto installed = install_package(test::make_zip(items), {"linux-x86_64", "tar"}, target());
+    ASSERT_FALSE(installed) << items[1].name;
+    EXPECT_NE(installed.error().find("that loops back on itself through its links"), std::string::npos)
+        << installed.error();
+    expect_old_files_whole();
   }
-  // Installs in a child, killed once the old folder is aside and the new one not yet in.
-  void kill_between_renames(const std::vector<std::uint8_t>& package) const {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      install_program_archive(package, target(), SwapSeams{EINVAL, [&] {
-                                char at = 'x';
-                                (void)!::write(ready[1], &at, 1);
-                                ::pause();
-                              }});
-      ::_exit(3);  // not reached: killed in between
-    }
-    ::close(ready[1]);
-    char at = 0;
-    const bool reached = ::read(ready[0], &at, 1) == 1;
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(reached) << "the child did not reach the swap";
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_FALSE(fs::exists(program_dir_)) << "the kill came between the renames";
-    ASSERT_EQ(beside("old").size(), 1u);
-    ASSERT_EQ(beside("update").size(), 1u);
-  }
-  std::vector<fs::path> beside(const std::string& tag) const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder_.path())) {
-      if (entry.path().filename().string().starts_with(".lom." + tag + "-")) found.push_back(entry.path());
-    }
-    return found;
-  }
-};
+}
 
-TEST_F(TwoRenameSwap, InstallsWhereTheExchangeIsRefused) {
-  for (int refused : {EINVAL, ENOSYS, ENOTSUP}) {
-    auto installed = install_program_archive(new_package(), target(), SwapSeams{refused, {}});
+// Where the file system refuses the exchange of folders (FUSE, some network ones).
+TEST_F(ProgramArchiveInstall, InstallsWhereTheExchangeIsRefused) {
+  record_old_install();
+  for (int refused : {EINVAL, ENOSYS, ENOTSUP, EXDEV}) {
+    std::vector<std::string> steps;
+    auto installed = install_program_archive(
+        test::make_zip({{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new resources"}}), target(),
+        SwapSeams{refused, [&](std::string_view step) { steps.emplace_back(step); }});
     ASSERT_TRUE(installed) << std::strerror(refused) << ": " << installed.error();
+    // The files of the last install that the new one lacks go with it.
     EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{{"lom-desktop", "new program"},
                                                                          {"resources/app.txt", "new resources"}}));
+    EXPECT_TRUE(is_executable(program_dir_ / "lom-desktop"));
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "planned"), steps.end()) << "replaced one by one";
     expect_no_leftovers();
   }
   // Any other failure of the exchange changes nothing.
@@ -224,12 +289,354 @@ TEST_F(TwoRenameSwap, InstallsWhereTheExchangeIsRefused) {
   expect_no_leftovers();
 }
 
-// The install runs in a child, which is killed where the old folder is aside and the new one
-// not yet in: the program's folder is missing until a copy starts and puts the old one back.
-TEST_F(TwoRenameSwap, AKillBetweenTheRenamesIsMendedByTheNextStartOfEitherCopy) {
+// The program is a ZIP the user unpacks where he likes: beside his own files too.
+TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
+  struct Case {
+    const char* what;
+    int exchange_error;
+    bool recorded;
+  };
+  fs::remove_all(program_dir_);
+  for (const auto& c : {Case{"exchange, no record", 0, false}, Case{"exchange, recorded", 0, true},
+                        Case{"no exchange, no record", EINVAL, false}, Case{"no exchange, recorded", EINVAL, true}}) {
+    SCOPED_TRACE(c.what);
+    make_program_folder(folder_.path(), "Downloads");
+    if (c.recorded) record_old_install();
+    ASSERT_NO_FATAL_FAILURE(add_users_files());
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755},
+                                                             {"resources/app.txt", "new resources"},
+                                                             {"lib/libsound.so.1", "library"},
+                                                             {"lib/libsound.so", "libsound.so.1", 0777, true}}),
+                                             target(), SwapSeams{c.exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    expect_users_files_untouched();
+    auto files = snapshot(program_dir_);
+    EXPECT_EQ(files.at("lom-desktop"), "new program");
+    EXPECT_EQ(files.at("resources/app.txt"), "new resources");
+    EXPECT_EQ(files.at("lib/libsound.so"), "-> libsound.so.1");
+    // Only what the last install recorded is known to be the program's.
+    EXPECT_EQ(files.contains("old-only.txt"), !c.recorded);
+    expect_no_leftovers();
+
+    // The next update drops the library: what the last one put there goes, the user's stay.
+    test::write_file(program_dir_ / "lib" / "user.txt", "the user's, in the program's folder");
+    installed = install_program_archive(test::make_zip({{"lom-desktop", "newer program", 0755}}), target(),
+                                        SwapSeams{c.exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    expect_users_files_untouched();
+    files = snapshot(program_dir_);
+    EXPECT_EQ(files.at("lom-desktop"), "newer program");
+    EXPECT_FALSE(files.contains("resources/app.txt"));
+    EXPECT_FALSE(files.contains("lib/libsound.so.1"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(program_dir_ / "lib" / "libsound.so")));
+    EXPECT_EQ(files.at("lib/user.txt"), "the user's, in the program's folder") << "a folder with the user's file stays";
+    EXPECT_TRUE(fs::is_directory(program_dir_ / "resources")) << "it holds the user's notes";
+    expect_no_leftovers();
+  }
+}
+
+// After an install, its record tells the program's files from the user's: a file of the
+// user's where the new version brings one of that name is not replaced.
+TEST_F(ProgramArchiveInstall, AUsersFileWhereTheNewVersionBringsOneOfThatNameIsNotReplaced) {
+  record_old_install();
+  ASSERT_NO_FATAL_FAILURE(add_users_files());
+  for (int exchange_error : {0, EINVAL}) {
+    auto installed = install_program_archive(
+        test::make_zip({{"lom-desktop", "new program", 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
+        SwapSeams{exchange_error, {}});
+    ASSERT_FALSE(installed);
+    const auto users = (fs::canonical(program_dir_) / "thesis" / "chapter1.txt").string();
+    EXPECT_EQ(installed.error(), "the update would replace `" + users +
+                                     "`, which the program did not put there; move it out of the program's folder "
+                                     "and try again, nothing was changed");
+    expect_users_files_untouched();
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "old program");
+    expect_no_leftovers();
+  }
+}
+
+// A folder that holds only the program's files is swapped whole where the file system can,
+// and the install's record names what the package put there.
+TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
+  struct Case {
+    const char* what;
+    bool recorded;
+    std::vector<ZipItem> package;
+  };
+  const Case cases[] = {
+      {"recorded by the last install", true, {{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new"}}},
+      {"unpacked, every file named by the package", false,
+       {{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new"}, {"old-only.txt", "new too"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_program_folder(folder_.path());
+    if (c.recorded) record_old_install();
+    std::vector<std::string> steps;
+    auto installed = install_program_archive(test::make_zip(c.package), target(),
+                                             SwapSeams{0, [&](std::string_view step) { steps.emplace_back(step); }});
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(steps, (std::vector<std::string>{"unpacked", "exchanged"}));
+    std::map<std::string, std::string> expected;
+    for (const auto& item : c.package) expected[item.name] = item.content;
+    EXPECT_EQ(snapshot(program_dir_), expected);
+    expect_no_leftovers();
+  }
+  std::ifstream record(program_dir_ / kRecord);
+  std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "{\n \"entries\": [\n  \"lom-desktop\",\n  \"old-only.txt\",\n  \"resources/\",\n"
+                  "  \"resources/app.txt\"\n ]\n}\n");
+}
+
+// A file the user puts in the folder while the package is unpacked is not swapped out with it.
+TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
+  record_old_install();
+  std::vector<std::string> steps;
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
+                                           SwapSeams{0, [&](std::string_view step) {
+                                             steps.emplace_back(step);
+                                             if (step == "unpacked") ASSERT_NO_FATAL_FAILURE(add_users_files());
+                                           }});
+  ASSERT_TRUE(installed) << installed.error();
+  expect_users_files_untouched();
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "new program");
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "exchanged"), steps.end());
+  expect_no_leftovers();
+}
+
+// A record is the user's to edit too: a name in it that leads out of the folder is ignored.
+TEST_F(ProgramArchiveInstall, ARecordNamingFilesOutsideTheFolderRemovesNothingThere) {
+  test::write_file(folder_.path() / "outside.txt", "beside the program");
+  fs::create_directories(program_dir_ / "via");
+  fs::create_directory_symlink(folder_.path(), program_dir_ / "link");
+  test::write_file(program_dir_ / kRecord,
+                   R"({"entries": ["lom-desktop", "../outside.txt", "/etc/hostname", "link/outside.txt"]})");
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
+                                           SwapSeams{EINVAL, {}});
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(text_of(folder_.path() / "outside.txt"), "beside the program");
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "new program");
+}
+
+// A package written without Unix modes (as on Windows) or with the program not executable.
+TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
+  for (int exchange_error : {0, EINVAL}) {
+    SCOPED_TRACE(exchange_error);
+    make_program_folder(folder_.path());
+    auto installed = install_program_archive(
+        test::make_zip({{"lom-desktop", "new program", 0}, {"resources/app.txt", "new resources", 0}}), target(),
+        SwapSeams{exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(fs::status(program_dir_ / "lom-desktop").permissions(), static_cast<fs::perms>(0755))
+        << "a program entry without a mode gets unzip's mode for a program";
+    EXPECT_EQ(fs::status(program_dir_ / "resources" / "app.txt").permissions(), static_cast<fs::perms>(0644));
+
+    make_program_folder(folder_.path());
+    installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0644}}), target(),
+                                        SwapSeams{exchange_error, {}});
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error(),
+              "the update package's program `lom-desktop` is not marked executable and could not start, nothing "
+              "was changed");
+    expect_old_files_whole();
+    EXPECT_TRUE(is_executable(program_dir_ / "lom-desktop"));
+  }
+}
+
+TEST_F(ProgramArchiveInstall, AFileOfThePackageWhereTheFolderHoldsAFolderOfThatNameIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(add_users_files());
+  for (int exchange_error : {0, EINVAL}) {
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new", 0755}, {"thesis", "a file"}}),
+                                             target(), SwapSeams{exchange_error, {}});
+    ASSERT_FALSE(installed);
+    EXPECT_NE(installed.error().find("which holds a folder of that name; nothing was changed"), std::string::npos)
+        << installed.error();
+    expect_users_files_untouched();
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "old program");
+    expect_no_leftovers();
+  }
+}
+
+// The install is killed at each of its steps in turn; the program is then started from its
+// usual path, as a user would, and must start there and finish (or undo) the install.
+class KilledInstall : public ProgramArchiveInstall {
+ protected:
+  struct Setting {
+    const char* what;
+    int exchange_error;  // 0: the file system's own answer
+    bool users_files;
+  };
+  static constexpr Setting kSettings[] = {
+      {"own folder, exchange", 0, false},
+      {"own folder, no exchange", EINVAL, false},
+      {"the user's files, exchange", 0, true},
+      {"the user's files, no exchange", EINVAL, true},
+  };
+
+  void SetUp() override {
+    auto probe = test::read_file(LOM_TEST_START_PROBE);
+    old_program_.assign(probe.begin(), probe.end());
+    new_program_ = old_program_ + "new version";  // bytes past the end change nothing that runs
+  }
+  void prepare(const fs::path& base, const Setting& setting) {
+    for (const auto& entry : fs::directory_iterator(base)) fs::remove_all(entry.path());
+    users_.clear();
+    make_program_folder(base);
+    test::write_file(program_dir_ / "lom-desktop", old_program_);
+    fs::permissions(program_dir_ / "lom-desktop", fs::perms::owner_all);
+    record_old_install();
+    old_files_ = snapshot(program_dir_);
+    if (setting.users_files) ASSERT_NO_FATAL_FAILURE(add_users_files());
+  }
+  std::vector<std::uint8_t> package() const {
+    return test::make_zip({{"lom-desktop", new_program_, 0755},
+                           {"resources/app.txt", "new resources"},
+                           {"lib/libsound.so.1", "library"},
+                           {"lib/libsound.so", "libsound.so.1", 0777, true}});
+  }
+  std::map<std::string, std::string> new_files() const {
+    return {{"lom-desktop", new_program_},
+            {"resources/app.txt", "new resources"},
+            {"lib/libsound.so.1", "library"},
+            {"lib/libsound.so", "-> libsound.so.1"}};
+  }
+  std::map<std::string, std::string> program_files() const {
+    auto files = snapshot(program_dir_);
+    for (const auto& name : kUsersFiles) files.erase(name);
+    return files;
+  }
+
+  // Installs in a child killed at its nth step; the step's name, or none when the install
+  // ended before it.
+  std::optional<std::string> kill_at(int nth, int exchange_error) const {
+    int said[2];
+    if (::pipe(said) != 0) return std::nullopt;
+    const auto bytes = package();
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::close(said[0]);
+      int seen = 0;
+      auto installed = install_program_archive(bytes, target(), SwapSeams{exchange_error, [&](std::string_view step) {
+                                                 if (++seen != nth) return;
+                                                 (void)!::write(said[1], step.data(), step.size());
+                                                 ::raise(SIGKILL);
+                                               }});
+      ::_exit(installed ? 0 : 1);
+    }
+    ::close(said[1]);
+    std::string step;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) step.append(buffer, static_cast<std::size_t>(n));
+    ::close(said[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "the install failed";
+      return std::nullopt;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    return step;
+  }
+
+  // What the user does: start the program from its usual path.
+  void start_from_usual_path() const {
+    const auto said = start_as_launcher(program_dir_ / "lom-desktop");
+    EXPECT_EQ(said, (fs::weakly_canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
+  }
+
+  void kill_at_each_step(const fs::path& base, int exchange_error_override = -1) {
+    for (const auto& setting : kSettings) {
+      const int exchange_error = exchange_error_override >= 0 ? exchange_error_override : setting.exchange_error;
+      int killed = 0;
+      for (int nth = 1;; ++nth) {
+        ASSERT_NO_FATAL_FAILURE(prepare(base, setting));
+        auto step = kill_at(nth, exchange_error);
+        if (!step) break;
+        ++killed;
+        SCOPED_TRACE(std::string(setting.what) + ", killed after " + *step);
+        // At every instant the usual path holds a whole program, the old or the new.
+        const auto at_usual_path = text_of(program_dir_ / "lom-desktop");
+        EXPECT_TRUE(at_usual_path == old_program_ || at_usual_path == new_program_);
+        EXPECT_TRUE(is_executable(program_dir_ / "lom-desktop"));
+        expect_users_files_untouched();
+
+        ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+        // Cut off before anything was put in place, the old version stays; after, the new is in.
+        EXPECT_EQ(program_files(), *step == "unpacked" ? old_files_ : new_files());
+        expect_users_files_untouched();
+        expect_no_leftovers();
+      }
+      EXPECT_GE(killed, setting.users_files || exchange_error ? 8 : 2) << setting.what;
+    }
+  }
+
+  std::string old_program_, new_program_;
+};
+
+TEST_F(KilledInstall, TheUsualPathStaysStartableAfterAKillAtAnyStep) { kill_at_each_step(folder_.path()); }
+
+// A rename that fails halfway (here: a folder that turns up where the new one goes) undoes
+// the files already put in place.
+TEST_F(KilledInstall, AStepThatFailsHalfwayUndoesTheStepsBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  const auto record_before = text_of(program_dir_ / kRecord);
+  auto installed = install_program_archive(package(), target(), SwapSeams{EINVAL, [&](std::string_view step) {
+                                             if (step != "step 1") return;
+                                             fs::create_directories(program_dir_ / "lib");
+                                             test::write_file(program_dir_ / "lib" / "in-the-way", "x");
+                                           }});
+  ASSERT_FALSE(installed);
+  EXPECT_TRUE(installed.error().starts_with("the update could not be put in place, nothing was changed: "))
+      << installed.error();
+  fs::remove_all(program_dir_ / "lib");
+  EXPECT_EQ(text_of(program_dir_ / kRecord), record_before) << "the replaced record is back";
+  EXPECT_EQ(program_files(), old_files_);
+  expect_users_files_untouched();
+  expect_no_leftovers();
+}
+
+// Each step's outcome is one line where the program's other messages go.
+TEST_F(KilledInstall, TheInstallAndTheRecoveryAreLogged) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  ASSERT_TRUE(kill_at(3, EINVAL));  // after the first file is in
+  const std::string folder = fs::canonical(program_dir_).string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(settle_program_folder(target())) << "the old program's file was replaced: the new one runs";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "updater: recovery: completed the update that was cut off in `" + folder + "`\n");
+
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(install_program_archive(package(), target()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "updater: install: `" + folder +
+                "` holds files that are not the program's, replacing the program's files one by one\n"
+            "updater: install: the program's files in `" + folder + "` were replaced one by one\n");
+}
+
+// Left by an older version's install, which moved the program's folder aside before moving
+// the new one in: a kill between the two renames left the program's folder missing.
+class OlderInstallCutOff : public ProgramArchiveInstall {
+ protected:
+  void cut_off_between_renames(const std::string& new_program) const {
+    fs::rename(program_dir_, folder_.path() / ".lom.old-AbC123");
+    fs::create_directories(folder_.path() / ".lom.update-XyZ789" / "resources");
+    test::write_file(folder_.path() / ".lom.update-XyZ789" / "lom-desktop", new_program);
+    fs::permissions(folder_.path() / ".lom.update-XyZ789" / "lom-desktop", fs::perms::owner_all);
+  }
+  std::vector<fs::path> beside(const std::string& tag) const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_.path())) {
+      if (entry.path().filename().string().starts_with(".lom." + tag + "-")) found.push_back(entry.path());
+    }
+    return found;
+  }
+};
+
+TEST_F(OlderInstallCutOff, AKillBetweenTheRenamesIsMendedByTheNextStartOfEitherCopy) {
   for (const std::string started : {"old", "update"}) {
     SCOPED_TRACE("started from the " + started + " copy");
-    ASSERT_NO_FATAL_FAILURE(kill_between_renames(new_package()));
+    cut_off_between_renames("new program");
     auto copies = beside(started);
     ASSERT_EQ(copies.size(), 1u);
 
@@ -245,31 +652,94 @@ TEST_F(TwoRenameSwap, AKillBetweenTheRenamesIsMendedByTheNextStartOfEitherCopy) 
 }
 
 // The same through the program's start itself, with a stand-in for the program's file.
-TEST_F(TwoRenameSwap, EitherCopyStartedAfterTheKillHandsOverToTheOldProgramInItsFolder) {
+TEST_F(OlderInstallCutOff, EitherCopyStartedAfterTheKillHandsOverToTheOldProgramInItsFolder) {
   auto probe = test::read_file(LOM_TEST_START_PROBE);
   const std::string old_program(probe.begin(), probe.end());
-  const std::string new_program = old_program + "new version";  // bytes past the end change nothing that runs
+  const std::string new_program = old_program + "new version";
   for (const std::string started : {"old", "update"}) {
     SCOPED_TRACE("started from the " + started + " copy");
     fs::remove_all(program_dir_);
     fs::create_directories(program_dir_);
     test::write_file(program_dir_ / "lom-desktop", old_program);
     fs::permissions(program_dir_ / "lom-desktop", fs::perms::owner_all);
-    ASSERT_NO_FATAL_FAILURE(kill_between_renames(test::make_zip({{"lom-desktop", new_program, 0755}})));
+    cut_off_between_renames(new_program);
     auto copies = beside(started);
     ASSERT_EQ(copies.size(), 1u);
 
-    const std::string command = (copies.front() / "lom-desktop").string() + " --from-launcher";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string said;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) said.append(buffer, n);
-    ASSERT_EQ(::pclose(out), 0);
-    EXPECT_EQ(said, (fs::canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
-    auto running = test::read_file(program_dir_ / "lom-desktop");
-    EXPECT_TRUE(std::string(running.begin(), running.end()) == old_program) << "the old program is back";
+    const auto said = start_as_launcher(copies.front() / "lom-desktop");
+    EXPECT_EQ(said, (fs::weakly_canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
+    EXPECT_TRUE(text_of(program_dir_ / "lom-desktop") == old_program) << "the old program is back";
     expect_no_leftovers();
+  }
+}
+
+// A real FUSE file system (bindfs), whose rename has no exchange of folders.
+class OnFuse : public KilledInstall {
+ protected:
+  void SetUp() override {
+    KilledInstall::SetUp();
+    if (std::system("command -v bindfs >/dev/null 2>&1 && command -v fusermount >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "bindfs is not installed (scripts/install-deps.sh installs it)";
+    }
+    fs::create_directories(folder_.path() / "backing");
+    fs::create_directories(folder_.path() / "mount");
+    mount_ = folder_.path() / "mount";
+    if (std::system(("bindfs --no-allow-other " + (folder_.path() / "backing").string() + " " + mount_.string() +
+                     " >/dev/null 2>&1").c_str()) != 0) {
+      mount_.clear();
+      GTEST_SKIP() << "no FUSE mount can be made here";
+    }
+  }
+  void TearDown() override {
+    if (!mount_.empty()) test::run_or_throw("fusermount -u " + mount_.string());
+  }
+  fs::path mount_;
+};
+
+TEST_F(OnFuse, TheUsualPathStaysStartableAfterAKillAtAnyStep) {
+  // Where the exchange is asked for, the file system itself refuses it.
+  kill_at_each_step(mount_, 0);
+}
+
+// The old program runs while its files are replaced; once it ends nothing of it is left.
+TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFiles) {
+  for (const auto& [setting, recorded] : {std::pair{kSettings[1], true}, std::pair{kSettings[3], false},
+                                           std::pair{kSettings[3], true}}) {
+    SCOPED_TRACE(std::string(setting.what) + (recorded ? ", recorded" : ", unpacked"));
+    ASSERT_NO_FATAL_FAILURE(prepare(mount_, setting));
+    if (!recorded) fs::remove(program_dir_ / kRecord);
+    // The running old program: a file held open and run from the program's path.
+    fs::copy_file("/bin/sleep", program_dir_ / "lom-desktop", fs::copy_options::overwrite_existing);
+    pid_t old_program = ::fork();
+    if (old_program == 0) {
+      ::execl((program_dir_ / "lom-desktop").c_str(), "lom-desktop", "60", nullptr);
+      ::_exit(127);
+    }
+    for (int i = 0; i < 500 && fs::read_symlink("/proc/" + std::to_string(old_program) + "/exe").filename() !=
+                                   "lom-desktop";
+         ++i) {
+      ::usleep(10000);
+    }
+    auto installed = install_program_archive(package(), target());
+    ASSERT_TRUE(installed) << installed.error();
+    if (setting.users_files) expect_users_files_untouched();
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), new_program_);
+
+    ::kill(old_program, SIGKILL);
+    ::waitpid(old_program, nullptr, 0);
+    // FUSE keeps the replaced program's file under a hidden name until it is closed.
+    const auto hidden = [this] {
+      for (const auto& entry : fs::recursive_directory_iterator(base_)) {
+        if (entry.path().filename().string().starts_with(".fuse_hidden")) return true;
+      }
+      return false;
+    };
+    for (int i = 0; i < 1000 && hidden(); ++i) ::usleep(10000);
+    EXPECT_FALSE(hidden());
+    expect_no_leftovers();
+    auto files = program_files();
+    if (!recorded) files.erase("old-only.txt");
+    EXPECT_EQ(files, new_files());
   }
 }
 

@@ -1,4 +1,5 @@
 import type { AssistantIntent, IntentKeywords } from "../assistant";
+import { ownEntry } from "@/lib/format/own-key";
 
 export type AssistantTextKey =
   | "assistant" | "procedures" | "greeting"
@@ -28,7 +29,7 @@ const buttonLabels: Record<string, string> = {
   bg: "Асистент за поръчки",
 };
 
-export const assistantButtonLabel = (locale: string): string => buttonLabels[locale] ?? buttonLabels.en;
+export const assistantButtonLabel = (locale: string): string => ownEntry(buttonLabels, locale) ?? buttonLabels.en;
 
 /** The languages the assistant speaks, each in its own chunk. */
 const loaders: Record<string, () => Promise<{ default: AssistantLanguage }>> = {
@@ -54,7 +55,7 @@ export interface AssistantTexts {
 
 export async function loadAssistantTexts(locale: string): Promise<AssistantTexts> {
   const english = (await loaders.en()).default;
-  const load = loaders[locale];
+  const load = ownEntry(loaders, locale);
   return { own: load ? (await load()).default : english, english };
 }
 

@@ -1,3 +1,5 @@
+import { ownEntry } from "@/lib/format/own-key";
+
 /** The cookie banner's texts, small enough to travel with every shop page. */
 export interface ConsentTexts {
   body: string;
@@ -18,4 +20,4 @@ const sets: Record<string, ConsentTexts> = {
   bg: { body: "Използваме бисквитки, за да измерваме рекламите си. Само с вашето съгласие.", accept: "Приемам", reject: "Отказвам" },
 };
 
-export const consentTexts = (locale: string): ConsentTexts => sets[locale] ?? sets.en;
+export const consentTexts = (locale: string): ConsentTexts => ownEntry(sets, locale) ?? sets.en;

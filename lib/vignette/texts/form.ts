@@ -1,3 +1,5 @@
+import { ownEntry } from "@/lib/format/own-key";
+
 type TollLocale = "ro" | "en" | "de" | "hu" | "pl" | "el" | "tr" | "sr" | "it" | "bg";
 
 export interface TrailerTexts {
@@ -287,7 +289,7 @@ const payment: Partial<Record<TollLocale, PaymentTexts>> = {
   bg: { payWithCard: "или платете с карта", secureNote: "Сигурно плащане · криптирани данни", acceptedTitle: "Приети методи на плащане" },
 };
 
-const pick = <T,>(table: Partial<Record<TollLocale, T>>, locale: string): T => table[locale as TollLocale] ?? (table.en as T);
+const pick = <T,>(table: Partial<Record<TollLocale, T>>, locale: string): T => ownEntry<TollLocale, T>(table, locale) ?? (table.en as T);
 
 export const trailerTexts = (locale: string) => pick(trailer, locale);
 export const registrationTexts = (locale: string) => pick(registration, locale);

@@ -1,10 +1,11 @@
 import { accounts } from "../accounts/store";
+import { setAnswerOverride } from "../answer-override";
 import { json, noContent } from "../http";
 import { setOutageMode } from "../outage";
 import { loggedRequests } from "../request-log";
 import type { Router } from "../router";
 
-/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS, which calls came in, and an outage. */
+/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS, which calls came in, an outage, and a path's answer replaced. */
 export function registerTestingRoutes(router: Router): void {
   router
     .post("/__reset", (req) => {
@@ -21,6 +22,10 @@ export function registerTestingRoutes(router: Router): void {
     })
     .post("/__outage", (req) => {
       setOutageMode(req.state, (req.body as { mode?: unknown } | null)?.mode);
+      return noContent();
+    })
+    .post("/__answer", (req) => {
+      setAnswerOverride(req.state, req.body);
       return noContent();
     });
 }

@@ -117,6 +117,7 @@ struct Window {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   std::string committed_uri;  // the URL of the document the top frame shows
+  DocumentOpenLimit open_limit{kMaxOpensPerMinute, std::chrono::minutes(1)};
 };
 
 // WebKit serves its remote inspector, without any authentication, on the
@@ -202,6 +203,7 @@ class GtkWebkitApplication final : public Application, public App {
     g_object_unref(data);
     const bool automated = automation_ && automation_->awaits_main_window();
     if (automated) automation_->allow(web_context);
+    g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), this);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     add_bridge_scripts(content);
@@ -434,8 +436,13 @@ class GtkWebkitApplication final : public Application, public App {
     auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     if (!webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return FALSE;
     const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response_decision));
-    if (static_cast<GtkWebkitApplication*>(data)->show_in_window(uri ? uri : "")) return FALSE;
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    const std::string address = uri ? uri : "";
+    if (self->show_in_window(address)) return FALSE;
     webkit_policy_decision_ignore(decision);
+    // WebKit turns a link's download it could not start (a name it cannot send) into a
+    // navigation to the file: the save failed, and the user hears of it.
+    if (address.starts_with("blob:")) self->tell_user(save_failed_message(""));
     return TRUE;
   }
 
@@ -452,13 +459,6 @@ class GtkWebkitApplication final : public Application, public App {
     return nullptr;
   }
 
-  struct OpenedDocument {
-    std::filesystem::path folder;
-    std::string name;
-    std::filesystem::path path;
-    bool failed = false;
-  };
-
   void open_document(Window& window, std::string_view uri) {
     constexpr std::string_view kBlob = "blob:";
     if (!uri.starts_with(kBlob)) return;
@@ -472,41 +472,153 @@ class GtkWebkitApplication final : public Application, public App {
         top_level_navigation(window.committed_uri, navigation_origins()) != TopLevelNavigation::stay) {
       return;
     }
-    auto folders = platform_base_directories();
-    auto folder = folders.downloads.empty() ? folders.home / "Downloads" : folders.downloads;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    auto* pending = new OpenedDocument{folder, opened_document_name(fragment).value_or("document"), {}, false};
+    const auto limit = window.open_limit.ask(DocumentOpenLimit::Clock::now());
+    if (!limit.allowed) {
+      if (limit.tell_user) tell_user(too_many_documents_message());
+      return;
+    }
     WebKitDownload* download = webkit_web_view_download_uri(window.view, ("blob:" + address).c_str());
-    g_signal_connect(download, "decide-destination", G_CALLBACK(on_document_destination), pending);
-    g_signal_connect(download, "failed", G_CALLBACK(on_document_failed), pending);
-    g_signal_connect(download, "finished", G_CALLBACK(on_document_finished), pending);
-    // The download's own reference ends with it (on_document_finished).
+    Save& save = track_save(download);
+    save.name = opened_document_name(fragment).value_or("document");
+    save.open_after = true;
+    save.holds_reference = true;  // the reference download_uri gave, dropped when it ends
   }
 
-  static gboolean on_document_destination(WebKitDownload* download, gchar*, gpointer data) {
-    auto* pending = static_cast<OpenedDocument*>(data);
-    pending->path = free_path_in(pending->folder, pending->name);
-    char* uri = g_filename_to_uri(pending->path.c_str(), nullptr, nullptr);
+  // --- saves ---------------------------------------------------------------
+  // Every file WebKit saves for the window (a document the page opens, a link's
+  // download) is written in a private folder of the program's first, then moved
+  // into the downloads folder under its cleaned name, next to what is there.
+
+  struct Save {
+    GtkWebkitApplication* app = nullptr;
+    std::string name;                // cleaned; as it is saved, before any " (2)"
+    bool open_after = false;         // a document for the system's viewer
+    bool holds_reference = false;
+    std::filesystem::path staging;   // this save's own folder, while it runs
+    std::string failure;             // what the user is told, once it failed
+    bool failed = false;
+  };
+  static constexpr const char* kSaveKey = "lom-save";
+
+  Save& track_save(WebKitDownload* download) {
+    if (auto* known = static_cast<Save*>(g_object_get_data(G_OBJECT(download), kSaveKey))) return *known;
+    auto* save = new Save{};
+    save->app = this;
+    g_object_set_data_full(G_OBJECT(download), kSaveKey, save, [](gpointer data) { delete static_cast<Save*>(data); });
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_save_destination), save);
+    g_signal_connect(download, "received-data", G_CALLBACK(on_save_received), save);
+    g_signal_connect(download, "failed", G_CALLBACK(on_save_failed), save);
+    g_signal_connect(download, "finished", G_CALLBACK(on_save_finished), save);
+    return *save;
+  }
+
+  static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    static_cast<GtkWebkitApplication*>(data)->track_save(download);
+  }
+
+  // The folder WebKit writes into: only this user may enter it. What an earlier
+  // run left there (it ended mid-save) goes the first time, once it is a day
+  // old: another copy of the program may be saving there now.
+  std::optional<std::filesystem::path> staging_folder() {
+    const auto folder = std::filesystem::path(g_get_user_cache_dir()) / context_.config.identifier / "saving";
+    make_private_folder(folder.string());
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0) {
+      return std::nullopt;
+    }
+    if (!staging_cleared_) {
+      staging_cleared_ = true;
+      std::error_code error;
+      const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+      for (auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.last_write_time(error) < stale && !error) std::filesystem::remove_all(entry, error);
+      }
+    }
+    return folder;
+  }
+
+  static void fail_save(WebKitDownload* download, Save& save, std::string message) {
+    if (save.failure.empty()) save.failure = std::move(message);
+    webkit_download_cancel(download);
+  }
+
+  static gboolean on_save_destination(WebKitDownload* download, gchar* suggested, gpointer data) {
+    auto& save = *static_cast<Save*>(data);
+    if (save.name.empty()) save.name = clean_file_name(suggested ? suggested : "").value_or("document");
+    if (save.open_after) {
+      WebKitURIResponse* response = webkit_download_get_response(download);
+      if (response && webkit_uri_response_get_content_length(response) > kMaxOpenedDocumentBytes) {
+        fail_save(download, save, document_too_large_message(save.name));
+        return TRUE;
+      }
+    }
+    auto folder = save.app->staging_folder();
+    std::string pattern = folder ? (*folder / "XXXXXX").string() : std::string();
+    if (!folder || !::mkdtemp(pattern.data())) {
+      fail_save(download, save, save_failed_message(save.name));
+      return TRUE;
+    }
+    save.staging = pattern;
+    char* uri = g_filename_to_uri((save.staging / "file").c_str(), nullptr, nullptr);
     webkit_download_set_allow_overwrite(download, FALSE);
     if (uri) webkit_download_set_destination(download, uri);
-    else webkit_download_cancel(download);
+    else fail_save(download, save, save_failed_message(save.name));
     g_free(uri);
     return TRUE;
   }
 
-  static void on_document_failed(WebKitDownload*, GError*, gpointer data) {
-    static_cast<OpenedDocument*>(data)->failed = true;
+  static void on_save_received(WebKitDownload* download, guint64, gpointer data) {
+    auto& save = *static_cast<Save*>(data);
+    if (save.open_after && save.failure.empty() &&
+        webkit_download_get_received_data_length(download) > kMaxOpenedDocumentBytes) {
+      fail_save(download, save, document_too_large_message(save.name));
+    }
   }
 
-  static void on_document_finished(WebKitDownload* download, gpointer data) {
-    std::unique_ptr<OpenedDocument> pending(static_cast<OpenedDocument*>(data));
+  static void on_save_failed(WebKitDownload*, GError* error, gpointer data) {
+    auto& save = *static_cast<Save*>(data);
+    save.failed = true;
+    if (save.failure.empty()) {
+      std::fprintf(stderr, "lom: saving %s failed: %s\n", save.name.c_str(), error ? error->message : "");
+      save.failure = save_failed_message(save.name);
+    }
+  }
+
+  static void on_save_finished(WebKitDownload* download, gpointer data) {
+    auto& save = *static_cast<Save*>(data);
+    GtkWebkitApplication* self = save.app;
     g_signal_handlers_disconnect_by_data(download, data);
-    g_object_unref(download);
-    if (pending->failed || pending->path.empty() || !viewer_may_open(pending->path.filename().string())) return;
-    char* uri = g_filename_to_uri(pending->path.c_str(), nullptr, nullptr);
-    if (uri) open_with_system_handler(uri);
-    g_free(uri);
+    std::optional<std::filesystem::path> saved;
+    if (!save.failed && !save.staging.empty()) {
+      const auto folder = downloads_folder(platform_base_directories());
+      std::error_code error;
+      std::filesystem::create_directories(folder, error);
+      auto placed = place_saved_file(save.staging / "file", folder, save.name);
+      if (placed) saved = *placed;
+      else {
+        std::fprintf(stderr, "lom: saving %s in %s failed: %s\n", save.name.c_str(), folder.c_str(), placed.error().c_str());
+        save.failure = save_failed_message(save.name);
+      }
+    }
+    if (!save.staging.empty()) {
+      std::error_code error;
+      std::filesystem::remove_all(save.staging, error);
+    }
+    if (!save.failure.empty()) self->tell_user(save.failure);
+    if (saved && save.open_after && viewer_may_open(saved->filename().string())) {
+      char* uri = g_filename_to_uri(saved->c_str(), nullptr, nullptr);
+      if (uri) open_with_system_handler(uri);
+      g_free(uri);
+    }
+    // Last: the save's state goes with the download's last reference.
+    if (save.holds_reference) g_object_unref(download);
+  }
+
+  // A failed save or a refused document: the page shows it (see kSaveFailedEvent).
+  void tell_user(const std::string& message) {
+    std::fprintf(stderr, "lom: %s\n", message.c_str());
+    events_->emit(kSaveFailedEvent, {{"message", message}});
   }
 
   // A main-frame load that WebKit cannot show at all (mail, phone, another
@@ -577,6 +689,7 @@ class GtkWebkitApplication final : public Application, public App {
   std::vector<std::unique_ptr<Window>> windows_;
   std::string key_;
   std::string program_path_;  // as the process started
+  bool staging_cleared_ = false;
   int exit_code_ = 0;
   bool restart_ = false;
   bool quitting_ = false;

@@ -17,6 +17,9 @@ namespace lom::shell {
 
 // The event the shell raises when the main window gains (true) or loses (false) focus.
 inline constexpr const char* kFocusChangedEvent = "lom://focus-changed";
+// The event the shell raises when a save or a document the page opens fails;
+// its payload {message} is the text the page shows the user.
+inline constexpr const char* kSaveFailedEvent = "lom://save-failed";
 
 class EventService final : public Service {
  public:

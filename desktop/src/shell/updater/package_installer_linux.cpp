@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "package_installer.hpp"
+#include "update_log.hpp"
 
 namespace lom::updater {
 
@@ -39,12 +42,14 @@ void settle_program_folder_at_start() {
   std::optional<std::filesystem::path> program;
   try {
     program = settle_program_folder(running_install_target());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    log_update(std::string("start: the program's folder could not be checked: ") + e.what());
     return;  // a folder that cannot be read: the program starts as it is
   }
   if (!program) return;
-  // This copy sits in a folder that the next start removes: run the put-back program, with
-  // the same arguments, in place of it.
+  // This copy is not the program now at the program's path (it sits in a folder that the
+  // next start removes, or its file was replaced by the completed install): run that one,
+  // with the same arguments, in place of it.
   std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
   std::vector<char*> argv;
@@ -57,8 +62,10 @@ void settle_program_folder_at_start() {
   std::string path = program->string();
   if (argv.empty()) argv.push_back(path.data());
   argv.push_back(nullptr);
+  log_update("start: running `" + path + "` in place of this copy");
   ::execv(path.c_str(), argv.data());
   // Not started: this copy runs on, the program's folder is whole again either way.
+  log_update("start: `" + path + "` could not be run, this copy goes on: " + std::strerror(errno));
 }
 
 }  // namespace lom::updater

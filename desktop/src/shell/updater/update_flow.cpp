@@ -1,6 +1,7 @@
 #include "update_flow.hpp"
 
 #include "minisign_verification.hpp"
+#include "update_log.hpp"
 
 namespace lom::updater {
 namespace {
@@ -26,7 +27,9 @@ AvailableUpdate page_update(UpdateManifest manifest, PlatformEntry entry, const 
 
 }  // namespace
 
-std::expected<std::optional<AvailableUpdate>, std::string> check_for_update(const UpdaterSettings& settings) {
+namespace {
+
+std::expected<std::optional<AvailableUpdate>, std::string> check_once(const UpdaterSettings& settings) {
   if (settings.endpoints.empty()) return std::unexpected("Updater does not have any endpoints set.");
   for (const auto& endpoint : settings.endpoints) {
     if (!uses_https(endpoint)) return std::unexpected("The configured updater endpoint must use a secure protocol like `https`.");
@@ -57,6 +60,20 @@ std::expected<std::optional<AvailableUpdate>, std::string> check_for_update(cons
   return std::unexpected(last_error);
 }
 
+}  // namespace
+
+std::expected<std::optional<AvailableUpdate>, std::string> check_for_update(const UpdaterSettings& settings) {
+  auto found = check_once(settings);
+  if (!found) {
+    log_update("check: failed: " + found.error());
+  } else if (!*found) {
+    log_update("check: no version newer than " + settings.current_version);
+  } else {
+    log_update("check: version " + (*found)->version + " is available");
+  }
+  return found;
+}
+
 std::expected<std::vector<std::uint8_t>, std::string> download_update(const AvailableUpdate& update,
                                                                       const UpdaterSettings& settings,
                                                                       const DownloadEvents& events) {
@@ -69,18 +86,28 @@ std::expected<std::vector<std::uint8_t>, std::string> download_update(const Avai
   FetchOptions options = settings.fetch;
   options.accept = "application/octet-stream";
   auto bytes = fetch_https(update.package.url, options, FetchProgress{events.on_start, events.on_chunk});
-  if (!bytes) return std::unexpected("the update could not be downloaded: " + bytes.error());
+  if (!bytes) {
+    log_update("download: version " + update.version + " failed: " + bytes.error());
+    return std::unexpected("the update could not be downloaded: " + bytes.error());
+  }
   if (events.on_finish) events.on_finish();
   if (auto verified = verify_minisign(*bytes, update.package.signature, settings.pubkey); !verified) {
+    log_update("download: version " + update.version + " refused, its signature does not verify");
     return std::unexpected("the update was refused, its signature does not verify: " + verified.error());
   }
+  log_update("download: version " + update.version + " downloaded and its signature verified (" +
+             std::to_string(bytes->size()) + " bytes)");
   return bytes;
 }
 
 std::expected<void, std::string> install_update(const std::vector<std::uint8_t>& package,
                                                 const UpdaterSettings& settings) {
   auto installed = install_package(package, settings.platform, settings.install);
-  if (!installed) return std::unexpected("the update could not be installed: " + installed.error());
+  if (!installed) {
+    log_update("install: refused: " + installed.error());
+    return std::unexpected("the update could not be installed: " + installed.error());
+  }
+  log_update("install: done");
   return {};
 }
 

@@ -55,10 +55,12 @@ bool stays_below(const fs::path& link_parent, const fs::path& target) {
   return true;
 }
 
+enum class LinkWalk { below, outside, loop };
+
 // Follows a link of the unpacked package as the system would, through the links unpacked
 // with it, and tells whether it stays below root. Links one by one may each stay inside
 // ("d" -> ".", "e" -> "d/..") while together they point above it.
-bool resolves_below(const fs::path& root, const fs::path& link) {
+LinkWalk resolves_below(const fs::path& root, const fs::path& link) {
   constexpr int kMostLinks = 40;  // as the system's own limit on links followed
   std::vector<fs::path> at;       // where the walk is, below root
   for (const auto& part : link.parent_path()) at.push_back(part);
@@ -69,7 +71,7 @@ bool resolves_below(const fs::path& root, const fs::path& link) {
   };
   std::error_code ec;
   auto target = fs::read_symlink(root / link, ec);
-  if (ec || target.is_absolute()) return false;
+  if (ec || target.is_absolute()) return LinkWalk::outside;
   push_target(target);
   int followed = 1;
   while (!pending.empty()) {
@@ -77,7 +79,7 @@ bool resolves_below(const fs::path& root, const fs::path& link) {
     pending.pop_back();
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      if (at.empty()) return false;
+      if (at.empty()) return LinkWalk::outside;
       at.pop_back();
       continue;
     }
@@ -88,12 +90,12 @@ bool resolves_below(const fs::path& root, const fs::path& link) {
       at.push_back(std::move(part));
       continue;
     }
-    if (++followed > kMostLinks) return false;
+    if (++followed > kMostLinks) return LinkWalk::loop;
     target = fs::read_symlink(here, ec);
-    if (ec || target.is_absolute()) return false;
+    if (ec || target.is_absolute()) return LinkWalk::outside;
     push_target(target);
   }
-  return true;
+  return LinkWalk::below;
 }
 
 }  // namespace
@@ -220,9 +222,16 @@ std::expected<void, std::string> ZipArchive::extract_all(const fs::path& root) c
   // Judged once every entry is in place: a later entry may turn a name that an earlier
   // link goes through into a link.
   for (const auto& entry : entries_) {
-    if (entry.symlink && !resolves_below(root, entry.relative)) {
-      return std::unexpected("the update package holds a link `" + entry.name +
-                             "` that, through its other links, points outside it");
+    if (!entry.symlink) continue;
+    switch (resolves_below(root, entry.relative)) {
+      case LinkWalk::below:
+        break;
+      case LinkWalk::outside:
+        return std::unexpected("the update package holds a link `" + entry.name +
+                               "` that, through its other links, points outside it");
+      case LinkWalk::loop:
+        return std::unexpected("the update package holds a link `" + entry.name +
+                               "` that loops back on itself through its links");
     }
   }
   return {};

@@ -22,8 +22,12 @@ std::vector<std::uint8_t> make_zip(const std::vector<ZipItem>& items) {
     if (index < 0) throw std::runtime_error("zip_file_add failed");
     zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     zip_uint32_t type = item.symlink ? S_IFLNK : S_IFREG;
-    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     (type | item.mode) << 16);
+    if (item.mode == 0) {
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_DOS, 0);
+    } else {
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       (type | item.mode) << 16);
+    }
   }
   if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
   return read_file(path);

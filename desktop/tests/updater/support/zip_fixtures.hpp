@@ -9,7 +9,7 @@ namespace lom::updater::test {
 struct ZipItem {
   std::string name;
   std::string content;
-  unsigned mode = 0644;  // unix permission bits
+  unsigned mode = 0644;  // unix permission bits; 0: no Unix mode, as an archiver on Windows writes
   bool symlink = false;  // content is then the link's target
 };
 

@@ -1,0 +1,84 @@
+// Answers of an unexpected shape or with the names of Object's own keys, in a browser: the page
+// shows them as text and stays up, never "Ceva nu a mers bine".
+import type { Page, Route } from "playwright-core";
+import { describe, expect, inject, it } from "vitest";
+import { useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
+
+const baseUrl = inject("baseUrl");
+const standinUrl = inject("standinUrl");
+
+const CRASH_TEXT = "Ceva nu a mers bine";
+
+function answer(route: Route, page: Page, body: unknown) {
+  return route.fulfill({
+    status: 200,
+    contentType: "application/json",
+    body: JSON.stringify(body),
+    headers: { "Access-Control-Allow-Origin": new URL(page.url()).origin, "Access-Control-Allow-Credentials": "true" },
+  });
+}
+
+describe.skipIf(!standinUrl)("answers of an unexpected shape", () => {
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
+
+  it("shows a project whose links are of the types __proto__, hasOwnProperty and toString", async () => {
+    const { page } = session;
+    const types = ["__proto__", "hasOwnProperty", "toString"];
+    await page.route("**/api/legaturi/project/1/related", (route) =>
+      answer(route, page, [
+        ...types.map((type, i) => ({ type, items: [{ type, id: i + 1, label: `Legătură ${type}`, subtitle: "", status: type }] })),
+        { type: "client", items: [{ type: "client", id: 4, label: "Alfa SRL", subtitle: "", status: "" }] },
+      ]),
+    );
+    await page.route("**/api/legaturi/project/1/timeline**", (route) =>
+      answer(
+        route,
+        page,
+        types.map((action) => ({ action, context: null, success: true, occurred_at: new Date().toISOString(), user: "Ana" })),
+      ),
+    );
+    try {
+      await page.goto(`${baseUrl}/proiecte/1`);
+      await waitForSignedInPage(page);
+      await page.getByRole("heading", { level: 1, name: "Hală depozit Militari" }).waitFor();
+      const links = page.getByRole("region", { name: "Conexiuni" });
+      for (const type of types) await links.getByText(`Legătură ${type}`).waitFor();
+      await links.getByRole("link", { name: "Alfa SRL", exact: true }).waitFor();
+      const hrefs = await links.getByRole("link").evaluateAll((all) => all.map((a) => a.getAttribute("href")));
+      expect(hrefs.every((href) => href === "/clienti" || href === "/clienti/")).toBe(true);
+      expect(await page.getByText(CRASH_TEXT).count()).toBe(0);
+    } finally {
+      await page.unroute("**/api/legaturi/project/1/related");
+      await page.unroute("**/api/legaturi/project/1/timeline**");
+    }
+  });
+
+  it("shows an import's error rows that are objects and a bank connection without accounts", async () => {
+    const { page } = session;
+    await page.route("**/api/import/produse", (route) =>
+      answer(route, page, { created: 1, updated: 0, errors: 2, error_rows: [{ row: 2, error: "Preț lipsă" }, "Rândul 3: cod dublat"] }),
+    );
+    await page.route("**/api/integrations/open-banking/status", (route) =>
+      answer(route, page, { configured: false, connections: [{ id: 9, institution_id: "BT", institution_name: "Banca Transilvania", status: "linked" }] }),
+    );
+    try {
+      await page.goto(`${baseUrl}/setari/integrari`);
+      await waitForSignedInPage(page);
+      await page.getByTestId("bank-connection").getByText("Banca Transilvania").waitFor();
+      // The row's button stands beside the block of its title.
+      const open = page.getByText("Import din fișier CSV", { exact: true }).locator("xpath=../..").getByRole("button", { name: "Importă" });
+      await waitForHydration(open);
+      await open.click();
+      const dialog = page.getByRole("dialog", { name: "Import din fișier CSV" });
+      await dialog.getByLabel("Fișier CSV").setInputFiles({ name: "produse.csv", mimeType: "text/csv", buffer: Buffer.from("cod,nume\nA,B\n") });
+      await dialog.getByRole("button", { name: "Importă" }).click();
+      const result = dialog.getByTestId("csv-import-result");
+      await result.getByText('{"row":2,"error":"Preț lipsă"}').waitFor();
+      await result.getByText("Rândul 3: cod dublat").waitFor();
+      expect(await page.getByText(CRASH_TEXT).count()).toBe(0);
+    } finally {
+      await page.unroute("**/api/import/produse");
+      await page.unroute("**/api/integrations/open-banking/status");
+    }
+  });
+});

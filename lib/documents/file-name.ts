@@ -1,0 +1,49 @@
+/**
+ * The one rule for every file name the client hands to a save (a link's `download`, the
+ * window's "#name"), whatever gave the name: a Content-Disposition header, a record, an upload.
+ * A line break or another control character in a name can break the save in the engine (and
+ * what happens after a failed save is not ours to choose), a separator can point it into
+ * another folder, and a name longer than a file system takes cannot be saved at all.
+ */
+
+/** Room under the 255 bytes most file systems allow, for the " (1)" a save adds to a name taken. */
+export const MAX_FILE_NAME_BYTES = 200;
+
+// C0 and C1 controls, DEL, line and paragraph separators, and the bidirectional controls that
+// would show "fdp.exe" as "exe.pdf".
+const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029\u200e\u200f\u202a-\u202e\u2066-\u2069]/gu;
+
+const encoder = new TextEncoder();
+const byteLength = (text: string) => encoder.encode(text).length;
+
+/** The text cut to at most `bytes` UTF-8 bytes, never inside a character. */
+function cutToBytes(text: string, bytes: number): string {
+  let out = "";
+  let used = 0;
+  for (const char of text) {
+    const size = byteLength(char);
+    if (used + size > bytes) break;
+    used += size;
+    out += char;
+  }
+  return out;
+}
+
+/** A name that keeps its extension when it is too long to save. */
+function cutName(name: string): string {
+  if (byteLength(name) <= MAX_FILE_NAME_BYTES) return name;
+  const dot = name.lastIndexOf(".");
+  const extension = dot > 0 && name.length - dot <= 16 ? name.slice(dot) : "";
+  return cutToBytes(name.slice(0, name.length - extension.length), MAX_FILE_NAME_BYTES - byteLength(extension)).trimEnd() + extension;
+}
+
+/**
+ * A name fit to save under: only the part after the last separator is kept, blanks at the
+ * ends go, controls within become "_", and a long name is shortened keeping its extension.
+ * A name that is nothing after that (empty, ".", "..") gives the fallback.
+ */
+export function safeFileName(name: string | null | undefined, fallback = "document"): string {
+  const last = ((name ?? "").split(/[\\/]/).pop() ?? "").trim().replace(CONTROL, "_").trim();
+  if (!last || /^\.+$/.test(last)) return fallback;
+  return cutName(last);
+}
