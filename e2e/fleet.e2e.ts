@@ -262,6 +262,31 @@ describe.skipIf(!standinUrl)("transport: hours, shipments, planning and upkeep",
     await result.getByTestId("route-leg").first().getByText("Brașov, Zona Industrială → Bacău, Depozit Est").waitFor();
   });
 
+  it("gives a manual part's description a usable width in both maintenance dialogs", async () => {
+    const { page } = session;
+    await page.setViewportSize({ width: 1024, height: 700 });
+    try {
+      await open(page, "/transport/mentenanta", page.getByRole("button", { name: "Plan nou" }));
+      const dialogs = [
+        [page.getByRole("button", { name: "Intervenție nouă" }), page.getByRole("dialog", { name: "Intervenție nouă" })],
+        [
+          page.getByTestId("plan-alert").filter({ hasText: "B 101 LOM" }).getByRole("button", { name: "Marchează efectuat →" }),
+          page.getByRole("dialog", { name: "Mentenanță efectuată — B 101 LOM" }),
+        ],
+      ] as const;
+      for (const [opener, dialog] of dialogs) {
+        await opener.click();
+        await dialog.getByRole("button", { name: "Piesă manuală" }).click();
+        const width = (await dialog.getByLabel("Descriere piesă").boundingBox())!.width;
+        expect(width).toBeGreaterThan(200);
+        await page.keyboard.press("Escape");
+        await dialog.waitFor({ state: "hidden" });
+      }
+    } finally {
+      await page.setViewportSize({ width: 1400, height: 900 });
+    }
+  });
+
   it("completes a plan with a stock part, imports a card statement and reads both reports", async () => {
     const { page } = session;
     await open(page, "/transport/mentenanta", page.getByRole("button", { name: "Plan nou" }));

@@ -40,6 +40,14 @@ function heldWrites(win: DesktopWindow): Promise<number> {
   `);
 }
 
+/** Signs the demo owner in and switches "Stocare pe dispozitiv" on. */
+async function signInWithDeviceStorage(win: DesktopWindow): Promise<void> {
+  await signInToWindow(win, DEMO_OWNER);
+  await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
+  await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
+  await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
+}
+
 describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the desktop window", () => {
   const display = useVirtualDisplay();
 
@@ -47,10 +55,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
     await standin("/__reset", {});
     const win = await openDesktopWindow(display.name);
     try {
-      await signInToWindow(win, DEMO_OWNER);
-      await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
-      await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
-      await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
+      await signInWithDeviceStorage(win);
       expect(await win.run<boolean>("return navigator.onLine;"), "the window believes it is offline: add `ip route add default dev lo` to the namespace").toBe(true);
 
       // "answer-lost": the service makes the customer but its answer never arrives, so the
@@ -77,6 +82,38 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
         // No reload and no network change: the outbox tries again by itself.
         await win.waitUntil(async () => (await heldWrites(win)) === 0, `the outbox to send ${name}`);
         expect(await customersNamed(name), mode).toBe(1);
+      }
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+
+  it("says a carrier and a warehouse saved while the service is down are queued, never added", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInWithDeviceStorage(win);
+
+      const screens = [
+        { path: "/transport/transportatori", open: "Transportator nou", dialog: "Transportator nou", fields: { "Nume *": "Rapid Oprit SRL" }, added: "Transportator adăugat.", queued: "Fără conexiune: transportatorul se trimite când revine rețeaua." },
+        { path: "/gestiune", open: "Adaugă gestiune", dialog: "Gestiune nouă", fields: { "Cod *": "OPR-1", "Nume *": "Depozit oprit" }, added: "Gestiune adăugată.", queued: "Fără conexiune: gestiunea se trimite când revine rețeaua." },
+      ];
+      for (const screen of screens) {
+        await win.driver.get(`http://localhost:${DESKTOP_PORT}${screen.path}`);
+        await win.click(await win.byRole("button", screen.open));
+        const dialog = await win.byRole("dialog", screen.dialog);
+        for (const [label, value] of Object.entries(screen.fields)) await (await win.byLabel(label, { within: dialog })).sendKeys(value);
+        await standin("/__outage", { mode: "down" });
+        try {
+          await win.click(await win.byRole("button", "Salvează", { within: dialog }));
+          await win.byText(screen.queued);
+          expect(await win.run<boolean>(`return document.body.innerText.includes(${JSON.stringify(screen.added)});`), screen.path).toBe(false);
+          expect(await heldWrites(win), screen.path).toBe(1);
+        } finally {
+          await standin("/__outage", { mode: null });
+        }
+        await win.waitUntil(async () => (await heldWrites(win)) === 0, `the outbox to send the write of ${screen.path}`);
       }
     } finally {
       await standin("/__outage", { mode: null });

@@ -82,12 +82,13 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("sign-in inside the desktop w
       await win.close();
     }
 
-    // Signed out: the next start finds no session and shows the sign-in page.
+    // Signed out: the next start holds no sign of a session, asks the service for none and
+    // shows the sign-in page.
     before = (await requests()).length;
     win = await openDesktopWindow(display.name, { home });
     try {
       await win.byLabel("Email sau telefon");
-      expect((await sent(win, "/auth/refresh", before)).status).toBe(401);
+      expect((await requests()).slice(before).filter((r) => fromDesktop(r) && r.path === "/auth/refresh")).toEqual([]);
     } finally {
       await win.close();
     }

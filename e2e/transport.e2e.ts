@@ -79,6 +79,42 @@ describe.skipIf(!standinUrl)("transport: dispatch", () => {
   });
 });
 
+describe.skipIf(!standinUrl)("transport: a trip's views after a write from the list", () => {
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
+
+  it("shows the trip allocated from the list when it is opened again within a minute", async () => {
+    const { page } = session;
+    await openTrips(page);
+    await tripRow(page, "TR-2026-0001").getByRole("link", { name: "TR-2026-0001" }).click();
+    await page.getByRole("heading", { name: "TR-2026-0001" }).waitFor();
+    const vehicle = page.getByRole("main").getByText("Vehicul", { exact: true }).locator("..");
+    await page.getByRole("main").getByText("Ciornă").first().waitFor();
+    await vehicle.getByText("—").waitFor();
+
+    await page.goBack();
+    await page.getByRole("button", { name: "Cursă nouă" }).waitFor();
+    await tripRow(page, "TR-2026-0001").getByRole("button", { name: "Costuri" }).click();
+    const costs = page.getByRole("dialog", { name: "Costuri & profit — TR-2026-0001" });
+    await costs.getByLabel("Sumă").fill("80");
+    await costs.getByRole("button", { name: "Adaugă" }).click();
+    await page.getByText("Cost adăugat.").waitFor();
+    await costs.getByRole("button", { name: "Închide" }).last().click();
+    await tripRow(page, "TR-2026-0001").getByRole("button", { name: "Alocă" }).click();
+    const dialog = page.getByRole("dialog", { name: "Alocă cursa TR-2026-0001" });
+    await dialog.getByRole("option", { name: /B 101 LOM/, selected: true }).waitFor();
+    await dialog.getByRole("button", { name: "Alocă" }).click();
+    await page.getByText("Cursă alocată.").waitFor();
+
+    // Well within the minute the detail counts as fresh: it is asked for again all the same.
+    const detailRead = page.waitForRequest((request) => request.method() === "GET" && /\/transport\/curse\/1\/detaliu$/.test(new URL(request.url()).pathname));
+    await tripRow(page, "TR-2026-0001").getByRole("link", { name: "TR-2026-0001" }).click();
+    await detailRead;
+    await page.getByRole("heading", { name: "TR-2026-0001" }).waitFor();
+    await page.getByRole("main").getByText("Alocată").first().waitFor();
+    await vehicle.getByText(/B 101 LOM/).waitFor();
+  });
+});
+
 describe.skipIf(!standinUrl)("transport: money", () => {
   const session = useSignedInBrowser(baseUrl, standinUrl!);
 

@@ -2,13 +2,12 @@
 
 import { useDeferredValue, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { SearchField } from "@/components/ui/search-field";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { accountingApi, type LedgerAccount } from "@/lib/api/accounting";
-import { errorText } from "@/lib/api/error-text";
 import { formatAmount2, sameAmount } from "@/lib/accounting/format";
 import { inputClass, primaryButton } from "./common";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 export const ACCOUNT_CLASSES = [
   [1, "Clasa 1 — Capitaluri"],
@@ -47,15 +46,12 @@ export function ChartOfAccountsTab() {
 
   const seed = async () => {
     setSeeding(true);
-    try {
+    await saveAndTell(async (done) => {
       const { inserted } = await accountingApi.seedDefaultPlan();
-      toast.success(`Plan conturi standard adăugat: ${inserted} conturi noi.`);
+      done(`Plan conturi standard adăugat: ${inserted} conturi noi.`);
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["accounts"] }), queryClient.invalidateQueries({ queryKey: ["accounts-picker"] })]);
-    } catch (error) {
-      toast.error(errorText(error, "Eșec."));
-    } finally {
-      setSeeding(false);
-    }
+    }, "Eșec.");
+    setSeeding(false);
   };
 
   return (

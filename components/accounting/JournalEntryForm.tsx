@@ -2,13 +2,12 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { accountingApi } from "@/lib/api/accounting";
-import { errorText } from "@/lib/api/error-text";
 import { formatExact2 } from "@/lib/accounting/format";
 import { balanceMark, canSaveEntry, emptyEntryLine, entryTotals, requestLines, withAmount, type EntryLineDraft } from "@/lib/accounting/journal-entry";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { Field, inputClass, primaryButton, secondaryButton } from "./common";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The manual journal entry: it is sent only when it balances, the lines with an account. */
 export function JournalEntryForm({ onClose }: { onClose: () => void }) {
@@ -35,16 +34,13 @@ export function JournalEntryForm({ onClose }: { onClose: () => void }) {
   const save = async () => {
     if (!enabled) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await accountingApi.createJournalEntry({ entry_date: date, description, reference, lines: requestLines(lines) });
-      toast.success("Articol contabil înregistrat.");
+      done("Articol contabil înregistrat.");
       await Promise.all(["journal", "accounts", "trial-balance"].map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eșec.");
+    setSaving(false);
   };
 
   return (

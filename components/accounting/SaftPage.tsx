@@ -11,6 +11,7 @@ import { saftApi, type SaftExport } from "@/lib/api/saft";
 import { saftFileName } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, EmptyRow, Field, IntInput, YearInput, cell, numCell, primaryButton, secondaryButton } from "./common";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The monthly SAF-T file (D406): generation, the list of exports and their XML. */
 export function SaftPage() {
@@ -31,15 +32,12 @@ export function SaftPage() {
 
   const generate = async () => {
     setGenerating(true);
-    try {
+    await saveAndTell(async (done) => {
       const result = await saftApi.generate(year, month);
-      toast.success(`SAF-T generat: ${result.account_count} conturi, ${result.warning_count} avertismente.`);
+      done(`SAF-T generat: ${result.account_count} conturi, ${result.warning_count} avertismente.`);
       await queryClient.invalidateQueries({ queryKey: ["saft", companyId] });
-    } catch (error) {
-      toast.error(errorText(error, "Eșec generare."));
-    } finally {
-      setGenerating(false);
-    }
+    }, "Eșec generare.");
+    setGenerating(false);
   };
 
   const download = (e: SaftExport) => saftApi.downloadXml(e.id, saftFileName(e.date_from)).catch((error) => toast.error(errorText(error, "Eșec descărcare.")));

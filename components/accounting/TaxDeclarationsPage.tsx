@@ -12,6 +12,7 @@ import { declarationFileName, periodText } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, Box, EmptyRow, Field, IntInput, YearInput, cell, secondaryButton } from "./common";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The month's filing calendar, generation of D300/D390 and the XML of what was generated. */
 export function TaxDeclarationsPage() {
@@ -45,15 +46,12 @@ export function TaxDeclarationsPage() {
   const generate = async (type: string) => {
     if (generating) return;
     setGenerating(true);
-    try {
+    await saveAndTell(async (done) => {
       await declarationsApi.generate({ declaration_type: type, year, month });
-      toast.success(`${declarationCode(type)} generată pentru ${periodText(year, month)}.`);
+      done(`${declarationCode(type)} generată pentru ${periodText(year, month)}.`);
       await queryClient.invalidateQueries({ queryKey: ["tax-returns", companyId, year] });
-    } catch (error) {
-      toast.error(errorText(error, "Eșec generare."));
-    } finally {
-      setGenerating(false);
-    }
+    }, "Eșec generare.");
+    setGenerating(false);
   };
 
   const download = (r: TaxReturn) =>

@@ -17,6 +17,7 @@ import { useHasPermission } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { Avatar, AvatarStack, agendaPeople } from "./Avatar";
+import { startSave } from "@/components/ui/use-save-action";
 
 // Drag and drop is not part of the first load.
 const KanbanBoard = dynamic(() => import("./KanbanBoard"), { ssr: false, loading: () => <LoadingSpinner /> });
@@ -95,9 +96,10 @@ function BoardHeader({ board, canEdit, canDelete }: { board: AgendaBoard; canEdi
   const removeBoard = async () => {
     setPanel(null);
     if (!(await confirmDialog("Ștergi board-ul cu tot conținutul?", { danger: true }))) return;
+    const outcome = startSave();
     try {
       await agendaApi.deleteBoard(board.id);
-      toast.success("Board șters.");
+      outcome.done("Board șters.");
       await queryClient.invalidateQueries({ queryKey: ["agenda-boards"] });
       router.push("/agenda");
     } catch (error) {

@@ -4,12 +4,12 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { agendaApi, isAgendaQuery, type AgendaVisibility } from "@/lib/api/agenda";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore, useHasPermission } from "@/lib/auth/store";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 export const BOARD_SWATCHES = ["#3b82f6", "#8b5cf6", "#ec4899", "#f59e0b", "#10b981", "#ef4444", "#06b6d4", "#64748b"] as const;
 export const BOARD_DEFAULT_COLOUR = "#cbd5e1";
@@ -86,16 +86,13 @@ function NewBoardDialog({ onClose }: { onClose: () => void }) {
   const create = async () => {
     if (!trimmed || saving) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await agendaApi.createBoard({ name: trimmed, visibility, color });
-      toast.success("Board creat.");
+      done("Board creat.");
       await queryClient.invalidateQueries({ predicate: isAgendaQuery });
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Creare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Creare eșuată.");
+    setSaving(false);
   };
 
   return (

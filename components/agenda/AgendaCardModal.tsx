@@ -16,6 +16,7 @@ import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { Avatar, agendaPeople } from "./Avatar";
 import { EntityPicker } from "./EntityPicker";
+import { startSave } from "@/components/ui/use-save-action";
 
 const PRIORITIES: AgendaPriority[] = ["", "low", "medium", "high", "urgent"];
 const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuată."));
@@ -135,9 +136,10 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
     cardChange(() => (onCard.has(String(labelId)) ? agendaApi.detachLabel(cardId, labelId) : agendaApi.attachLabel(cardId, labelId)));
   const remove = async () => {
     if (!(await confirmDialog("Ștergi cardul?", { danger: true }))) return;
+    const outcome = startSave();
     try {
       await agendaApi.deleteCard(cardId);
-      toast.success("Card șters.");
+      outcome.done("Card șters.");
       onClose();
       queryClient.removeQueries({ queryKey });
       await refetchBoard();

@@ -9,6 +9,7 @@ import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { agendaApi, agendaToday, isAgendaQuery, isCardOverdue, type AgendaEntityType } from "@/lib/api/agenda";
 import { errorText } from "@/lib/api/error-text";
 import { useHasPermission } from "@/lib/auth/store";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The agenda tasks linked to one record, shown on that record's page. */
 export function AgendaTasksPanel({
@@ -55,8 +56,6 @@ function TasksPanelBody({ entityType, entityId, entityLabel, route }: { entityTy
       await refetchAgenda();
     } catch (error) {
       toast.error(errorText(error, "Actualizare eșuată."));
-    } finally {
-      setBusy(false);
     }
   };
 
@@ -64,21 +63,18 @@ function TasksPanelBody({ entityType, entityId, entityLabel, route }: { entityTy
     const text = title.trim();
     if (!text || !chosenBoard || busy) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await agendaApi.createCard({
         board_id: boardList.find((b) => String(b.id) === chosenBoard)?.id ?? chosenBoard,
         title: text,
         links: [{ entity_type: entityType, entity_id: String(entityId), label_snapshot: entityLabel, route }],
       });
-      toast.success("Task creat.");
+      done("Task creat.");
       setAdding(false);
       setTitle("");
       await refetchAgenda();
-    } catch (error) {
-      toast.error(errorText(error, "Creare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Creare eșuată.");
+    setBusy(false);
   };
 
   return (

@@ -13,6 +13,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { cardShown, dragOver, dropMove, dueTone, filtersActive, findCard, LIST_PREFIX, listDropId, localLists, noFilters, wipBadge, type BoardFilters, type LocalList } from "@/lib/agenda/kanban";
 import { Avatar, AvatarStack } from "./Avatar";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuată."));
 
@@ -245,9 +246,10 @@ function ListColumn({
   const remove = async () => {
     setMenu(false);
     if (!(await confirmDialog("Ștergi coloana? Cardurile rămân fără listă.", { danger: true }))) return;
+    const outcome = startSave();
     try {
       await agendaApi.deleteList(list.id);
-      toast.success("Coloană ștearsă.");
+      outcome.done("Coloană ștearsă.");
       await refetch();
     } catch (error) {
       fail(error);

@@ -3,12 +3,10 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, Pencil, Trash2 } from "lucide-react";
-import { toast } from "sonner";
-import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { SideDrawer } from "@/components/ui/side-drawer";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { cropCampaignsApi, cropsApi, type Crop, type CropCycle } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, formatRon, numberOrNull, operationTypes } from "@/lib/agriculture/display";
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -48,7 +46,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
   const crops = useQuery({ queryKey: ["agri-crops-picker", companyId], queryFn: () => cropsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
   const stage = stageToStore(form.bbch, stored);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const year = Number.parseInt(form.season_year, 10);
       const body = {
         parcel_id: pickedId(parcels.data?.items, form.parcel_id),
@@ -66,7 +64,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
       };
       if (cycle) await cropCampaignsApi.update(cycle.id, body);
       else await cropCampaignsApi.create(body);
-      toast.success(cycle ? "Campanie actualizată." : "Campanie adăugată.");
+      done(cycle ? "Campanie actualizată." : "Campanie adăugată.");
       await refetch(queryClient, CYCLE_KEYS);
       onClose();
     }, "Eroare.");
@@ -185,13 +183,11 @@ function CampaignsTab() {
   const rows = list.data?.items ?? [];
   const remove = async (c: CropCycle) => {
     if (!(await confirmDialog("Ștergi campania?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await cropCampaignsApi.remove(c.id);
-      toast.success("Campanie ștearsă.");
+      done("Campanie ștearsă.");
       await refetch(queryClient, CYCLE_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
   const harvest = (c: CropCycle) => (c.actual_yield_kg !== null ? formatQty(c.actual_yield_kg) : c.expected_yield_kg !== null ? `~${formatQty(c.expected_yield_kg)}` : "—");
   return (
@@ -302,11 +298,11 @@ function CropDialog({ crop, onClose }: { crop: Crop | null; onClose: () => void 
   const [form, setForm] = useState({ name: crop?.name ?? "", variety: crop?.variety ?? "", category: crop?.category ?? "other", unit: crop?.unit ?? "kg" });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { ...form, notes: crop?.notes ?? "" };
       if (crop) await cropsApi.update(crop.id, body);
       else await cropsApi.create(body);
-      toast.success(crop ? "Cultură actualizată." : "Cultură adăugată.");
+      done(crop ? "Cultură actualizată." : "Cultură adăugată.");
       await refetch(queryClient, ["agri-crops", "agri-crops-cat", "agri-crops-picker"]);
       onClose();
     }, "Eroare.");

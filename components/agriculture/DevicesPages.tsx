@@ -3,8 +3,7 @@
 import { useDeferredValue, useEffect, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Radio } from "lucide-react";
-import { toast } from "sonner";
-import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriMachineryApi, parcelsApi, sensorsApi, type AgriMachine, type Sensor } from "@/lib/api/agriculture";
@@ -46,12 +45,12 @@ function MachineDialog({ machine, onClose }: { machine: AgriMachine | null; onCl
   });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const year = numberOrNull(form.year);
       const body = { ...form, year: year === null ? null : Math.trunc(year), engine_hours: numberOrNull(form.engine_hours), notes: machine?.notes ?? "" };
       if (machine) await agriMachineryApi.update(machine.id, body);
       else await agriMachineryApi.create(body);
-      toast.success(machine ? "Utilaj actualizat." : "Utilaj adăugat.");
+      done(machine ? "Utilaj actualizat." : "Utilaj adăugat.");
       await refetch(queryClient, MACHINE_KEYS);
       onClose();
     }, "Eroare.");
@@ -150,11 +149,11 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
   const machines = useQuery({ queryKey: ["agri-equipment-picker", companyId], queryFn: () => agriMachineryApi.list({ active_only: true, limit: 500 }), staleTime: 300_000 });
   const tracker = isTracker(form.sensor_type);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { ...form, parcel_id: pickedId(parcels.data?.items, form.parcel_id), equipment_id: pickedId(machines.data?.items, form.equipment_id) };
       if (sensor) await sensorsApi.update(sensor.id, body);
       else await sensorsApi.create(body);
-      toast.success(sensor ? "Senzor actualizat." : "Senzor adăugat.");
+      done(sensor ? "Senzor actualizat." : "Senzor adăugat.");
       await refetch(queryClient, SENSOR_KEYS);
       onClose();
     }, "Eroare.");
@@ -207,13 +206,13 @@ function ReadingDialog({ sensor, onClose }: { sensor: Sensor; onClose: () => voi
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const ready = tracker ? numberOrNull(form.lat) !== null && numberOrNull(form.lon) !== null : numberOrNull(form.value) !== null;
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const battery = numberOrNull(form.battery);
       const reading = tracker
         ? { value: null, lat: numberOrNull(form.lat), lon: numberOrNull(form.lon), battery_pct: battery === null ? null : Math.round(battery) }
         : { value: numberOrNull(form.value), battery_pct: battery === null ? null : Math.round(battery) };
       await sensorsApi.addReading(sensor.id, reading);
-      toast.success("Citire înregistrată.");
+      done("Citire înregistrată.");
       await refetch(queryClient, SENSOR_KEYS);
       onClose();
     }, "Eroare.");

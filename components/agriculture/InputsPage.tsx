@@ -3,12 +3,10 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { BookOpen, Minus, PackagePlus, Plus, Star } from "lucide-react";
-import { toast } from "sonner";
-import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, type AgriInput } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { formatQty, formatRon, numberOrNull } from "@/lib/agriculture/display";
 import {
@@ -116,13 +114,13 @@ function InputDialog({ input, onClose }: { input: AgriInput | null; onClose: () 
   const category = draft.category ?? "other";
   const liquid = draft.physical_form === "liquid" || draft.physical_form === "suspension" || category === "fuel";
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const { id: _id, low_stock: _l, is_active: _a, ...body } = draft as AgriInput;
       if (input) {
         const { stock_qty: _s, ...rest } = body;
         await agriInputsApi.update(input.id, rest);
       } else await agriInputsApi.create({ ...body, stock_qty: draft.stock_qty ?? 0 });
-      toast.success(input ? "Input actualizat." : "Input adăugat.");
+      done(input ? "Input actualizat." : "Input adăugat.");
       await refetch(queryClient, INPUT_KEYS);
       onClose();
     }, "Eroare.");
@@ -199,7 +197,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const quantity = numberOrNull(form.quantity);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriInputsApi.receive(input.id, {
         quantity: quantity ?? 0,
         unit_cost: numberOrNull(form.unit_cost),
@@ -210,7 +208,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
         date: form.date || null,
         note: form.note,
       });
-      toast.success("Recepție înregistrată.");
+      done("Recepție înregistrată.");
       await refetch(queryClient, INPUT_KEYS);
       onClose();
     }, "Eroare.");
@@ -327,13 +325,11 @@ export function InputsPage() {
     const answer = await promptDialog(`${sign > 0 ? "Adaugă în" : "Scade din"} stoc „${input.name}" (${input.unit}):`, "0");
     const delta = correctionDelta(answer, sign);
     if (delta === null) return;
-    try {
+    await saveAndTell(async (done) => {
       await agriInputsApi.adjustStock(input.id, delta);
-      toast.success("Stoc actualizat.");
+      done("Stoc actualizat.");
       await refetch(queryClient, INPUT_KEYS);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la stoc."));
-    }
+    }, "Eroare la stoc.");
   };
   const deactivate = useDeactivate<AgriInput>((input) => agriInputsApi.remove(input.id), (input) => `Dezactivezi „${input.name}"?`, "Input dezactivat.", INPUT_KEYS);
   const actions = (input: AgriInput) => (

@@ -3,7 +3,6 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Download, ExternalLink, QrCode } from "lucide-react";
-import { toast } from "sonner";
 import { dataUrlBlob, usePortalQr } from "@/components/settings/portal/PortalQr";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -40,11 +39,11 @@ function LotDialog({ lot, onClose }: { lot: HarvestLot | null; onClose: () => vo
   });
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { ...form, crop_cycle_id: pickedId(cycles.data?.items, form.crop_cycle_id), harvest_date: form.harvest_date || null, quantity_kg: numberOrNull(form.quantity_kg), notes: lot?.notes ?? "" };
       if (lot) await agriLotsApi.update(lot.id, body);
       else await agriLotsApi.create(body);
-      toast.success(lot ? "Lot actualizat." : "Lot adăugat.");
+      done(lot ? "Lot actualizat." : "Lot adăugat.");
       await refetch(queryClient, ["agri-lots"]);
       onClose();
     }, "Eroare.");

@@ -5,6 +5,7 @@ import dynamic from "next/dynamic";
 import { useQuery } from "@tanstack/react-query";
 import { AlertTriangle, CheckCircle2, Cloud, CloudRain, Info, Snowflake, Sun } from "lucide-react";
 import { ApiError } from "@/lib/api/api-error";
+import { formatMoney } from "@/lib/format/money";
 import { parcelsApi, satelliteApi, weatherApi, type AlertLevel, type Parcel } from "@/lib/api/agriculture";
 import { dayTitle, indexColor, vegetationIndices, weatherIcon, type WeatherIcon } from "@/lib/agriculture/monitoring";
 import { AgriField, AgriPageHeader, inputClass, Spinner, useCompanyId } from "./kit";
@@ -111,9 +112,9 @@ export function WeatherPage() {
                   <p className="font-semibold">
                     {round(d.t_max)} / {round(d.t_min)}
                   </p>
-                  <p className="text-xs text-slate-500">{d.precip_mm === null ? "—" : `${d.precip_mm.toFixed(1)} mm`}</p>
+                  <p className="text-xs text-slate-500">{d.precip_mm === null ? "—" : `${formatMoney(d.precip_mm, undefined, { decimals: 1 })} mm`}</p>
                   <p className="text-xs text-slate-500">{d.wind_max === null ? "—" : `${Math.round(d.wind_max)} km/h`}</p>
-                  {d.et0 !== null ? <p className="text-xs text-slate-500">ET₀ {d.et0.toFixed(1)}</p> : null}
+                  {d.et0 !== null ? <p className="text-xs text-slate-500">ET₀ {formatMoney(d.et0, undefined, { decimals: 1 })}</p> : null}
                 </div>
               );
             })}
@@ -203,7 +204,7 @@ export function SatellitePage() {
           <h2 className="font-semibold">{series.data?.parcel_name}</h2>
           <p>
             <span className="text-3xl font-bold" style={{ color: indexColor(latest.mean) }} data-testid="index-latest">
-              {latest.mean.toFixed(2)}
+              {formatMoney(latest.mean)}
             </span>{" "}
             <span className="text-sm text-slate-500">
               {vegetationIndices[index].label} · {latest.date}

@@ -7,7 +7,7 @@ import { Layers, Trash2, Upload } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { agriMapApi, farmsApi, parcelImportApi, parcelsApi, type GeoPolygon, type Parcel } from "@/lib/api/agriculture";
 import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
@@ -87,7 +87,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
     toast.success(`Contur importat: ${area.toFixed(2)} ha.`);
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = {
         name: form.name,
         code: form.code,
@@ -104,7 +104,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
       };
       if (parcel) await parcelsApi.update(parcel.id, body);
       else await parcelsApi.create(body);
-      toast.success(parcel ? "Parcelă actualizată." : "Parcelă adăugată.");
+      done(parcel ? "Parcelă actualizată." : "Parcelă adăugată.");
       await refetch(queryClient, PARCEL_KEYS);
       onClose();
     }, "Eroare.");
@@ -162,16 +162,16 @@ function OverlaysDialog({ onClose }: { onClose: () => void }) {
   const blank = { name: "", layer: "", url: "", version: "1.3.0", opacity: 0.7 };
   const [form, setForm] = useState(blank);
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriMapApi.addOverlay(form);
-      toast.success("Strat adăugat.");
+      done("Strat adăugat.");
       setForm(blank);
       await refetch(queryClient, ["agri-map-overlays"]);
     }, "Eroare.");
   const remove = (id: string | number) =>
-    runSave(async () => {
+    runSave(async (done) => {
       await agriMapApi.removeOverlay(id);
-      toast.success("Strat eliminat.");
+      done("Strat eliminat.");
       await refetch(queryClient, ["agri-map-overlays"]);
     }, "Eroare.");
   const list = overlays.data?.overlays ?? [];
@@ -253,11 +253,12 @@ export function ParcelsPage() {
   const bulkImport = async (chosen: File | undefined) => {
     if (bulkFile.current) bulkFile.current.value = "";
     if (!chosen) return;
+    const outcome = startSave();
     try {
       const rings = parseParcelsFile(chosen.name, await chosen.text());
       if (!rings.length) throw new Error("Niciun poligon valid în fișier (GeoJSON/KML).");
       const answer = await parcelImportApi.bulk(rings.map(importItem));
-      toast.success(importToast(answer.created, answer.skipped));
+      outcome.done(importToast(answer.created, answer.skipped));
       await refetch(queryClient, PARCEL_KEYS);
     } catch (error) {
       toast.error(importFailure(error));

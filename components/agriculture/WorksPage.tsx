@@ -3,11 +3,9 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Package, Pencil, Trash2 } from "lucide-react";
-import { toast } from "sonner";
-import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
-import { errorText } from "@/lib/api/error-text";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
@@ -40,7 +38,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
     enabled: Boolean(form.parcel_id),
   });
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = {
         parcel_id: pickedId(parcels.data?.items, form.parcel_id),
         crop_cycle_id: pickedId(cycles.data?.items, form.crop_cycle_id),
@@ -57,7 +55,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
       };
       if (work) await fieldWorksApi.update(work.id, body);
       else await fieldWorksApi.create(body);
-      toast.success(work ? "Lucrare actualizată." : "Lucrare adăugată.");
+      done(work ? "Lucrare actualizată." : "Lucrare adăugată.");
       await refetch(queryClient, WORK_KEYS);
       onClose();
     }, "Eroare.");
@@ -131,7 +129,9 @@ function ConsumedInputs({ work, onClose }: { work: FieldOperation; onClose: () =
   };
   const add = () =>
     runSave(async () => {
-      await afterChange(await fieldWorksApi.addInput(work.id, inputId, Number(quantity)));
+      // The id as the service gave it (a number), not the select's text.
+      const chosen = inputs.data?.items.find((i) => String(i.id) === inputId)?.id ?? inputId;
+      await afterChange(await fieldWorksApi.addInput(work.id, chosen, Number(quantity)));
       setInputId("");
       setQuantity("");
     }, "Eroare la consum input.");
@@ -196,13 +196,11 @@ export function WorksPage() {
   const rows = list.data?.items ?? [];
   const remove = async (w: FieldOperation) => {
     if (!(await confirmDialog("Ștergi lucrarea?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await fieldWorksApi.remove(w.id);
-      toast.success("Lucrare ștearsă.");
+      done("Lucrare ștearsă.");
       await refetch(queryClient, [...WORK_KEYS, "agri-inputs"]);
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
   return (
     <div className="space-y-4">

@@ -10,9 +10,10 @@ import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { CropsPage } from "./CropsPage";
 import { InputsPage } from "./InputsPage";
 import { LotsPage } from "./LotsPage";
-import { WeatherPage } from "./MonitoringPages";
+import { SatellitePage, WeatherPage } from "./MonitoringPages";
 import { PassportPage } from "./PassportPage";
 import { AgriReportsPage } from "./ReportsPages";
+import { WorksPage } from "./WorksPage";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", async () => (await import("@/components/invoices/test-support")).invoiceSonnerMock());
@@ -92,7 +93,19 @@ describe("weather", () => {
     expect(asked).toEqual(["2"]);
     expect(days.map((d) => d.getAttribute("data-icon"))).toEqual(["frost", "sun"]);
     expect(days[0].textContent).toContain("5° / 0°");
-    expect(days[1].textContent).toContain("ET₀ 1.3");
+    expect(days[0].textContent).toContain("12,0 mm");
+    expect(days[1].textContent).toContain("ET₀ 1,3");
+  });
+
+  it("writes the satellite's latest index with a decimal comma", async () => {
+    const boundary = { type: "Polygon", coordinates: [[[23, 46], [23.01, 46], [23.01, 46.01], [23, 46]]] };
+    service.use(
+      http.get(`${BROWSER_API}/agricultura/satelit/status`, () => HttpResponse.json({ configured: true })),
+      http.get(`${BROWSER_API}/agricultura/parcele`, () => HttpResponse.json({ items: [parcel(3, { boundary } as Partial<Parcel>)], count: 1 })),
+      http.get(`${BROWSER_API}/agricultura/satelit/serie`, () => HttpResponse.json({ parcel_name: "P3", points: [{ date: "2026-05-01", mean: 0.5512 }] })),
+    );
+    renderPage(<SatellitePage />);
+    expect((await screen.findByTestId("index-latest")).textContent).toBe("0,55");
   });
 });
 
@@ -240,3 +253,31 @@ describe("lot QR", () => {
   });
 });
 
+
+describe("inputs consumed by a field work", () => {
+  it("sends the chosen input's id as the number the service gave", async () => {
+    signIn();
+    const work = { id: 8, parcel_id: 1, parcel_name: "P1", crop_cycle_id: null, operation_type: "fertilization", status: "done", planned_date: null, done_date: "2026-04-01", area_ha: 2, equipment_id: null, operator_name: null, labor_cost: 0, fuel_cost: 0, notes: null, total_cost: 0 };
+    const sent: unknown[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/agricultura/lucrari`, () => HttpResponse.json({ items: [work], count: 1 })),
+      http.get(`${BROWSER_API}/agricultura/lucrari/8`, () => HttpResponse.json({ ...work, inputs_cost: 0, inputs: [] })),
+      http.get(`${BROWSER_API}/agricultura/inputuri`, () =>
+        HttpResponse.json({ items: [{ id: 104, name: "Uree", category: "fertilizer", unit: "kg", unit_cost: 2, stock_qty: 10, min_stock: null, low_stock: false, is_active: true }], count: 1 }),
+      ),
+      http.post(`${BROWSER_API}/agricultura/lucrari/8/inputuri`, async ({ request }) => {
+        sent.push(await request.json());
+        return HttpResponse.json({ ...work, inputs_cost: 0, inputs: [] });
+      }),
+      http.get(`${BROWSER_API}/*`, () => HttpResponse.json({ items: [], count: 0 })),
+    );
+    renderPage(<WorksPage />);
+    fireEvent.click(await screen.findByRole("button", { name: "Inputuri consumate" }));
+    const picker = await screen.findByRole("combobox", { name: "Input" });
+    await waitFor(() => expect(within(picker).getAllByRole("option").length).toBeGreaterThan(1));
+    fireEvent.change(picker, { target: { value: "104" } });
+    fireEvent.change(screen.getByRole("spinbutton", { name: "Cantitate" }), { target: { value: "2.5" } });
+    fireEvent.click(screen.getByRole("button", { name: "Adaugă" }));
+    await waitFor(() => expect(sent).toEqual([{ agri_input_id: 104, quantity: 2.5 }]));
+  });
+});

@@ -1,5 +1,6 @@
 "use client";
 
+import { formatMoney } from "@/lib/format/money";
 import { CartesianGrid, Line, LineChart, ReferenceLine, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 
 /** The vegetation index by date: y from 0 to 1, the low-vigour line dashed at 0.3. */
@@ -11,7 +12,7 @@ export function IndexChart({ points, label }: { points: Array<{ date: string; me
         <CartesianGrid strokeDasharray="3 3" stroke="#e2e8f0" />
         <XAxis dataKey="day" fontSize={11} />
         <YAxis domain={[0, 1]} fontSize={11} />
-        <Tooltip formatter={(value) => [Number(value).toFixed(3), label]} />
+        <Tooltip formatter={(value) => [formatMoney(Number(value), undefined, { decimals: 3 }), label]} />
         <ReferenceLine y={0.3} stroke="#dc2626" strokeDasharray="4 4" />
         <Line type="monotone" dataKey="mean" stroke="#15803d" strokeWidth={2} dot={{ r: 3 }} isAnimationActive={false} />
       </LineChart>

@@ -144,5 +144,5 @@ export function RowActions({ name, active = true, onEdit, onDeactivate, children
 /** Deactivation after the confirmation, then the toast and the lists refetched. */
 export function useDeactivate<T>(remove: (row: T) => Promise<unknown>, question: (row: T) => string, done: string, keys: string[]) {
   const queryClient = useQueryClient();
-  return (row: T) => writeAfterConfirm(question(row), { danger: true, write: () => remove(row), done, failure: "Ștergere eșuată.", refresh: () => refetch(queryClient, keys) });
+  return (row: T) => writeAfterConfirm(question(row), { danger: true, write: () => remove(row), done, queued: "dezactivarea", failure: "Ștergere eșuată.", refresh: () => refetch(queryClient, keys) });
 }

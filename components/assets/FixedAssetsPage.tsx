@@ -3,17 +3,16 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { AccountingShell, EmptyRow, Field, IntInput, YearInput, cell, inputClass, numCell, primaryButton, secondaryButton } from "@/components/accounting/common";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { ListTable } from "@/components/ui/list-table";
 import { depreciationMethodLabels, fixedAssetStatusLabels, fixedAssetsApi, type DepreciationMethod } from "@/lib/api/fixed-assets";
-import { errorText } from "@/lib/api/error-text";
 import { formatAmount2, periodText } from "@/lib/accounting/format";
 import { assetBody, canAddAsset, emptyAssetForm, type AssetForm } from "@/lib/assets/asset-form";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The fixed-asset register, the month's depreciation run and the new-asset form. */
 export function FixedAssetsPage() {
@@ -42,29 +41,23 @@ export function FixedAssetsPage() {
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["fixed-assets"] });
   const run = async () => {
     setRunning(true);
-    try {
+    await saveAndTell(async (done) => {
       const r = await fixedAssetsApi.runDepreciation(year, month);
-      toast.success(`Amortizare ${periodText(r.year, r.month)}: ${r.assets_depreciated} active, total ${r.total_amount} RON.`);
+      done(`Amortizare ${periodText(r.year, r.month)}: ${r.assets_depreciated} active, total ${r.total_amount} RON.`);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec amortizare."));
-    } finally {
-      setRunning(false);
-    }
+    }, "Eșec amortizare.");
+    setRunning(false);
   };
   const save = async () => {
     if (!form || !canAddAsset(form)) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await fixedAssetsApi.create(assetBody(form));
-      toast.success("Mijloc fix adăugat.");
+      done("Mijloc fix adăugat.");
       setForm(null);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eșec.");
+    setSaving(false);
   };
   const set = <K extends keyof AssetForm>(key: K, value: AssetForm[K]) => setForm((f) => (f ? { ...f, [key]: value } : f));
   const rows = assets.data?.items ?? [];

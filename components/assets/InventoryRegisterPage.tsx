@@ -2,15 +2,14 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { AccountingShell, Box, EmptyRow, Field, cell, inputClass, numCell, secondaryButton } from "@/components/accounting/common";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { ListTable } from "@/components/ui/list-table";
 import { fixedAssetsApi } from "@/lib/api/fixed-assets";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** Fixed assets and inventory objects at a date, with the revaluation at fair value. */
 export function InventoryRegisterPage() {
@@ -40,16 +39,13 @@ export function InventoryRegisterPage() {
   };
   const revalue = async (id: number) => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await fixedAssetsApi.revalue(id, { fair_value: toNumber(exact(fairValue)), event_date: date });
-      toast.success(`Reevaluat. Diferență: ${answer.difference} RON.`);
+      done(`Reevaluat. Diferență: ${answer.difference} RON.`);
       setEditing(null);
       await queryClient.invalidateQueries({ queryKey: ["registru-inventar"] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
   const data = register.data;
   const rows = data?.rows ?? [];
@@ -81,7 +77,7 @@ export function InventoryRegisterPage() {
                   <td className={`${cell} font-mono`}>{r.inventory_number}</td>
                   <td className={cell}>
                     {r.name}
-                    {r.revalued_value ? <span className="ml-1 text-xs text-slate-500">(reev.)</span> : null}
+                    {r.revalued_value ? <> <span className="text-xs text-slate-500">(reev.)</span></> : null}
                   </td>
                   <td className={cell}>{r.account}</td>
                   <td className={numCell}>{r.value}</td>

@@ -3,15 +3,14 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { AccountingShell, Box, cell, inputClass, numCell, primaryButton } from "@/components/accounting/common";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { ListTable } from "@/components/ui/list-table";
 import { fixedAssetsApi } from "@/lib/api/fixed-assets";
-import { errorText } from "@/lib/api/error-text";
 import { canSaveLeasing, emptyLeasingForm, leasingBody, type LeasingForm } from "@/lib/assets/asset-form";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const NUMBER_FIELDS: ReadonlyArray<readonly [keyof LeasingForm, string]> = [
   ["financed_value", "Valoare finanțată"],
@@ -46,16 +45,13 @@ export function LeasingPage() {
   const save = async () => {
     if (!form || !canSaveLeasing(form)) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await fixedAssetsApi.leasingCreate(leasingBody(form));
-      toast.success("Contract + grafic create.");
+      done("Contract + grafic create.");
       setForm(null);
       await queryClient.invalidateQueries({ queryKey: ["leasing"] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
   const set = (key: keyof LeasingForm, value: string) => setForm((f) => (f ? { ...f, [key]: value } : f));
   const rows = contracts.data ?? [];

@@ -17,7 +17,8 @@ export const toasts = {
 export const navigationMock = () => ({
   useRouter: () => router,
   useSearchParams: () => new URLSearchParams(location.search),
-  usePathname: () => "/",
+  // After a full load the router's path is the address the test set.
+  usePathname: () => window.location.pathname,
 });
 
 export const sonnerMock = () => ({

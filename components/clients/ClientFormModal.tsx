@@ -3,7 +3,6 @@
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { queuedText, runWrite } from "@/lib/offline/queued-write";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { dangerButton, hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -98,22 +97,20 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
     const found = validateClientForm(form);
     setErrors(found);
     if (Object.keys(found).length) return;
-    await runSave(async () => {
+    await runSave(async (done) => {
       if (editing) {
-        const { queued } = await runWrite(() => clientsApi.update(editing.id, clientFormBody(form)));
-        if (queued) toast.info(queuedText("modificarea clientului"));
-        else toast.success("Client actualizat.");
+        await clientsApi.update(editing.id, clientFormBody(form));
+        done("Client actualizat.");
         void queryClient.invalidateQueries();
       } else {
-        const { answer: created, queued } = await runWrite(() => clientsApi.create(clientFormBody(form)));
-        if (queued) toast.info(queuedText("clientul"));
-        else toast.success("Client adăugat.");
+        const created = await clientsApi.create(clientFormBody(form));
+        done("Client adăugat.");
         void queryClient.invalidateQueries();
         onCreated?.(created);
       }
       setInitial(form);
       onClose();
-    }, editing ? "Eroare la actualizare." : "Eroare la salvare.");
+    }, editing ? "Eroare la actualizare." : "Eroare la salvare.", editing ? "modificarea clientului" : "clientul");
   };
 
   const text = (key: keyof ClientForm, label: string, extra: { placeholder?: string; type?: string } = {}) => (

@@ -14,6 +14,7 @@ import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // The dialogs come with their first use, not with the list.
 const ClientFormModal = dynamic(() => import("./ClientFormModal").then((m) => m.ClientFormModal), { ssr: false });
@@ -57,23 +58,22 @@ export function ClientsPage() {
 
   const remove = async (c: Client) => {
     if (!(await confirmDialog(`Dezactivezi clientul „${c.name}"? Datele rămân pentru istoric.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await clientsApi.remove(c.id);
-      toast.success("Client dezactivat.");
+      done("Client dezactivat.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la ștergere."));
-    }
+    }, "Eroare la ștergere.");
   };
 
   const removeSelected = async () => {
     const chosen = [...selection.ids];
     if (chosen.length === 0) return;
     if (!(await confirmDialog(`Dezactivezi ${chosen.length} clienți selectați? Datele rămân pentru istoric.`, { danger: true }))) return;
+    const outcome = startSave();
     try {
       const result = await runBulk(chosen, (id) => clientsApi.remove(id));
       const text = bulkSummary(result, "clienți dezactivați");
-      if (result.failed.length === 0) toast.success(text);
+      if (result.failed.length === 0) outcome.done(text);
       else toast.info(text);
       selection.clear();
       await refetch();

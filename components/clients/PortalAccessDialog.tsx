@@ -7,8 +7,8 @@ import { inputClass, labelClass, primaryButton, secondaryButton } from "@/compon
 import { Switch } from "@/components/documents/Switch";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi, type Client } from "@/lib/api/clients";
-import { errorText } from "@/lib/api/error-text";
 import { generatePortalPassword, portalPasswordAcceptable, portalPasswordResult } from "@/lib/clients/portal-password";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 type Tab = "invite" | "password";
 
@@ -32,9 +32,9 @@ export function PortalAccessDialog({ client, onClose }: { client: Client | null;
   const invite = async () => {
     if (!client) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await clientsApi.inviteToPortal(client.id);
-      toast.success("Invitație trimisă pe email!", { duration: 6_000 });
+      done("Invitație trimisă pe email!", { duration: 6_000 });
       if (answer?.invite_url) {
         try {
           await navigator.clipboard.writeText(answer.invite_url);
@@ -44,27 +44,21 @@ export function PortalAccessDialog({ client, onClose }: { client: Client | null;
         }
       }
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Invitare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Invitare eșuată.");
+    setBusy(false);
   };
 
   const setIt = async () => {
     if (!client || !portalPasswordAcceptable(password)) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await clientsApi.setPortalPassword(client.id, password, sendEmail);
       const result = portalPasswordResult(answer ?? {}, sendEmail, email);
       if (result.kind === "warning") toast.warning(result.text);
-      else toast.success(result.text);
+      else done(result.text);
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec setare parolă."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eșec setare parolă.");
+    setBusy(false);
   };
 
   const copyPassword = async () => {

@@ -8,6 +8,7 @@ import { inputClass, primaryButton, secondaryButton } from "@/components/documen
 import { contractCommentsApi, type ContractComment } from "@/lib/api/contracts";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 export interface PendingSelection {
   text: string;
@@ -60,21 +61,18 @@ export function ContractCommentsPanel({
       return;
     }
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await contractCommentsApi.create({
         contract_id: contractId,
         body: text,
         anchor_text: pendingSelection?.text ?? "",
         anchor_offset: pendingSelection?.offset ?? 0,
       });
-      toast.success("Comentariu adăugat.");
+      done("Comentariu adăugat.");
       closeForm();
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec adăugare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eșec adăugare.");
+    setSaving(false);
   };
 
   const toggle = async (c: ContractComment) => {
@@ -84,23 +82,18 @@ export function ContractCommentsPanel({
       await reload();
     } catch (error) {
       toast.error(errorText(error, "Eșec actualizare."));
-    } finally {
-      setWorking(null);
     }
   };
 
   const remove = async (c: ContractComment) => {
     if (!(await confirmDialog("Ștergi acest comentariu?", { danger: true }))) return;
     setWorking(c.id);
-    try {
+    await saveAndTell(async (done) => {
       await contractCommentsApi.delete(c.id);
-      toast.success("Comentariu șters.");
+      done("Comentariu șters.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec ștergere."));
-    } finally {
-      setWorking(null);
-    }
+    }, "Eșec ștergere.");
+    setWorking(null);
   };
 
   const item = (c: ContractComment) => (

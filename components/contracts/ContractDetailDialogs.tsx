@@ -7,12 +7,12 @@ import { inputClass, labelClass, primaryButton, secondaryButton } from "@/compon
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi, clientsPickerQueryKey, type Client } from "@/lib/api/clients";
 import { contractsApi, type Contract } from "@/lib/api/contracts";
-import { errorText } from "@/lib/api/error-text";
 import { metaBody, type MetaForm } from "@/lib/contracts/detail-actions";
 import { failureText } from "@/lib/contracts/token-signing";
 import { ClientSelect } from "./ClientSelect";
 import { ScanFileList } from "./ScanFileList";
 import { ValueFields } from "./ValueFields";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 export function MetaDialog({ contract: c, onClose, onSaved }: { contract: Contract; onClose: () => void; onSaved: () => Promise<unknown> }) {
   const clients = useQuery({ queryKey: clientsPickerQueryKey, queryFn: () => clientsApi.list({ is_active: true, limit: 500 }), staleTime: 300_000 });
@@ -37,16 +37,13 @@ export function MetaDialog({ contract: c, onClose, onSaved }: { contract: Contra
       return;
     }
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await contractsApi.updateMeta(c.id, metaBody(form));
-      toast.success("Date contract actualizate.");
+      done("Date contract actualizate.");
       await onSaved();
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
+    setSaving(false);
   };
 
   return (
@@ -122,9 +119,10 @@ export function ReplaceDialog({
       return;
     }
     setSaving(true);
+    const outcome = startSave();
     try {
       await contractsApi.replaceWithScanned(c.id, files);
-      toast.success(`${c.number} înlocuit cu varianta scanată — marcat ca semnat complet.`);
+      outcome.done(`${c.number} înlocuit cu varianta scanată — marcat ca semnat complet.`);
       close();
       await onReplaced();
     } catch (error) {

@@ -10,7 +10,6 @@ import { toast } from "sonner";
 import { primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { contractDownloadPath, contractsApi, type Contract } from "@/lib/api/contracts";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
-import { errorText } from "@/lib/api/error-text";
 import { detailPlainText } from "@/lib/contracts/content-text";
 import { contractDetailActions, detailDeleteConfirmText, unsignConfirmText, type ContractDetailAction } from "@/lib/contracts/detail-actions";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -18,6 +17,7 @@ import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { ContractStatusBadge } from "./ContractStatusBadge";
 import { useSingleFlight } from "./use-single-flight";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The side panels and the dialogs load after the contract itself.
 const AgendaTasksPanel = dynamic(() => import("@/components/agenda/AgendaTasksPanel").then((m) => m.AgendaTasksPanel), { ssr: false });
@@ -88,23 +88,19 @@ function ContractDetail({ contract: c }: { contract: Contract }) {
           setReplacing(true);
           return;
         case "send":
-          try {
+          await saveAndTell(async (done) => {
             await contractsApi.sendToClient(c.id);
-            toast.success("Trimis clientului. Link portal generat.");
+            done("Trimis clientului. Link portal generat.");
             await reload();
-          } catch (error) {
-            toast.error(errorText(error, "Trimitere eșuată."));
-          }
+          }, "Trimitere eșuată.");
           return;
         case "unsign":
           if (!(await confirmDialog(unsignConfirmText, { danger: true }))) return;
-          try {
+          await saveAndTell(async (done) => {
             await contractsApi.unsign(c.id);
-            toast.success("Semnătura a fost scoasă. Contractul e din nou ciornă, editabil.");
+            done("Semnătura a fost scoasă. Contractul e din nou ciornă, editabil.");
             await reload();
-          } catch (error) {
-            toast.error(errorText(error, "Nu am putut scoate semnătura."));
-          }
+          }, "Nu am putut scoate semnătura.");
           return;
         case "copy-link":
           try {
@@ -115,25 +111,21 @@ function ContractDetail({ contract: c }: { contract: Contract }) {
           }
           return;
         case "addendum":
-          try {
+          await saveAndTell(async (done) => {
             const created = await contractsApi.createAddendum(c.id);
-            toast.success(`Act adițional ${created.number} creat.`);
+            done(`Act adițional ${created.number} creat.`);
             await reload();
             router.push(`${contractHref(String(created.id))}/edit`);
-          } catch (error) {
-            toast.error(errorText(error, "Nu am putut crea actul adițional."));
-          }
+          }, "Nu am putut crea actul adițional.");
           return;
         case "delete":
           if (!(await confirmDialog(detailDeleteConfirmText(c), { danger: true }))) return;
-          try {
+          await saveAndTell(async (done) => {
             await contractsApi.softDelete(c.id);
-            toast.success("Contract șters.");
+            done("Contract șters.");
             await queryClient.invalidateQueries({ queryKey: ["contracte"] });
             router.push(c.kind === "addendum" && c.parent_contract_id ? contractHref(c.parent_contract_id) : "/contracte");
-          } catch (error) {
-            toast.error(errorText(error, "Ștergere eșuată."));
-          }
+          }, "Ștergere eșuată.");
           return;
       }
     });

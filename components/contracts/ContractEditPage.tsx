@@ -25,6 +25,7 @@ import { EditorSidePanels } from "./EditorSidePanels";
 import { ValueFields } from "./ValueFields";
 import { useSingleFlight } from "./use-single-flight";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // Shown only on their tabs.
 const ContractCommentsPanel = dynamic(() => import("./ContractCommentsPanel").then((m) => m.ContractCommentsPanel), { ssr: false });
@@ -131,30 +132,26 @@ function ContractEdit({ initial }: { initial: Contract }) {
       const description = await promptDialog("Descriere scurtă pentru această versiune (opțional):", "");
       if (description === undefined) return;
       if (!(await autosave.flush())) return;
-      try {
+      await saveAndTell(async (done) => {
         const saved = await contractVersionsApi.save(id, description.trim(), false);
-        toast.success(`Versiunea v${saved.version_number} a fost salvată.`);
+        done(`Versiunea v${saved.version_number} a fost salvată.`);
         await queryClient.invalidateQueries({ queryKey: ["contract-versions", id] });
-      } catch (error) {
-        toast.error(errorText(error, "Salvare versiune eșuată."));
-      }
+      }, "Salvare versiune eșuată.");
     });
 
   const previewPdf = () =>
     run(async () => {
       if (!(await autosave.flush())) return;
-      try {
+      await saveAndTell(async (done) => {
         await contractsApi.generatePdf(id);
-        toast.success("PDF generat. Se deschide preview...");
+        done("PDF generat. Se deschide preview...");
         try {
           await downloadAuthenticatedFile(contractDownloadPath(id));
         } catch {
           toast.error("Eroare la deschiderea PDF.");
         }
         await queryClient.invalidateQueries({ queryKey: ["contract", id] });
-      } catch (error) {
-        toast.error(errorText(error, "Generare PDF eșuată."));
-      }
+      }, "Generare PDF eșuată.");
     });
 
   const comment = () => {

@@ -25,6 +25,7 @@ import { failureText, signContractWithToken } from "@/lib/contracts/token-signin
 import { DrawingCanvas, type DrawingCanvasHandle, type PenRules } from "./DrawingCanvas";
 import { TokenSigningPanel } from "./TokenSigningPanel";
 import { useSingleFlight } from "./use-single-flight";
+import { startSave } from "@/components/ui/use-save-action";
 
 const DIALOG_PEN: PenRules = { colour: "#0b1430", width: 2, background: "#ffffff" };
 
@@ -175,9 +176,10 @@ function DigitalTab({ contract, busy, run, onSigned, cancel }: TabProps) {
         toast.error("Selectează fișierul PDF semnat.");
         return;
       }
+      const outcome = startSave();
       try {
         await contractsApi.uploadSignedPdf(contract.id, file, "pkcs7_pades");
-        toast.success("Contract semnat digital — status actualizat.");
+        outcome.done("Contract semnat digital — status actualizat.");
         onSigned();
       } catch (error) {
         toast.error(failureText(error, "Upload eșuat."));
@@ -242,9 +244,10 @@ function ManualTab({
         toast.error("Selectează o semnătură.");
         return;
       }
+      const outcome = startSave();
       try {
         await contractsApi.signWithImage(contract.id, { signature_asset_id: signatureId, ...(stampId ? { stamp_asset_id: stampId } : {}) });
-        toast.success("Contract semnat cu semnătura firmei — PDF regenerat.");
+        outcome.done("Contract semnat cu semnătura firmei — PDF regenerat.");
         onSigned();
       } catch (error) {
         toast.error(failureText(error, "Eșec."));
@@ -258,11 +261,12 @@ function ManualTab({
         toast.error("Desenează semnătura înainte să aplici.");
         return;
       }
+      const outcome = startSave();
       try {
         const png = await pad.toPng();
         if (!png) throw new Error("Canvas blob a eșuat.");
         await contractsApi.signWithImage(contract.id, { signature_file: png });
-        toast.success("Semnătură aplicată — PDF regenerat cu pagina Furnizor/Beneficiar.");
+        outcome.done("Semnătură aplicată — PDF regenerat cu pagina Furnizor/Beneficiar.");
         onSigned();
       } catch (error) {
         toast.error(failureText(error, "Eșec."));

@@ -8,6 +8,7 @@ import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { contractVersionsApi, type ContractVersion } from "@/lib/api/contracts";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // The comparison and its diff library load on the first "Diff".
 const VersionDiffDialog = dynamic(() => import("./VersionDiffDialog").then((m) => m.VersionDiffDialog), { ssr: false });
@@ -26,27 +27,25 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
   const save = async () => {
     if (busy) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const saved = await contractVersionsApi.save(contractId, summary.trim(), false);
-      toast.success(`Versiunea v${saved.version_number} a fost salvată.`);
+      done(`Versiunea v${saved.version_number} a fost salvată.`);
       setSummary("");
       await queryClient.invalidateQueries({ queryKey: ["contract-versions", contractId] });
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Salvare eșuată.");
+    setBusy(false);
   };
 
   const restore = async (version: ContractVersion) => {
     if (busy) return;
     if (!(await confirmDialog(`Restaurezi v${version.version_number}? Versiunea curentă va fi salvată ca backup automat.`))) return;
     setBusy(true);
+    const outcome = startSave();
     try {
       // The editor saves unsaved typing first, so the restore does not lose it.
       if (beforeRestore && !(await beforeRestore())) return;
       const answer = await contractVersionsApi.restore(version.id);
-      toast.success(`Restaurat din v${answer.restored_from_version}. Versiunea curentă: v${answer.new_version_number}.`);
+      outcome.done(`Restaurat din v${answer.restored_from_version}. Versiunea curentă: v${answer.new_version_number}.`);
       await Promise.all([
         queryClient.invalidateQueries({ queryKey: ["contract-versions", contractId] }),
         queryClient.invalidateQueries({ queryKey: ["contract", contractId] }),
@@ -54,8 +53,6 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
       onRestored?.();
     } catch (error) {
       toast.error(errorText(error, "Restore eșuat."));
-    } finally {
-      setBusy(false);
     }
   };
 

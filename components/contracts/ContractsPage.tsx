@@ -22,6 +22,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { ContractStatusBadge } from "./ContractStatusBadge";
+import { startSave } from "@/components/ui/use-save-action";
 
 // Loaded on first use: the list itself needs none of them.
 const ContractSigningDialog = dynamic(() => import("./ContractSigningDialog").then((m) => m.ContractSigningDialog), { ssr: false });
@@ -105,9 +106,10 @@ export function ContractsPage() {
   const write = async (key: string, call: () => Promise<unknown>, success: string, failure: string) => {
     if (running) return;
     setRunning(key);
+    const outcome = startSave();
     try {
       await call();
-      toast.success(success);
+      outcome.done(success);
       await reload();
     } catch (error) {
       toast.error(errorText(error, failure));

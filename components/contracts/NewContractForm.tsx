@@ -5,10 +5,10 @@ import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import type { Client } from "@/lib/api/clients";
 import { contractsApi, type ContractTemplate } from "@/lib/api/contracts";
-import { errorText } from "@/lib/api/error-text";
 import { newContractBody } from "@/lib/contracts/list-actions";
 import { ClientSelect } from "./ClientSelect";
 import { ValueFields } from "./ValueFields";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** "Contract nou": the metadata of a new contract; the content is written in the editor it opens. */
 export function NewContractForm({
@@ -67,7 +67,7 @@ export function NewContractForm({
       return;
     }
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const template = templates.find((t) => String(t.id) === templateId);
       const created = await contractsApi.create(
         newContractBody({
@@ -84,13 +84,10 @@ export function NewContractForm({
           issueDate,
         }),
       );
-      toast.success(`Contract ${created.number} creat. Se deschide editorul...`);
+      done(`Contract ${created.number} creat. Se deschide editorul...`);
       onCreated(String(created.id));
-    } catch (error) {
-      toast.error(errorText(error, "Creare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Creare eșuată.");
+    setSaving(false);
   };
 
   return (

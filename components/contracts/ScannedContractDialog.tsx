@@ -10,6 +10,7 @@ import { failureText } from "@/lib/contracts/token-signing";
 import { ClientSelect } from "./ClientSelect";
 import { ScanFileList } from "./ScanFileList";
 import { ValueFields } from "./ValueFields";
+import { startSave } from "@/components/ui/use-save-action";
 
 const EMPTY = { number: "", issueDate: "", clientId: "", name: "", value: "", currency: "RON", validUntil: "", notes: "" };
 
@@ -34,6 +35,7 @@ export function ScannedContractDialog({ open, onClose, clients, onUploaded }: { 
       return;
     }
     setSaving(true);
+    const outcome = startSave();
     try {
       const answer = await contractsApi.uploadScanned(files, {
         number: fields.number.trim(),
@@ -45,7 +47,7 @@ export function ScannedContractDialog({ open, onClose, clients, onUploaded }: { 
         currency: fields.currency,
         notes: fields.notes || undefined,
       });
-      toast.success(`Contract ${answer.number} încărcat și marcat ca semnat fizic.`);
+      outcome.done(`Contract ${answer.number} încărcat și marcat ca semnat fizic.`);
       onUploaded();
       close();
     } catch (error) {

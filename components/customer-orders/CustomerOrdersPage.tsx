@@ -14,6 +14,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { canCancel, canConfirm, canInvoice, orderStatusLabel } from "@/lib/customer-orders/order-actions";
 import { numberOrZero } from "@/lib/offers/offer-totals";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 interface Line {
   key: number;
@@ -36,22 +37,19 @@ function NewOrderForm({ onCreated }: { onCreated: () => void }) {
   const save = async () => {
     if (!number.trim() || !clientId) return void toast.error("Completează numărul comenzii și clientul.");
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await customerOrdersApi.create({
         client_id: Number(clientId),
         number: number.trim(),
         items: lines.map((l) => ({ name: l.name.trim(), quantity: numberOrZero(l.quantity), unit_price: numberOrZero(l.unit_price), vat_rate: 19 })),
       });
-      toast.success("Comandă creată.");
+      done("Comandă creată.");
       setNumber("");
       setClientId("");
       setLines([newLine()]);
       onCreated();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
 
   return (
@@ -109,9 +107,10 @@ export function CustomerOrdersPage() {
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["sales-orders"] });
 
   const act = async (run: () => Promise<unknown>, success: string) => {
+    const outcome = startSave();
     try {
       await run();
-      toast.success(success);
+      outcome.done(success);
     } catch (error) {
       toast.error(errorText(error, "Eroare."));
     }
@@ -123,13 +122,14 @@ export function CustomerOrdersPage() {
     const chosen = rows.filter((o) => selection.isSelected(o.id) && rule.eligible(o));
     if (chosen.length === 0) return void toast.info(rule.none);
     if (kind === "cancel" && !(await confirmDialog(`Anulezi ${chosen.length} comenzi selectate?`, { danger: true }))) return;
+    const outcome = startSave();
     try {
       const result = await runBulk(
         chosen.map((o) => o.id),
         (id) => rule.run(chosen.find((o) => o.id === id)!),
       );
       const text = bulkSummary(result, rule.done);
-      if (result.failed.length === 0) toast.success(text);
+      if (result.failed.length === 0) outcome.done(text);
       else toast.info(text);
     } catch (error) {
       toast.error(errorText(error, "Eroare."));

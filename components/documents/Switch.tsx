@@ -20,12 +20,14 @@ export function Switch({
   return (
     <div className="flex items-start justify-between gap-3 py-1.5">
       <div>
-        <span id={id} className="text-sm text-slate-800">
+        {/* The name is the switch's label: a click on it turns the switch as well. */}
+        <label id={id} htmlFor={`${id}-switch`} className="cursor-pointer text-sm text-slate-800">
           {label}
-        </span>
+        </label>
         {hint ? <p className="text-xs text-slate-500">{hint}</p> : null}
       </div>
       <button
+        id={`${id}-switch`}
         type="button"
         role="switch"
         aria-checked={checked}

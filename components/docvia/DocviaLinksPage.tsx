@@ -13,6 +13,7 @@ import { previewBlob } from "@/lib/documents/document-kind";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { DocviaDocumentBrowser, type DocviaBrowserActions } from "./DocviaDocumentBrowser";
 import { DocviaLinkForm } from "./DocviaLinkForm";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const small = "inline-flex items-center gap-1 rounded-md border border-slate-300 bg-white px-2 py-1 text-xs text-slate-700 hover:bg-slate-50";
 const COPIED_MS = 1_500;
@@ -56,17 +57,14 @@ export function DocviaLinksPage() {
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["docvia-links"] });
   const save = async (body: LinkFormBody) => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       if (editing === "new") await docviaApi.createLink(body);
       else if (editing) await docviaApi.updateLink(editing.id, body);
-      toast.success(editing === "new" ? "Link creat — copiază-l și trimite-l contabilului." : "Link actualizat.");
+      done(editing === "new" ? "Link creat — copiază-l și trimite-l contabilului." : "Link actualizat.");
       setEditing(null);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Salvarea a eșuat."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvarea a eșuat.");
+    setSaving(false);
   };
   const copy = async (link: DocviaLink) => {
     try {
@@ -87,23 +85,19 @@ export function DocviaLinksPage() {
       toast.error("Setează emailul sau telefonul contabilului pe link (Editează).");
       return;
     }
-    try {
+    await saveAndTell(async (done) => {
       const used = await docviaApi.notifyLink(link.id, period.from, period.to);
       const channels = [used.email ? "email" : null, used.sms ? "SMS" : null].filter(Boolean).join(" + ");
-      toast.success(`Linkul a fost trimis contabilului pe ${channels}.`);
-    } catch (error) {
-      toast.error(errorText(error, "Trimiterea a eșuat."));
-    }
+      done(`Linkul a fost trimis contabilului pe ${channels}.`);
+    }, "Trimiterea a eșuat.");
   };
   const rotate = async (link: DocviaLink) => {
     if (!(await confirmDialog("Regenerezi tokenul? Vechiul link nu va mai funcționa.", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await docviaApi.rotateLink(link.id);
-      toast.success("Token regenerat — vechiul link nu mai funcționează.");
+      done("Token regenerat — vechiul link nu mai funcționează.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const toggle = async (link: DocviaLink) => {
     try {

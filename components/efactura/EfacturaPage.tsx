@@ -22,6 +22,7 @@ import { matchesEfacturaSearch, plainTotal, syncAwaitingStatuses } from "@/lib/e
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { EfacturaStatusDialog } from "./EfacturaStatusDialog";
 import { ListTable } from "@/components/ui/list-table";
+import { startSave } from "@/components/ui/use-save-action";
 
 /** The page shows the newest invoices only, as the service orders them. */
 export const EFACTURA_PAGE_LIMIT = 200;
@@ -43,10 +44,13 @@ export function EfacturaPage() {
   const rows = useMemo(() => (list.data?.items ?? []).filter((i) => matchesEfacturaSearch(i, text)), [list.data, text]);
 
   const autoSend = useMutation({
-    mutationFn: (enabled: boolean) => eFacturaApi.setAutoSend(enabled),
-    onSuccess: (answer, enabled) => {
+    mutationFn: async (enabled: boolean) => {
+      const outcome = startSave();
+      return { outcome, answer: await eFacturaApi.setAutoSend(enabled) };
+    },
+    onSuccess: ({ outcome, answer }, enabled) => {
       const on = typeof answer?.auto_send === "boolean" ? answer.auto_send : enabled;
-      toast.success(on ? "Auto-trimitere activată: facturile se trimit la ANAF în max 5 zile lucrătoare." : "Auto-trimitere dezactivată.");
+      outcome.done(on ? "Auto-trimitere activată: facturile se trimit la ANAF în max 5 zile lucrătoare." : "Auto-trimitere dezactivată.");
       void queryClient.invalidateQueries({ queryKey: statusKey });
     },
     onError: () => toast.error("Nu am putut schimba setarea de auto-trimitere."),
@@ -54,9 +58,10 @@ export function EfacturaPage() {
 
   const sync = async () => {
     setSyncing(true);
+    const outcome = startSave();
     try {
       await syncAwaitingStatuses(list.data?.items ?? [], (id) => eFacturaApi.getInvoiceStatus(id, true));
-      toast.success("Status actualizat din ANAF.");
+      outcome.done("Status actualizat din ANAF.");
       await queryClient.invalidateQueries({ queryKey: listKey });
     } catch {
       toast.error("Nu am putut actualiza statusul.");

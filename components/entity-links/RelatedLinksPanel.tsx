@@ -3,11 +3,10 @@
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ExternalLink, Link2, Trash2 } from "lucide-react";
-import { toast } from "sonner";
-import { errorText } from "@/lib/api/error-text";
 import { entityGroupLabels, entityLinksApi, entityRoute, type EntityType } from "@/lib/api/entity-links";
 import { statusTone, statusToneClasses } from "@/lib/projects/entity-links";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The records linked to one record, grouped by kind ("Conexiuni"). */
 export function RelatedLinksPanel({ entityType, entityId }: { entityType: string; entityId: number | string }) {
@@ -17,13 +16,11 @@ export function RelatedLinksPanel({ entityType, entityId }: { entityType: string
   const groups = (related.data ?? []).filter((g) => (g.items ?? []).length > 0);
 
   const remove = async (linkId: number | string) => {
-    try {
+    await saveAndTell(async (done) => {
       await entityLinksApi.remove(linkId);
-      toast.success("Legătură ștearsă.");
+      done("Legătură ștearsă.");
       await queryClient.invalidateQueries({ queryKey });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   return (

@@ -76,6 +76,8 @@ describe("the inventory register", () => {
     const user = userEvent.setup();
     renderPage(<InventoryRegisterPage />);
     await screen.findByText("(reev.)");
+    // The mark is a word of its own, not glued to the name when the row is read or copied.
+    expect(screen.getAllByTestId("register-row")[0].children[1].textContent).toBe("Dubă (reev.)");
     const date = screen.getByLabelText("Data");
     await user.clear(date);
     await user.type(date, "2026-06-30");

@@ -25,6 +25,7 @@ import { localIsoDate } from "@/lib/sales/due-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const statusTones: Record<ETransportStatus, BadgeTone> = {
   draft: "grey",
@@ -75,17 +76,14 @@ export function ETransportPage() {
   const save = async () => {
     if (!canSaveDeclaration(form, saving)) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const created = await eTransportApi.create(declarationBody(form));
-      toast.success(`Declarație ${created.internal_number} salvată (DRAFT).`);
+      done(`Declarație ${created.internal_number} salvată (DRAFT).`);
       setFormOpen(false);
       setForm(emptyDeclaration(localIsoDate()));
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
+    setSaving(false);
   };
   const submit = async (d: ETransportDeclaration) => {
     try {
@@ -98,13 +96,11 @@ export function ETransportPage() {
   };
   const cancel = async (d: ETransportDeclaration) => {
     if (!(await confirmDialog(`Anulezi declarația ${d.internal_number}?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await eTransportApi.cancel(d.id);
-      toast.success("Declarație anulată.");
+      done("Declarație anulată.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec."));
-    }
+    }, "Eșec.");
   };
   const set = <K extends keyof DeclarationForm>(key: K, value: DeclarationForm[K]) => setForm((f) => ({ ...f, [key]: value }));
   const setLine = (index: number, key: keyof GoodsLineForm, value: string) =>

@@ -2,9 +2,7 @@
 
 import { useEffect, useMemo, useRef, useState } from "react";
 import Link from "next/link";
-import { useQuery } from "@tanstack/react-query";
 import { ArrowLeft, ArrowRight, BookOpenCheck, ChevronDown, ChevronRight, Menu, Search, Sparkles, X } from "lucide-react";
-import { docOverridesQuery } from "@/lib/api/docs";
 import { useAuthStore } from "@/lib/auth/store";
 import type { CuratedHelpEntry } from "@/lib/help/curated-content";
 import {
@@ -15,10 +13,10 @@ import {
   popularHelpRoutes,
   searchHelp,
   setCuratedHelpContent,
-  setHelpOverrides,
   type HelpArticle,
 } from "@/lib/help/help-model";
 import { resolveIcon } from "@/lib/help/icons";
+import { useHelpOverrides } from "@/lib/help/use-help-overrides";
 import { helpZones, visibleHelpArticles } from "@/lib/help/visibility";
 import { useEnabledModules } from "@/lib/menu/use-module-switches";
 import { AssistantAsk } from "./assistant-ask";
@@ -66,13 +64,11 @@ export function HelpCenterPage({
   exportedStats?: { total: number; complete: number };
 }) {
   const guidesLoaded = useCuratedGuides(guide);
-  const overrides = useQuery(docOverridesQuery);
+  useHelpOverrides();
   const isPlatformAdmin = useAuthStore((s) => Boolean(s.user?.is_platform_admin));
   const companyId = useAuthStore((s) => s.selectedCompanyId);
   const hasCompany = companyId !== null && companyId !== undefined;
   const enabledModules = useEnabledModules();
-
-  if (Array.isArray(overrides.data)) setHelpOverrides(overrides.data);
 
   const [query, setQuery] = useState("");
   const [sidebarOpen, setSidebarOpen] = useState(false);

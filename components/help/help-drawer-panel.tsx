@@ -4,10 +4,9 @@ import { useEffect, useMemo, useState } from "react";
 import Link from "next/link";
 import { usePathname } from "next/navigation";
 import * as Dialog from "@radix-ui/react-dialog";
-import { useQuery } from "@tanstack/react-query";
 import { Search, X } from "lucide-react";
-import { docOverridesQuery } from "@/lib/api/docs";
-import { helpArticleForPath, searchHelp, setHelpOverrides } from "@/lib/help/help-model";
+import { helpArticleForPath, searchHelp } from "@/lib/help/help-model";
+import { useHelpOverrides } from "@/lib/help/use-help-overrides";
 import { normalizePath } from "@/lib/menu/active-section";
 import { AssistantAsk } from "./assistant-ask";
 import { HelpBlocks } from "./help-blocks";
@@ -27,14 +26,11 @@ export function HelpDrawerPanel({ open, onOpenChange: setOpen }: HelpDrawerPanel
 
   useEffect(() => setQuery(""), [pathname]);
 
-  const overrides = useQuery({ ...docOverridesQuery, enabled: open });
-  useEffect(() => {
-    if (Array.isArray(overrides.data)) setHelpOverrides(overrides.data);
-  }, [overrides.data]);
+  const overrides = useHelpOverrides(open);
 
-  const article = useMemo(() => helpArticleForPath(pathname), [pathname, overrides.data]); // eslint-disable-line react-hooks/exhaustive-deps
+  const article = useMemo(() => helpArticleForPath(pathname), [pathname, overrides]); // eslint-disable-line react-hooks/exhaustive-deps
   const trimmed = query.trim();
-  const hits = useMemo(() => (trimmed ? searchHelp(trimmed, SEARCH_LIMIT) : []), [trimmed, overrides.data]); // eslint-disable-line react-hooks/exhaustive-deps
+  const hits = useMemo(() => (trimmed ? searchHelp(trimmed, SEARCH_LIMIT) : []), [trimmed, overrides]); // eslint-disable-line react-hooks/exhaustive-deps
 
   return (
     <Dialog.Root open={open} onOpenChange={setOpen}>

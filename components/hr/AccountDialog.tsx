@@ -2,7 +2,6 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { hrApi, type Employee } from "@/lib/api/hr";
@@ -16,9 +15,9 @@ export function AccountDialog({ employee, onClose }: { employee: Employee; onClo
   const { saving, runSave } = useSaveAction();
 
   const link = async (userId: number | null) => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await hrApi.employees.linkUser(employee.id, userId);
-      toast.success("Asociere actualizată.");
+      done("Asociere actualizată.");
       await queryClient.invalidateQueries({ queryKey: ["hr-employees"] });
       await queryClient.invalidateQueries({ queryKey: ["hr-company-users"] });
       onClose();

@@ -27,9 +27,9 @@ export function AddendumDialog({ contract, onClose }: { contract: EmploymentCont
     const body: AddendumRequest = { effective_date: effective, changes };
     if (reason.trim()) body.reason = reason.trim();
     if (number.trim()) body.addendum_number = number.trim();
-    await runSave(async () => {
+    await runSave(async (done) => {
       await hrApi.generated.contractAddendum(contract.id, body);
-      toast.success("Act adițional generat.");
+      done("Act adițional generat.");
       onClose();
     }, "Generare eșuată.");
   };

@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FileText, Pencil, Plus } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -85,11 +84,11 @@ function ContractEditor({ employee, contract, companyId, onDone }: { employee: E
   const set = (key: keyof ContractForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
 
   const save = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       const body = contractBody(employee.id, form);
       if (contract) await hrApi.contracts.update(contract.id, body);
       else await hrApi.contracts.create(body);
-      toast.success(contract ? "Contract actualizat." : "Contract adăugat.");
+      done(contract ? "Contract actualizat." : "Contract adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["hr-contracts", companyId] });
       onDone();
     }, "Salvare eșuată.");

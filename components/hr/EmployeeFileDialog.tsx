@@ -13,6 +13,7 @@ import { uploadsApi } from "@/lib/api/uploads";
 import { certificateQuery, sanitizeYear } from "@/lib/hr/rules";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { Options } from "@/components/purchases/page-parts";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The employee file: the certificate of employment, the personnel documents and the equipment held. */
 export function EmployeeFileDialog({ employee, onClose }: { employee: Employee; onClose: () => void }) {
@@ -33,25 +34,20 @@ export function EmployeeFileDialog({ employee, onClose }: { employee: Employee; 
       await hrApi.generated.employeeCertificate(employee.id, certificateQuery(purpose, includeSalary, incomeYear));
     } catch (error) {
       toast.error(errorText(error, "Generare eșuată."));
-    } finally {
-      setBusy(false);
     }
   };
 
   const upload = async (file: File) => {
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const asset = await uploadsApi.upload(file, "contract");
       await hrApi.documents.add(employee.id, { doc_type: docType, name: file.name, media_asset_id: asset.id, expires_at: expiresAt || null });
-      toast.success("Document adăugat.");
+      done("Document adăugat.");
       setExpiresAt("");
       await queryClient.invalidateQueries({ queryKey: ["hr-docs", employee.id] });
-    } catch (error) {
-      toast.error(errorText(error, "Încărcare eșuată."));
-    } finally {
-      setBusy(false);
-      if (picker.current) picker.current.value = "";
-    }
+    }, "Încărcare eșuată.");
+    setBusy(false);
+    if (picker.current) picker.current.value = "";
   };
 
   const remove = async (documentId: number) => {

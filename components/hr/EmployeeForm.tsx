@@ -2,7 +2,6 @@
 
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { hrApi, type Employee, type EmployeeWrite } from "@/lib/api/hr";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -63,11 +62,11 @@ export function EmployeeForm({ employee, companyId, onClose }: { employee: Emplo
   const set = (key: keyof FormState, value: string) => setForm((f) => ({ ...f, [key]: key === "iban" ? value.toUpperCase() : value }));
 
   const save = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       const body = employeeBody(form, editing);
       if (employee) await hrApi.employees.update(employee.id, body);
       else await hrApi.employees.create(body);
-      toast.success(editing ? "Angajat actualizat." : "Angajat adăugat.");
+      done(editing ? "Angajat actualizat." : "Angajat adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["hr-employees", companyId] });
       onClose();
     }, "Salvare eșuată.");

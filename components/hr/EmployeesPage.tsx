@@ -4,11 +4,9 @@ import { useState } from "react";
 import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Cake, Clock, FileText, FileWarning, FolderOpen, Pencil, Plus, UserCheck, UserPlus, UserX } from "lucide-react";
-import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { SearchField } from "@/components/ui/search-field";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type Employee, type HrAlert } from "@/lib/api/hr";
 import { alertDaysText } from "@/lib/hr/rules";
 import { formatRoDate } from "@/lib/invoices/display-dates";
@@ -16,6 +14,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { EmployeeForm } from "./EmployeeForm";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The three dialogs load on first use.
 const AccountDialog = dynamic(() => import("./AccountDialog").then((m) => m.AccountDialog), { ssr: false });
@@ -70,13 +69,11 @@ export function EmployeesPage() {
 
   const deactivate = async (e: Employee) => {
     if (!(await confirmDialog(`Dezactivezi angajatul „${e.full_name}"? Istoricul rămâne.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.employees.deactivate(e.id);
-      toast.success("Angajat dezactivat.");
+      done("Angajat dezactivat.");
       await queryClient.invalidateQueries({ queryKey: ["hr-employees", companyId] });
-    } catch (error) {
-      toast.error(errorText(error, "Dezactivare eșuată."));
-    }
+    }, "Dezactivare eșuată.");
   };
 
   const rows = employees.data ?? [];

@@ -3,16 +3,14 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { formButtons, inputClass, labelClass, primaryButton } from "@/components/documents/form-classes";
 import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, labelOf, leaveStatusColors, leaveStatusLabels, leaveTypeLabels, type LeaveStatus } from "@/lib/api/hr";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "./hr-ui";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -39,15 +37,12 @@ export function LeavePage() {
   });
   const reload = () => queryClient.invalidateQueries({ queryKey: ["hr-leaves"] });
 
-  const act = async (write: () => Promise<unknown>, success: string) => {
-    try {
+  const act = (write: () => Promise<unknown>, success: string) =>
+    saveAndTell(async (done) => {
       await write();
-      toast.success(success);
+      done(success);
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+    }, "Eroare.");
 
   const remove = async (id: number) => {
     if (!(await confirmDialog("Ștergi cererea?", { danger: true }))) return;
@@ -55,9 +50,9 @@ export function LeavePage() {
   };
 
   const submit = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await hrApi.leaves.create({ employee_id: Number(form.employee_id), leave_type: form.leave_type, start_date: form.start_date, end_date: form.end_date, reason: form.reason });
-      toast.success("Cerere creată.");
+      done("Cerere creată.");
       setOpen(false);
       setForm(emptyForm);
       await reload();

@@ -11,6 +11,7 @@ import { hrApi, payrollStatusColors, payrollStatusLabels, type PayrollRow } from
 import { MONTH_NAMES, payrollCell, payrollTotals, roAmount } from "@/lib/hr/rules";
 import { Badge, MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const AMOUNTS: Array<keyof PayrollRow> = ["gross_salary", "cas", "cass", "personal_deduction", "income_tax", "net_salary", "cam", "total_employer_cost"];
 // The contributions leave the sheet for the employee's line first, so gross, net, cost and the payslip stay in sight.
@@ -40,15 +41,12 @@ export function PayrollPage() {
 
   const run = async () => {
     setRunning(true);
-    try {
+    await saveAndTell(async (done) => {
       const rows = await hrApi.payroll.run(period);
-      toast.success(`Salarii calculate pentru ${Array.isArray(rows) ? rows.length : 0} angajați.`);
+      done(`Salarii calculate pentru ${Array.isArray(rows) ? rows.length : 0} angajați.`);
       await queryClient.invalidateQueries({ queryKey: ["hr-payroll", companyId] });
-    } catch (error) {
-      toast.error(errorText(error, "Calcul eșuat."));
-    } finally {
-      setRunning(false);
-    }
+    }, "Calcul eșuat.");
+    setRunning(false);
   };
 
   const download = async (id: number) => {
@@ -57,8 +55,6 @@ export function PayrollPage() {
       await hrApi.payroll.payslipDownload(id);
     } catch (error) {
       toast.error(errorText(error, "Descărcare eșuată."));
-    } finally {
-      setDownloading(null);
     }
   };
 

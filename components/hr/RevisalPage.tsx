@@ -13,6 +13,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { REGES_TOKEN_URL_EXAMPLE, previewText, regesWebUrl } from "@/lib/hr/reges";
 import { roAmount } from "@/lib/hr/rules";
 import { Badge, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 /** The registry connection settings; the password is write-only. */
 function RegesPanel() {
@@ -32,28 +33,22 @@ function RegesPanel() {
     setBusy(true);
     const body: RegesConfigWrite = { ...form };
     if (password.trim()) body.password = password.trim();
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.reges.saveConfig(body);
-      toast.success("Config REGES salvat.");
+      done("Config REGES salvat.");
       setPassword("");
       await queryClient.invalidateQueries({ queryKey: ["reges-config"] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
+    setBusy(false);
   };
 
   const test = async () => {
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.reges.test();
-      toast.success("Conexiune REGES OK.");
-    } catch (error) {
-      toast.error(errorText(error, "Test eșuat."));
-    } finally {
-      setBusy(false);
-    }
+      done("Conexiune REGES OK.");
+    }, "Test eșuat.");
+    setBusy(false);
   };
 
   return (
@@ -149,22 +144,21 @@ export function RevisalPage() {
     }
   };
   const transmit = async (contractId: number) => {
+    const outcome = startSave();
     try {
       const answer = await hrApi.reges.transmit(contractId);
-      toast.success(`Transmis în REGES (${answer?.environment ?? ""}).`);
+      outcome.done(`Transmis în REGES (${answer?.environment ?? ""}).`);
       await reload();
     } catch (error) {
       toast.error(errorText(error, "Transmitere eșuată."), { description: "Verifică configurarea REGES de mai sus." });
     }
   };
   const mark = async (contractId: number) => {
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.revisal.markTransmitted(contractId);
-      toast.success("Marcat ca transmis în Revisal.");
+      done("Marcat ca transmis în Revisal.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const list = rows.data ?? [];

@@ -63,10 +63,10 @@ export function SelfServicePage() {
       toast.error("Completează perioada.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       const reason = request.reason.trim();
       await hrApi.selfService.requestLeave({ leave_type: request.leave_type, start_date: request.start_date, end_date: request.end_date, ...(reason ? { reason } : {}) });
-      toast.success("Cerere depusă. Așteaptă aprobarea HR.");
+      done("Cerere depusă. Așteaptă aprobarea HR.");
       await queryClient.invalidateQueries({ queryKey: ["hr-me-leaves", companyId] });
       setOpen(false);
       setRequest(emptyRequest);

@@ -3,13 +3,12 @@
 import { useEffect, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, LoaderCircle, Save } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, type TimesheetRow } from "@/lib/api/hr";
 import { MONTH_NAMES, TIMESHEET_FIELDS, mergeTimesheet, timesheetValues, wholeNumber, type TimesheetField } from "@/lib/hr/rules";
 import { MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** What the fields show: the typed text, read as a whole number only when saved. */
 type RowText = Record<TimesheetField, string>;
@@ -68,16 +67,13 @@ export function TimesheetPage() {
     const typed = ownEntry(values, row.employee_id) ?? rowText(row);
     const numbers = Object.fromEntries(TIMESHEET_FIELDS.map((f) => [f, wholeNumber(typed[f])])) as Record<TimesheetField, number>;
     setSaving(row.employee_id);
-    try {
+    await saveAndTell(async (done) => {
       await hrApi.timesheets.upsert({ employee_id: row.employee_id, year: period.year, month: period.month, ...numbers });
-      toast.success("Pontaj salvat.");
+      done("Pontaj salvat.");
       justSaved.current = row.employee_id;
       await queryClient.invalidateQueries({ queryKey: ["hr-timesheets", companyId] });
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(null);
-    }
+    }, "Salvare eșuată.");
+    setSaving(null);
   };
 
   const changePeriod = (year: number, month: number) => {

@@ -9,7 +9,6 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { apiClient } from "@/lib/api/client";
-import { errorText } from "@/lib/api/error-text";
 import { apiPath, buildQueryString } from "@/lib/api/url";
 import { useAuthStore } from "@/lib/auth/store";
 import { currencyInput, emptyInstrumentForm, instrumentAmount, instrumentError, instrumentStatusLabels, type InstrumentForm } from "@/lib/instruments/instrument-rules";
@@ -17,6 +16,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 type Direction = "incoming" | "outgoing";
 
@@ -74,23 +74,19 @@ export function PaymentInstrumentsPage() {
 
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["instruments"] });
   const changeStatus = async (i: PaymentInstrument, status: string) => {
-    try {
+    await saveAndTell(async (done) => {
       await paymentInstrumentsApi.changeStatus(i.id, status);
-      toast.success("Status actualizat.");
+      done("Status actualizat.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const remove = async (i: PaymentInstrument) => {
     if (!(await confirmDialog("Ștergi instrumentul?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await paymentInstrumentsApi.remove(i.id);
-      toast.success("Șters.");
+      done("Șters.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const save = async () => {
     if (!form) return;
@@ -100,16 +96,13 @@ export function PaymentInstrumentsPage() {
       return;
     }
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await paymentInstrumentsApi.create({ ...form, series_number: form.series_number.trim(), amount: toNumber(exact(form.amount)) });
-      toast.success("Instrument adăugat.");
+      done("Instrument adăugat.");
       setForm(null);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
   const set = <K extends keyof InstrumentForm>(key: K, value: InstrumentForm[K]) => setForm((f) => (f ? { ...f, [key]: value } : f));
   const rows = list.data ?? [];

@@ -33,9 +33,9 @@ export function AnafCard() {
   });
 
   const runDisconnect = () =>
-    disconnect.runSave(async () => {
+    disconnect.runSave(async (done) => {
       await eFacturaApi.disconnect();
-      toast.success("Integrare ANAF dezactivată.");
+      done("Integrare ANAF dezactivată.");
       await queryClient.invalidateQueries({ queryKey: key });
     }, "Deconectare eșuată.");
 

@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Banknote, CreditCard, Landmark, Pencil, Trash2, Wallet, Coins } from "lucide-react";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import {
   CASH_ACCOUNT_TYPES,
@@ -15,7 +14,6 @@ import {
   type CashAccountInput,
   type CashAccountType,
 } from "@/lib/api/cash-accounts";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { balanceText } from "@/lib/payments/collection";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -59,22 +57,20 @@ export function CashAccountsCard() {
     setForm(emptyCashAccountInput);
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (editing === null) await cashAccountsApi.create(form);
       else await cashAccountsApi.update(editing, form);
-      toast.success(editing === null ? "Cont adăugat." : "Cont actualizat.");
+      done(editing === null ? "Cont adăugat." : "Cont actualizat.");
       await reload();
       close();
     }, "Salvare eșuată.");
   const deactivate = async (a: CashAccount) => {
     if (!(await confirmDialog(`Dezactivezi contul "${a.name}"? Plățile istoric rămân.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await cashAccountsApi.delete(a.id);
-      toast.success("Cont dezactivat.");
+      done("Cont dezactivat.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

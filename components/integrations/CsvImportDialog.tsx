@@ -2,7 +2,6 @@
 
 import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
@@ -31,10 +30,10 @@ export function CsvImportDialog({ open, onClose }: { open: boolean; onClose: () 
     onClose();
   };
   const submit = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = kind === "products" ? await migrationImportApi.products(file!) : await migrationImportApi.clients(file!);
       setResult(answer);
-      toast.success(`Import finalizat: ${displayText(answer.created)} create, ${displayText(answer.updated)} actualizate.`);
+      done(`Import finalizat: ${displayText(answer.created)} create, ${displayText(answer.updated)} actualizate.`);
       await queryClient.invalidateQueries({ queryKey: [kind] });
     }, "Import eșuat.");
 

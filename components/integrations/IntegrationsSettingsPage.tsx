@@ -16,6 +16,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { firstTimeThisPage } from "@/lib/ui/once-per-page";
 import { AnafCard, anafStatusQueryKey } from "./AnafCard";
 import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The first card paints with the page; the others follow it, the import dialog comes with its first opening.
 const stripeCard = onDemand(() => import("./StripeCard"));
@@ -80,15 +81,12 @@ export function IntegrationsSettingsPage() {
     if (syncing) return;
     if (!(await confirmDialog("Sincronizezi facturile primite din SPV pentru ultimele 30 de zile?"))) return;
     setSyncing(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await eFacturaApi.syncSpv(30);
-      toast.success(answer.message ?? "");
+      done(answer.message ?? "");
       await queryClient.invalidateQueries({ queryKey: ["supplier-invoices"] });
-    } catch (error) {
-      toast.error(errorText(error, "Sincronizare SPV eșuată."));
-    } finally {
-      setSyncing(false);
-    }
+    }, "Sincronizare SPV eșuată.");
+    setSyncing(false);
   };
 
   return (

@@ -5,9 +5,8 @@ import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Unplug } from "lucide-react";
 import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { errorText } from "@/lib/api/error-text";
 import { openBankingApi, type OpenBankingConnection } from "@/lib/api/open-banking";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate, formatRoDateTime } from "@/lib/invoices/display-dates";
@@ -53,18 +52,16 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
   const disconnect = async (c: OpenBankingConnection) => {
     const name = bankName(c);
     if (!(await confirmDialog(`Deconectezi ${name}? Tranzacțiile importate rămân.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await openBankingApi.disconnect(c.id);
-      toast.success("Bancă deconectată.");
+      done("Bancă deconectată.");
       await queryClient.invalidateQueries({ queryKey: key });
-    } catch (error) {
-      toast.error(errorText(error, "Deconectare eșuată."));
-    }
+    }, "Deconectare eșuată.");
   };
   const runSync = () =>
-    sync.runSave(async () => {
+    sync.runSave(async (done) => {
       const answer = await openBankingApi.sync();
-      toast.success(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} încasări potrivite automat.`);
+      done(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} încasări potrivite automat.`);
       await Promise.all([key, ["bank-transactions"], ["invoices"], ["payments"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })));
     }, "Sincronizare eșuată.");
 

@@ -39,15 +39,15 @@ export function StripeCard() {
     setPublishable("");
   };
   const runDisconnect = () =>
-    disconnect.runSave(async () => {
+    disconnect.runSave(async (done) => {
       await stripeApi.disconnect();
-      toast.success("Stripe dezactivat.");
+      done("Stripe dezactivat.");
       await reload();
     }, "Deconectare eșuată.");
   const saveKeys = () =>
-    keys.runSave(async () => {
+    keys.runSave(async (done) => {
       const answer = await stripeApi.setOwnKeys(secret.trim(), publishable.trim());
-      toast.success(
+      done(
         answer.webhook_registered
           ? "Chei Stripe salvate — plățile se confirmă automat."
           : "Chei Stripe salvate (webhook neînregistrat — verifică manual plățile).",

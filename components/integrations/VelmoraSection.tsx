@@ -6,10 +6,10 @@ import { Loader2 } from "lucide-react";
 import { toast } from "sonner";
 import { SettingsSection } from "@/components/settings";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { velmoraApi, velmoraStatusQueryKey, type VelmoraCleanup } from "@/lib/api/velmora";
 import { useAuthStore } from "@/lib/auth/store";
 import { canConnectVelmora, cleanupNeedsConfirmation, defaultVelmoraForm, keptOrdersLine, reconcileText, velmoraConnectBody, type VelmoraForm } from "@/lib/integrations/velmora";
+import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -30,24 +30,19 @@ export function VelmoraSection() {
   if (status.isLoading || !status.data?.available) return null;
   const s = status.data;
   const reload = () => queryClient.invalidateQueries({ queryKey: key });
-  const run = async (name: string, action: () => Promise<void>, failure: string) => {
+  const run = async (name: string, action: SaveWrite, failure: string) => {
     setBusy(name);
-    try {
-      await action();
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    } finally {
-      setBusy(null);
-    }
+    await saveAndTell(action, failure);
+    setBusy(null);
   };
   const set = (patch: Partial<VelmoraForm>) => setForm((f) => ({ ...f, ...patch }));
 
   const connect = () =>
     run(
       "connect",
-      async () => {
+      async (done) => {
         await velmoraApi.connect(velmoraConnectBody(form));
-        toast.success("Magazin Velmora conectat.");
+        done("Magazin Velmora conectat.");
         setFormOpen(false);
         setForm(defaultVelmoraForm);
         await reload();
@@ -76,8 +71,8 @@ export function VelmoraSection() {
               onClick={() =>
                 void run(
                   "reconcile",
-                  async () => {
-                    toast.success(reconcileText(await velmoraApi.reconcile()));
+                  async (done) => {
+                    done(reconcileText(await velmoraApi.reconcile()));
                     await queryClient.invalidateQueries({ queryKey: ["sales-orders"] });
                   },
                   "Import eșuat.",
@@ -93,9 +88,9 @@ export function VelmoraSection() {
               onClick={() =>
                 void run(
                   "test",
-                  async () => {
+                  async (done) => {
                     await velmoraApi.test();
-                    toast.success("Conexiune reușită cu magazinul.");
+                    done("Conexiune reușită cu magazinul.");
                   },
                   "Test eșuat.",
                 )
@@ -129,9 +124,9 @@ export function VelmoraSection() {
               onClick={() =>
                 void run(
                   "disconnect",
-                  async () => {
+                  async (done) => {
                     await velmoraApi.disconnect();
-                    toast.success("Magazin Velmora deconectat.");
+                    done("Magazin Velmora deconectat.");
                     await reload();
                   },
                   "Deconectare eșuată.",
@@ -199,9 +194,9 @@ export function VelmoraSection() {
               onClick={() =>
                 void run(
                   "cleanup",
-                  async () => {
-                    const done = await velmoraApi.cleanupImports(false);
-                    toast.success(`Șters: ${done.orders} comenzi, ${done.draft_invoices} facturi draft, ${done.clients} clienți.`);
+                  async (done) => {
+                    const removed = await velmoraApi.cleanupImports(false);
+                    done(`Șters: ${removed.orders} comenzi, ${removed.draft_invoices} facturi draft, ${removed.clients} clienți.`);
                     setDryRun(null);
                     await Promise.all([queryClient.invalidateQueries({ queryKey: ["sales-orders"] }), queryClient.invalidateQueries({ queryKey: ["clients"] })]);
                   },

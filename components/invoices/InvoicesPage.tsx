@@ -26,6 +26,7 @@ import { usePagination } from "@/lib/ui/use-pagination";
 import { invoiceActionsDropdown } from "./InvoiceActionsMenu";
 import { InvoiceRows } from "./InvoiceRows";
 import type { InvoiceActionContext } from "./run-invoice-action";
+import { startSave } from "@/components/ui/use-save-action";
 
 // The list paints first; the form, the preview and the dialogs follow it.
 const documentForm = onDemand(() => import("@/components/documents/DocumentForm"));
@@ -246,10 +247,11 @@ export function InvoicesPage() {
         ? `Anulezi ${ids.length} facturi selectate? Numărul rămâne în evidență (anulat).`
         : `Ștergi definitiv ${ids.length} facturi selectate? Cele trimise la e-Factura/plătite vor fi sărite. Acțiune ireversibilă.`;
     if (!(await confirmDialog(question, { danger: true }))) return;
+    const outcome = startSave();
     try {
       const result = await runBulk(ids, (id) => (kind === "cancel" ? invoicesApi.cancel(id) : invoicesApi.deletePermanent(id)));
       const text = bulkSummary(result, kind === "cancel" ? "facturi anulate" : "facturi șterse");
-      if (result.failed.length === 0) toast.success(text);
+      if (result.failed.length === 0) outcome.done(text);
       else toast.info(text);
       if (kind === "delete" && openId !== null && result.ok.includes(openId)) openInvoice(null);
       selection.clear();

@@ -71,6 +71,7 @@ describe("LandingPage", () => {
     await u.click(screen.getAllByRole("button", { name: "Autentificare" }).at(-1)!);
     expect(await screen.findByText("Verificare în doi pași")).toBeInTheDocument();
     expect(toasts.info).toHaveBeenCalledWith("Introdu codul din aplicația de autentificare.");
+    expect(screen.getByLabelText("Cod")).toHaveAttribute("placeholder", "000000");
     await u.type(screen.getByLabelText("Cod"), "12345");
     await u.click(screen.getByRole("button", { name: "Confirmă" }));
     expect(await screen.findByText("Cod de 6 cifre")).toBeInTheDocument();

@@ -16,6 +16,7 @@ export function SignInDialog({ onClose }: { onClose: () => void }) {
       <SignInFlow
         challengeSubtitle={CHALLENGE_SUBTITLE}
         onSignedIn={onClose}
+        codePlaceholder="000000"
         intro={
           <div className="mb-4">
             <h2 className="text-xl font-semibold text-slate-900">Bine ai revenit</h2>

@@ -5,10 +5,10 @@ import { useRouter } from "next/navigation";
 import * as Dialog from "@radix-ui/react-dialog";
 import { useQuery } from "@tanstack/react-query";
 import { BookText, CornerDownRight, Search, Sparkles } from "lucide-react";
-import { docOverridesQuery } from "@/lib/api/docs";
 import { searchApi } from "@/lib/api/search";
 import { useAuthStore } from "@/lib/auth/store";
-import { searchHelp, setHelpOverrides } from "@/lib/help/help-model";
+import { searchHelp } from "@/lib/help/help-model";
+import { useHelpOverrides } from "@/lib/help/use-help-overrides";
 import {
   HELP_RESULT_COUNT,
   SEARCH_DEBOUNCE_MS,
@@ -78,10 +78,7 @@ export function CommandPalettePanel({ open, onOpenChange: setOpen, onAskAssistan
   const hits = shouldSearchServer(trimmed) && debounced === trimmed && Array.isArray(serverSearch.data) ? serverSearch.data : undefined;
 
   // The operators' rewrites, shared with the help drawer and the help centre.
-  const overrides = useQuery({ ...docOverridesQuery, enabled: open });
-  useEffect(() => {
-    if (Array.isArray(overrides.data)) setHelpOverrides(overrides.data);
-  }, [overrides.data]);
+  const overrides = useHelpOverrides(open);
 
   const rows = useMemo(() => {
     const helpHits = searchHelp(trimmed, HELP_RESULT_COUNT).map(({ article }) => ({
@@ -96,7 +93,7 @@ export function CommandPalettePanel({ open, onOpenChange: setOpen, onAskAssistan
       searchHits: hits?.map((h) => ({ label: h.label, type: h.type, sublabel: h.sublabel ?? undefined, href: h.href })),
       helpHits,
     });
-  }, [trimmed, paletteEntries, hits, overrides.data]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [trimmed, paletteEntries, hits, overrides]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // The selection returns to the first row whenever the query or the results change.
   useEffect(() => setSelected(0), [trimmed, hits]);

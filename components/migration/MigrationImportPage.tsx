@@ -3,14 +3,13 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { Loader2, Upload } from "lucide-react";
-import { toast } from "sonner";
-import { errorText } from "@/lib/api/error-text";
 import { migrationImportApi, type MigrationImportResult } from "@/lib/api/migration-import";
 import { warehousesApi } from "@/lib/api/warehouses";
 import { useAuthStore } from "@/lib/auth/store";
 import { canImport, defaultBalancesDate, migrationKinds, type MigrationKind } from "@/lib/settings/migration";
 import { displayText, listOf } from "@/lib/format/display-text";
 import { SettingsSection } from "@/components/settings/SettingsSection";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 
@@ -33,7 +32,7 @@ export function MigrationImportPage() {
   const run = async () => {
     if (!file) return;
     setRunning(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer =
         kind === "furnizori"
           ? await migrationImportApi.suppliers(file)
@@ -41,12 +40,9 @@ export function MigrationImportPage() {
             ? await migrationImportApi.openingBalances(file, date)
             : await migrationImportApi.initialStock(file, Number(warehouseId));
       setResult(answer);
-      toast.success(`Import: ${displayText(answer.created)} înregistrări, ${displayText(answer.errors)} erori.`);
-    } catch (error) {
-      toast.error(errorText(error, "Import eșuat."));
-    } finally {
-      setRunning(false);
-    }
+      done(`Import: ${displayText(answer.created)} înregistrări, ${displayText(answer.errors)} erori.`);
+    }, "Import eșuat.");
+    setRunning(false);
   };
 
   return (

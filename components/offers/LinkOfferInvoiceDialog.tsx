@@ -9,6 +9,7 @@ import { invoicesApi } from "@/lib/api/invoices";
 import { offersApi, type Offer } from "@/lib/api/offers";
 import { formatMoney } from "@/lib/format/money";
 import { formatRoDate } from "@/lib/invoices/display-dates";
+import { startSave } from "@/components/ui/use-save-action";
 
 /** Links the offer to one of its customer's invoices (the service marks it sold). */
 export function LinkOfferInvoiceDialog({ offer, onClose, onLinked }: { offer: Offer | null; onClose: () => void; onLinked: () => void }) {
@@ -30,9 +31,10 @@ export function LinkOfferInvoiceDialog({ offer, onClose, onLinked }: { offer: Of
   const link = async (invoiceId: number) => {
     if (!offer) return;
     setBusy(invoiceId);
+    const outcome = startSave();
     try {
       await offersApi.linkInvoice(offer.id, invoiceId);
-      toast.success("Ofertă legată de factură (marcată vândută).");
+      outcome.done("Ofertă legată de factură (marcată vândută).");
       onLinked();
       onClose();
     } catch {

@@ -6,7 +6,6 @@ import { Plus, Trash2, X } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass, hintClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import type { Client } from "@/lib/api/clients";
-import { errorText } from "@/lib/api/error-text";
 import {
   OFFER_CURRENCIES,
   activeOfferTemplatesQueryKey,
@@ -19,6 +18,7 @@ import {
 import { COMPANY_SETTINGS_STALE_MS, companySettingsCalls, companySettingsQueryKey, defaultInvoicingSettings } from "@/lib/api/settings";
 import { money2, numberOrZero, offerLineTotal, offerTotals } from "@/lib/offers/offer-totals";
 import { OfferClientPicker } from "./OfferClientPicker";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 interface Line {
   key: number;
@@ -77,16 +77,13 @@ export function NewOfferForm({ clients, onClose }: { clients: readonly Client[];
     if (!client) return void toast.error("Selectează un client.");
     if (lines.length === 0 || lines.some((l) => !l.name.trim())) return void toast.error("Adaugă cel puțin o linie cu nume produs/serviciu.");
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const offer = await offersApi.create(newOfferBody({ client, title, validUntil, currency, templateId, lines }));
-      toast.success(`Ofertă ${offer.number} creată.`);
+      done(`Ofertă ${offer.number} creată.`);
       await queryClient.invalidateQueries({ queryKey: offersQueryKey });
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la creare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare la creare.");
+    setSaving(false);
   };
 
   const cell = "px-1 py-1";

@@ -37,6 +37,7 @@ import { money2 } from "@/lib/offers/offer-totals";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
+import { startSave } from "@/components/ui/use-save-action";
 
 // The preview and the template dialog come with their first use.
 const OfferPreviewDialog = dynamic(() => import("./OfferPreviewDialog").then((m) => m.OfferPreviewDialog), { ssr: false });
@@ -226,9 +227,10 @@ export function OfferEditorPage() {
   const applyTemplate = async (template: OfferTemplate) => {
     if (!offer.data) return;
     if (!(await confirmDialog(`Aplici șablonul "${template.name}" peste ofertă? Titlu/subtitlu/conținut/header/footer vor fi suprascrise (pozițiile NU se ating).`))) return;
+    const outcome = startSave();
     try {
       await offerTemplatesApi.applyToOffer(offer.data.id, template.id);
-      toast.success("Șablon aplicat — refresh date.");
+      outcome.done("Șablon aplicat — refresh date.");
       refillNext.current = true;
       await queryClient.invalidateQueries({ queryKey: offerQueryKey(offer.data.id) });
     } catch {

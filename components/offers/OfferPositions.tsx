@@ -9,6 +9,7 @@ import { uploadsApi } from "@/lib/api/uploads";
 import { newEditorItem, type EditorItem } from "@/lib/offers/editor-fields";
 import { money2, offerLineTotal } from "@/lib/offers/offer-totals";
 import { AuthenticatedImage } from "./AuthenticatedImage";
+import { startSave } from "@/components/ui/use-save-action";
 
 const GROUP_KINDS = Object.keys(offerGroupKindLabels) as OfferGroupKind[];
 const IMAGE_TYPES = "image/png,image/jpeg,image/gif,image/webp";
@@ -18,10 +19,11 @@ function PositionImage({ item, onChange }: { item: EditorItem; onChange: (patch:
   const [busy, setBusy] = useState(false);
   const upload = async (file: File) => {
     setBusy(true);
+    const outcome = startSave();
     try {
       const asset = await uploadsApi.upload(file, "oferta");
       onChange({ image_asset_id: asset.id, image_thumb_url: asset.thumb_url });
-      toast.success("Imagine adăugată poziției.");
+      outcome.done("Imagine adăugată poziției.");
     } catch {
       toast.error("Upload eșuat.");
     } finally {

@@ -2,10 +2,8 @@
 
 import { useEffect, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import {
   offerTemplateCategoryLabels,
   offerTemplatesApi,
@@ -16,6 +14,7 @@ import {
 } from "@/lib/api/offers";
 import { emptyOfferDocument } from "@/lib/offers/blocks";
 import { OfferBlockEditor } from "./OfferBlockEditor";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const CATEGORIES = Object.keys(offerTemplateCategoryLabels) as OfferTemplateCategory[];
 const NEW_FOOTER = "Document comercial confidențial - valabil conform termenilor din ofertă";
@@ -51,18 +50,15 @@ export function OfferTemplateDialog({ template, onClose }: { template: OfferTemp
   const save = async () => {
     if (!valid) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const body = { ...form, name: form.name.trim() };
       if (template) await offerTemplatesApi.update(template.id, body);
       else await offerTemplatesApi.create(body);
-      toast.success(template ? "Șablon actualizat." : "Șablon creat.");
+      done(template ? "Șablon actualizat." : "Șablon creat.");
       await queryClient.invalidateQueries({ queryKey: offerTemplatesQueryKey });
       onClose();
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Salvare eșuată.");
+    setSaving(false);
   };
 
   return (

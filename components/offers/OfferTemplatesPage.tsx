@@ -10,6 +10,7 @@ import { primaryButton } from "@/components/documents/form-classes";
 import { offerTemplateCategoryLabels, offerTemplatesApi, offerTemplatesQueryKey, type OfferTemplate } from "@/lib/api/offers";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 // The dialog and its block editor come with the first template opened.
 const OfferTemplateDialog = dynamic(() => import("./OfferTemplateDialog").then((m) => m.OfferTemplateDialog), { ssr: false });
@@ -21,9 +22,10 @@ export function OfferTemplatesPage() {
 
   const remove = async (t: OfferTemplate) => {
     if (!(await confirmDialog(`Dezactivezi șablonul "${t.name}"?`, { danger: true }))) return;
+    const outcome = startSave();
     try {
       await offerTemplatesApi.delete(t.id);
-      toast.success("Șablon șters.");
+      outcome.done("Șablon șters.");
       await queryClient.invalidateQueries({ queryKey: offerTemplatesQueryKey });
     } catch {
       toast.error("Eroare la ștergere.");

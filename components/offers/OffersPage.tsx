@@ -22,6 +22,7 @@ import { usePagination } from "@/lib/ui/use-pagination";
 import { OfferRowMenu } from "./OfferRowMenu";
 import { OfferStatusBadge } from "./OfferStatusBadge";
 import type { OfferActionContext } from "./run-offer-action";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The form and the dialog come with their first use, not with the list.
 const NewOfferForm = dynamic(() => import("./NewOfferForm").then((m) => m.NewOfferForm), { ssr: false, loading: () => <p className="text-sm text-slate-500">Se încarcă…</p> });
@@ -75,35 +76,31 @@ export function OffersPage() {
     const chosen = rows.filter((r) => selection.isSelected(r.id) && r.status !== "cancelled");
     if (chosen.length === 0) return void toast.info("Nicio ofertă de anulat.");
     if (!(await confirmDialog(`Anulezi ${chosen.length} oferte selectate? (rămân în listă, status Anulată)`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       const result = await runBulk(
         chosen.map((r) => r.id),
         (id) => offersApi.cancel(id),
       );
       const text = bulkSummary(result, "oferte anulate");
-      if (result.failed.length === 0) toast.success(text);
+      if (result.failed.length === 0) done(text);
       else toast.info(text);
       selection.clear();
       await invalidate();
-    } catch (error) {
-      toast.error(errorText(error, "Anulare eșuată."));
-    }
+    }, "Anulare eșuată.");
   };
 
   const bulkDelete = async () => {
     const chosen = [...selection.ids];
     if (chosen.length === 0) return;
     if (!(await confirmDialog(`Ștergi definitiv ${chosen.length} oferte selectate? Acțiunea nu poate fi anulată.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       const result = await runBulk(chosen, (id) => offersApi.deletePermanent(id));
       const text = bulkSummary(result, "oferte șterse");
-      if (result.failed.length === 0) toast.success(text);
+      if (result.failed.length === 0) done(text);
       else toast.info(text);
       selection.clear();
       await invalidate();
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

@@ -6,6 +6,7 @@ import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { offerTemplateCategoryLabels, offerTemplatesApi, offerTemplatesQueryKey, type OfferTemplateCategory } from "@/lib/api/offers";
+import { startSave } from "@/components/ui/use-save-action";
 
 const CATEGORIES = Object.keys(offerTemplateCategoryLabels) as OfferTemplateCategory[];
 
@@ -29,9 +30,10 @@ export function SaveAsTemplateDialog({ open, offerId, title, onClose }: { open: 
   const save = async () => {
     if (!valid) return;
     setSaving(true);
+    const outcome = startSave();
     try {
       const saved = await offerTemplatesApi.saveOfferAsTemplate(offerId, { name: name.trim(), category, description, is_default: isDefault });
-      toast.success(`Șablon "${saved.name}" salvat.`);
+      outcome.done(`Șablon "${saved.name}" salvat.`);
       await queryClient.invalidateQueries({ queryKey: offerTemplatesQueryKey });
       onClose();
     } catch {

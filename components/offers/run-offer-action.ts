@@ -8,6 +8,7 @@ import { offerPdfFileName, offerPdfPath, offersApi, type Offer } from "@/lib/api
 import type { OfferMenuKey } from "@/lib/offers/offer-menu";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { sendDocumentSms } from "@/components/invoices/send-document-sms";
+import { startSave } from "@/components/ui/use-save-action";
 
 export interface OfferActionContext {
   navigate: (href: string) => void;
@@ -21,8 +22,9 @@ export async function downloadOfferPdf(offer: Pick<Offer, "id" | "number">): Pro
 }
 
 async function write(run: () => Promise<string>, failure: string, after: () => Promise<unknown> | void): Promise<boolean> {
+  const outcome = startSave();
   try {
-    toast.success(await run());
+    outcome.done(await run());
     await after();
     return true;
   } catch (error) {
@@ -55,15 +57,17 @@ export async function runOfferAction(key: OfferMenuKey, offer: Offer, ctx: Offer
         toast.error(`Copiază manual: ${offersApi.publicUrl(offer.public_token)}`);
       }
       return;
-    case "email":
+    case "email": {
       if (!(await confirmDialog(`Trimiți oferta ${n} pe email clientului?`))) return;
+      const outcome = startSave();
       try {
         const answer = await offersApi.sendEmail(offer.id, "");
-        toast.success(answer?.message || "Ofertă trimisă pe email.");
+        outcome.done(answer?.message || "Ofertă trimisă pe email.");
       } catch {
         toast.error("Trimitere email eșuată.");
       }
       return;
+    }
     case "sms":
       await sendDocumentSms("offer", offer.id);
       return;

@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -22,9 +21,9 @@ function Jobs() {
   const [job, setJob] = useState(emptyJob);
   const { saving, runSave } = useSaveAction();
   const create = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await carServiceApi.createJob({ ...job, number: job.number.trim() });
-      toast.success("Comandă creată.");
+      done("Comandă creată.");
       setJob(emptyJob);
       await queryClient.invalidateQueries({ queryKey: ["svc-jobs"] });
     }, "Eroare.");

@@ -9,6 +9,7 @@ import { errorText } from "@/lib/api/error-text";
 import type { ModuleStatus } from "@/lib/api/pos";
 import { useAuthStore } from "@/lib/auth/store";
 import { moduleTexts, type OperationsModule } from "@/lib/stock/operations-rules";
+import { startSave } from "@/components/ui/use-save-action";
 
 /**
  * The gate of an operational module's page: a company must be selected and the module switched
@@ -48,9 +49,10 @@ export function ModuleSwitch({
   if (query.data?.enabled) return <>{children}</>;
   const activate = async () => {
     setBusy(true);
+    const outcome = startSave();
     try {
       await enable();
-      toast.success(texts.success);
+      outcome.done(texts.success);
       await queryClient.invalidateQueries({ queryKey: [queryKey] });
     } catch (error) {
       toast.error(errorText(error, "Eroare."));

@@ -3,14 +3,13 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Receipt, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { posApi, type PosLine } from "@/lib/api/pos";
 import { useAuthStore } from "@/lib/auth/store";
 import { formNumber } from "@/lib/purchases/product-form";
 import { lineAmount, receiptTotal, zeroAsEmpty } from "@/lib/stock/operations-rules";
 import { ModuleSwitch } from "./ModuleSwitch";
+import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 function CashRegister() {
   const queryClient = useQueryClient();
@@ -25,15 +24,10 @@ function CashRegister() {
   const [lines, setLines] = useState<PosLine[]>([]);
   const [busy, setBusy] = useState(false);
 
-  const run = async (work: () => Promise<void>) => {
+  const run = async (work: SaveWrite) => {
     setBusy(true);
-    try {
-      await work();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    await saveAndTell(work, "Eroare.");
+    setBusy(false);
   };
   const refetch = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["pos-registers"] }), queryClient.invalidateQueries({ queryKey: ["pos-sessions"] })]);
 
@@ -41,9 +35,9 @@ function CashRegister() {
   if (!register)
     return (
       <button type="button" className={buttonClass.primary} disabled={busy} onClick={() =>
-          void run(async () => {
+          void run(async (done) => {
             await posApi.createRegister({ name: "Casa 1" });
-            toast.success("Casă creată.");
+            done("Casă creată.");
             await refetch();
           })
         }>
@@ -53,9 +47,9 @@ function CashRegister() {
   if (!session)
     return (
       <button type="button" className={buttonClass.primary} disabled={busy} onClick={() =>
-          void run(async () => {
+          void run(async (done) => {
             await posApi.openSession(register.id, 0);
-            toast.success("Sesiune deschisă.");
+            done("Sesiune deschisă.");
             await refetch();
           })
         }>
@@ -70,15 +64,15 @@ function CashRegister() {
     setPrice(0);
   };
   const sell = (method: "cash" | "card") =>
-    run(async () => {
+    run(async (done) => {
       const answer = await posApi.createSale(session.id, lines, method);
-      toast.success(`Bon #${answer.receipt_number} — ${answer.total} RON`);
+      done(`Bon #${answer.receipt_number} — ${answer.total} RON`);
       setLines([]);
     });
   const closeDay = () =>
-    run(async () => {
+    run(async (done) => {
       const answer = await posApi.closeSession(session.id);
-      toast.success(`Raport Z #${answer.z_number}: ${answer.total_sales} RON`);
+      done(`Raport Z #${answer.z_number}: ${answer.total_sales} RON`);
       await refetch();
     });
 

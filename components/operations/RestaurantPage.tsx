@@ -3,10 +3,8 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { buttonClass, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { restaurantApi, type RestaurantTable } from "@/lib/api/restaurant";
 import { useAuthStore } from "@/lib/auth/store";
 import { ModuleSwitch } from "./ModuleSwitch";
@@ -19,20 +17,18 @@ function Tables() {
   const { saving, runSave } = useSaveAction();
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["restaurant-tables"] });
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await restaurantApi.createTable({ name: name.trim() });
-      toast.success("Masă adăugată.");
+      done("Masă adăugată.");
       setName("");
       await refetch();
     }, "Eroare.");
   const open = async (t: RestaurantTable) => {
-    try {
+    await saveAndTell(async (done) => {
       await restaurantApi.openOrder(t.id);
-      toast.success("Comandă deschisă.");
+      done("Comandă deschisă.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const list = tables.data ?? [];
   return (

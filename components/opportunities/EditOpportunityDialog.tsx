@@ -6,6 +6,7 @@ import { inputClass, labelClass, primaryButton, secondaryButton } from "@/compon
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { OPPORTUNITY_STAGES, opportunitiesApi, opportunityStageLabels, type Opportunity, type OpportunityStage, type OpportunityUpdate } from "@/lib/api/opportunities";
 import { numberOrZero } from "@/lib/offers/offer-totals";
+import { startSave } from "@/components/ui/use-save-action";
 
 export function EditOpportunityDialog({ opportunity, open, onClose, onSaved }: { opportunity: Opportunity; open: boolean; onClose: () => void; onSaved: () => void }) {
   const from = (o: Opportunity) => ({
@@ -38,9 +39,10 @@ export function EditOpportunityDialog({ opportunity, open, onClose, onSaved }: {
     };
     if (form.close) body.expected_close_date = form.close;
     setSaving(true);
+    const outcome = startSave();
     try {
       await opportunitiesApi.update(opportunity.id, body);
-      toast.success("Salvat.");
+      outcome.done("Salvat.");
       onSaved();
       onClose();
     } catch {

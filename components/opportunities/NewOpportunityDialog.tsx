@@ -8,6 +8,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi, clientsPickerQueryKey } from "@/lib/api/clients";
 import { OPPORTUNITY_STAGES, opportunitiesApi, opportunityStageLabels, type OpportunityCreate, type OpportunityStage } from "@/lib/api/opportunities";
 import { numberOrZero } from "@/lib/offers/offer-totals";
+import { startSave } from "@/components/ui/use-save-action";
 
 const empty = { title: "", clientId: "", leadName: "", leadEmail: "", value: "0", probability: "10", stage: "lead" as OpportunityStage, source: "", description: "" };
 
@@ -34,9 +35,10 @@ export function NewOpportunityDialog({ open, onClose, onCreated }: { open: boole
     };
     if (form.clientId) body.client_id = Number(form.clientId);
     setSaving(true);
+    const outcome = startSave();
     try {
       await opportunitiesApi.create(body);
-      toast.success("Oportunitate creată.");
+      outcome.done("Oportunitate creată.");
       onCreated();
       onClose();
     } catch {

@@ -21,6 +21,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { splitQuickAdd, todaysActions, wholeRo } from "@/lib/opportunities/pipeline";
 import { OpportunityCard } from "./OpportunityCard";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 // Drag and drop comes with the board, not with every page's first load.
 const BoardColumns = dynamic(() => import("./BoardColumns"), {
@@ -91,9 +92,10 @@ export function OpportunitiesBoard() {
   };
 
   const generateOffer = async (o: Opportunity) => {
+    const outcome = startSave();
     try {
       const answer = await opportunitiesApi.convertToOffer(o.id);
-      toast.success(`Ofertă ${answer.offer_number} generată.`);
+      outcome.done(`Ofertă ${answer.offer_number} generată.`);
       await Promise.all([refetchAll(), queryClient.invalidateQueries({ queryKey: offersQueryKey })]);
     } catch {
       toast.error("Convertire eșuată.");
@@ -104,9 +106,10 @@ export function OpportunitiesBoard() {
     if (!quick.trim() || adding) return;
     const { title, value } = splitQuickAdd(quick);
     setAdding(true);
+    const outcome = startSave();
     try {
       await opportunitiesApi.create({ title, lead_name: title, estimated_value: value, stage: "lead", source: "quick-add" });
-      toast.success("Oportunitate adăugată.");
+      outcome.done("Oportunitate adăugată.");
       setQuick("");
       await refetchAll();
     } catch {

@@ -19,6 +19,7 @@ import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { partyName } from "./OpportunityCard";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const PRIORITY_DOT: Record<ActionPriority, string> = { high: "bg-red-500", medium: "bg-amber-500", low: "bg-slate-400" };
 const BAND_TEXT = { green: "text-emerald-700", amber: "text-amber-700", red: "text-red-700" } as const;
@@ -77,18 +78,20 @@ export function OpportunityDetailPage() {
   const h = health.data;
 
   const generateOffer = async () => {
+    const outcome = startSave();
     try {
       const answer = await opportunitiesApi.convertToOffer(o.id);
-      toast.success(`Ofertă ${answer.offer_number} generată.`);
+      outcome.done(`Ofertă ${answer.offer_number} generată.`);
       await Promise.all([refetchAll(), queryClient.invalidateQueries({ queryKey: offersQueryKey })]);
     } catch {
       toast.error("Convertire eșuată.");
     }
   };
   const startProject = async () => {
+    const outcome = startSave();
     try {
       const answer = await opportunitiesApi.startProject(o.id);
-      toast.success(`Proiect ${answer.code} creat.`);
+      outcome.done(`Proiect ${answer.code} creat.`);
       await refetchAll();
       router.push(safeInternalTarget(`/proiecte/${encodeURIComponent(String(answer.project_id))}`, undefined, "/proiecte"));
     } catch {

@@ -34,9 +34,9 @@ function MatchRow({ transaction, onClose }: { transaction: BankTransaction; onCl
   const [invoiceId, setInvoiceId] = useState<number | null>(null);
   const { saving, runSave } = useSaveAction();
   const confirm = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await openBankingApi.matchTransaction(transaction.id, invoiceId!);
-      toast.success("Încasare creată și asociată cu factura.");
+      done("Încasare creată și asociată cu factura.");
       onClose();
       await Promise.all(
         [["bank-transactions"], ["invoices"], ["payments"], ["dashboard-summary"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })),
@@ -89,9 +89,9 @@ export function BankTransactionsPage() {
   const rows = Array.isArray(list.data) ? list.data : [];
 
   const runSync = () =>
-    sync.runSave(async () => {
+    sync.runSave(async (done) => {
       const answer = await openBankingApi.sync();
-      toast.success(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} potrivite automat.`);
+      done(`Sincronizat: ${answer.new_transactions} tranzacții noi, ${answer.auto_matched} potrivite automat.`);
       await Promise.all([["bank-transactions"], ["invoices"], ["payments"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })));
     }, "Sincronizare eșuată.");
 

@@ -5,10 +5,9 @@ import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { cashAccountsApi, cashAccountsPickerQueryKey } from "@/lib/api/cash-accounts";
-import { errorText } from "@/lib/api/error-text";
 import { paymentsApi, receiptsApi, type Payment } from "@/lib/api/payments";
 import { COMPANY_SETTINGS_STALE_MS, companySettingsCalls, companySettingsQueryKey, paymentMethodLabels } from "@/lib/api/settings";
 import { formatMoney } from "@/lib/format/money";
@@ -98,7 +97,7 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const sent = amountText(amount);
       const payment = await paymentsApi.create({
         direction: "incoming",
@@ -112,11 +111,11 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
         reference,
         notes,
       });
-      toast.success(`Încasare înregistrată: ${sent} ${currency}`);
+      done(`Încasare înregistrată: ${sent} ${currency}`);
       await reloadAfterPayment();
       const receipt = payment.receipt;
       if (receipt && receipt.has_pdf) {
-        toast.success(`Chitanța ${receipt.document_number} a fost generată.`);
+        done(`Chitanța ${receipt.document_number} a fost generată.`);
         receiptsApi.openPdf(receipt.id).catch(() => undefined);
       }
       onClose();
@@ -125,13 +124,11 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
   const cancelEarlier = async (p: Payment) => {
     const share = allocatedTo(p, invoice.id);
     if (!(await confirmDialog(`Anulezi încasarea de ${share} ${p.currency ?? currency}?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await paymentsApi.cancel(p.id);
-      toast.success("Plată anulată — status factură recalculat.");
+      done("Plată anulată — status factură recalculat.");
       await reloadAfterPayment();
-    } catch (error) {
-      toast.error(errorText(error, "Anulare eșuată."));
-    }
+    }, "Anulare eșuată.");
   };
 
   return (

@@ -38,6 +38,26 @@ describe("the payments list on a later page", () => {
     expect(filtered.get("status")).toBe("draft");
     expect(filtered.get("offset")).toBe("0");
     // The first request under the new filter is already the first page; the address follows.
-    expect(router.replace).toHaveBeenCalledWith("/", { scroll: false });
+    expect(router.replace).toHaveBeenCalledWith("/plati", { scroll: false });
+  });
+});
+
+describe("the treasury panel", () => {
+  it("asks the service for the active accounts and shows what it answers", async () => {
+    const asked: string[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/conturi-casa`, ({ request }) => {
+        asked.push(new URL(request.url).search);
+        return HttpResponse.json({
+          items: [{ id: 1, name: "Casa principală", account_type: "cash", currency: "RON", iban: "", is_default: true, is_active: true, current_balance: "120.50" }],
+          total: 1,
+        });
+      }),
+      http.get(`${BROWSER_API}/plati`, () => HttpResponse.json({ items: [], total: 0 })),
+      http.get(`${BROWSER_API}/*`, () => HttpResponse.json([])),
+    );
+    renderPage(<PaymentsPage />);
+    expect(await screen.findByText("Casa principală")).toBeInTheDocument();
+    expect(asked).toEqual(["?is_active=true"]);
   });
 });

@@ -25,6 +25,7 @@ import { allocationTexts, matchesPaymentSearch, paymentTotals } from "@/lib/paym
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { TreasuryAccountsPanel } from "./TreasuryAccountsPanel";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const listMethodLabel = (m: string) => (paymentListMethodLabels as Record<string, string>)[m] ?? m;
 const statusLabel = (s: string) => (paymentStatusLabels as Record<string, string>)[s] ?? s;
@@ -63,23 +64,19 @@ export function PaymentsPage() {
 
   const cancel = async (p: Payment) => {
     if (!(await confirmDialog(`Anulezi plata de ${amountText(p.amount)} ${p.currency ?? "RON"}?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await paymentsApi.cancel(p.id);
-      toast.success("Plată anulată — status factură recalculat.");
+      done("Plată anulată — status factură recalculat.");
       await afterChange();
-    } catch (error) {
-      toast.error(errorText(error, "Anulare eșuată."));
-    }
+    }, "Anulare eșuată.");
   };
   const remove = async (p: Payment) => {
     if (!(await confirmDialog("Sigur ștergi încasarea? Factura legată va fi eliberată.", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await paymentsApi.delete(p.id);
-      toast.success("Încasare ștearsă — factura legată a fost eliberată.");
+      done("Încasare ștearsă — factura legată a fost eliberată.");
       await afterChange();
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   const filterClass = `${inputClass} w-auto`;

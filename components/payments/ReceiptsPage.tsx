@@ -14,6 +14,7 @@ import { amountText } from "@/lib/payments/collection";
 import { lacksReceipt, matchesReceiptSearch, receiptCounters } from "@/lib/payments/lists";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 const statusLabel = (s: string) => (paymentStatusLabels as Record<string, string>)[s] ?? s;
 
@@ -41,33 +42,30 @@ export function ReceiptsPage() {
   const reload = () =>
     Promise.all([["payments-cash"], ["payments"], ["invoices"], ["dashboard-summary"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })));
 
-  const run = async (write: () => Promise<void>, failure: string) => {
-    try {
-      await write();
+  const run = (write: SaveWrite, failure: string) =>
+    saveAndTell(async (done) => {
+      await write(done);
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    }
-  };
+    }, failure);
 
   const generate = (p: Payment) =>
-    run(async () => {
+    run(async (done) => {
       const answer = await paymentsApi.generateReceipt(p.id);
-      toast.success(`Chitanță generată: ${answer.receipt?.document_number ?? "(necunoscut)"}`);
+      done(`Chitanță generată: ${answer.receipt?.document_number ?? "(necunoscut)"}`);
     }, "Generare eșuată.");
   const cancel = async (p: Payment) => {
     if (!(await confirmDialog(`Anulezi plata de ${amountText(p.amount)} ${p.currency ?? "RON"}? Chitanța va fi marcată ANULATĂ.`, { danger: true }))) return;
-    await run(async () => {
+    await run(async (done) => {
       await paymentsApi.cancel(p.id);
-      toast.success("Plată anulată — chitanța s-a marcat ANULATĂ.");
+      done("Plată anulată — chitanța s-a marcat ANULATĂ.");
     }, "Eșec.");
   };
   const removeReceipt = async (p: Payment) => {
     const receipt = p.receipt!;
     if (!(await confirmDialog(`Ștergi definitiv chitanța ${receipt.document_number}? Plata rămâne.`, { danger: true }))) return;
-    await run(async () => {
+    await run(async (done) => {
       await receiptsApi.delete(receipt.id);
-      toast.success("Chitanță ștearsă.");
+      done("Chitanță ștearsă.");
     }, "Ștergere eșuată.");
   };
 

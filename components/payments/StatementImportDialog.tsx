@@ -2,7 +2,6 @@
 
 import { useEffect, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
@@ -35,9 +34,9 @@ export function StatementImportDialog({ open, onClose }: { open: boolean; onClos
   }, [open, defaultId]);
 
   const submit = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = await openBankingApi.importStatement(accountId!, fmt, file!);
-      toast.success(`Import: ${answer.new} tranzacții noi din ${answer.parsed}, ${answer.auto_matched} potrivite automat cu facturi.`);
+      done(`Import: ${answer.new} tranzacții noi din ${answer.parsed}, ${answer.auto_matched} potrivite automat cu facturi.`);
       await Promise.all(
         [["bank-transactions"], ["invoices"], ["payments"], ["dashboard-summary"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })),
       );

@@ -14,8 +14,9 @@ const treasuryDialogs = onDemand(() => import("./TreasuryDialogs"));
 /** The active accounts with their balances, deposits, withdrawals, corrections and transfers. */
 export function TreasuryAccountsPanel() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const query = useQuery({ queryKey: ["cash-accounts", companyId], queryFn: () => cashAccountsApi.list(), staleTime: 60_000 });
-  const accounts = (query.data?.items ?? []).filter((a) => a.is_active);
+  // The service answers the active ones; the key stays apart from the settings' full list.
+  const query = useQuery({ queryKey: ["cash-accounts", companyId, "active"], queryFn: () => cashAccountsApi.list(true), staleTime: 60_000 });
+  const accounts = query.data?.items ?? [];
   const [movement, setMovement] = useState<{ account: CashAccount; kind: MovementKind } | null>(null);
   const [transferring, setTransferring] = useState(false);
   const dialogs = useOnDemand(treasuryDialogs, movement !== null || transferring);

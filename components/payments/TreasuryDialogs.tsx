@@ -2,7 +2,6 @@
 
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
@@ -42,9 +41,9 @@ export function MovementDialog({ account, kind, onClose }: { account: CashAccoun
   const title = movementTitles[kind];
   const valid = isValidMovementAmount(kind, amount);
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await cashAccountsApi.addMovement(account.id, { kind, amount: amount.trim(), movement_date: date, notes });
-      toast.success(`${title} înregistrată.`);
+      done(`${title} înregistrată.`);
       await invalidate();
       onClose();
     }, "Operație eșuată.");
@@ -91,9 +90,9 @@ export function TransferDialog({ accounts, onClose }: { accounts: CashAccount[];
   const check = checkTransfer(fromId, toId, amount);
   const label = (a: CashAccount) => `${a.name} (${balanceText(a.current_balance, a.currency)})`;
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await cashAccountsApi.transfer({ from_account_id: fromId!, to_account_id: toId!, amount: amount.trim(), movement_date: date, notes });
-      toast.success("Transfer înregistrat.");
+      done("Transfer înregistrat.");
       await invalidate();
       onClose();
     }, "Transfer eșuat.");

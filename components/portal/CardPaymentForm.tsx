@@ -5,7 +5,7 @@ import { Elements, ExpressCheckoutElement, PaymentElement, useElements, useStrip
 import type { Appearance, StripeExpressCheckoutElementReadyEvent, StripePaymentElementOptions } from "@stripe/stripe-js";
 import { Loader2 } from "lucide-react";
 import { toast } from "sonner";
-import { DEFAULT_PUBLISHABLE_KEY, loadCardProvider } from "@/lib/portal/card-provider";
+import { DEFAULT_PUBLISHABLE_KEY, PAYMENT_FAILED_TEXT, loadCardProvider } from "@/lib/portal/card-provider";
 
 export interface CardPaymentFormProps {
   clientSecret: string;
@@ -25,7 +25,7 @@ export interface CardPaymentFormProps {
 }
 
 export const MISSING_KEY_TEXT = "Plata cu cardul nu este configurată (lipsește cheia publică Stripe).";
-export const PAYMENT_FAILED_TEXT = "Plata nu a putut fi finalizată.";
+export { PAYMENT_FAILED_TEXT };
 
 /** How many wallet methods the express area can offer. */
 export function countWallets(available: StripeExpressCheckoutElementReadyEvent["availablePaymentMethods"]): number {

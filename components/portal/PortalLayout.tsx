@@ -1,12 +1,13 @@
 "use client";
 
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, type ReactNode } from "react";
 import Link from "next/link";
 import { usePathname } from "next/navigation";
 import { useQuery } from "@tanstack/react-query";
 import { LogOut } from "lucide-react";
 import { getPortalToken, portalApi, setPortalToken } from "@/lib/api/portal";
 import { isPortalNavActive, portalLayoutMode, portalNav } from "@/lib/portal/portal-layout";
+import { useAfterHydration } from "@/lib/ui/use-after-hydration";
 
 export const portalMeQuery = { queryKey: ["portal-me"], queryFn: () => portalApi.me(), retry: false, staleTime: 300_000 } as const;
 
@@ -64,8 +65,8 @@ function SignedInFrame({ children, path }: { children: ReactNode; path: string }
 /** /portal/*: the customers' pages, outside the staff layout, guarded by the portal token. */
 export function PortalLayout({ children }: { children: ReactNode }) {
   const path = usePathname() ?? "/portal";
-  const [token, setToken] = useState<boolean | null>(null);
-  useEffect(() => setToken(Boolean(getPortalToken())), [path]);
+  // Read on every render after hydration, so a move in from the sign-in finds the new token at once.
+  const token = useAfterHydration<boolean | null>(() => Boolean(getPortalToken()), null);
   const mode = portalLayoutMode(path, token ?? false);
 
   useEffect(() => {

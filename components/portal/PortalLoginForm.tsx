@@ -2,6 +2,7 @@
 
 import { errorText } from "@/lib/api/error-text";
 import { useState, type CSSProperties } from "react";
+import { useRouter } from "next/navigation";
 import { Eye, EyeOff } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass } from "@/components/documents/form-classes";
@@ -13,6 +14,7 @@ export function PortalLoginForm({ brandColor, busyText = "Se autentifică..." }:
   const [password, setPassword] = useState("");
   const [shown, setShown] = useState(false);
   const [busy, setBusy] = useState(false);
+  const router = useRouter();
 
   const submit = async () => {
     const trimmed = email.trim();
@@ -22,7 +24,8 @@ export function PortalLoginForm({ brandColor, busyText = "Se autentifică..." }:
       const answer = await portalApi.login(trimmed, password);
       setPortalToken(answer.access_token);
       toast.success(`Bun venit, ${answer.client?.name ?? ""}!`);
-      window.location.replace("/portal");
+      // Moved within the client: a document load would take the greeting with it.
+      router.replace("/portal");
     } catch (error) {
       toast.error(errorText(error, "Autentificare eșuată."));
       setBusy(false);

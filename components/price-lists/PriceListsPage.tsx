@@ -2,14 +2,13 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { ListTable } from "@/components/ui/list-table";
-import { errorText } from "@/lib/api/error-text";
 import { priceListsApi, type PriceList } from "@/lib/api/price-lists";
 import { productsApi } from "@/lib/api/products";
 import { useAuthStore } from "@/lib/auth/store";
 import { money2 } from "@/lib/offers/offer-totals";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 export function PriceListsPage() {
   const queryClient = useQueryClient();
@@ -29,27 +28,23 @@ export function PriceListsPage() {
 
   const create = async () => {
     if (!name.trim()) return;
-    try {
+    await saveAndTell(async (done) => {
       await priceListsApi.create({ name: name.trim() });
-      toast.success("Listă creată.");
+      done("Listă creată.");
       setName("");
       await refetchLists();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const setItem = async () => {
     if (!chosen || !productId || price.trim() === "" || !Number.isFinite(Number(price))) return;
-    try {
+    await saveAndTell(async (done) => {
       await priceListsApi.setItem(chosen.id, Number(productId), Number(price));
-      toast.success("Preț setat.");
+      done("Preț setat.");
       setProductId("");
       setPrice("");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["price-list-items", chosen.id] }), refetchLists()]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   return (

@@ -11,8 +11,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi } from "@/lib/api/clients";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { collaboratorsApi, type Collaborator, type CollaboratorWrite } from "@/lib/api/equipment";
-import { errorText } from "@/lib/api/error-text";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 interface CollaboratorForm {
   name: string;
@@ -63,13 +62,11 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       toast.error("Introdu un CUI.");
       return;
     }
-    try {
+    await saveAndTell(async (done) => {
       const found = await companyLookupApi.lookup(cui, false, "RO");
       setForm((f) => ({ ...f, firm_name: found.denumire ?? f.firm_name, cui: found.cui ?? f.cui, phone: f.phone.trim() ? f.phone : (found.telefon ?? "") }));
-      toast.success("Date preluate din ANAF.");
-    } catch (error) {
-      toast.error(errorText(error, "CUI negăsit."));
-    }
+      done("Date preluate din ANAF.");
+    }, "CUI negăsit.");
   };
 
   const save = async () => {
@@ -77,11 +74,11 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       toast.error("Numele e obligatoriu.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       const body = collaboratorBody(form);
       if (collaborator) await collaboratorsApi.update(collaborator.id, body);
       else await collaboratorsApi.create(body);
-      toast.success("Salvat.");
+      done("Salvat.");
       await onDone();
       onClose();
     }, "Eroare.");
@@ -158,13 +155,11 @@ export function CollaboratorsPage() {
   };
 
   const remove = async (c: Collaborator) => {
-    try {
+    await saveAndTell(async (done) => {
       await collaboratorsApi.remove(c.id);
-      toast.success("Șters.");
+      done("Șters.");
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const rows = list.data ?? [];

@@ -9,10 +9,9 @@ import { DialogActions } from "@/components/purchases/page-parts";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
-import { errorText } from "@/lib/api/error-text";
 import { projectsApi } from "@/lib/api/projects";
-import { useSaveAction } from "@/components/ui/use-save-action";
 import { ownEntry } from "@/lib/format/own-key";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -33,9 +32,9 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
   const collaborators = useQuery({ queryKey: ["collaborators-active"], queryFn: () => collaboratorsApi.list({ active: true }) });
 
   const assign = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await equipmentApi.assign(item.id, { project_id: idOrNull(projectId), task_id: idOrNull(taskId), collaborator_id: idOrNull(collaboratorId) });
-      toast.success("Echipament asignat.");
+      done("Echipament asignat.");
       await onDone();
       onClose();
     }, "Eroare.");
@@ -117,9 +116,9 @@ function NewEquipmentDialog({ onClose, onDone }: { onClose: () => void; onDone: 
       toast.error("Denumirea e obligatorie.");
       return;
     }
-    await runSave(async () => {
+    await runSave(async (done) => {
       await equipmentApi.create({ name: form.name.trim(), code: form.code.trim(), category: form.category.trim() });
-      toast.success("Echipament adăugat.");
+      done("Echipament adăugat.");
       await onDone();
       onClose();
     }, "Eroare.");
@@ -169,15 +168,12 @@ export function EquipmentPage() {
   const items = useQuery({ queryKey: ["equipment", companyId, status], queryFn: () => equipmentApi.list({ status }), enabled: companyId !== null });
   const refresh = () => queryClient.invalidateQueries({ queryKey: ["equipment"] });
 
-  const act = async (write: () => Promise<unknown>, success: string) => {
-    try {
+  const act = (write: () => Promise<unknown>, success: string) =>
+    saveAndTell(async (done) => {
       await write();
-      toast.success(success);
+      done(success);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+    }, "Eroare.");
 
   const rows = items.data ?? [];
   return (

@@ -34,6 +34,7 @@ import { ProjectEditDialog } from "./ProjectEditDialog";
 import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
 import { Options } from "@/components/purchases/page-parts";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 const COLUMNS = ["todo", "in_progress", "review", "done"] as const;
 
@@ -210,9 +211,10 @@ function BillingBox({
 
   const saveSetting = async (body: Record<string, unknown>) => {
     setBusy(true);
+    const outcome = startSave();
     try {
       await projectsApi.update(project.id, body);
-      toast.success("Setări facturare salvate.");
+      outcome.done("Setări facturare salvate.");
       await refresh();
     } catch (error) {
       fail(error);
@@ -221,9 +223,10 @@ function BillingBox({
     }
   };
   const saveMemberRate = async (userId: number, text: string) => {
+    const outcome = startSave();
     try {
       await projectsApi.setMemberRate(project.id, userId, amountOf(text));
-      toast.success("Tarif membru salvat.");
+      outcome.done("Tarif membru salvat.");
       onRatesChanged();
       await refresh();
     } catch (error) {
@@ -232,16 +235,13 @@ function BillingBox({
   };
   const invoice = async () => {
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await projectsApi.invoice(project.id);
       const total = Number(answer.total).toLocaleString("ro-RO", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
-      toast.success(`Factură ${answer.number} emisă: ${total} ${answer.currency}.`);
+      done(`Factură ${answer.number} emisă: ${total} ${answer.currency}.`);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Facturare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Facturare eșuată.");
+    setBusy(false);
   };
 
   const noClient = !project.client_name;

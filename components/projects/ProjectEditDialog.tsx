@@ -57,9 +57,9 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
     };
     // The first option keeps the client: the dialog cannot take it away.
     if (form.client !== KEEP_CLIENT) body.client_id = Number(form.client);
-    await runSave(async () => {
+    await runSave(async (done) => {
       await projectsApi.update(project.id, body);
-      toast.success("Proiect salvat.");
+      done("Proiect salvat.");
       onClose();
       onSaved();
     }, "Eroare la salvare.");

@@ -1,4 +1,4 @@
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -65,5 +65,23 @@ describe("the project's panels", () => {
     await userEvent.click(add);
     await waitFor(() => expect(added).toEqual([{ collaborator_id: 3, role: "Design" }]));
     expect(toasts.success).toHaveBeenCalledWith("Colaborator adăugat.");
+  });
+
+  it("does not offer a collaborator who is already on the project", async () => {
+    service.use(
+      http.get(`${BROWSER_API}/proiecte/5/colaboratori`, () => HttpResponse.json([{ id: 11, collaborator_id: 3, name: "Irina Pop", firm_name: "Design Pop SRL", role: "Design" }])),
+      http.get(`${BROWSER_API}/colaboratori`, () =>
+        HttpResponse.json([
+          { id: 3, name: "Irina Pop", firm_name: "Design Pop SRL", is_active: true },
+          { id: 4, name: "Dan Ene", firm_name: "", is_active: true },
+        ]),
+      ),
+    );
+    renderPage(<ProjectCollaboratorsPanel projectId={5} />);
+    await screen.findByText("Colaboratori (1)");
+    await userEvent.click(screen.getByRole("button", { name: /Adaugă/ }));
+    const pick = screen.getByRole("combobox", { name: "Colaborator" });
+    await within(pick).findByRole("option", { name: "Dan Ene" });
+    expect(within(pick).getAllByRole("option").map((o) => o.textContent)).toEqual(["Alege colaborator…", "Dan Ene"]);
   });
 });

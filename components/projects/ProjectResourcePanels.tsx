@@ -10,21 +10,19 @@ import { smallButton } from "@/components/hr/hr-ui";
 import { collaboratorsApi, equipmentApi, equipmentStatusLabels, projectResourcesApi } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
 import { labelOf } from "@/lib/api/hr";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 /** The equipment assigned to one project. */
 export function ProjectEquipmentPanel({ projectId }: { projectId: number | string }) {
   const queryClient = useQueryClient();
   const items = useQuery({ queryKey: ["project-equipment", projectId], queryFn: () => projectResourcesApi.equipment(projectId) });
   const release = async (id: number) => {
-    try {
+    await saveAndTell(async (done) => {
       await equipmentApi.release(id);
-      toast.success("Eliberat.");
+      done("Eliberat.");
       await queryClient.invalidateQueries({ queryKey: ["project-equipment", projectId] });
       await queryClient.invalidateQueries({ queryKey: ["equipment"] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const rows = items.data ?? [];
   return (
@@ -78,9 +76,9 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
   const reload = () => queryClient.invalidateQueries({ queryKey: ["project-collaborators", projectId] });
 
   const add = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await projectResourcesApi.addCollaborator(projectId, Number(chosen), role.trim());
-      toast.success("Colaborator adăugat.");
+      done("Colaborator adăugat.");
       setOpen(false);
       setChosen("");
       setRole("");
@@ -111,12 +109,15 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
         <div className="flex flex-wrap gap-2">
           <select aria-label="Colaborator" value={chosen} onChange={(e) => setChosen(e.target.value)} className={`${inputClass} w-56`}>
             <option value="">Alege colaborator…</option>
-            {(all.data ?? []).map((c) => (
-              <option key={c.id} value={c.id}>
-                {c.name}
-                {c.firm_name ? ` · ${c.firm_name}` : ""}
-              </option>
-            ))}
+            {/* One already on the project is not offered: the service refuses a second entry. */}
+            {(all.data ?? [])
+              .filter((c) => !rows.some((r) => String(r.collaborator_id) === String(c.id)))
+              .map((c) => (
+                <option key={c.id} value={c.id}>
+                  {c.name}
+                  {c.firm_name ? ` · ${c.firm_name}` : ""}
+                </option>
+              ))}
           </select>
           <input aria-label="Rol (opțional)" placeholder="Rol (opțional)" value={role} onChange={(e) => setRole(e.target.value)} className={`${inputClass} w-40`} />
           <button type="button" className={primaryButton} disabled={!chosen || busy} onClick={() => void add()}>

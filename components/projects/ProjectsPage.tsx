@@ -13,6 +13,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
 import { projectStatusColors, projectStatusLabels, projectsApi, taskPriorityLabels, type ProjectCreate, type ProjectStatus } from "@/lib/api/projects";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const emptyForm = (): ProjectCreate => ({ name: "", description: "", priority: "medium", status: "active" });
 
@@ -33,9 +34,10 @@ export function ProjectsPage() {
 
   const create = async () => {
     setSending(true);
+    const outcome = startSave();
     try {
       await projectsApi.create(form);
-      toast.success("Proiect creat");
+      outcome.done("Proiect creat");
       setOpen(false);
       setForm(emptyForm());
       await queryClient.invalidateQueries({ queryKey: ["projects", companyId] });

@@ -4,15 +4,14 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass } from "@/components/documents/form-classes";
 import { Badge, PageTitle, useCompanyId } from "@/components/hr/hr-ui";
 import { LoadingSpinner } from "@/components/layout/spinner";
-import { errorText } from "@/lib/api/error-text";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { taskPriorityColors, taskPriorityLabels, taskStatusColors, taskStatusLabels, tasksApi, toggledTaskStatus, type ProjectTask, type TaskPriority, type TaskStatus } from "@/lib/api/projects";
 import { Options } from "@/components/purchases/page-parts";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** "/sarcini": the user's tasks, or everyone's, across all projects. */
 export function TasksPage() {
@@ -23,13 +22,11 @@ export function TasksPage() {
   const tasks = useQuery({ queryKey: ["my-tasks", companyId, mine, status], queryFn: () => tasksApi.list({ mine, status }), enabled: companyId !== null });
 
   const toggle = async (task: ProjectTask) => {
-    try {
+    await saveAndTell(async (done) => {
       await tasksApi.update(task.id, { status: toggledTaskStatus(task.status) });
       await queryClient.invalidateQueries({ queryKey: ["my-tasks"] });
-      toast.success("Sarcină actualizată");
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+      done("Sarcină actualizată");
+    }, "Eroare.");
   };
 
   const rows = tasks.data ?? [];

@@ -134,6 +134,18 @@ describe("the public invoice page", () => {
     await waitFor(() => expect(seen.gets.length).toBe(2));
   });
 
+  it.each([
+    ["with the service's reason", "pi_3", () => HttpResponse.json({ detail: "Plata nu a fost găsită la procesator." }, { status: 400 }), "Plata nu a fost găsită la procesator."],
+    ["without a reason", "pi_4", () => HttpResponse.json({}, { status: 409 }), "Plata nu a putut fi finalizată."],
+  ])("back from a redirecting payment method, a failed confirmation is told %s", async (_case, intent, failure, text) => {
+    serve();
+    service.use(http.post(`${BROWSER_API}/factura-publica/:token/confirm`, failure));
+    open(`/factura/tok-43?payment_intent=${intent}&redirect_status=succeeded`);
+    await screen.findByRole("heading", { name: "Factura FCT-0042" });
+    await waitFor(() => expect(toasts.error).toHaveBeenCalledWith(text));
+    expect(toasts.success).not.toHaveBeenCalled();
+  });
+
   it("a second mount in the same page life (the session read back) does not confirm again", async () => {
     const seen = serve();
     const first = open("/factura/tok-7?payment_intent=pi_7&redirect_status=succeeded");

@@ -12,6 +12,7 @@ import { stripeApi, type PublicPayIntent } from "@/lib/api/stripe";
 import { safeFileName } from "@/lib/documents/file-name";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { amountText } from "@/lib/payments/collection";
+import { PAYMENT_FAILED_TEXT } from "@/lib/portal/card-provider";
 import { isPaid, moneyText, publicPdfFileName, readPublicReturn, showsPartialPayment } from "@/lib/portal/public-invoice";
 import { firstTimeThisPage } from "@/lib/ui/once-per-page";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
@@ -149,7 +150,8 @@ export function PublicInvoicePage() {
           toast.success("Plată confirmată. Mulțumim!");
           refetchSoon(1_000);
         })
-        .catch(() => undefined);
+        // The card may have been charged: the customer has to know the invoice was not marked paid.
+        .catch((error: unknown) => toast.error(errorText(error, PAYMENT_FAILED_TEXT)));
     }
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [token]);

@@ -3,11 +3,10 @@
 import { useState } from "react";
 import * as Popover from "@radix-ui/react-popover";
 import { Download } from "lucide-react";
-import { toast } from "sonner";
-import { errorText } from "@/lib/api/error-text";
 import { supplierInvoicesApi, type ArchiveContent } from "@/lib/api/supplier-invoices";
 import { ARCHIVE_PRESETS, archiveFileName, presetRange } from "@/lib/purchases/archive-range";
 import { buttonClass, Field, inputClass } from "./page-parts";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** "Descarcă": the ZIP of the received invoices of a period. */
 export function ArchiveMenu() {
@@ -18,15 +17,12 @@ export function ArchiveMenu() {
   const [busy, setBusy] = useState(false);
   const download = async (dateFrom: string, dateTo: string) => {
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await supplierInvoicesApi.exportZip({ date_from: dateFrom, date_to: dateTo, content }, archiveFileName(dateFrom, dateTo));
-      toast.success("Arhiva ZIP se descarcă.");
+      done("Arhiva ZIP se descarcă.");
       setOpen(false);
-    } catch (error) {
-      toast.error(errorText(error, "Descărcare eșuată."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Descărcare eșuată.");
+    setBusy(false);
   };
   return (
     <Popover.Root open={open} onOpenChange={setOpen}>

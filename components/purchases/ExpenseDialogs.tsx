@@ -55,11 +55,11 @@ export function ExpenseFormDialog({ expense, onClose }: { expense: Expense | nul
       toast.error("Descrierea e obligatorie.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const body = expenseBody(values, expense?.status ?? null);
       if (expense) await expensesApi.update(expense.id, body);
       else await expensesApi.create(body);
-      toast.success(expense ? "Cheltuială actualizată." : "Cheltuială înregistrată.");
+      done(expense ? "Cheltuială actualizată." : "Cheltuială înregistrată.");
       await refetchExpenses(queryClient);
       onClose();
     }, "Eroare la salvare.");
@@ -162,7 +162,7 @@ export function ReceiptPhotoDialog({ onClose }: { onClose: () => void }) {
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       let expense = created;
       if (!expense) {
         const supplier = supplierItems(suppliers.data).find((s) => s.id === supplierId) ?? null;
@@ -175,7 +175,7 @@ export function ReceiptPhotoDialog({ onClose }: { onClose: () => void }) {
         await refetchExpenses(queryClient);
         throw error;
       }
-      toast.success("Cheltuiala a fost creată cu bonul atașat.");
+      done("Cheltuiala a fost creată cu bonul atașat.");
       await refetchExpenses(queryClient);
       onClose();
     }, "Salvarea a eșuat.");
@@ -269,9 +269,9 @@ export function MarkPaidDialog({ expense, onClose }: { expense: Expense; onClose
   const total = twoDecimals(exact(expense.amount_with_vat));
 
   const confirm = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await expensesApi.markPaid(expense.id, true, { accountId: chosenId, paidAmount: Number(amount) });
-      toast.success("Cheltuială marcată plătită.");
+      done("Cheltuială marcată plătită.");
       await Promise.all([refetchExpenses(queryClient), queryClient.invalidateQueries({ queryKey: ["cash-accounts-active"] }), queryClient.invalidateQueries({ queryKey: ["cash-accounts"] })]);
       onClose();
     }, "Operațiunea a eșuat.");

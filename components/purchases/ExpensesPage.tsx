@@ -9,7 +9,6 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { errorText } from "@/lib/api/error-text";
 import { expenseCategoryLabels, expensesApi, expenseStatusLabels, type Expense } from "@/lib/api/expenses";
 import { useAuthStore } from "@/lib/auth/store";
 import type { BadgeTone } from "@/lib/efactura/status";
@@ -19,6 +18,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The dialogs come with their first use, not with the page.
 const ExpenseFormDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.ExpenseFormDialog), { ssr: false });
@@ -67,36 +67,30 @@ export function ExpensesPage() {
 
   const undoPaid = async (e: Expense) => {
     if (!(await confirmDialog("Anulezi marcarea de plată? Cheltuiala revine la „Aprobată”."))) return;
-    try {
+    await saveAndTell(async (done) => {
       await expensesApi.markPaid(e.id, false);
-      toast.success("Marcarea de plată a fost anulată.");
+      done("Marcarea de plată a fost anulată.");
       await Promise.all([refetch(), queryClient.invalidateQueries({ queryKey: ["cash-accounts-active"] }), queryClient.invalidateQueries({ queryKey: ["cash-accounts"] })]);
-    } catch (error) {
-      toast.error(errorText(error, "Operațiunea a eșuat."));
-    }
+    }, "Operațiunea a eșuat.");
   };
 
   const cancel = async (e: Expense) => {
     if (!(await confirmDialog(`Anulezi cheltuiala „${e.description}"?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await expensesApi.cancel(e.id);
-      toast.success("Cheltuială anulată.");
+      done("Cheltuială anulată.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   const openProof = (e: Expense) => void expensesApi.openProof(e.id, e.document_name || "dovada").catch(() => toast.error("Nu am putut deschide dovada."));
 
   const uploadProof = async (e: Expense, file: File) => {
-    try {
+    await saveAndTell(async (done) => {
       await expensesApi.uploadProof(e.id, file);
-      toast.success("Dovada a fost atașată.");
+      done("Dovada a fost atașată.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Încărcarea a eșuat."));
-    }
+    }, "Încărcarea a eșuat.");
   };
 
   const pickProof = (e: Expense) => {

@@ -8,8 +8,7 @@ import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { nirApi, type GoodsReceipt, type GoodsReceiptLineInput } from "@/lib/api/nir";
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { useAuthStore } from "@/lib/auth/store";
@@ -53,9 +52,9 @@ function NewReceiptDialog({ onClose }: { onClose: () => void }) {
       toast.error(problem);
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const answer = await nirApi.create({ supplier_id: supplierId!, receipt_date: date, accompanying_document: doc, warehouse_code: warehouse, items });
-      toast.success(`NIR ${answer.number} creat.`);
+      done(`NIR ${answer.number} creat.`);
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["nir"] }), queryClient.invalidateQueries({ queryKey: ["stoc-balante"] })]);
       onClose();
     }, "Eroare.");
@@ -225,13 +224,11 @@ export function NirPage() {
 
   const cancel = async (r: GoodsReceipt) => {
     if (!(await confirmDialog(`Anulezi NIR-ul „${r.number}"? Mișcările de stoc vor fi inversate.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       const answer = await nirApi.cancel(r.id);
-      toast.success(answer?.message || "NIR anulat.");
+      done(answer?.message || "NIR anulat.");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["nir"] }), queryClient.invalidateQueries({ queryKey: ["stoc-balante"] })]);
-    } catch (error) {
-      toast.error(errorText(error, "Anulare eșuată."));
-    }
+    }, "Anulare eșuată.");
   };
 
   return (

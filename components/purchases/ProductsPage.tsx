@@ -8,8 +8,7 @@ import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { productsApi, type Product } from "@/lib/api/products";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatMoney } from "@/lib/format/money";
@@ -40,11 +39,11 @@ function ProductForm({ product, onClose }: { product: Product | null; onClose: (
       toast.error("Cod și nume obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const body = productBody(values);
       if (product) await productsApi.update(product.id, body);
       else await productsApi.create(body);
-      toast.success(product ? "Produs/serviciu actualizat." : "Produs/serviciu adăugat.");
+      done(product ? "Produs/serviciu actualizat." : "Produs/serviciu adăugat.");
       await queryClient.invalidateQueries({ queryKey: ["produse"] });
       onClose();
     }, "Eroare.");
@@ -141,13 +140,11 @@ export function ProductsPage() {
 
   const deactivate = async (p: Product) => {
     if (!(await confirmDialog(`Dezactivezi „${p.name}"? Istoricul stocuri/mișcări rămâne.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await productsApi.deactivate(p.id);
-      toast.success("Produs/serviciu dezactivat.");
+      done("Produs/serviciu dezactivat.");
       await queryClient.invalidateQueries({ queryKey: ["produse"] });
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

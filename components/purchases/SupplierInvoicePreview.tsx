@@ -56,17 +56,17 @@ export function SupplierInvoicePreview({ invoiceId, onClose }: { invoiceId: numb
     ]);
 
   const classify = (body: Parameters<typeof supplierInvoicesApi.classify>[1]) =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = await supplierInvoicesApi.classify(invoiceId, body);
-      toast.success(answer.destination === "reception" ? "Factură recepționată în stoc (NIR creat)." : "Factură înregistrată ca cheltuială.");
+      done(answer.destination === "reception" ? "Factură recepționată în stoc (NIR creat)." : "Factură înregistrată ca cheltuială.");
       setStep("actions");
       await Promise.all([refetch(), queryClient.invalidateQueries({ queryKey: ["nir"] }), queryClient.invalidateQueries({ queryKey: ["stoc-balante"] })]);
     }, "Clasificare eșuată.");
 
   const setPaid = (paid: boolean) =>
-    runSave(async () => {
+    runSave(async (done) => {
       await supplierInvoicesApi.update(invoiceId, { status: paid ? "paid" : "approved" });
-      toast.success(paid ? "Factură marcată achitată." : "Factură marcată neachitată.");
+      done(paid ? "Factură marcată achitată." : "Factură marcată neachitată.");
       await refetch();
     }, "Actualizare status eșuată.");
 

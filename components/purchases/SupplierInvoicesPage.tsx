@@ -9,7 +9,6 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { errorText } from "@/lib/api/error-text";
 import { eFacturaApi } from "@/lib/api/efactura";
 import {
   supplierInvoiceDestinationLabels,
@@ -25,6 +24,7 @@ import { importToasts, spvFailureText, spvSuccessText } from "@/lib/purchases/sp
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // The dialogs and the archive menu come with their first use, not with the page.
 const SupplierInvoicePreview = dynamic(() => import("./SupplierInvoicePreview").then((m) => m.SupplierInvoicePreview), { ssr: false });
@@ -85,9 +85,10 @@ export function SupplierInvoicesPage() {
 
   const pull = async () => {
     setPulling(true);
+    const outcome = startSave();
     try {
       const result = (await eFacturaApi.syncSpv(days)) as unknown as SpvSyncResult;
-      toast.success(spvSuccessText(result));
+      outcome.done(spvSuccessText(result));
       await refetch();
     } catch (error) {
       toast.error(spvFailureText(error));
@@ -99,17 +100,14 @@ export function SupplierInvoicesPage() {
   const importFiles = async (files: File[]) => {
     if (files.length === 0) return;
     setImporting(true);
-    try {
+    await saveAndTell(async (done) => {
       const result = await supplierInvoicesApi.importXml(files);
       const toasts = importToasts(result);
-      toast.success(toasts.success);
+      done(toasts.success);
       if (toasts.error) toast.error(toasts.error);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Import eșuat."));
-    } finally {
-      setImporting(false);
-    }
+    }, "Import eșuat.");
+    setImporting(false);
   };
 
   const actions = (inv: SupplierInvoice) => {

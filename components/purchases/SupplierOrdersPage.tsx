@@ -3,10 +3,8 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { supplierOrdersApi, supplierOrderStatusLabels, type SupplierOrder } from "@/lib/api/supplier-orders";
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { useAuthStore } from "@/lib/auth/store";
@@ -28,9 +26,9 @@ function OrderForm({ companyId, onDone }: { companyId: unknown; onDone: () => vo
   const setLine = (i: number, change: Partial<DraftLine>) => setLines((ls) => ls.map((l, j) => (j === i ? { ...l, ...change } : l)));
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await supplierOrdersApi.create({ supplier_id: supplierId!, number: number.trim(), items: orderLines(lines) });
-      toast.success("Comandă creată.");
+      done("Comandă creată.");
       await queryClient.invalidateQueries({ queryKey: ["purchase-orders"] });
       onDone();
     }, "Eroare.");
@@ -90,15 +88,12 @@ export function SupplierOrdersPage() {
 
   const receive = async (o: SupplierOrder) => {
     setReceiving(o.id);
-    try {
+    await saveAndTell(async (done) => {
       await supplierOrdersApi.receive(o.id);
-      toast.success("Factură furnizor creată din comandă.");
+      done("Factură furnizor creată din comandă.");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["purchase-orders"] }), queryClient.invalidateQueries({ queryKey: ["facturi-furnizori"] })]);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setReceiving(null);
-    }
+    }, "Eroare.");
+    setReceiving(null);
   };
 
   return (

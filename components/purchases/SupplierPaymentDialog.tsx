@@ -2,7 +2,6 @@
 
 import { useEffect, useMemo, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { cashAccountsApi, cashAccountsPickerQueryKey } from "@/lib/api/cash-accounts";
@@ -53,10 +52,10 @@ export function SupplierPaymentDialog({ invoice, onClose }: { invoice: SupplierI
   const choices = accountsForMethod(method, accounts);
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = settlementBody({ invoice, method, amount, paymentDate: date, accountId, reference, notes });
       await paymentsApi.create(body);
-      toast.success(`Decontare înregistrată: ${body.amount} ${body.currency}`);
+      done(`Decontare înregistrată: ${body.amount} ${body.currency}`);
       await Promise.all([["facturi-furnizori"], ["payments"], ["cash-accounts"], ["cash-accounts-picker"]].map((queryKey) => queryClient.invalidateQueries({ queryKey })));
       onClose();
     }, "Înregistrare eșuată.");

@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { errorText } from "@/lib/api/error-text";
@@ -32,10 +32,11 @@ function SupplierForm({ editing, onDone }: { editing: Supplier | null; onDone: (
       return;
     }
     setLooking(true);
+    const outcome = startSave();
     try {
       const found = await companyLookupApi.lookup(cui);
       setValues((v) => applyLookup(v, found));
-      toast.success(lookupToast(found));
+      outcome.done(lookupToast(found));
     } catch (error) {
       toast.error(error instanceof ApiError && error.status === 404 ? "Firma nu a fost găsită în ANAF." : "Eroare la căutare CUI.");
     } finally {
@@ -44,11 +45,11 @@ function SupplierForm({ editing, onDone }: { editing: Supplier | null; onDone: (
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = supplierBody(values);
       if (editing) await suppliersApi.update(editing.id, body);
       else await suppliersApi.create(body);
-      toast.success(editing ? "Furnizor actualizat." : "Furnizor adăugat.");
+      done(editing ? "Furnizor actualizat." : "Furnizor adăugat.");
       await Promise.all(["suppliers-full", "suppliers", "suppliers-picker"].map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
       onDone();
     }, "Salvare eșuată.");
@@ -125,13 +126,11 @@ export function SuppliersPage() {
 
   const deactivate = async (s: Supplier) => {
     if (!(await confirmDialog(`Dezactivezi furnizorul "${s.name}"? Istoricul facturi/NIR rămâne.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await suppliersApi.delete(s.id);
-      toast.success("Furnizor dezactivat.");
+      done("Furnizor dezactivat.");
       await Promise.all(["suppliers-full", "suppliers", "suppliers-picker"].map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

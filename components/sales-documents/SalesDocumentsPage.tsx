@@ -4,7 +4,6 @@ import { useDeferredValue, useState } from "react";
 import { useRouter } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { copyPublicLink } from "@/components/invoices/copy-public-link";
 import { sendDocumentSms } from "@/components/invoices/send-document-sms";
 import { ListTable } from "@/components/ui/list-table";
@@ -14,7 +13,6 @@ import { SearchField } from "@/components/ui/search-field";
 import { ApiError } from "@/lib/api/api-error";
 import { clientsApi } from "@/lib/api/clients";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
-import { errorText } from "@/lib/api/error-text";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { seriesApi, seriesQueryKey } from "@/lib/api/series";
 import { useAuthStore } from "@/lib/auth/store";
@@ -31,6 +29,7 @@ import type { DocumentFormPayload } from "@/lib/sales/document-payload";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { SalesDocumentMenu, salesDocumentDropdown } from "./SalesDocumentMenu";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The list paints first; the form and the preview follow it.
 const documentForm = onDemand(() => import("@/components/documents/DocumentForm"));
@@ -129,25 +128,20 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
   const issue = async (payload: DocumentFormPayload) => {
     if (submitting) return;
     setSubmitting(true);
-    try {
+    await saveAndTell(async (done) => {
       const created = await invoicesApi.create(salesDocumentCreateBody(kind, payload));
-      toast.success(t.issued(created.document_number));
+      done(t.issued(created.document_number));
       setCreating(false);
       await reloadList();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la emitere."));
-    } finally {
-      setSubmitting(false);
-    }
+    }, "Eroare la emitere.");
+    setSubmitting(false);
   };
 
   const download = async (doc: Invoice) => {
-    try {
+    await saveAndTell(async (done) => {
       await downloadAuthenticatedFile(invoicesApi.pdfPath(doc.id), { download: true, filename: `${t.file}_${doc.document_number}.pdf` });
-      toast.success(t.downloaded(doc.document_number));
-    } catch (error) {
-      toast.error(errorText(error, "Descărcare eșuată."));
-    }
+      done(t.downloaded(doc.document_number));
+    }, "Descărcare eșuată.");
   };
 
   const run = async (action: SalesDocumentAction, doc: Invoice) => {
@@ -161,14 +155,12 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
         return copyPublicLink(doc.public_token, t.noLink);
       case "convert": {
         if (!(await confirmDialog(t.convertAsk(n)))) return;
-        try {
+        await saveAndTell(async (done) => {
           const answer = await invoicesApi.convertToInvoice(doc.id);
-          toast.success(t.converted(answer.new_invoice?.document_number ?? ""));
+          done(t.converted(answer.new_invoice?.document_number ?? ""));
           await Promise.all([reloadList(), queryClient.invalidateQueries({ queryKey: ["invoices"] })]);
           router.push("/facturi");
-        } catch (error) {
-          toast.error(errorText(error, "Conversie eșuată."));
-        }
+        }, "Conversie eșuată.");
         return;
       }
       case "sms":
@@ -176,24 +168,20 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
         return;
       case "sterge": {
         if (!(await confirmDialog(t.cancelAsk(n), { danger: true }))) return;
-        try {
+        await saveAndTell(async (done) => {
           await invoicesApi.cancel(doc.id);
-          toast.success(t.cancelled);
+          done(t.cancelled);
           await reloadList();
-        } catch (error) {
-          toast.error(errorText(error, "Anulare eșuată."));
-        }
+        }, "Anulare eșuată.");
         return;
       }
       case "sterge_permanent": {
         if (!(await confirmDialog(t.deleteAsk(n), { danger: true }))) return;
-        try {
+        await saveAndTell(async (done) => {
           await invoicesApi.deletePermanent(doc.id);
-          toast.success(t.deleted);
+          done(t.deleted);
           await reloadList();
-        } catch (error) {
-          toast.error(errorText(error, "Ștergere eșuată."));
-        }
+        }, "Ștergere eșuată.");
       }
     }
   };

@@ -69,11 +69,11 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       // A failed upload stops here, before the settings are written.
       const uploaded = logo ? await companiesApi.uploadLogo(logo) : null;
       await companiesApi.updateSettings({ branding: { ...form, logo_path: uploaded?.logo_path ?? form.logo_path ?? "" } });
-      toast.success("Personalizarea facturii a fost salvată.");
+      done("Personalizarea facturii a fost salvată.");
       // The settings and every template demo, like everything else after a write.
       void queryClient.invalidateQueries();
       setLogo(null);

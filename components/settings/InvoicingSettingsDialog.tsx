@@ -2,7 +2,6 @@
 
 import { useEffect, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { inputClass, labelClass, hintClass } from "@/components/documents/form-classes";
 import { SaveCancelButtons } from "./SaveCancelButtons";
@@ -50,10 +49,10 @@ export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onCl
   const ticked = offeredPaymentMethods(form.enabled_payment_methods);
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const { ratesText: _text, ...section } = form;
       await companiesApi.updateSettings({ invoicing: { ...section, default_payment_method: shownMethod } });
-      toast.success("Setările de facturare au fost salvate.");
+      done("Setările de facturare au fost salvate.");
       // Every successful write refreshes the whole cache (the form and the analyses read these).
       void queryClient.invalidateQueries();
       onClose();

@@ -11,6 +11,7 @@ import { allSeriesQueryKey, seriesApi, type DocumentSeries, type DocumentType } 
 import { activeSeries } from "@/lib/sales/numbering";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { documentTypeRows } from "./document-types";
+import { startSave } from "@/components/ui/use-save-action";
 
 type Editable = "code" | "number_prefix" | "next_number" | "number_padding";
 
@@ -111,9 +112,10 @@ export function SeriesDialog({ open, onClose }: { open: boolean; onClose: () => 
   }, [open, refetch]);
 
   const run = async (work: () => Promise<unknown>, success: (answer: unknown) => string, failure: string) => {
+    const outcome = startSave();
     try {
       const answer = await work();
-      toast.success(success(answer));
+      outcome.done(success(answer));
       await reload();
     } catch (error) {
       toast.error(errorText(error, failure));

@@ -9,13 +9,13 @@ import { SettingsPageHeader } from "@/components/settings/SettingsPageHeader";
 import { SettingsSection } from "@/components/settings/SettingsSection";
 import { AuthenticatedImage } from "@/components/ui/authenticated-image";
 import { companiesApi, type DefaultSigningMethod } from "@/lib/api/companies";
-import { errorText } from "@/lib/api/error-text";
 import { SIGNATURE_MAX_BYTES, signatureFilePath, signaturesApi, type SignatureAsset, type SignatureKind, type SignatureScope } from "@/lib/api/signatures";
 import { uploadCategories, uploadCategoryLabels, uploadsApi, type UploadCategory } from "@/lib/api/uploads";
 import { fileSizeText, wholeKbText } from "@/lib/format/file-size";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SignaturePad, type SignaturePadHandle } from "./SignaturePad";
 import { ownEntry } from "@/lib/format/own-key";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 export const signingMethodOptions: Array<{ value: DefaultSigningMethod; title: string; description: string }> = [
   { value: "ades", title: "1 click cu cert SPV (AdES)", description: "Recomandat. Browser-ul cere certificatul + PIN, ca pe ANAF." },
@@ -72,16 +72,13 @@ function ImagesCard() {
 
   const send = async (file: Blob) => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await signaturesApi.upload({ file, scope, kind, label: label.trim() || undefined, is_default: isDefault });
-      toast.success(kind === "stamp" ? "Ștampilă salvată." : "Semnătură salvată.");
+      done(kind === "stamp" ? "Ștampilă salvată." : "Semnătură salvată.");
       await queryClient.invalidateQueries({ queryKey: ["signature-assets"] });
       close();
-    } catch (error) {
-      toast.error(errorText(error, "Upload eșuat."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Upload eșuat.");
+    setSaving(false);
   };
 
   const onFile = (file: File | undefined) => {
@@ -109,13 +106,11 @@ function ImagesCard() {
 
   const deactivate = async (asset: SignatureAsset) => {
     if (!(await confirmDialog("Dezactivezi acest asset?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await signaturesApi.delete(String(asset.id));
-      toast.success("Asset dezactivat.");
+      done("Asset dezactivat.");
       await queryClient.invalidateQueries({ queryKey: ["signature-assets"] });
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   const list = Array.isArray(assets.data) ? assets.data : [];
@@ -257,15 +252,12 @@ export function DefaultMethodCard() {
   const save = async () => {
     if (saving || choice === saved) return;
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await companiesApi.updateCurrent({ default_signing_method: choice });
-      toast.success("Metoda implicită de semnare salvată.");
+      done("Metoda implicită de semnare salvată.");
       await queryClient.invalidateQueries({ queryKey: ["company-current"] });
-    } catch (error) {
-      toast.error(errorText(error, "Nu am putut salva."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Nu am putut salva.");
+    setSaving(false);
   };
 
   const colour = spv.data?.badge_color ?? "";
@@ -332,26 +324,21 @@ function MediaCard() {
   const upload = async (file: File | undefined) => {
     if (!file || busy) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await uploadsApi.upload(file, category);
-      toast.success("Fișier încărcat și comprimat.");
+      done("Fișier încărcat și comprimat.");
       await queryClient.invalidateQueries({ queryKey: ["media-assets"] });
-    } catch (error) {
-      toast.error(errorText(error, "Upload eșuat."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Upload eșuat.");
+    setBusy(false);
   };
 
   const remove = async (id: string) => {
     if (!(await confirmDialog("Ștergi definitiv acest fișier?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await uploadsApi.remove(id);
-      toast.success("Fișier șters.");
+      done("Fișier șters.");
       await queryClient.invalidateQueries({ queryKey: ["media-assets"] });
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   return (

@@ -4,7 +4,6 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { PackageMinus, PackagePlus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -32,11 +31,11 @@ function MoveDialog({ kind, warehouses, preselected, onClose }: { kind: "in" | "
   const { saving, runSave } = useSaveAction();
   const setLine = (i: number, change: Partial<Line>) => setLines((ls) => ls.map((l, j) => (j === i ? { ...l, ...change } : l)));
   const submit = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const body = { owner_id: owner!, warehouse_id: warehouse!, reference, lines: lines.map((l) => ({ product_id: l.product_id!, quantity: formNumber(l.quantity), unit_price: formNumber(l.unit_price) })) };
       if (kind === "in") await logisticsApi.receive(body);
       else await logisticsApi.deliver(body);
-      toast.success(kind === "in" ? "Marfă recepționată." : "Marfă livrată.");
+      done(kind === "in" ? "Marfă recepționată." : "Marfă livrată.");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["3pl-summary"] }), queryClient.invalidateQueries({ queryKey: ["3pl-stock"] })]);
       onClose();
     }, "Eroare.");

@@ -8,7 +8,7 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { apiClient } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
@@ -70,9 +70,9 @@ function NewLotDialog({ onClose }: { onClose: () => void }) {
       toast.error("Codul lotului e obligatoriu.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       await lotsApi.create({ product_id: productId, lot_code: code.trim(), expiry_date: expiryDate || null, supplier_name: supplier });
-      toast.success("Lot adăugat.");
+      done("Lot adăugat.");
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["lots"] }), queryClient.invalidateQueries({ queryKey: ["lot-alerts"] })]);
       onClose();
     }, "Eroare.");
@@ -133,13 +133,11 @@ export function LotsPage() {
   };
   const remove = async (lot: StockLot) => {
     if (!(await confirmDialog("Ștergi lotul?", { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       await lotsApi.remove(lot.id);
-      toast.success("Lot șters.");
+      done("Lot șters.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const rows = lots.data ?? [];
 
@@ -185,7 +183,7 @@ export function LotsPage() {
                   <td className={cellClass}>{l.supplier_name || "—"}</td>
                   <td className={`${cellClass} space-x-1`}>
                     <StatusBadge tone={e.tone}>{e.label}</StatusBadge>
-                    {l.is_blocked ? <StatusBadge tone="red">Blocat</StatusBadge> : null}
+                    {l.is_blocked ? <> <StatusBadge tone="red">Blocat</StatusBadge></> : null}
                   </td>
                   <td className={`${cellClass} whitespace-nowrap`}>
                     <button

@@ -9,7 +9,7 @@ import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, Dialog
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { errorText } from "@/lib/api/error-text";
 import { productionOrdersApi, recipesApi, type ProductionOrder, type Recipe, type RecipeInput } from "@/lib/api/production";
 import { productsApi, type Product } from "@/lib/api/products";
@@ -99,10 +99,10 @@ function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: 
       toast.error("Toate câmpurile sunt obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       if (recipe) await recipesApi.update(recipe.id, recipeBody(d));
       else await recipesApi.create(recipeBody(d));
-      toast.success(recipe ? "Rețetă actualizată." : "Rețetă creată.");
+      done(recipe ? "Rețetă actualizată." : "Rețetă creată.");
       await queryClient.invalidateQueries({ queryKey: ["retete"] });
       onClose();
     }, "Eroare.");
@@ -221,9 +221,9 @@ function OrderForm({ recipes, onClose }: { recipes: Recipe[]; onClose: () => voi
       toast.error("Câmpurile cu * sunt obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       await productionOrdersApi.create({ recipe_id: Number(recipe), quantity_to_produce: formNumber(quantity), source_warehouse_id: Number(source), destination_warehouse_id: Number(destination) });
-      toast.success("Comandă creată.");
+      done("Comandă creată.");
       await queryClient.invalidateQueries({ queryKey: ["comenzi-productie"] });
       onClose();
     }, "Eroare.");
@@ -279,23 +279,19 @@ function RecipeCard({ r, onEdit }: { r: Recipe; onEdit: () => void }) {
   const lines = recipeCardLines(r);
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["retete"] });
   const duplicate = async () => {
-    try {
+    await saveAndTell(async (done) => {
       await recipesApi.duplicate(r.id);
-      toast.success("Rețetă duplicată.");
+      done("Rețetă duplicată.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const remove = async () => {
     if (!(await confirmDialog(`Ștergi rețeta „${r.name}”?`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       const answer = await recipesApi.delete(r.id);
-      toast.success(answer?.message ?? "Rețetă ștearsă.");
+      done(answer?.message ?? "Rețetă ștearsă.");
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const row = (label: string, value: string | number, extra = "") => (
     <div className={`flex justify-between gap-2 ${extra}`}>
@@ -401,14 +397,15 @@ export function ProductionPage() {
   const run = async (order: ProductionOrder, kind: "execute" | "cancel") => {
     const question = kind === "execute" ? `Execuți comanda ${order.number}? Va consuma ingredientele din gestiune.` : `Anulezi comanda ${order.number}?`;
     if (!(await confirmDialog(question, { danger: kind === "cancel" }))) return;
+    const outcome = startSave();
     try {
       if (kind === "execute") {
         const answer = await productionOrdersApi.execute(order.id);
-        toast.success(`Comanda ${answer.number ?? order.number} executată — stoc actualizat.`);
+        outcome.done(`Comanda ${answer.number ?? order.number} executată — stoc actualizat.`);
         await queryClient.invalidateQueries({ queryKey: ["stoc-balante"] });
       } else {
         const answer = await productionOrdersApi.cancel(order.id);
-        toast.success(`Comanda ${answer.number ?? order.number} anulată.`);
+        outcome.done(`Comanda ${answer.number ?? order.number} anulată.`);
       }
       await queryClient.invalidateQueries({ queryKey: ["comenzi-productie"] });
     } catch (error) {

@@ -43,18 +43,18 @@ function CountDialog({ id, onClose }: { id: number; onClose: () => void }) {
   const editable = data?.status === "draft";
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await stockCountsApi.update(id, { items: draftItems(edits) });
-      toast.success("Salvat.");
+      done("Salvat.");
       await refetch();
     }, "Eroare.");
 
   const finalize = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       // A failed save throws here, so nothing is finalized.
       await stockCountsApi.update(id, { items: draftItems(edits) });
       await stockCountsApi.finalize(id);
-      toast.success("Inventariere finalizată — ajustări generate.");
+      done("Inventariere finalizată — ajustări generate.");
       await refetch();
       onClose();
     }, "Eroare.");
@@ -126,9 +126,9 @@ function NewCountDialog({ onClose, onOpened }: { onClose: () => void; onOpened: 
       toast.error("Selectează gestiunea.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const answer = await stockCountsApi.create({ warehouse_id: Number(warehouse), notes });
-      toast.success(`Inventariere ${answer.number} deschisă.`);
+      done(`Inventariere ${answer.number} deschisă.`);
       await refetch();
       onOpened(answer.id);
     }, "Eroare.");
@@ -178,9 +178,9 @@ function QuickAdjustDialog({ onClose }: { onClose: () => void }) {
       toast.error(request.error);
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       await stockMovementsApi.adjust(request.body);
-      toast.success("Stoc ajustat.");
+      done("Stoc ajustat.");
       await Promise.all([refetch(), queryClient.invalidateQueries({ queryKey: ["stoc-miscari"] })]);
       onClose();
     }, "Eroare.");

@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -37,9 +36,9 @@ function TransferDialog({ onClose }: { onClose: () => void }) {
       void alertDialog(problem);
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const answer = await transfersApi.create({ from_warehouse_id: state.from!, to_warehouse_id: state.to!, transfer_date: date, notes, items: transferItems(state.lines) });
-      toast.success(`Transfer ${answer.number} creat.`);
+      done(`Transfer ${answer.number} creat.`);
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["transferuri"] }), queryClient.invalidateQueries({ queryKey: ["stoc-balante"] })]);
       onClose();
     }, "Eroare.");

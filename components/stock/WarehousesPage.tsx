@@ -3,13 +3,11 @@
 import { useDeferredValue, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Pencil, Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { stockBalancesApi } from "@/lib/api/stock-balances";
 import { warehouseKindLabels, warehousesApi, type Warehouse, type WarehouseKind, type WarehouseWrite } from "@/lib/api/warehouses";
 import { useAuthStore } from "@/lib/auth/store";
@@ -31,14 +29,14 @@ function WarehouseForm({ warehouse, onClose, onSaved }: { warehouse: Warehouse |
       void alertDialog("Cod și nume obligatorii.");
       return;
     }
-    void runSave(async () => {
+    void runSave(async (done) => {
       const body = { ...values, code: values.code.trim(), name: values.name.trim() };
       if (warehouse) await warehousesApi.update(warehouse.id, body);
       else await warehousesApi.create(body);
-      toast.success(warehouse ? "Gestiune actualizată." : "Gestiune adăugată.");
+      done(warehouse ? "Gestiune actualizată." : "Gestiune adăugată.");
       await onSaved();
       onClose();
-    }, "Eroare.");
+    }, "Eroare.", warehouse ? "modificarea gestiunii" : "gestiunea");
   };
   return (
     <PanelDialog
@@ -99,14 +97,12 @@ export function WarehousesPage() {
 
   const remove = async (w: Warehouse) => {
     if (!(await confirmDialog(`Ștergi gestiunea „${w.name}"? Dacă are istoric de stoc, va fi dezactivată.`, { danger: true }))) return;
-    try {
+    await saveAndTell(async (done) => {
       const answer = await warehousesApi.delete(w.id);
-      toast.success(answer?.message ?? "Gestiune ștearsă.");
+      done(answer?.message ?? "Gestiune ștearsă.");
       if (selected === w.id) setSelected(null);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Ștergere eșuată."));
-    }
+    }, "Ștergere eșuată.");
   };
 
   const list = warehouses.data ?? [];

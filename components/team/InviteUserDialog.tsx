@@ -1,11 +1,10 @@
 "use client";
 
 import { useEffect, useState } from "react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { teamApi, type TeamRole } from "@/lib/api/team";
 import { canInvite, defaultInviteRole, invitationBody } from "@/lib/settings/team";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 
@@ -25,16 +24,13 @@ export function InviteUserDialog({ open, roles, onClose, onInvited }: { open: bo
 
   const send = async () => {
     setSending(true);
-    try {
+    await saveAndTell(async (done) => {
       await teamApi.invite(invitationBody(email, fullName, role));
-      toast.success(`Invitație trimisă către ${email}. Email cu link de setare parolă.`);
+      done(`Invitație trimisă către ${email}. Email cu link de setare parolă.`);
       onClose();
       onInvited();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la invitare."));
-    } finally {
-      setSending(false);
-    }
+    }, "Eroare la invitare.");
+    setSending(false);
   };
 
   const chosen = roles.find((r) => r.slug === role);

@@ -2,11 +2,10 @@
 
 import { useEffect, useMemo, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { teamApi, teamQueryKeys, type TeamPermission, type TeamRole } from "@/lib/api/team";
 import { canSaveRole, groupFullySelected, groupPermissions, toggleGroup } from "@/lib/settings/team";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none read-only:bg-slate-50";
 
@@ -48,18 +47,15 @@ export function RoleEditorDialog({
 
   const save = async () => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const body = { name: name.trim(), description: description.trim(), permissions: selected };
       if (role) await teamApi.updateRole(role.id, body);
       else await teamApi.createRole(body);
-      toast.success(role ? "Rol actualizat." : "Rol creat.");
+      done(role ? "Rol actualizat." : "Rol creat.");
       onClose();
       onSaved();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare.");
+    setSaving(false);
   };
 
   const title = role === null ? "Rol nou" : readOnly ? `Acces — ${role.name}` : `Editează rol — ${role.name}`;

@@ -3,12 +3,11 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Lock, Trash2 } from "lucide-react";
-import { toast } from "sonner";
-import { errorText } from "@/lib/api/error-text";
 import { teamApi, teamQueryKeys, type TeamRole } from "@/lib/api/team";
 import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { RoleEditorDialog } from "./RoleEditorDialog";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const button = "rounded-md border border-slate-300 bg-white px-2.5 py-1 text-sm text-slate-700 hover:bg-slate-50";
 
@@ -30,13 +29,11 @@ export function RolesPage() {
 
   const remove = async (role: TeamRole) => {
     if (!(await confirmDialog(`Ștergi rolul „${role.name}"?`))) return;
-    try {
+    await saveAndTell(async (done) => {
       await teamApi.deleteRole(role.id);
-      toast.success("Rol șters.");
+      done("Rol șters.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const all = roles.data ?? [];

@@ -11,6 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { roleFromPrompt, rolePromptText } from "@/lib/settings/team";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { InviteUserDialog } from "./InviteUserDialog";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const button = "rounded-md border border-slate-300 bg-white px-2.5 py-1 text-sm text-slate-700 hover:bg-slate-50";
 
@@ -42,24 +43,20 @@ export function TeamMembersPage() {
     const current = member.role_slug ?? "";
     const slug = roleFromPrompt(await promptDialog(rolePromptText(member.email, list, current), current), current);
     if (!slug) return;
-    try {
+    await saveAndTell(async (done) => {
       await teamApi.changeRole(member.user_id, { role_slug: slug });
-      toast.success("Rol actualizat.");
+      done("Rol actualizat.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la schimbare rol."));
-    }
+    }, "Eroare la schimbare rol.");
   };
 
   const remove = async (member: TeamMember, ask: boolean) => {
     if (ask && !(await confirmDialog(`Elimini ${member.email} din firmă? (link inactivat — userul nu se șterge global)`))) return;
-    try {
+    await saveAndTell(async (done) => {
       await teamApi.removeMember(member.user_id);
-      toast.success("User eliminat din firmă.");
+      done("User eliminat din firmă.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la eliminare."));
-    }
+    }, "Eroare la eliminare.");
   };
 
   const list = members.data ?? [];

@@ -13,6 +13,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { taskPriorityColors, taskPriorityLabels, type TaskPriority } from "@/lib/api/projects";
 import { ticketStatusColors, ticketStatusLabels, ticketsApi, type TicketCreate, type TicketStatus } from "@/lib/api/tickets";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const emptyForm = (): TicketCreate => ({ subject: "", description: "", priority: "medium", channel: "manual", requester_email: "" });
 
@@ -33,9 +34,10 @@ export function TicketsPage() {
 
   const create = async () => {
     setSending(true);
+    const outcome = startSave();
     try {
       await ticketsApi.create(form);
-      toast.success("Tichet creat");
+      outcome.done("Tichet creat");
       setOpen(false);
       setForm(emptyForm());
       await queryClient.invalidateQueries({ queryKey: ["tickets"] });

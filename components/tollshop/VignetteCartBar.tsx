@@ -4,12 +4,44 @@ import { useEffect, useRef, useState } from "react";
 import { toast } from "sonner";
 import { ModalShell } from "@/components/ui/modal-shell";
 import { CountryFlag } from "@/components/vignette/CountryFlag";
-import { vignettePublicApi, type VignetteBundleCreated } from "@/lib/api/vignette-public";
+import { vignettePublicApi, type TollProductEntry, type VignetteBundleCreated } from "@/lib/api/vignette-public";
 import { CART_EVENT, CART_KEY, cartTotals, isIncompleteItem, readCart, removeFromCart, writeCart, type VignetteCartItem } from "@/lib/vignette/cart";
+import { isSellable } from "@/lib/vignette/catalog";
 import { formatPrice } from "@/lib/vignette/price";
 import { cartTexts } from "@/lib/vignette/texts/cart";
 import { TollCardForm } from "./toll-card-form";
 import { useTollProducts } from "./TollCountrySwitcher";
+
+// One catalogue read per product and page life: the cart only asks whether it can be bought.
+const sellableReads = new Map<string, Promise<boolean>>();
+
+function readSellable(code: string): Promise<boolean> {
+  let read = sellableReads.get(code);
+  if (!read) {
+    read = vignettePublicApi.catalog(code.toLowerCase()).then(isSellable, () => {
+      sellableReads.delete(code);
+      return false;
+    });
+    sellableReads.set(code, read);
+  }
+  return read;
+}
+
+/** The codes of the products that can be bought now; a product with no durations is left out. */
+function useSellableCodes(products: readonly TollProductEntry[]): Set<string> {
+  const [codes, setCodes] = useState<Set<string>>(() => new Set());
+  const key = products.map((p) => p.country_code).join(",");
+  useEffect(() => {
+    if (!key) return;
+    let live = true;
+    const list = key.split(",");
+    void Promise.all(list.map(readSellable)).then((flags) => live && setCodes(new Set(list.filter((_, i) => flags[i]))));
+    return () => {
+      live = false;
+    };
+  }, [key]);
+  return codes;
+}
 
 /** The cart, fixed at the bottom of every product page; hidden while empty. */
 export function VignetteCartBar({ code, locale }: { code: string; locale: string }) {
@@ -20,6 +52,7 @@ export function VignetteCartBar({ code, locale }: { code: string; locale: string
   const [busy, setBusy] = useState(false);
   const [bundle, setBundle] = useState<VignetteBundleCreated | null>(null);
   const products = useTollProducts();
+  const sellable = useSellableCodes(items.length > 0 ? products : []);
   const count = useRef(0);
 
   useEffect(() => {
@@ -42,7 +75,7 @@ export function VignetteCartBar({ code, locale }: { code: string; locale: string
   if (!items.length) return null;
   const totals = cartTotals(items);
   const discounted = totals.discountPercent > 0;
-  const missing = products.filter((p) => p.country_code !== code && !items.some((i) => i.countryCode === p.country_code));
+  const missing = products.filter((p) => p.country_code !== code && sellable.has(p.country_code) && !items.some((i) => i.countryCode === p.country_code));
 
   const payAll = async () => {
     setError("");

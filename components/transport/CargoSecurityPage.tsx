@@ -6,11 +6,10 @@ import { Loader2, Pencil, Plus, ShieldCheck, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options } from "@/components/purchases/page-parts";
 import { cargoSecurityApi, securityDeviceTypeLabels, securityEventTypeLabels, type SecurityDevice, type SecurityDeviceWrite } from "@/lib/api/cargo-security";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
-import { errorText } from "@/lib/api/error-text";
 import { moduleStatusQueryKey, transportModuleApi } from "@/lib/api/modules";
 import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
@@ -31,10 +30,10 @@ function DeviceDialog({ device, companyId, onClose }: { device: SecurityDevice |
   const vehicles = useQuery({ queryKey: ["transport-vehicles-picker", companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }), enabled: companyId !== null });
   const set = <K extends keyof SecurityDeviceWrite>(key: K, value: SecurityDeviceWrite[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (device) await cargoSecurityApi.updateDevice(device.id, values);
       else await cargoSecurityApi.createDevice(values);
-      toast.success(device ? "Dispozitiv actualizat." : "Dispozitiv adăugat.");
+      done(device ? "Dispozitiv actualizat." : "Dispozitiv adăugat.");
       await invalidateKeys(queryClient, ["transport-security-devices"]);
       onClose();
     }, "Eroare.");
@@ -83,9 +82,9 @@ function EventDialog({ devices, onClose }: { devices: SecurityDevice[]; onClose:
   const [notes, setNotes] = useState("");
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await cargoSecurityApi.createEvent({ device_id: Number(deviceId), event_type: type, notes });
-      toast.success("Eveniment adăugat.");
+      done("Eveniment adăugat.");
       await invalidateKeys(queryClient, ["transport-security-events"]);
       onClose();
     }, "Eroare.");
@@ -118,9 +117,9 @@ function Presentation({ companyId }: { companyId: unknown }) {
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
   const activate = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportModuleApi.toggle(true, { cargo_security: true });
-      toast.success("Securitate marfă activată.");
+      done("Securitate marfă activată.");
       await queryClient.invalidateQueries({ queryKey: moduleStatusQueryKey("transport", companyId) });
     }, "Eroare la activare.");
   return (
@@ -160,20 +159,18 @@ export function CargoSecurityPage() {
   const counts = activeDeviceCounts(list);
   const dossier = async () => {
     setDossierBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await downloadAuthenticatedFile(cargoSecurityApi.dossierPath(), { download: true, filename: "Dosar_TAPA.pdf" });
-      toast.success("Dosar TAPA generat.");
-    } catch (error) {
-      toast.error(errorText(error, "Nu am putut genera dosarul."));
-    } finally {
-      setDossierBusy(false);
-    }
+      done("Dosar TAPA generat.");
+    }, "Nu am putut genera dosarul.");
+    setDossierBusy(false);
   };
   const remove = async (d: SecurityDevice) => {
     if (!(await confirmDialog("Ștergi dispozitivul?", { danger: true }))) return;
+    const outcome = startSave();
     try {
       await cargoSecurityApi.deleteDevice(d.id);
-      toast.success("Dispozitiv șters.");
+      outcome.done("Dispozitiv șters.");
       await invalidateKeys(queryClient, ["transport-security-devices", "transport-security-events"]);
     } catch {
       toast.error("Eroare la ștergere.");

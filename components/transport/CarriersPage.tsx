@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { BarChart3, Plus, RefreshCw, Tags, Trash2 } from "lucide-react";
-import { toast } from "sonner";
-import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
@@ -24,7 +23,7 @@ function NewCarrierDialog({ onClose }: { onClose: () => void }) {
   const { saving, runSave } = useSaveAction();
   const set = (key: keyof typeof emptyCarrier, value: string) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await carriersApi.create({
         name: values.name,
         cui: values.cui,
@@ -33,10 +32,10 @@ function NewCarrierDialog({ onClose }: { onClose: () => void }) {
         email: values.email,
         rating: values.rating === "" ? null : Number(values.rating),
       });
-      toast.success("Transportator adăugat.");
+      done("Transportator adăugat.");
       await invalidateKeys(queryClient, ["carriers", "carriers-picker"]);
       onClose();
-    }, "Eroare.");
+    }, "Eroare.", "transportatorul");
   const input = (key: keyof typeof emptyCarrier, label: string, extra: { type?: string; step?: string } = {}) => (
     <Field label={label}>
       <input className={inputClass} type={extra.type ?? "text"} step={extra.step} value={values[key]} onChange={(e) => set(key, e.target.value)} />
@@ -74,9 +73,9 @@ function RatesDrawer({ carrier, onClose }: { carrier: Carrier; onClose: () => vo
   const { saving, runSave } = useSaveAction();
   const reload = () => invalidateKeys(queryClient, ["carrier-rates"]);
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await carriersApi.addRate(carrier.id, { name, rate_type: type, amount: Number(amount) });
-      toast.success("Tarif adăugat.");
+      done("Tarif adăugat.");
       setName("");
       setType("per_km");
       setAmount("");
@@ -195,9 +194,9 @@ function Performance() {
   const perf = useQuery({ queryKey: ["carrier-performance", companyId], queryFn: () => carriersApi.performance(), enabled: companyId !== null });
   const { saving, runSave } = useSaveAction();
   const recompute = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = await carriersApi.recomputeKpi();
-      toast.success(`KPI recalculate pentru ${answer.carriers_updated} transportatori.`);
+      done(`KPI recalculate pentru ${answer.carriers_updated} transportatori.`);
       await invalidateKeys(queryClient, ["carrier-performance"]);
     }, "Eroare.");
   return (

@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, FilePlus2, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
@@ -22,9 +21,9 @@ function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknow
   const trips = useQuery({ queryKey: ["transport-trips-cmr-picker", companyId], queryFn: () => tripsApi.list({ limit: 100 }) });
   const { saving, runSave } = useSaveAction();
   const generate = (tripId: number) =>
-    runSave(async () => {
+    runSave(async (done) => {
       const note = await cmrApi.generate(tripId);
-      toast.success(`CMR ${note.cmr_number} generat.`);
+      done(`CMR ${note.cmr_number} generat.`);
       await invalidateKeys(queryClient, ["transport-cmr"]);
       onGenerated(note);
     }, "Eroare.");

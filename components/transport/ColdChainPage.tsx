@@ -34,10 +34,10 @@ export function ColdChainPage() {
   const plateOf = (id: number) => vehicles.data?.items.find((v) => v.id === id)?.plate_number ?? "?";
   const reload = () => invalidateKeys(queryClient, ["coldchain-profiles", "coldchain-excursions"]);
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       // Sent as typed: the service checks the range.
       await coldChainApi.createProfile({ vehicle_id: Number(form.vehicle), min_temp_c: Number(form.min), max_temp_c: Number(form.max) });
-      toast.success("Profil adăugat.");
+      done("Profil adăugat.");
       setForm(START);
       await reload();
     }, "Eroare.");

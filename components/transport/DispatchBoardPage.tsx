@@ -3,7 +3,6 @@
 import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CheckCircle2, Truck, Users } from "lucide-react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
@@ -52,9 +51,9 @@ export function BoardDispatchDialog({ trip, board, onClose }: { trip: BoardTrip;
   };
 
   const allocate = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await tripsApi.dispatch(trip.id, Number(vehicleId), Number(driverId), "");
-      toast.success(`Cursa ${trip.code} alocată.`);
+      done(`Cursa ${trip.code} alocată.`);
       await invalidateKeys(queryClient, ["dispatch-board", "transport-trips"]);
       onClose();
     }, "Alocare eșuată.");

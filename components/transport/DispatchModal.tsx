@@ -3,7 +3,6 @@
 import { useEffect, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { LoaderCircle, Truck } from "lucide-react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { DialogActions } from "@/components/purchases/page-parts";
@@ -79,10 +78,10 @@ export function DispatchModal({ trip, onClose }: { trip: Pick<Trip, "id" | "code
   }, [reco.data]);
 
   const allocate = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (vehicleId === null || driverId === null) return;
       await tripsApi.dispatch(trip.id, vehicleId, driverId, "");
-      toast.success("Cursă alocată.");
+      done("Cursă alocată.");
       await invalidateKeys(queryClient, ["transport-trips", "dispatch-board"]);
       onClose();
     }, "Alocare eșuată.");

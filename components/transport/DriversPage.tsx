@@ -4,7 +4,6 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQueryClient } from "@tanstack/react-query";
 import { KeyRound, Pencil, Plus } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
@@ -32,10 +31,10 @@ function DriverForm({ editing, onClose }: { editing: TransportDriver | null; onC
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof TransportDriverWrite>(key: K, value: TransportDriverWrite[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (editing) await driversApi.update(editing.id, values);
       else await driversApi.create(values);
-      toast.success(editing ? "Șofer actualizat." : "Șofer adăugat.");
+      done(editing ? "Șofer actualizat." : "Șofer adăugat.");
       await invalidateKeys(queryClient, ["transport-drivers", "transport-personnel"]);
       onClose();
     }, "Eroare.");
@@ -75,9 +74,9 @@ function AccountDialog({ driver, onClose }: { driver: TransportDriver; onClose: 
   const [password, setPassword] = useState("");
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = await driverApi.createAccount(driver.id, email, password);
-      toast.success(answer.created ? "Cont creat." : "Cont asociat.");
+      done(answer.created ? "Cont creat." : "Cont asociat.");
       await invalidateKeys(queryClient, ["transport-personnel"]);
       onClose();
     }, "Eroare.");

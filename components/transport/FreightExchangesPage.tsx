@@ -3,13 +3,11 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CheckCircle2, Plus, Send, Trash2, Undo2, XCircle } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { freightExchangesApi, type FreightExchange, type FreightOffer } from "@/lib/api/freight-exchanges";
 import { useAuthStore } from "@/lib/auth/store";
 import { countryFilter, isMaskedCredential, offerStatusLabels, offerStatusTones, providersText, publishedText, websiteHref, websiteText } from "@/lib/transport/exchanges";
@@ -25,9 +23,9 @@ function ConnectDialog({ exchange, onClose }: { exchange: FreightExchange; onClo
   const { saving, runSave } = useSaveAction();
   const filled = Object.values(values).some((v) => v !== "");
   const connect = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await freightExchangesApi.connect(exchange.provider, values);
-      toast.success(`${exchange.display_name} conectată.`);
+      done(`${exchange.display_name} conectată.`);
       await invalidateKeys(queryClient, ["freight-integrations"]);
       onClose();
     }, "Conectare eșuată.");
@@ -65,13 +63,11 @@ function ExchangesTab({ companyId }: { companyId: unknown }) {
   const list = useQuery({ queryKey: ["freight-integrations", companyId], queryFn: () => freightExchangesApi.listIntegrations() });
   const [connecting, setConnecting] = useState<FreightExchange | null>(null);
   const disconnect = async (exchange: FreightExchange) => {
-    try {
+    await saveAndTell(async (done) => {
       await freightExchangesApi.disconnect(exchange.provider);
-      toast.success("Bursă deconectată.");
+      done("Bursă deconectată.");
       await invalidateKeys(queryClient, ["freight-integrations"]);
-    } catch (error) {
-      toast.error(errorText(error, "Deconectare eșuată."));
-    }
+    }, "Deconectare eșuată.");
   };
   return (
     <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-3">
@@ -127,7 +123,7 @@ function NewOfferDialog({ onClose }: { onClose: () => void }) {
   const { saving, runSave } = useSaveAction();
   const set = (key: keyof typeof emptyOffer, value: string) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await freightExchangesApi.createOffer({
         code: values.code,
         origin_address: values.origin_address,
@@ -137,7 +133,7 @@ function NewOfferDialog({ onClose }: { onClose: () => void }) {
         price: values.price === "" ? null : Number(values.price),
         currency: values.currency,
       });
-      toast.success("Ofertă creată.");
+      done("Ofertă creată.");
       await invalidateKeys(queryClient, ["freight-offers"]);
       onClose();
     }, "Creare eșuată.");
@@ -174,15 +170,12 @@ function OffersTab({ companyId }: { companyId: unknown }) {
   const queryClient = useQueryClient();
   const list = useQuery({ queryKey: ["freight-offers", companyId], queryFn: () => freightExchangesApi.listOffers() });
   const [creating, setCreating] = useState(false);
-  const act = async (call: () => Promise<unknown>, success: (answer: unknown) => string, failure: string) => {
-    try {
+  const act = (call: () => Promise<unknown>, success: (answer: unknown) => string, failure: string) =>
+    saveAndTell(async (done) => {
       const answer = await call();
-      toast.success(success(answer));
+      done(success(answer));
       await invalidateKeys(queryClient, ["freight-offers"]);
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    }
-  };
+    }, failure);
   const offers = list.data ?? [];
   return (
     <div className="space-y-3">

@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plane, Plus } from "lucide-react";
-import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { settlementRegimeLabels, settlementsApi, type DriverSettlement } from "@/lib/api/settlements";
 import { driversApi } from "@/lib/api/transport-drivers";
@@ -41,9 +40,9 @@ function NewSettlement({ companyId, onDone }: { companyId: unknown; onDone: () =
     </Field>
   );
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await settlementsApi.create(settlementBody(form));
-      toast.success("Decont creat.");
+      done("Decont creat.");
       await invalidateKeys(queryClient, ["settlements"]);
       onDone();
     }, "Eroare.");
@@ -92,9 +91,10 @@ function MobilityPanel({ settlement }: { settlement: DriverSettlement }) {
   const [marking, setMarking] = useState(false);
   const mark = async () => {
     setMarking(true);
+    const outcome = startSave();
     try {
       await settlementsApi.updateMobility(settlement.id, { posting_declared: true });
-      toast.success("Detașare marcată ca declarată.");
+      outcome.done("Detașare marcată ca declarată.");
       await invalidateKeys(queryClient, ["settlement-mobility", "settlements"]);
     } catch {
       // The panel keeps showing the undeclared state.
@@ -138,9 +138,9 @@ function SettlementCard({ settlement }: { settlement: DriverSettlement }) {
   const [open, setOpen] = useState(false);
   const { saving, runSave } = useSaveAction();
   const post = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await settlementsApi.post(settlement.id);
-      toast.success("Decont contabilizat.");
+      done("Decont contabilizat.");
       await invalidateKeys(queryClient, ["settlements"]);
     }, "Eroare.");
   const s = settlement;

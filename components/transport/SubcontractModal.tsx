@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Handshake } from "lucide-react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { DialogActions, Field, inputClass } from "@/components/purchases/page-parts";
@@ -22,9 +21,9 @@ export function SubcontractModal({ trip, onClose }: { trip: Pick<Trip, "id" | "c
   const carriers = useQuery({ queryKey: ["carriers-picker", companyId], queryFn: () => carriersApi.list({ limit: 500 }), enabled: companyId !== null });
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await carriersApi.subcontract(trip.id, Number(carrierId), Number(cost));
-      toast.success("Cursă subcontractată.");
+      done("Cursă subcontractată.");
       await invalidateKeys(queryClient, ["transport-trips"]);
       onClose();
     }, "Eroare.");

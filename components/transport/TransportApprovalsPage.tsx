@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, X } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { buttonClass, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { approvalKindLabels, transportApprovalsApi, type ApprovalRequest } from "@/lib/api/transport-approvals";
@@ -20,10 +19,10 @@ function ApprovalCard({ request }: { request: ApprovalRequest }) {
   const { saving: busy, runSave } = useSaveAction();
   const decide = async (approve: boolean) => {
     if (busy) return;
-    await runSave(async () => {
+    await runSave(async (done) => {
       if (approve) await transportApprovalsApi.approve(request.id, reason);
       else await transportApprovalsApi.reject(request.id, reason);
-      toast.success(approve ? "Cerere aprobată." : "Cerere respinsă.");
+      done(approve ? "Cerere aprobată." : "Cerere respinsă.");
       await invalidateKeys(queryClient, ["transport-approvals"]);
     }, "Eroare.");
   };

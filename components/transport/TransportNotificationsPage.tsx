@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertOctagon, AlertTriangle, CheckCheck, Info, RefreshCw, Settings } from "lucide-react";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
 import { transportAlertTypeLabels, transportNotificationsApi, type TransportAlert, type TransportAlertSettings } from "@/lib/api/transport-notifications";
@@ -26,7 +25,7 @@ function SettingsForm({ saved }: { saved: TransportAlertSettings }) {
   const [values, setValues] = useState({ ...saved, emails: saved.email_recipients.join(", "), phones: saved.phone_recipients.join(", ") });
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportNotificationsApi.setSettings({
         email_enabled: values.email_enabled,
         sms_enabled: values.sms_enabled,
@@ -34,7 +33,7 @@ function SettingsForm({ saved }: { saved: TransportAlertSettings }) {
         phone_recipients: splitRecipients(values.phones),
         compliance_days: values.compliance_days,
       });
-      toast.success("Setări salvate.");
+      done("Setări salvate.");
       await invalidateKeys(queryClient, ["notif-settings"]);
     }, "Eroare.");
   return (
@@ -113,9 +112,9 @@ export function TransportNotificationsPage() {
     await reload();
   };
   const scan = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = await transportNotificationsApi.scan();
-      toast.success(`Scanare gata: ${answer.created} alerte noi.`);
+      done(`Scanare gata: ${answer.created} alerte noi.`);
       await reload();
     }, "Eroare.");
   const list = alerts.data ?? [];

@@ -3,15 +3,13 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { transportReturnsApi, type TransportReturn } from "@/lib/api/transport-returns";
 import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
@@ -26,9 +24,9 @@ function NewReturnDialog({ companyId, onClose }: { companyId: unknown; onClose: 
   const [reason, setReason] = useState("");
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportReturnsApi.create({ code: code.trim(), trip_id: tripId ? Number(tripId) : null, reason });
-      toast.success("Retur creat.");
+      done("Retur creat.");
       await invalidateKeys(queryClient, ["transport-returns"]);
       onClose();
     }, "Eroare.");
@@ -62,16 +60,13 @@ function StatusSelect({ item }: { item: TransportReturn }) {
   const change = async (status: string) => {
     if (status === item.status) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await transportReturnsApi.setStatus(item.id, status);
-      toast.success("Status actualizat.");
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      // Either way the select shows what the service holds.
-      await invalidateKeys(queryClient, ["transport-returns"]);
-      setBusy(false);
-    }
+      done("Status actualizat.");
+    }, "Eroare.");
+    // Either way the select shows what the service holds.
+    await invalidateKeys(queryClient, ["transport-returns"]);
+    setBusy(false);
   };
   return (
     <select className={`${inputClass} w-40`} aria-label={`Schimbă stare ${item.code}`} value={item.status} disabled={busy} onChange={(e) => void change(e.target.value)}>

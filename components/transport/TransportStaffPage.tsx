@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Headset, Trash2, UserPlus, Users } from "lucide-react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
@@ -35,12 +34,12 @@ function DesignateDialog({ kind, onClose }: { kind: "driver" | "dispatcher"; onC
 
   const ready = Boolean(employeeId) && (kind === "driver" || canSaveAccount(email, password));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer =
         kind === "driver"
           ? await transportStaffApi.driverFromEmployee(Number(employeeId), categories, "", adr)
           : await transportStaffApi.dispatcherFromEmployee(Number(employeeId), email, password);
-      toast.success(answer.message);
+      done(answer.message);
       await invalidateKeys(queryClient, STAFF_KEYS);
       onClose();
     }, "Eroare.");

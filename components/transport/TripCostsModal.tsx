@@ -10,6 +10,7 @@ import { errorText } from "@/lib/api/error-text";
 import { tripCostsApi, type Trip } from "@/lib/api/trips";
 import { costTypeLabel, MANUAL_COST_TYPES, priceText, profitTone } from "@/lib/transport/trips";
 import { invalidateKeys } from "./parts";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const PROFIT_CLASS = { green: "text-emerald-600", red: "text-red-600" } as const;
 
@@ -26,17 +27,13 @@ export function TripCostsModal({ trip, onClose }: { trip: Pick<Trip, "id" | "cod
 
   const run = async (kind: "recompute" | "add" | null, call: () => Promise<unknown>, success: string) => {
     setBusy(kind);
-    try {
+    const ok = await saveAndTell(async (done) => {
       await call();
-      toast.success(success);
+      done(success);
       await changed();
-      return true;
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-      return false;
-    } finally {
-      setBusy(null);
-    }
+    }, "Eroare.");
+    setBusy(null);
+    return ok;
   };
 
   const add = async () => {

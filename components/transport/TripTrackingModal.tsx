@@ -9,10 +9,12 @@ import { formatRoDateMinutes } from "@/lib/invoices/display-dates";
 import { eventDotClass } from "@/lib/transport/trips";
 
 const REFRESH_MS = 30_000;
+const LIVE = { refetchInterval: REFRESH_MS, gcTime: 0 } as const;
 
 export function TripTrackingModal({ trip, onClose }: { trip: Pick<Trip, "id" | "code">; onClose: () => void }) {
-  const eta = useQuery({ queryKey: ["trip-eta", trip.id], queryFn: () => tripsApi.eta(trip.id), refetchInterval: REFRESH_MS });
-  const events = useQuery({ queryKey: ["trip-events", trip.id], queryFn: () => tripsApi.events(trip.id), refetchInterval: REFRESH_MS });
+  // Live figures: nothing is kept between openings, so each opening shows only what it asked for.
+  const eta = useQuery({ queryKey: ["trip-eta", trip.id], queryFn: () => tripsApi.eta(trip.id), ...LIVE });
+  const events = useQuery({ queryKey: ["trip-events", trip.id], queryFn: () => tripsApi.events(trip.id), ...LIVE });
   const data = eta.data;
   const number = (value: number | null | undefined, unit: string) => (value === null || value === undefined ? "—" : `${value} ${unit}`);
 

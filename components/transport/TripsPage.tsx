@@ -9,9 +9,8 @@ import { DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { freightExchangesApi } from "@/lib/api/freight-exchanges";
 import { tripCostsApi, tripsApi, type Trip } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
@@ -35,9 +34,9 @@ function NewTripDialog({ open, onClose }: { open: boolean; onClose: () => void }
     onClose();
   };
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await tripsApi.create(newTripBody(values));
-      toast.success("Cursă creată.");
+      done("Cursă creată.");
       await invalidateKeys(queryClient, ["transport-trips"]);
       close();
     }, "Eroare.");
@@ -95,34 +94,28 @@ function TripActions({ trip, onOpen, compact }: { trip: Trip; onOpen: (dialog: O
   const invoice = async () => {
     if (!(await confirmDialog(`Emiți factura pentru ${trip.code}?`))) return;
     setBusy("invoice");
-    try {
+    await saveAndTell(async (done) => {
       const answer = await tripCostsApi.invoice(trip.id);
-      toast.success(`Factură ${answer.invoice_number} creată.`);
+      done(`Factură ${answer.invoice_number} creată.`);
       await invalidateKeys(queryClient, ["transport-trips", "invoices"]);
-    } catch (error) {
-      toast.error(errorText(error, "Facturare eșuată."));
-    } finally {
-      setBusy(null);
-    }
+    }, "Facturare eșuată.");
+    setBusy(null);
   };
 
   const publish = async () => {
     setBusy("exchange");
-    try {
+    await saveAndTell(async (done) => {
       const offer = await publishTrip(trip, {
         createOffer: freightExchangesApi.createOffer,
         listOffers: () => freightExchangesApi.listOffers(),
         publishOffer: freightExchangesApi.publishOffer,
       });
       const outcome = publishOutcome(offer);
-      if (outcome.kind === "success") toast.success(outcome.text);
+      if (outcome.kind === "success") done(outcome.text);
       else toast.info(outcome.text);
       await invalidateKeys(queryClient, ["freight-offers"]);
-    } catch (error) {
-      toast.error(errorText(error, "Publicare pe bursă eșuată."));
-    } finally {
-      setBusy(null);
-    }
+    }, "Publicare pe bursă eșuată.");
+    setBusy(null);
   };
 
   return (

@@ -103,6 +103,24 @@ describe("costs drawer", () => {
       { vehicle_id: 4, category: "insurance", amount: 150, description: "" },
     ]);
   });
+
+  it("writes an expense's date alone when it has no supplier, and date · supplier otherwise", async () => {
+    const expense = { vehicle_id: 4, category: "insurance", amount: "150.00", currency: "RON", description: "" };
+    service.use(
+      http.get(`${API}/transport/vehicule/4/costuri`, () => HttpResponse.json({ grand_total: "0.00", cost_per_km: null, currency: "RON", by_category: [], distance_km: 0 })),
+      http.get(`${API}/transport/conformitate`, () => HttpResponse.json([])),
+      http.get(`${API}/transport/cheltuieli`, () =>
+        HttpResponse.json([
+          { ...expense, id: 1, supplier_name: "", expense_date: "2026-12-18" },
+          { ...expense, id: 2, supplier_name: "Allianz", expense_date: "2026-12-17" },
+        ]),
+      ),
+    );
+    renderPage(<VehicleCostsDrawer vehicle={vehicle} onClose={() => {}} />);
+    fireEvent.click(await screen.findByRole("tab", { name: "Cheltuieli" }));
+    const rows = await screen.findAllByTestId("drawer-expense");
+    expect(rows.map((r) => r.querySelector("p.text-xs")?.textContent)).toEqual(["2026-12-18", "2026-12-17 · Allianz"]);
+  });
 });
 
 describe("tachograph", () => {

@@ -138,6 +138,7 @@ describe("fleet vignettes", () => {
     const { bodies } = vignetteService(() => ({ token: "t1", order_id: 1, status }));
     renderPage(<VignettesBox vehicles={[]} />);
     await chooseDurationAndPlate();
+    expect(screen.getByRole("option", { name: "7 zile — 32,30 RON" })).toBeTruthy();
     expect(screen.getByText("0,30 RON")).toBeTruthy();
     const pay = screen.getByRole("button", { name: "Plătește din contul LOM" });
     fireEvent.click(pay);
@@ -324,5 +325,21 @@ describe("compliance register and tolls", () => {
     expect(rows).toHaveLength(1);
     expect(rows[0].textContent).toContain("P-ATDEMO");
     expect(rows[0].textContent).toContain("Taxă drum · Zi");
+  });
+
+  it("writes the duration options' prices in ro-RO, as the summary beside them", async () => {
+    service.use(
+      http.get(`${BROWSER_API}/transport/taxe/catalog`, () =>
+        HttpResponse.json({
+          countries: [{ country_code: "HU", country: "Ungaria", name: "Produs", flag: "", currency: "EUR", durations: [{ code: "d10", label: "10 zile", total_price: "18.90" }] }],
+          is_demo: true,
+          markup_pct: "5",
+        }),
+      ),
+      http.get(`${BROWSER_API}/transport/taxe/comenzi`, () => HttpResponse.json([])),
+    );
+    renderPage(<TollsBox vehicles={[]} />);
+    fireEvent.click(await screen.findByRole("button", { name: /Ungaria/ }));
+    expect(await screen.findByRole("option", { name: "10 zile — 18,90 EUR" })).toBeTruthy();
   });
 });

@@ -1,22 +1,84 @@
 "use client";
 
 import { useCallback, useState } from "react";
-import { toast } from "sonner";
+import { toast, type ExternalToast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
+import { outboxEnqueueCount } from "@/lib/offline/outbox";
+import { queuedText } from "@/lib/offline/queued-write";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 
+/** What a queued write says when the screen names nothing more precise. */
+export const DEFAULT_QUEUED_SUBJECT = "modificarea";
+
+/** Hands the screen's success text to the save path, which decides what is shown. */
+export type SaveDone = (text: string, options?: ExternalToast) => void;
+
 /**
- * The saving flag of a dialog's Save button and the one way its failure is told:
- * the service's message, else the dialog's own fallback, in a toast.
+ * Tells how one save ended: the screen's success text only for writes the service
+ * took; once any write of the save was kept in the outbox, the queued text instead
+ * (once), never "saved". A write queued by another screen at the same moment counts
+ * too; both are then said to wait, which is true of the other one.
  */
-export function useSaveAction(): { saving: boolean; runSave: (write: () => Promise<void>, failure: string) => Promise<void> } {
+function saveReport(queued: string) {
+  const before = outboxEnqueueCount();
+  let told = false;
+  const wasQueued = () => outboxEnqueueCount() > before;
+  const tellQueued = () => {
+    if (told) return;
+    told = true;
+    toast.info(queuedText(queued));
+  };
+  return {
+    done: ((text, options) => {
+      if (wasQueued()) tellQueued();
+      else if (options) toast.success(text, options);
+      else toast.success(text);
+    }) as SaveDone,
+    settle: () => {
+      if (wasQueued()) tellQueued();
+    },
+  };
+}
+
+/**
+ * For a screen that keeps its own try/catch: start it before the write and hand the
+ * success text to its `done` instead of a success toast.
+ */
+export function startSave(queued = DEFAULT_QUEUED_SUBJECT): { done: SaveDone } {
+  return { done: saveReport(queued).done };
+}
+
+export type SaveWrite = (done: SaveDone) => Promise<unknown>;
+
+/**
+ * The one way a write's outcome is told: the write hands its success text to `done`;
+ * a write kept offline says it waits; a failure shows the service's message, else
+ * the screen's own fallback. Never throws; answers false after a failure.
+ */
+export async function saveAndTell(write: SaveWrite, failure: string, queued = DEFAULT_QUEUED_SUBJECT): Promise<boolean> {
+  const report = saveReport(queued);
+  try {
+    await write(report.done);
+    report.settle();
+    return true;
+  } catch (error) {
+    // What was queued still leaves later; what failed is told as well.
+    report.settle();
+    toast.error(errorText(error, failure));
+    return false;
+  }
+}
+
+/** `saveAndTell` with the saving flag of a dialog's Save button. */
+export function useSaveAction(): {
+  saving: boolean;
+  runSave: (write: SaveWrite, failure: string, queued?: string) => Promise<void>;
+} {
   const [saving, setSaving] = useState(false);
-  const runSave = useCallback(async (write: () => Promise<void>, failure: string) => {
+  const runSave = useCallback(async (write: SaveWrite, failure: string, queued?: string) => {
     setSaving(true);
     try {
-      await write();
-    } catch (error) {
-      toast.error(errorText(error, failure));
+      await saveAndTell(write, failure, queued);
     } finally {
       setSaving(false);
     }
@@ -27,14 +89,23 @@ export function useSaveAction(): { saving: boolean; runSave: (write: () => Promi
 /** Asks first; then writes, says so and refreshes what shows it. A failure is told as a Save's is. */
 export async function writeAfterConfirm(
   question: string,
-  { danger, write, done, failure, refresh }: { danger?: boolean; write: () => Promise<unknown>; done: string; failure: string; refresh: () => Promise<unknown> },
+  {
+    danger,
+    write,
+    done,
+    queued = DEFAULT_QUEUED_SUBJECT,
+    failure,
+    refresh,
+  }: { danger?: boolean; write: () => Promise<unknown>; done: string; queued?: string; failure: string; refresh: () => Promise<unknown> },
 ): Promise<void> {
   if (!(await confirmDialog(question, danger ? { danger: true } : {}))) return;
-  try {
-    await write();
-    toast.success(done);
-    await refresh();
-  } catch (error) {
-    toast.error(errorText(error, failure));
-  }
+  await saveAndTell(
+    async (tell) => {
+      await write();
+      tell(done);
+      await refresh();
+    },
+    failure,
+    queued,
+  );
 }

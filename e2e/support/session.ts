@@ -22,6 +22,8 @@ export async function signInThroughService(page: Page, baseUrl: string, apiUrl: 
         headers: { "Content-Type": "application/json", Accept: "application/json" },
         body: JSON.stringify({ email: account.email, password: account.password, remember_me: true }),
       });
+      // What the client's own sign-in leaves: the sign that this browser holds a session.
+      if (answer.ok) localStorage.setItem("lomerp_session_hint", "1");
       return answer.status;
     },
     { apiUrl, account },
@@ -86,4 +88,27 @@ export async function waitForHydration(target: Locator, timeoutMs = 30_000): Pro
     if (Date.now() > deadline) throw new Error(`${target} was never hydrated`);
     await target.page().waitForTimeout(50);
   }
+}
+
+/**
+ * A script expression that moves the page to `path` through the app's own router, as a link
+ * inside the client would: the router is the value its context provider holds, found from any
+ * rendered element. Answers false when no router was found. Works in Chromium and WebKit.
+ */
+export function inAppMoveScript(path: string): string {
+  return `(function (path) {
+    for (const el of document.querySelectorAll("body *")) {
+      const key = Object.keys(el).find((k) => k.startsWith("__reactFiber$"));
+      if (!key) continue;
+      for (let fiber = el[key]; fiber; fiber = fiber.return) {
+        const value = fiber.memoizedProps && fiber.memoizedProps.value;
+        if (value && ["push", "prefetch", "refresh", "back", "forward"].every((m) => typeof value[m] === "function")) {
+          value.push(path);
+          return true;
+        }
+      }
+      return false;
+    }
+    return false;
+  })(${JSON.stringify(path)})`;
 }

@@ -54,7 +54,7 @@ export const assistantApi = {
       "/assistant/chat",
       { message, history: options.history ?? [], context: options.context, model_id: options.model_id },
       // An answer is wanted now: a question never waits in the offline outbox.
-      { signal: options.signal, queueOffline: false },
+      { signal: options.signal, queueOffline: false, changesData: false },
     ),
   /** Runs a proposal the user confirmed; its endpoint must be a path of the API base. */
   execute: (proposal: AssistantProposal) => {
@@ -65,6 +65,6 @@ export const assistantApi = {
     return apiClient.post(proposal.endpoint, proposal.payload, { queueOffline: false });
   },
   ask: (question: string, context?: unknown) =>
-    apiClient.post<AssistantHelpAnswer>("/assistant/ask", { question, context }, { queueOffline: false }),
+    apiClient.post<AssistantHelpAnswer>("/assistant/ask", { question, context }, { queueOffline: false, changesData: false }),
   status: () => apiClient.get<Record<string, unknown>>("/assistant/status"),
 };

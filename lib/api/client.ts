@@ -6,6 +6,7 @@ export { getApiBase, resolveApiUrl } from "./api-base";
 export { configureApiAuth, type ApiAuthHooks } from "./auth-hooks";
 export { getNativeRefreshToken, setNativeRefreshToken, NATIVE_REFRESH_KEY } from "./native-refresh-token";
 export { apiRequest, refreshAccessToken, refreshSession, isAbortError, type ApiRequestOptions } from "./request";
+export { onWriteSent, type SentWrite } from "./write-listeners";
 export { getBlob, fetchAuthenticatedText, downloadAuthenticatedFile, type DownloadOptions } from "./downloads";
 
 export type CallOptions = Omit<ApiRequestOptions, "method" | "body" | "__replay">;

@@ -11,5 +11,5 @@ export interface PresencePingBody {
 
 export const presenceApi = {
   /** A ping means nothing later, so it never waits in the offline outbox. */
-  ping: (body: PresencePingBody) => apiClient.post("/stats/ping", body, { queueOffline: false }),
+  ping: (body: PresencePingBody) => apiClient.post("/stats/ping", body, { queueOffline: false, changesData: false }),
 };

@@ -9,6 +9,7 @@ import { getApiBase } from "./api-base";
 import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
 import { apiAuthHooks } from "./auth-hooks";
 import { getNativeRefreshToken, setNativeRefreshToken } from "./native-refresh-token";
+import { notifyWriteSent } from "./write-listeners";
 
 export interface ApiRequestOptions {
   method?: string;
@@ -21,6 +22,8 @@ export interface ApiRequestOptions {
   __replay?: boolean;
   /** False for writes that mean nothing later (presence pings): they fail instead of waiting in the outbox. */
   queueOffline?: boolean;
+  /** False for POSTs that change nothing (pings, questions, checks): they leave the query cache as it is. */
+  changesData?: boolean;
 }
 
 const WRITE_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
@@ -189,6 +192,11 @@ export async function apiRequest<T = unknown>(
 
   if (!response.ok) throw await apiErrorFromResponse(response);
 
+  // The service took it, whatever its answer looks like. The replay tells the cache once,
+  // after its last entry; a call without the session writes nothing of its data.
+  if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && options.changesData !== false) {
+    notifyWriteSent({ method, path });
+  }
   const answer = await readAnswer(response);
   if (route?.read && response.status !== 204 && (response.headers.get("content-type") ?? "").includes("application/json")) {
     await writeCachedGet(path, answer, route.key);

@@ -71,7 +71,7 @@ export const tenantVignettesApi = {
   countries: () => apiClient.get<unknown>("/vignette/tenant/countries").then(checked(z.array(vignetteCountrySchema))),
   catalog: (code: string) => apiClient.get<unknown>(`/vignette/tenant/catalog?country=${encodeURIComponent(code)}`).then(checked(vignetteCatalogSchema)),
   quote: (countryCode: string, durationCode: string, start: string | null) =>
-    apiClient.post<unknown>("/vignette/tenant/quote", { country_code: countryCode, duration_code: durationCode, start }),
+    apiClient.post<unknown>("/vignette/tenant/quote", { country_code: countryCode, duration_code: durationCode, start }, { changesData: false }),
   buy: (body: { country_code: string; duration_code: string; plate_number: string }) =>
     apiClient.post<unknown>("/vignette/tenant/order", { ...body, vehicle_category: "car" }).then(checked(vignetteOrderAnswerSchema)),
   confirm: (token: string, paymentIntentId: string) =>
@@ -119,7 +119,7 @@ export type TollBuy = { country_code: string; duration_code: string } & ({ vehic
 
 export const tollsApi = {
   catalog: () => apiClient.get<TollCatalog>("/transport/taxe/catalog"),
-  quote: (countryCode: string, durationCode: string) => apiClient.post<TollQuote>("/transport/taxe/oferta", { country_code: countryCode, duration_code: durationCode }),
+  quote: (countryCode: string, durationCode: string) => apiClient.post<TollQuote>("/transport/taxe/oferta", { country_code: countryCode, duration_code: durationCode }, { changesData: false }),
   buy: (body: TollBuy) => apiClient.post<TollOrder>("/transport/taxe/cumpara", body),
   orders: (vehicleId?: number) => apiClient.get<TollOrder[]>(`/transport/taxe/comenzi${buildQueryString({ vehicle_id: vehicleId })}`),
 };

@@ -180,6 +180,6 @@ export interface PreflightResult {
 export const dispatchApi = {
   board: () => apiClient.get<DispatchBoard>("/transport/dispecerat/board"),
   preflight: (tripId: number, vehicleId: number, driverId: number) =>
-    apiClient.post<PreflightResult>("/transport/dispecerat/verifica", { trip_id: tripId, vehicle_id: vehicleId, driver_id: driverId }),
+    apiClient.post<PreflightResult>("/transport/dispecerat/verifica", { trip_id: tripId, vehicle_id: vehicleId, driver_id: driverId }, { changesData: false }),
   recommendations: (tripId: number) => apiClient.get<DispatchRecommendations>(apiPath`/transport/dispecerat/recomandari/${tripId}`),
 };

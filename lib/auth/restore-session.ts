@@ -1,6 +1,7 @@
 import { authApi } from "@/lib/api/auth";
 import { ApiError } from "@/lib/api/api-error";
 import { isDesktopShell } from "@/lib/desktop/bridge";
+import { mayHoldSession } from "./session-hint";
 import { clearSessionSnapshot, loadSessionSnapshot } from "./snapshot";
 import { useAuthStore } from "./store";
 
@@ -21,6 +22,11 @@ async function restore(isCurrent: () => boolean): Promise<void> {
   const store = useAuthStore.getState;
   if (holdsSession()) {
     store().setHydrated(true);
+    return;
+  }
+  // Nobody signed in on this browser: no call, the signed-out state at once.
+  if (!mayHoldSession()) {
+    store().clearAuth();
     return;
   }
   try {

@@ -1,4 +1,5 @@
 import { configureApiAuth } from "@/lib/api/auth-hooks";
+import { trackSessionHint } from "./session-hint";
 import { clearSessionSnapshot } from "./snapshot";
 import { useAuthStore } from "./store";
 
@@ -8,8 +9,9 @@ export function endLocalSession(): void {
   useAuthStore.getState().clearAuth();
 }
 
-/** Plugs the session store into the HTTP client. */
+/** Plugs the session store into the HTTP client and keeps the sign that a session exists. */
 export function installSessionAuthHooks(): void {
+  trackSessionHint();
   configureApiAuth({
     getAccessToken: () => useAuthStore.getState().accessToken,
     setAccessToken: (token) => useAuthStore.getState().setAccessToken(token),

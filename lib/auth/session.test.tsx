@@ -8,6 +8,7 @@ import { AuthBootstrap } from "./AuthBootstrap";
 import { resetPushTokenState } from "./push-token";
 import { isSessionFromSnapshot, resetRestoreState } from "./restore-session";
 import { signOut, switchCompany } from "./session-actions";
+import { SESSION_HINT_KEY } from "./session-hint";
 import { loadSessionSnapshot, SESSION_SNAPSHOT_KEY, saveSessionSnapshot } from "./snapshot";
 import { currentSessionKey, useAuthStore, useCurrentCompany, useHasPermission } from "./store";
 
@@ -76,6 +77,49 @@ describe("session store", () => {
 });
 
 describe("start-up restoration", () => {
+  // A browser in which someone signed in before; a fresh one is below.
+  beforeEach(() => localStorage.setItem(SESSION_HINT_KEY, "1"));
+
+  it("asks nothing for a visitor who never signed in in this browser, and shows the signed-out state", async () => {
+    localStorage.removeItem(SESSION_HINT_KEY);
+    const asked: string[] = [];
+    server.events.on("request:start", ({ request }) => asked.push(request.url));
+    routePath = "/ajutor/";
+    mountSession();
+    await waitFor(() => expect(useAuthStore.getState().isHydrated).toBe(true));
+    server.events.removeAllListeners();
+    expect(asked).toEqual([]);
+    expect(useAuthStore.getState().user).toBeNull();
+  });
+
+  it("sets the sign at sign-in and removes it at sign-out, so the next start asks again only while signed in", async () => {
+    localStorage.removeItem(SESSION_HINT_KEY);
+    server.use(http.post(`${BROWSER_API}/auth/logout`, () => new HttpResponse(null, { status: 204 })));
+    mountSession();
+    await waitFor(() => expect(useAuthStore.getState().isHydrated).toBe(true));
+    act(() => useAuthStore.getState().setAuth({ access_token: "a9", user: alice, companies: [firmaA], selected_company_id: 1 }));
+    expect(localStorage.getItem(SESSION_HINT_KEY)).toBe("1");
+    await act(() => signOut());
+    expect(localStorage.getItem(SESSION_HINT_KEY)).toBeNull();
+  });
+
+  it("inside the desktop program restores through the stored refresh token even without the sign", async () => {
+    localStorage.removeItem(SESSION_HINT_KEY);
+    enterDesktop();
+    localStorage.setItem(NATIVE_REFRESH_KEY, "rt-1");
+    const bodies: unknown[] = [];
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, async ({ request }) => {
+        bodies.push(await request.json());
+        return HttpResponse.json({ access_token: "a1" });
+      }),
+      http.get(`${DESKTOP_API}/auth/me`, () => HttpResponse.json(meAnswer)),
+    );
+    mountSession();
+    await waitFor(() => expect(useAuthStore.getState().user).toEqual(alice));
+    expect(bodies).toEqual([{ refresh_token: "rt-1" }]);
+  });
+
   it.each(["/o/tok/", "/c/tok", "/p/firma/", "/factura/", "/factura/tok/", "/conta/tok/", "/portal", "/portal/facturi/", "/portal/login/"])(
     "makes no staff-session call on the customer page %s",
     async (path) => {

@@ -3,6 +3,7 @@ import { routeTaglines, zoneTaglines } from "@/lib/menu/taglines";
 import type { MenuItem, MenuZone } from "@/lib/menu/types";
 import type { CuratedHelpEntry } from "./curated-content";
 import { iconByName } from "./icons";
+import { helpLinkPattern } from "./markup";
 import type { HelpArticle, HelpBlock, HelpOverride, HelpSearchHit } from "./types";
 import { ownEntry } from "@/lib/format/own-key";
 
@@ -235,7 +236,7 @@ export function searchHelp(query: string, limit = 20, articles: readonly HelpArt
 
 /** Inline markup reduced to its text: bold marks dropped, a link to its label. */
 export function stripHelpMarkup(text: string): string {
-  return text.replace(/\*\*([^*]+)\*\*/g, "$1").replace(/\[([^\]]+)\]\(([^)]+)\)/g, "$1").replaceAll("**", "");
+  return text.replace(/\*\*([^*]+)\*\*/g, "$1").replace(helpLinkPattern(), "$1").replaceAll("**", "");
 }
 
 /** The text of an article the assistant reads: title and route, summary, leads, paragraphs, steps and actions. */

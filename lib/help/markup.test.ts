@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { stripHelpMarkup } from "./help-model";
 import { helpLinkTarget, parseHelpMarkup } from "./markup";
 
 const ORIGIN = "http://localhost:1430";
@@ -23,7 +24,17 @@ describe("help markup links", () => {
       { kind: "bold", text: "Facturi" },
       { kind: "text", text: " în " },
       { kind: "link", label: "listă", href: "/facturi", external: false },
-      { kind: "text", text: " sau aici) acum" },
+      { kind: "text", text: " sau aici acum" },
     ]);
+  });
+
+  it("takes a target holding parentheses whole, leaving no stray bracket in the text", () => {
+    expect(parseHelpMarkup("[Vezi aici](https://ro.wikipedia.org/wiki/TVA_(taxă)) și apoi [listă](/facturi).", ORIGIN)).toEqual([
+      { kind: "link", label: "Vezi aici", href: "https://ro.wikipedia.org/wiki/TVA_(tax%C4%83)", external: true },
+      { kind: "text", text: " și apoi " },
+      { kind: "link", label: "listă", href: "/facturi", external: false },
+      { kind: "text", text: "." },
+    ]);
+    expect(stripHelpMarkup("[Vezi aici](https://ro.wikipedia.org/wiki/TVA_(taxă)) și…")).toBe("Vezi aici și…");
   });
 });

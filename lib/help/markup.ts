@@ -5,7 +5,12 @@ export type HelpMarkupPart =
   | { kind: "bold"; text: string }
   | { kind: "link"; label: string; href: string; external: boolean };
 
-const PATTERN = /\*\*([^*]+)\*\*|\[([^\]]+)\]\(([^)]+)\)/g;
+// A link's target may hold one level of parentheses, as addresses often do: "(…(…)…)".
+const LINK = String.raw`\[([^\]]+)\]\(((?:[^()]|\([^()]*\))+)\)`;
+const PATTERN = new RegExp(String.raw`\*\*([^*]+)\*\*|` + LINK, "g");
+
+/** The [label](target) links of a help text; the label is group 1, the target group 2. */
+export const helpLinkPattern = (): RegExp => new RegExp(LINK, "g");
 const OUTSIDE_SCHEMES = new Set(["http:", "https:", "mailto:"]);
 
 /**

@@ -21,3 +21,6 @@ export function loadCardProvider(key: string, account = ""): Promise<Stripe | nu
   }
   return load;
 }
+
+/** The failure of a card payment when the provider or the service gave no reason of its own. */
+export const PAYMENT_FAILED_TEXT = "Plata nu a putut fi finalizată.";

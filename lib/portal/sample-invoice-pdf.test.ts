@@ -43,7 +43,7 @@ describe("the sample invoice PDF", () => {
       "#2 Manopera zidarie",
       "Subtotal: 1330.00 Lei",
       "Total de plata: 1609.30 Lei",
-      "Total litere: una mie sase sute noua lei si treizeci de bani",
+      "Total litere: O mie sase sute noua lei si treizeci bani",
     ]) {
       expect(text).toContain(expected);
     }

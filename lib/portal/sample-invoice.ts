@@ -1,3 +1,5 @@
+import { amountInWords } from "./amount-in-words";
+
 /** The sample invoice of /factura: fixed sample content. */
 export interface SampleInvoice {
   id: string;
@@ -34,7 +36,7 @@ export const SAMPLE_INVOICE: SampleInvoice = {
   ],
   subtotal: "1330.00",
   total: "1609.30",
-  totalInWords: "una mie șase sute nouă lei și treizeci de bani",
+  totalInWords: amountInWords(1609.3),
   iban: "RO49RNCB0082044187360001",
   bic: "RNCBROBU",
   treasury: "RO12TREZ7005069XXX012345",

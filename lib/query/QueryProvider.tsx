@@ -14,6 +14,7 @@ import {
   PERSISTED_CACHE_MAX_AGE_MS,
   persistedQueryCacheKey,
 } from "@/lib/offline/query-storage";
+import { onWriteSent } from "@/lib/api/write-listeners";
 import { setReplayAfterSuccess } from "@/lib/offline/replay";
 import { createAppQueryClient } from "./query-client";
 import { startOutboxReplay } from "./replay-on-reconnect";
@@ -38,10 +39,15 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
   useEffect(() => {
     const invalidateAll = () => void client.invalidateQueries();
     setReplayAfterSuccess(invalidateAll);
+    // Dialogs and screens that call the API objects directly change data too.
+    const stopWrites = onWriteSent(invalidateAll);
     startOutboxReplay();
     const removeRevalidation = installRevalidation(client);
     // The cache is not cleared here: clearing would persist an empty copy over the company's saved one.
-    return removeRevalidation;
+    return () => {
+      stopWrites();
+      removeRevalidation();
+    };
   }, [client]);
 
   const persister = useMemo(

@@ -18,8 +18,10 @@ export function shouldRetryQuery(failureCount: number, error: unknown): boolean 
 export function createAppQueryClient(): QueryClient {
   let client: QueryClient | null = null;
   const mutationCache = new MutationCache({
+    // The HTTP client already refreshed everything when the write's answer came (see
+    // QueryProvider); a refetch running now started after it and is not started again.
     onSuccess: () => {
-      void client?.invalidateQueries();
+      void client?.invalidateQueries(undefined, { cancelRefetch: false });
     },
   });
   client = new QueryClient({

@@ -177,6 +177,70 @@ describe("the company's query cache", () => {
     expect(clients.n).toBe(2);
   });
 
+  it("refreshes every view of a record after a write a dialog sends straight through its API object", async () => {
+    signIn();
+    const list = countingEndpoint("/transport/curse");
+    const detail = countingEndpoint("/transport/curse/1", (n) => ({ n, status: n === 1 ? "draft" : "dispatched" }));
+    server.use(http.post(`${BROWSER_API}/transport/curse/1/dispatch`, () => HttpResponse.json({ id: 1 })));
+    function Trips() {
+      const { data } = useQuery({ queryKey: ["transport-trips", 1], queryFn: () => apiClient.get<{ n: number }>("/transport/curse") });
+      return <p data-testid="trips">{data ? `#${data.n}` : "…"}</p>;
+    }
+    function TripDetail() {
+      const { data } = useQuery({ queryKey: ["trip-detail", 1, 1], queryFn: () => apiClient.get<{ status: string }>("/transport/curse/1") });
+      return <p data-testid="trip">{data ? data.status : "…"}</p>;
+    }
+    function Screen({ route }: { route: "list" | "detail" }) {
+      return route === "detail" ? <TripDetail /> : <Trips />;
+    }
+    const show = (route: "list" | "detail") => (
+      <CompanyQueryScope>
+        <Screen route={route} />
+      </CompanyQueryScope>
+    );
+    const view = render(show("detail"));
+    await waitFor(() => expect(screen.getByTestId("trip")).toHaveTextContent("draft"));
+    view.rerender(show("list"));
+    await waitFor(() => expect(screen.getByTestId("trips")).toHaveTextContent("#1"));
+    // The list's dialog: no mutation, only the API object.
+    await act(() => apiClient.post("/transport/curse/1/dispatch", { vehicle_id: 3, driver_id: 4 }));
+    await waitFor(() => expect(screen.getByTestId("trips")).toHaveTextContent("#2"));
+    view.rerender(show("detail"));
+    await waitFor(() => expect(screen.getByTestId("trip")).toHaveTextContent("dispatched"));
+    expect(detail.n).toBe(2);
+    expect(list.n).toBe(2);
+  });
+
+  it.each([
+    ["a write the service refused", () => apiClient.post("/refuzat", {}).catch(() => undefined)],
+    ["a presence ping", () => apiClient.post("/stats/ping", { vid: "v" }, { changesData: false })],
+    ["a call made without the session", () => apiClient.post("/auth/login", {}, { skipAuth: true })],
+    ["a read", () => apiClient.get("/altceva")],
+  ])("leaves the cache as it is after %s", async (_label, call) => {
+    signIn();
+    const invoices = countingEndpoint("/facturi");
+    server.use(
+      http.post(`${BROWSER_API}/refuzat`, () => HttpResponse.json({ detail: "Nu." }, { status: 422 })),
+      http.post(`${BROWSER_API}/stats/ping`, () => HttpResponse.json({})),
+      http.post(`${BROWSER_API}/auth/login`, () => HttpResponse.json({})),
+      http.get(`${BROWSER_API}/altceva`, () => HttpResponse.json({})),
+      http.post(`${BROWSER_API}/martor`, () => HttpResponse.json({})),
+    );
+    render(
+      <CompanyQueryScope>
+        <Invoices />
+      </CompanyQueryScope>,
+    );
+    await waitFor(() => expect(screen.getByTestId("invoices")).toHaveTextContent("#1"));
+    await act(async () => {
+      await call();
+    });
+    // A real write afterwards is the witness that nothing was refetched in between.
+    await act(() => apiClient.post("/martor", {}));
+    await waitFor(() => expect(screen.getByTestId("invoices")).toHaveTextContent("#2"));
+    expect(invoices.n).toBe(2);
+  });
+
   it("mounts the global pieces given to it beside the page", () => {
     render(
       <CompanyQueryScope globals={<span>toaster</span>}>

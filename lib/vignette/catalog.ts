@@ -79,6 +79,11 @@ export const buildTimeCatalogs: Record<TollProductCode, VignetteCatalog> = {
   POD: parseVignetteCatalog(snapshot.POD),
 };
 
+/** Whether the product can be bought now: sold, with at least one price row. */
+export function isSellable(catalog: VignetteCatalog): boolean {
+  return catalog.is_active && (catalog.durations.length > 0 || Object.values(catalog.pricing).some((rows) => rows.length > 0));
+}
+
 /** A product is priced per category when it has no `car` category (one list for all otherwise). */
 export function isCategoryPriced(catalog: VignetteCatalog | null | undefined): boolean {
   return Boolean(catalog) && !catalog!.vehicle_categories.some((c) => c.code === "car");

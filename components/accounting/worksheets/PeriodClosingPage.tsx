@@ -9,6 +9,7 @@ import { errorText } from "@/lib/api/error-text";
 import { shortMonthLabel } from "@/lib/accounting/format";
 import { EmptyRow, cell, secondaryButton } from "../common";
 import { WorksheetPage, useCompanyId } from "./shared";
+import { startSave } from "@/components/ui/use-save-action";
 
 type Closing = "vat" | "pl";
 
@@ -26,9 +27,10 @@ export function PeriodClosingPage() {
   const run = async (period: AccountingPeriod, kind: Closing) => {
     const key = `${period.id}:${kind}`;
     setRunning((s) => new Set(s).add(key));
+    const outcome = startSave();
     try {
       const answer = kind === "vat" ? await accountingApi.closePeriodVat(period.id) : await accountingApi.closePeriodPl(period.id);
-      toast.success(answer.message);
+      outcome.done(answer.message);
       await queryClient.invalidateQueries({ queryKey: ["accounting-periods", companyId] });
     } catch (error) {
       toast.error(errorText(error, "Eroare."));

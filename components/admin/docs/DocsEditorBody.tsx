@@ -10,6 +10,7 @@ import { builtInHelpArticles, sanitizeHelpBlocks, type HelpArticle, type HelpBlo
 import { resolveIcon } from "@/lib/help/icons";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import "@/lib/help/curated-loaded";
+import { startSave } from "@/components/ui/use-save-action";
 
 const ADMIN_LIST_KEY = ["doc-overrides-admin"];
 
@@ -126,18 +127,26 @@ function Editor({ article, override }: { article: HelpArticle; override: DocOver
     ]);
 
   const save = useMutation({
-    mutationFn: () => docsApi.upsert({ route: article.route, title: draft.title, summary: draft.summary, blocks: draft.blocks }),
-    onSuccess: async () => {
-      toast.success("Salvat. Apare instant în /ajutor.");
+    mutationFn: async () => {
+      const outcome = startSave();
+      await docsApi.upsert({ route: article.route, title: draft.title, summary: draft.summary, blocks: draft.blocks });
+      return outcome;
+    },
+    onSuccess: async (outcome) => {
+      outcome.done("Salvat. Apare instant în /ajutor.");
       await refresh();
     },
     onError: () => toast.error("Nu am putut salva."),
   });
 
   const revert = useMutation({
-    mutationFn: () => docsApi.remove(article.route),
-    onSuccess: async () => {
-      toast.success("Revenit la varianta implicită.");
+    mutationFn: async () => {
+      const outcome = startSave();
+      await docsApi.remove(article.route);
+      return outcome;
+    },
+    onSuccess: async (outcome) => {
+      outcome.done("Revenit la varianta implicită.");
       await refresh();
     },
     onError: () => toast.error("Nu am putut reveni."),

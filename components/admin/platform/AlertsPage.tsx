@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { RefreshCw } from "lucide-react";
 import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { alertCountText, alertHasDetails, alertsConfigPayload, type AlertsConfigForm } from "@/lib/admin/alerts";
 import { adminAlertsApi, alertCategoryLabels, alertSeverities, type AlertsConfig, type PlatformAlert } from "@/lib/api/admin-alerts";
 import { AdminGate, Check, Field, PageHeader, cardClass, formatDateTime, inputClass, primaryButton, secondaryButton, useStatusForm } from "./shared";
@@ -57,9 +57,10 @@ function Alerts() {
 
   const test = async () => {
     setTesting(true);
+    const outcome = startSave();
     try {
       const answer = await adminAlertsApi.sendTest();
-      toast.success(`Alertă de test trimisă către: ${(answer.recipients ?? []).join(", ")}`);
+      outcome.done(`Alertă de test trimisă către: ${(answer.recipients ?? []).join(", ")}`);
     } catch {
       toast.error("Trimitere eșuată.");
     } finally {
@@ -68,9 +69,9 @@ function Alerts() {
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await adminAlertsApi.saveConfig(alertsConfigPayload(form));
-      toast.success("Configurare salvată.");
+      done("Configurare salvată.");
       await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
     }, "Salvare eșuată.");
 
@@ -156,9 +157,10 @@ function AlertRow({ alert }: { alert: PlatformAlert }) {
 
   const resolve = async () => {
     setBusy(true);
+    const outcome = startSave();
     try {
       await adminAlertsApi.resolve(alert.id);
-      toast.success("Alertă rezolvată.");
+      outcome.done("Alertă rezolvată.");
       await queryClient.invalidateQueries({ queryKey: ["admin-alerts"] });
     } catch {
       toast.error("Eroare.");

@@ -8,6 +8,7 @@ import { billingRows, centsMoney, paymentRequestToast } from "@/lib/admin/billin
 import { adminBillingApi, type BillingTenant } from "@/lib/api/admin-billing";
 import { errorText } from "@/lib/api/error-text";
 import { AdminGate, Check, PageHeader, Tile, secondaryButton } from "./shared";
+import { startSave } from "@/components/ui/use-save-action";
 
 export const BILLING_REFRESH_MS = 60_000;
 const KEY = ["admin-billing-overview"];
@@ -39,8 +40,9 @@ function Billing() {
 
   const act = async (row: BillingTenant, work: () => Promise<string>) => {
     setRunning((r) => new Set(r).add(row.company_id));
+    const outcome = startSave();
     try {
-      toast.success(await work());
+      outcome.done(await work());
     } catch (error) {
       toast.error(errorText(error, "Eroare."));
     } finally {

@@ -6,6 +6,7 @@ import { toast } from "sonner";
 import { platformAdminsApi, type PlatformAdmin } from "@/lib/api/platform-admins";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AdminGate, PageHeader, cardClass, inputClass, primaryButton, secondaryButton } from "./shared";
+import { startSave } from "@/components/ui/use-save-action";
 
 const KEY = ["admin-platform-admins"];
 
@@ -36,8 +37,9 @@ function PlatformAdmins() {
 
   const run = async (work: () => Promise<string>, failure: string) => {
     setBusy(true);
+    const outcome = startSave();
     try {
-      toast.success(await work());
+      outcome.done(await work());
       await refresh();
     } catch {
       toast.error(failure);

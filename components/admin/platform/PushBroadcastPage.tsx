@@ -5,6 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { adminPushApi } from "@/lib/api/admin-push";
 import { AdminGate, Field, PageHeader, Tile, cardClass, inputClass, primaryButton } from "./shared";
+import { startSave } from "@/components/ui/use-save-action";
 
 export const PUSH_STATS_REFRESH_MS = 30_000;
 
@@ -30,9 +31,10 @@ function PushBroadcast() {
 
   const send = async () => {
     setSending(true);
+    const outcome = startSave();
     try {
       const answer = await adminPushApi.broadcast(title, message);
-      toast.success(`Trimis către ${answer.sent} dispozitive.`);
+      outcome.done(`Trimis către ${answer.sent} dispozitive.`);
       setTitle("");
       setMessage("");
     } catch {

@@ -6,6 +6,7 @@ import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { velmoraApi, type VelmoraAccessRow } from "@/lib/api/velmora";
 import { AdminGate, PageHeader, inputClass, secondaryButton } from "./shared";
+import { startSave } from "@/components/ui/use-save-action";
 
 const KEY = ["admin-velmora-access"];
 
@@ -31,9 +32,10 @@ function VelmoraAccess() {
 
   const flip = async (row: VelmoraAccessRow) => {
     setBusy(row.company_id);
+    const outcome = startSave();
     try {
       await velmoraApi.adminSetAccess(row.company_id, !row.available);
-      toast.success("Acces actualizat.");
+      outcome.done("Acces actualizat.");
       await queryClient.invalidateQueries({ queryKey: KEY });
     } catch {
       toast.error("Actualizare eșuată.");

@@ -4,7 +4,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 
@@ -131,9 +131,10 @@ export function useServiceCall(queryKey: readonly unknown[]) {
   const [busy, setBusy] = useState(false);
   const call = async (work: () => Promise<{ message?: string } | undefined>, failure: string, success = "Conexiune OK.") => {
     setBusy(true);
+    const outcome = startSave();
     try {
       const answer = await work();
-      toast.success(answer?.message || success);
+      outcome.done(answer?.message || success);
       await queryClient.invalidateQueries({ queryKey });
     } catch (error) {
       toast.error(errorText(error, failure));
@@ -154,11 +155,11 @@ export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => 
   const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
   const { busy, call } = useServiceCall(queryKey);
-  const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, done: string | ((answer: A) => string)) =>
-    runSave(async () => {
+  const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, success: string | ((answer: A) => string)) =>
+    runSave(async (done) => {
       const answer = await write();
       set(secrets);
-      toast.success(typeof done === "function" ? done(answer) : done);
+      done(typeof success === "function" ? success(answer) : success);
       await queryClient.invalidateQueries({ queryKey });
     }, "Salvare eșuată.");
   return { status, form, set, saving, save, busy, call };

@@ -3,8 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { type SaveDone, useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type ApiConfigBody, type VignetteCountryConfig } from "@/lib/api/vignette-admin";
 import { integrationSwitch } from "@/lib/admin/vignette-desk";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -32,12 +31,12 @@ export function VignetteIntegrationTab() {
   const storedSandbox = c.api_sandbox ?? true;
   const sandbox = sandboxChoice ?? storedSandbox;
 
-  const apply = async (body: ApiConfigBody, message = "Integrare salvată.") => {
+  const apply = async (body: ApiConfigBody, done: SaveDone) => {
     const saved = await vignetteAdminApi.saveApiConfig(body);
     queryClient.setQueryData<VignetteCountryConfig>(CONFIG_KEY, saved);
     setKey("");
     setSandboxChoice(null);
-    toast.success(message);
+    done("Integrare salvată.");
   };
 
   const toggle = async () => {
@@ -51,26 +50,23 @@ export function VignetteIntegrationTab() {
       const ok = await confirmDialog("Pornești emiterea automată pe PRODUCȚIE. Fiecare comandă plătită va fi trimisă real la Vignette ID. Continui?");
       if (!ok) return;
     }
-    await runSave(() => apply({ api_enabled: turnOn, api_sandbox: sandbox, api_key: key.trim() }), "Eroare la salvare.");
+    await runSave((done) => apply({ api_enabled: turnOn, api_sandbox: sandbox, api_key: key.trim() }, done), "Eroare la salvare.");
   };
 
   const test = async () => {
     setTesting(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await vignetteAdminApi.testApi();
-      if (answer.ok) toast.success(answer.message);
+      if (answer.ok) done(answer.message);
       else toast.error(answer.message);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la test."));
-    } finally {
-      setTesting(false);
-      await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
-    }
+    }, "Eroare la test.");
+    setTesting(false);
+    await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
   };
 
   const removeKey = async () => {
     if (!(await confirmDialog("Ștergi cheia API? Emiterea automată se oprește."))) return;
-    await runSave(() => apply({ api_enabled: false, api_sandbox: sandbox, api_key: CLEAR }), "Eroare la salvare.");
+    await runSave((done) => apply({ api_enabled: false, api_sandbox: sandbox, api_key: CLEAR }, done), "Eroare la salvare.");
   };
 
   const canSave = key.trim() !== "" || sandbox !== storedSandbox;
@@ -121,7 +117,7 @@ export function VignetteIntegrationTab() {
           <span className="mt-1 block text-xs text-slate-500">Cheia se ia din panoul partenerului Vignette ID; se păstrează criptat și nu mai poate fi citită înapoi.</span>
         </label>
         <div className="flex flex-wrap gap-2">
-          <button type="button" className="rounded-md bg-indigo-600 px-3 py-1.5 text-sm text-white disabled:opacity-50" disabled={!canSave || saving} onClick={() => void runSave(() => apply({ api_enabled: c.api_enabled, api_sandbox: sandbox, api_key: key.trim() }), "Eroare la salvare.")}>
+          <button type="button" className="rounded-md bg-indigo-600 px-3 py-1.5 text-sm text-white disabled:opacity-50" disabled={!canSave || saving} onClick={() => void runSave((done) => apply({ api_enabled: c.api_enabled, api_sandbox: sandbox, api_key: key.trim() }, done), "Eroare la salvare.")}>
             Salvează
           </button>
           <button type="button" className={button} disabled={!c.api_key_set || testing} title={c.api_key_set ? undefined : "Salvează întâi o cheie"} onClick={() => void test()}>

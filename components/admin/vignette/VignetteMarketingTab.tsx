@@ -2,7 +2,6 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type VignetteMarketingConfig } from "@/lib/api/vignette-admin";
 import { marketingBody, marketingForm, type MarketingForm } from "@/lib/admin/vignette-marketing";
@@ -29,11 +28,11 @@ export function VignetteMarketingTab() {
   const set = (change: Partial<MarketingForm>) => setEdits((e) => ({ ...e, ...change }));
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const saved = await vignetteAdminApi.saveMarketingConfig(marketingBody(form));
       queryClient.setQueryData<VignetteMarketingConfig>(MARKETING_KEY, saved);
       setEdits({});
-      toast.success("Marketing salvat.");
+      done("Marketing salvat.");
     }, "Eroare la salvare.");
 
   const platform = (prefix: "fb" | "tiktok", title: string, pixelLabel: string, testLabel: string, tokenLabel: string, tokenSet: boolean) => {

@@ -24,6 +24,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { originFromApiBase } from "@/lib/ui/public-origin";
 import { tollProductName, vignetteOrderStatusOperatorLabels } from "@/lib/vignette/records";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 const STATUS_CHIP: Record<string, string> = {
   pending: "bg-slate-100 text-slate-700",
@@ -68,9 +69,10 @@ export function VignetteOrderCard({ order }: { order: AdminVignetteOrder }) {
   /** Runs one action; a success refreshes the list unless the action says otherwise. */
   const run = async (key: string, call: () => Promise<string | void>, fallback: string, refresh = true) => {
     setBusy(key);
+    const outcome = startSave();
     try {
       const message = await call();
-      if (message) toast.success(message);
+      if (message) outcome.done(message);
       if (refresh) await queryClient.invalidateQueries({ queryKey: adminVignetteOrdersKey });
     } catch (error) {
       toast.error(errorText(error, fallback));

@@ -10,6 +10,7 @@ import { ORDERS_PER_PAGE, clampPage, pageCount, pageRangeText } from "@/lib/admi
 import { vignetteOrderStatusOperatorLabels, vignetteOrderStatuses } from "@/lib/vignette/records";
 import { useOrderAlarm } from "./OrderAlarmProvider";
 import { VignetteOrderCard } from "./VignetteOrderCard";
+import { startSave } from "@/components/ui/use-save-action";
 
 const select = "rounded-md border border-slate-300 bg-white px-2 py-2 text-sm";
 const outline = "flex items-center gap-1.5 rounded-md border border-slate-300 bg-white px-3 py-2 text-sm text-slate-700 hover:bg-slate-50";
@@ -43,11 +44,12 @@ export function VignetteOrdersTab() {
   };
 
   const testRing = async () => {
+    const outcome = startSave();
     try {
       const answer = await vignetteAdminApi.testRing();
       if (!answer.push_configured) toast.error("Push-ul nu e configurat pe platformă (APNs/FCM).");
       else if (answer.devices === 0) toast.error("Niciun dispozitiv înregistrat. Deschide appul pe telefon și loghează-te ca acest admin.");
-      else toast.success(`Sonerie de test pornită către ${answer.devices} dispozitiv(e) — sună la interval până redeschizi lista de comenzi.`);
+      else outcome.done(`Sonerie de test pornită către ${answer.devices} dispozitiv(e) — sună la interval până redeschizi lista de comenzi.`);
     } catch {
       toast.error("Eroare la trimiterea soneriei de test.");
     }

@@ -2,7 +2,6 @@
 
 import { useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type VignetteCountryConfig, type VignetteCountrySettings } from "@/lib/api/vignette-admin";
 import { appendDuration, filledMatrix, matrixCell, pricedPerCategory, withMatrixCell } from "@/lib/admin/vignette-desk";
@@ -45,14 +44,14 @@ export function VignettePricesTab() {
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (!working) return;
       const body = pricedPerCategory(working) ? { ...working, price_matrix: filledMatrix(working) } : working;
       const saved = await vignetteAdminApi.saveConfig(body);
       queryClient.setQueryData<VignetteCountryConfig>(["admin-vignette-config", saved.country_code], saved);
       setDraft(null);
       await queryClient.invalidateQueries({ queryKey: ["admin-vignette-countries"] });
-      toast.success("Setări salvate.");
+      done("Setări salvate.");
     }, "Eroare la salvare.");
 
   return (

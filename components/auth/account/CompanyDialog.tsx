@@ -88,9 +88,9 @@ export function CompanyDialog({ open, onClose, company }: { open: boolean; onClo
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await companiesApi.updateCurrent(form);
-      toast.success("Datele firmei au fost salvate.");
+      done("Datele firmei au fost salvate.");
       void queryClient.invalidateQueries({ queryKey: companyQueryKey });
     }, "Salvare eșuată.");
 

@@ -2,7 +2,6 @@
 
 import { useEffect, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { PhoneField } from "@/components/ui/phone-field";
 import { authApi } from "@/lib/api/auth";
 import { useAuthStore } from "@/lib/auth/store";
@@ -36,13 +35,13 @@ export function ProfileDialog({ open, onClose, user }: { open: boolean; onClose:
   const refetchProfile = () => queryClient.invalidateQueries({ queryKey: profileQueryKey });
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const updated = await authApi.updateMe({
         full_name: joinFullName(nume, prenume),
         phone: phone || null,
         address: address.trim() || null,
       });
-      toast.success("Profilul a fost actualizat.");
+      done("Profilul a fost actualizat.");
       void refetchProfile();
       const store = useAuthStore.getState();
       if (store.accessToken && updated) store.updateUser(updated);

@@ -9,7 +9,7 @@ import type { CodeValues } from "./login-schemas";
 const codeRules = () => import("./login-schemas").then((m) => m.codeSchema);
 
 /** The six-digit code of the two-factor step. Answers false when the code was refused, to empty the field. */
-export function CodeStep({ onSubmit, onBack }: { onSubmit: (code: string) => Promise<boolean>; onBack: () => void }) {
+export function CodeStep({ onSubmit, onBack, placeholder }: { onSubmit: (code: string) => Promise<boolean>; onBack: () => void; placeholder?: string }) {
   const form = useForm<CodeValues>({ resolver: zodResolver(codeRules), defaultValues: { code: "" } });
   const submit = form.handleSubmit(async ({ code }) => {
     const accepted = await onSubmit(code);
@@ -30,6 +30,7 @@ export function CodeStep({ onSubmit, onBack }: { onSubmit: (code: string) => Pro
           inputMode="numeric"
           autoComplete="one-time-code"
           maxLength={6}
+          placeholder={placeholder}
           autoFocus
           className={`${inputClass} text-center text-lg tracking-[0.5em]`}
           aria-invalid={form.formState.errors.code ? true : undefined}

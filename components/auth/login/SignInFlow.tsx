@@ -34,10 +34,12 @@ export interface SignInFlowProps {
   challengeSubtitle: string;
   /** Shown above the first step only. */
   intro?: ReactNode;
+  /** The two-factor field's placeholder, where the screen shows one. */
+  codePlaceholder?: string;
 }
 
 /** Password, two-factor code and slider challenge: the sign-in page's and the landing dialog's steps. */
-export function SignInFlow({ onSignedIn, challengeSubtitle, intro }: SignInFlowProps) {
+export function SignInFlow({ onSignedIn, challengeSubtitle, intro, codePlaceholder }: SignInFlowProps) {
   const setAuth = useAuthStore((s) => s.setAuth);
   const { data: captcha } = useRecaptchaConfig();
   const iosShell = useIsIosShell();
@@ -127,7 +129,7 @@ export function SignInFlow({ onSignedIn, challengeSubtitle, intro }: SignInFlowP
   return (
     <>
       {challengeToken ? (
-        <CodeStep onSubmit={submitCode} onBack={() => setChallengeToken(null)} />
+        <CodeStep onSubmit={submitCode} onBack={() => setChallengeToken(null)} placeholder={codePlaceholder} />
       ) : (
         <>
           {intro}

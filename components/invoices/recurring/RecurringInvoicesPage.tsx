@@ -19,6 +19,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SideDialog } from "../SideDialog";
 import { ListTable } from "@/components/ui/list-table";
 import { ownEntry } from "@/lib/format/own-key";
+import { startSave } from "@/components/ui/use-save-action";
 
 export const recurringListKey = (companyId: unknown) => ["recurring-invoices", companyId ?? null] as const;
 
@@ -38,9 +39,13 @@ const rowButton = "rounded-md border border-slate-300 px-2 py-1 text-xs hover:bg
 function RescheduleDialog({ template, onClose }: { template: RecurringInvoiceTemplate | null; onClose: () => void }) {
   const [date, setDate] = useState(template?.next_run_date ?? "");
   const save = useMutation({
-    mutationFn: () => recurringInvoicesApi.update(template!.id, { next_run_date: date }),
-    onSuccess: () => {
-      toast.success("Data următoarei generări actualizată.");
+    mutationFn: async () => {
+      const outcome = startSave();
+      await recurringInvoicesApi.update(template!.id, { next_run_date: date });
+      return outcome;
+    },
+    onSuccess: (outcome) => {
+      outcome.done("Data următoarei generări actualizată.");
       onClose();
     },
     onError: () => toast.error("Nu am putut salva data."),
@@ -119,9 +124,10 @@ export function RecurringInvoicesPage() {
 
   const setActive = (t: RecurringInvoiceTemplate, active: boolean) =>
     runOnRow(t.id, async () => {
+      const outcome = startSave();
       try {
         await recurringInvoicesApi.update(t.id, { is_active: active });
-        toast.success(active ? "Șablon reactivat." : "Șablon pus pe pauză.");
+        outcome.done(active ? "Șablon reactivat." : "Șablon pus pe pauză.");
         await refetch();
       } catch {
         toast.error("Nu am putut actualiza șablonul.");
@@ -135,9 +141,10 @@ export function RecurringInvoicesPage() {
     });
     if (!sure) return;
     await runOnRow(t.id, async () => {
+      const outcome = startSave();
       try {
         await recurringInvoicesApi.remove(t.id);
-        toast.success("Șablon șters.");
+        outcome.done("Șablon șters.");
         await refetch();
       } catch {
         toast.error("Nu am putut șterge șablonul.");

@@ -60,6 +60,13 @@ describe("a module switch", () => {
     expect(toasts.success).not.toHaveBeenCalled();
   });
 
+  it("turns a feature when its name is clicked, not only its switch", async () => {
+    const seen = serve("transport", { enabled: true, features: { tracking: true } }, { enabled: true });
+    renderPage(<ModuleSwitchCard member="transport" />);
+    await userEvent.click(await screen.findByText("Tracking GPS live"));
+    await waitFor(() => expect(seen.sent).toEqual([{ enabled: true, features: { tracking: false } }]));
+  });
+
   it("keeps the status as read when the switch fails, and says the service's reason", async () => {
     const seen = serve("agricultura", { enabled: false }, "fail");
     renderPage(<ModuleSwitchCard member="agricultura" />);

@@ -7,6 +7,7 @@ import { Switch } from "@/components/documents/Switch";
 import { errorText } from "@/lib/api/error-text";
 import { agriModuleApi, moduleStatusQueryKey, transportModuleApi, type ModuleSwitchApi } from "@/lib/api/modules";
 import { useAuthStore } from "@/lib/auth/store";
+import { startSave } from "@/components/ui/use-save-action";
 
 interface ModuleMember {
   module: "transport" | "agricultura";
@@ -73,9 +74,10 @@ export function ModuleSwitchCard({ member: which }: { member: "transport" | "agr
 
   const toggle = async (next: boolean) => {
     setToggling(true);
+    const outcome = startSave();
     try {
       const answer = await member.api.toggle(next);
-      toast.success(answer?.enabled ? `Modul ${member.name} activat.` : `Modul ${member.name} dezactivat.`);
+      outcome.done(answer?.enabled ? `Modul ${member.name} activat.` : `Modul ${member.name} dezactivat.`);
       await queryClient.invalidateQueries({ queryKey: key });
     } catch (error) {
       toast.error(errorText(error, "Eroare la actualizare modul."));

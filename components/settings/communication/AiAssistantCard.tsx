@@ -2,12 +2,11 @@
 
 import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { Switch } from "@/components/documents/Switch";
 import { aiBillingQueryKey, aiPlatformApi, aiStatusQueryKey } from "@/lib/api/ai-platform";
-import { errorText } from "@/lib/api/error-text";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { aiModelOptionLabel, centsAmount, selectableModels, thresholdCents, wholeUnits } from "@/lib/settings/usage-billing";
+import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 const button =
   "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
@@ -34,16 +33,11 @@ function AiAssistantCardBody() {
     if (storedThreshold !== undefined) setThreshold(wholeUnits(storedThreshold));
   }, [storedThreshold]);
 
-  const run = async (action: () => Promise<void>, failure = "Eroare.") => {
+  const run = async (action: SaveWrite, failure = "Eroare.") => {
     setSaving(true);
-    try {
-      await action();
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    } finally {
-      setSaving(false);
-      await Promise.all([queryClient.invalidateQueries({ queryKey: aiStatusQueryKey }), queryClient.invalidateQueries({ queryKey: aiBillingQueryKey })]);
-    }
+    await saveAndTell(action, failure);
+    setSaving(false);
+    await Promise.all([queryClient.invalidateQueries({ queryKey: aiStatusQueryKey }), queryClient.invalidateQueries({ queryKey: aiBillingQueryKey })]);
   };
 
   const header = (
@@ -97,9 +91,9 @@ function AiAssistantCardBody() {
               value={current?.model_id ?? ""}
               disabled={saving}
               onChange={(e) =>
-                void run(async () => {
+                void run(async (done) => {
                   await aiPlatformApi.setModel(e.target.value);
-                  toast.success("Model salvat.");
+                  done("Model salvat.");
                 })
               }
             >
@@ -138,9 +132,9 @@ function AiAssistantCardBody() {
                 className={button}
                 disabled={saving}
                 onClick={() =>
-                  void run(async () => {
+                  void run(async (done) => {
                     await aiPlatformApi.setAllowedModels(allowed);
-                    toast.success("Acces modele salvat.");
+                    done("Acces modele salvat.");
                   })
                 }
               >
@@ -162,9 +156,9 @@ function AiAssistantCardBody() {
                   className={button}
                   disabled={saving}
                   onClick={() =>
-                    void run(async () => {
+                    void run(async (done) => {
                       await aiPlatformApi.setThreshold(thresholdCents(threshold));
-                      toast.success("Prag salvat.");
+                      done("Prag salvat.");
                     })
                   }
                 >
@@ -176,9 +170,9 @@ function AiAssistantCardBody() {
                 className={button}
                 disabled={saving || b.balance_cents < b.min_charge_cents}
                 onClick={() =>
-                  void run(async () => {
+                  void run(async (done) => {
                     const answer = await aiPlatformApi.payNow();
-                    toast.success(answer?.message ?? "");
+                    done(answer?.message ?? "");
                   }, "Plată eșuată.")
                 }
               >

@@ -2,11 +2,10 @@
 
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { companiesApi } from "@/lib/api/companies";
-import { errorText } from "@/lib/api/error-text";
 import { companySettingsQueryKey, type NotificationSettings } from "@/lib/api/settings";
 import { useCompanySettings } from "../use-company-settings";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 type Channel = NonNullable<NotificationSettings["invoice_send_channel"]>;
 
@@ -28,15 +27,12 @@ export function SendChannelCard() {
   const choose = async (value: Channel) => {
     if (value === shown || pending !== null) return;
     setPending(value);
-    try {
+    await saveAndTell(async (done) => {
       await companiesApi.updateSettings({ notifications: { invoice_send_channel: value } });
-      toast.success("Preferință de trimitere salvată.");
+      done("Preferință de trimitere salvată.");
       await queryClient.invalidateQueries({ queryKey: companySettingsQueryKey });
-    } catch (error) {
-      toast.error(errorText(error, "Eșec salvare."));
-    } finally {
-      setPending(null);
-    }
+    }, "Eșec salvare.");
+    setPending(null);
   };
 
   return (

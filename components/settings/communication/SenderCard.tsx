@@ -2,12 +2,11 @@
 
 import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { emailSenderApi, emailSenderQueryKey } from "@/lib/api/email-sender";
-import { errorText } from "@/lib/api/error-text";
 import { smsPlatformQueryKeys } from "@/lib/api/sms-platform";
 import { useAuthStore } from "@/lib/auth/store";
 import { canSaveSender } from "@/lib/settings/communication";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button = "rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700 disabled:cursor-not-allowed disabled:opacity-50";
@@ -25,19 +24,16 @@ export function SenderCard() {
 
   const save = async () => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await emailSenderApi.save(name.trim());
-      toast.success("Brand expeditor salvat.");
+      done("Brand expeditor salvat.");
       setName(answer?.from_name ?? name.trim());
       await Promise.all([
         queryClient.invalidateQueries({ queryKey: emailSenderQueryKey }),
         queryClient.invalidateQueries({ queryKey: smsPlatformQueryKeys.status(companyId) }),
       ]);
-    } catch (error) {
-      toast.error(errorText(error, "Eșec salvare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eșec salvare.");
+    setSaving(false);
   };
 
   return (

@@ -3,11 +3,11 @@
 import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { errorText } from "@/lib/api/error-text";
 import { smsPlatformApi, smsPlatformQueryKeys } from "@/lib/api/sms-platform";
 import { useAuthStore } from "@/lib/auth/store";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { formatCents, smsCapText, smsCostCell, smsDateCell, smsPurposeLabel, thresholdCents, wholeUnits } from "@/lib/settings/usage-billing";
+import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 const button =
   "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
@@ -54,36 +54,31 @@ function SmsPlatformCardBody() {
   const balanceCents = b ? b.balance_cents : s.unbilled_cents;
   const balanceCurrency = b ? b.currency : currency;
 
-  const run = async (action: () => Promise<void>) => {
+  const run = async (action: SaveWrite) => {
     setBusy(true);
-    try {
-      await action();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-      await Promise.all([
-        queryClient.invalidateQueries({ queryKey: keys.status(companyId) }),
-        queryClient.invalidateQueries({ queryKey: keys.billing(companyId) }),
-      ]);
-    }
+    await saveAndTell(action, "Eroare.");
+    setBusy(false);
+    await Promise.all([
+      queryClient.invalidateQueries({ queryKey: keys.status(companyId) }),
+      queryClient.invalidateQueries({ queryKey: keys.billing(companyId) }),
+    ]);
   };
 
   const toggle = () =>
-    run(async () => {
+    run(async (done) => {
       const answer = await smsPlatformApi.toggle(!s.enabled);
-      toast.success("Funcția SMS actualizată.");
+      done("Funcția SMS actualizată.");
       if (answer?.enabled && !answer.has_card) toast.info("Atașează un card — fără el funcția SMS devine indisponibilă la prima încasare.");
     });
   const payNow = () =>
-    run(async () => {
+    run(async (done) => {
       const answer = await smsPlatformApi.payNow();
-      toast.success(answer?.message || `Încasat ${formatCents(answer?.amount_cents ?? 0, answer?.currency ?? balanceCurrency)}. Factura ${answer?.invoice_number ?? ""}.`);
+      done(answer?.message || `Încasat ${formatCents(answer?.amount_cents ?? 0, answer?.currency ?? balanceCurrency)}. Factura ${answer?.invoice_number ?? ""}.`);
     });
   const saveThreshold = () =>
-    run(async () => {
+    run(async (done) => {
       await smsPlatformApi.setThreshold(thresholdCents(threshold));
-      toast.success("Limită actualizată.");
+      done("Limită actualizată.");
     });
 
   return (

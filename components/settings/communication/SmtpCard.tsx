@@ -2,11 +2,10 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
-import { errorText } from "@/lib/api/error-text";
 import { defaultSmtpConfig, smtpApi, smtpStatusQueryKey, type SmtpConfig } from "@/lib/api/smtp";
 import { canSaveSmtp, smtpSecurityOf, withSmtpSecurity, type SmtpSecurity } from "@/lib/settings/communication";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -35,44 +34,35 @@ export function SmtpCard() {
 
   const save = async () => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       await smtpApi.saveConfig(form);
-      toast.success("SMTP salvat.");
+      done("SMTP salvat.");
       setOpen(false);
       setForm((f) => ({ ...f, password: "" }));
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec salvare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eșec salvare.");
+    setSaving(false);
   };
 
   const test = async () => {
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await smtpApi.test();
-      toast.success(answer?.message ?? "");
+      done(answer?.message ?? "");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Test eșuat."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Test eșuat.");
+    setBusy(false);
   };
 
   const remove = async () => {
     if (!(await confirmDialog("Ștergi config SMTP? Emailurile vor merge din no-reply."))) return;
     setBusy(true);
-    try {
+    await saveAndTell(async (done) => {
       await smtpApi.deleteConfig();
-      toast.success("Config SMTP șters — emailurile vor merge din no-reply platformă.");
+      done("Config SMTP șters — emailurile vor merge din no-reply platformă.");
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec salvare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eșec salvare.");
+    setBusy(false);
   };
 
   return (

@@ -4,11 +4,11 @@ import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { Switch } from "@/components/documents/Switch";
-import { errorText } from "@/lib/api/error-text";
 import { reminderSettingsApi, reminderSettingsQueryKey, type ReminderKind, type ReminderRule, type ReminderRules } from "@/lib/api/reminders";
 import { useAuthStore } from "@/lib/auth/store";
 import { reminderKinds, rulesFromSettings } from "@/lib/settings/reminders";
 import { ReminderOffsetsInput } from "./ReminderOffsetsInput";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -42,22 +42,20 @@ export function DocumentRemindersCard() {
 
   const save = async () => {
     setSaving(true);
-    try {
+    await saveAndTell(async (done) => {
       const stored = await reminderSettingsApi.update(rules);
-      toast.success("Setări memento salvate.");
+      done("Setări memento salvate.");
       queryClient.setQueryData(key, stored);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la salvare."));
-    } finally {
-      setSaving(false);
-    }
+    }, "Eroare la salvare.");
+    setSaving(false);
   };
 
   const test = async () => {
     setTesting(true);
+    const outcome = startSave();
     try {
       const answer = await reminderSettingsApi.test({ doc_type: testKind, channel: testChannel, to: testTo.trim() });
-      if (answer?.ok) toast.success(testChannel === "sms" ? "SMS de test trimis." : "Email de test trimis.");
+      if (answer?.ok) outcome.done(testChannel === "sms" ? "SMS de test trimis." : "Email de test trimis.");
       else toast.error(answer?.error || "Eșec trimitere.");
     } catch {
       toast.error("Eroare la trimiterea testului.");

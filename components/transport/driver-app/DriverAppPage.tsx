@@ -3,12 +3,11 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, CheckCircle2, LoaderCircle, ThumbsDown, ThumbsUp } from "lucide-react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { errorText } from "@/lib/api/error-text";
 import { driverApi, type DriverTrip } from "@/lib/api/transport-drivers";
 import { activeBreak, driverCardAction, driverRouteText, driverTripStatusLabel, stopToast } from "@/lib/transport/driver-app";
 import { promptDialog } from "@/lib/ui/dialog-queue";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const btn = "inline-flex items-center justify-center gap-1 rounded-md px-3 py-2 text-sm font-medium disabled:opacity-50";
 const primary = `${btn} bg-slate-900 text-white`;
@@ -16,17 +15,12 @@ const secondary = `${btn} border border-slate-300 bg-white text-slate-700`;
 
 function useDriverAction() {
   const queryClient = useQueryClient();
-  return async (key: "driver-trips" | "driver-breaks", call: () => Promise<unknown>, success: string): Promise<boolean> => {
-    try {
+  return (key: "driver-trips" | "driver-breaks", call: () => Promise<unknown>, success: string): Promise<boolean> =>
+    saveAndTell(async (done) => {
       await call();
-      toast.success(success);
+      done(success);
       await queryClient.invalidateQueries({ queryKey: [key] });
-      return true;
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-      return false;
-    }
-  };
+    }, "Eroare.");
 }
 
 function PodDialog({ trip, onClose }: { trip: DriverTrip; onClose: () => void }) {

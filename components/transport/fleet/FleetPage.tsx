@@ -4,7 +4,6 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQueryClient } from "@tanstack/react-query";
 import { Banknote, Pencil, Plus, Power, Save } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
@@ -25,10 +24,10 @@ export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "ne
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof VehicleFormValues>(key: K, value: VehicleFormValues[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       if (isNew) await vehiclesApi.create(vehicleBody(values, true));
       else await vehiclesApi.update(vehicle.id, vehicleBody(values, false));
-      toast.success(isNew ? "Vehicul adăugat." : "Vehicul actualizat.");
+      done(isNew ? "Vehicul adăugat." : "Vehicul actualizat.");
       await invalidateKeys(queryClient, ["transport-vehicles"]);
       onClose();
     }, "Eroare.");
@@ -97,9 +96,9 @@ function VehicleActions({ vehicle, onCosts, onEdit }: { vehicle: Vehicle; onCost
   const { saving: busy, runSave } = useSaveAction();
   const deactivate = async () => {
     if (!(await confirmDialog(`Dezactivezi „${vehicle.plate_number}"?`))) return;
-    await runSave(async () => {
+    await runSave(async (done) => {
       await vehiclesApi.deactivate(vehicle.id);
-      toast.success("Vehicul dezactivat.");
+      done("Vehicul dezactivat.");
       await invalidateKeys(queryClient, ["transport-vehicles"]);
     }, "Ștergere eșuată.");
   };

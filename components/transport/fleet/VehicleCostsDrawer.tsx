@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
@@ -38,9 +37,9 @@ function DocumentsTab({ vehicle }: { vehicle: Vehicle }) {
     queryFn: async () => (await transportComplianceApi.list()).filter((d) => d.vehicle_id === vehicle.id),
   });
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await vehicleCostsApi.addComplianceDoc(complianceDocBody(vehicle.id, row!));
-      toast.success("Document adăugat.");
+      done("Document adăugat.");
       setRow(null);
       await refresh();
     }, "Eroare.");
@@ -111,9 +110,9 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
   const { saving, runSave } = useSaveAction();
   const expenses = useQuery({ queryKey: ["vehicle-expenses", vehicle.id], queryFn: () => vehicleCostsApi.expenses(vehicle.id) });
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await vehicleCostsApi.addExpense(expenseBody(vehicle.id, row!));
-      toast.success("Cheltuială adăugată.");
+      done("Cheltuială adăugată.");
       setRow(null);
       await refresh();
     }, "Eroare.");
@@ -169,7 +168,7 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
               <p className="font-medium">{ownEntry(expenseCategoryLabels, e.category) ?? e.category}</p>
               {e.description ? <p className="text-slate-600">{e.description}</p> : null}
               <p className="text-xs text-slate-500">
-                {e.expense_date} · {e.supplier_name}
+                {e.supplier_name ? `${e.expense_date} · ${e.supplier_name}` : e.expense_date}
               </p>
             </div>
             <span className="whitespace-nowrap">

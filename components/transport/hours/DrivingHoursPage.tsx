@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Check, Pencil, RefreshCw, Save } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -33,9 +32,9 @@ function ManualDialog({ row, onClose }: { row: DrivingHoursStatus; onClose: () =
   const [minutes, setMinutes] = useState(String(row.daily_minutes));
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await drivingHoursApi.manual({ driver_id: row.driver_id, day: row.day, driving_minutes: typedNumber(minutes) });
-      toast.success("Ore actualizate.");
+      done("Ore actualizate.");
       onClose();
       await queryClient.invalidateQueries({ queryKey: ["driving-hours"] });
     }, "Eroare.");
@@ -67,9 +66,9 @@ export function DrivingHoursPage() {
   const rows = status.data ?? [];
   const issues = rows.filter((r) => r.status !== "ok").length;
   const recompute = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await drivingHoursApi.recompute();
-      toast.success("Ore recalculate din telemetrie.");
+      done("Ore recalculate din telemetrie.");
       await queryClient.invalidateQueries({ queryKey: ["driving-hours"] });
     }, "Eroare.");
 

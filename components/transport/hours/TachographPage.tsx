@@ -3,7 +3,6 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Settings, Upload } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -50,9 +49,9 @@ function UploadDialog({ companyId, onClose }: { companyId: string | number; onCl
   const { saving, runSave } = useSaveAction();
   const vehicles = useQuery({ queryKey: ["transport-vehicles-tacho-picker", companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }) });
   const upload = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await tachographApi.uploadManual(tachoUploadForm(file!, { file_type: fileType, vehicle_id: vehicleId, card_number: card }));
-      toast.success("Fișier DDD încărcat.");
+      done("Fișier DDD încărcat.");
       await queryClient.invalidateQueries({ queryKey: ["tacho-status"] });
       onClose();
     }, "Eroare la încărcare.");

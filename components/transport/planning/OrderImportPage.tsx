@@ -2,7 +2,6 @@
 
 import { useState } from "react";
 import { FileUp, Sparkles } from "lucide-react";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { ORDER_DRAFT_FIELDS, orderIntakeApi, type OrderDraft, type OrderDraftField } from "@/lib/api/transport-quotes";
@@ -20,10 +19,10 @@ export function OrderImportPage() {
   const [draft, setDraft] = useState<DraftTexts | null>(null);
   const { saving, runSave } = useSaveAction();
   const extract = (body: { text: string } | { pdf_base64: string; text: string }) =>
-    runSave(async () => {
+    runSave(async (done) => {
       const answer = await orderIntakeApi.extract(body);
       setDraft(toTexts(answer.draft ?? {}));
-      toast.success(`Comandă extrasă cu ${answer.model_id || "AI"}.`);
+      done(`Comandă extrasă cu ${answer.model_id || "AI"}.`);
     }, "Eroare extragere.");
   const onFile = async (file: File | undefined) => {
     if (!file) return;

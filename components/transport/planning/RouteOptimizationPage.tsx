@@ -2,7 +2,6 @@
 
 import { useState } from "react";
 import { Route } from "lucide-react";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { routeOptimizerApi, type RouteOptimization } from "@/lib/api/route-optimizer";
@@ -17,9 +16,9 @@ export function RouteOptimizationPage() {
   const [result, setResult] = useState<RouteOptimization | null>(null);
   const { saving, runSave } = useSaveAction();
   const optimize = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       setResult(await routeOptimizerApi.optimize(Number(tripId)));
-      toast.success("Rută optimizată.");
+      done("Rută optimizată.");
     }, "Eroare.");
   return (
     <div className="space-y-4">

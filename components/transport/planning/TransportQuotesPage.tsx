@@ -3,14 +3,12 @@
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ArrowRightCircle, Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { transportQuotesApi, type TransportQuote } from "@/lib/api/transport-quotes";
 import { typedNumber } from "@/lib/transport/fleet";
 import { listRouteText } from "@/lib/transport/trips";
@@ -25,7 +23,7 @@ function NewQuoteDialog({ onClose }: { onClose: () => void }) {
   const { saving, runSave } = useSaveAction();
   const set = (key: keyof typeof v, value: string) => setV((x) => ({ ...x, [key]: value }));
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await transportQuotesApi.create({
         code: v.code,
         origin_address: v.origin_address,
@@ -36,7 +34,7 @@ function NewQuoteDialog({ onClose }: { onClose: () => void }) {
         offered_price: typedNumber(v.offered_price),
         currency: "RON",
       });
-      toast.success("Deviz creat.");
+      done("Deviz creat.");
       await invalidateKeys(queryClient, ["transport-quotes"]);
       onClose();
     }, "Eroare.");
@@ -81,27 +79,22 @@ function NewQuoteDialog({ onClose }: { onClose: () => void }) {
 function QuoteActions({ quote }: { quote: TransportQuote }) {
   const queryClient = useQueryClient();
   const [busy, setBusy] = useState(false);
-  const run = async (work: () => Promise<void>) => {
+  const run = async (work: SaveWrite) => {
     setBusy(true);
-    try {
-      await work();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    await saveAndTell(work, "Eroare.");
+    setBusy(false);
   };
   const convert = () =>
-    run(async () => {
+    run(async (done) => {
       const answer = await transportQuotesApi.convert(quote.id);
-      toast.success(`Convertit în cursa ${answer.trip_code}.`);
+      done(`Convertit în cursa ${answer.trip_code}.`);
       await invalidateKeys(queryClient, ["transport-quotes", "transport-trips", "transport-trips-picker"]);
     });
   const remove = async () => {
     if (!(await confirmDialog(`Ștergi devizul ${quote.code}?`))) return;
-    await run(async () => {
+    await run(async (done) => {
       await transportQuotesApi.remove(quote.id);
-      toast.success("Deviz șters.");
+      done("Deviz șters.");
       await invalidateKeys(queryClient, ["transport-quotes"]);
     });
   };

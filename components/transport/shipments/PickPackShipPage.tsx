@@ -6,7 +6,7 @@ import { Box, CheckCircle2, Hand, Plus, Send, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
@@ -43,9 +43,9 @@ export function PickPackShipPage() {
   const refresh = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["transport-pick-tasks"] }), queryClient.invalidateQueries({ queryKey: ["transport-shipments"] })]);
 
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await pickTasksApi.create(sid, { product_id: Number(task.product_id), warehouse_id: Number(task.warehouse_id), quantity: typedNumber(task.quantity) });
-      toast.success("Sarcină de culegere adăugată.");
+      done("Sarcină de culegere adăugată.");
       setTask({ product_id: "", warehouse_id: "", quantity: "" });
       await refresh();
     }, "Eroare.");
@@ -54,17 +54,14 @@ export function PickPackShipPage() {
     const view = ownEntry(STEP_OF, t.status);
     if (!view) return;
     setRunning(t.id);
-    try {
+    await saveAndTell(async (done) => {
       if (view.step === "pick") await pickTasksApi.pick(sid, t.id);
       else if (view.step === "pack") await pickTasksApi.pack(sid, t.id);
       else await pickTasksApi.ship(sid, t.id, shipTrip ? Number(shipTrip) : null);
-      toast.success(view.done);
+      done(view.done);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setRunning(null);
-    }
+    }, "Eroare.");
+    setRunning(null);
   };
   const remove = async (t: PickTask) => {
     try {

@@ -30,9 +30,9 @@ function NewShipmentDialog({ onClose }: { onClose: () => void }) {
   const [notes, setNotes] = useState("");
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await shipmentsApi.create({ code, notes });
-      toast.success("Expediție creată.");
+      done("Expediție creată.");
       await invalidateKeys(queryClient, ["transport-shipments", "transport-shipments-picker"]);
       onClose();
     }, "Eroare.");
@@ -76,9 +76,9 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
       await refresh();
     }, "Eroare.");
   const attach = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await shipmentsApi.attachTrip(s.id, Number(tripId));
-      toast.success("Cursă atașată.");
+      done("Cursă atașată.");
       setTripId("");
       await refresh();
     }, "Eroare.");

@@ -2,17 +2,16 @@
 
 import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, LoadError } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { tollsApi, type TollQuote } from "@/lib/api/transport-taxes";
 import type { Vehicle } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { money, tollTypeText, withoutPlatformVignettes } from "@/lib/transport/taxes";
 import { invalidateKeys } from "../parts";
 import { VehiclePlate } from "./VehiclePlate";
+import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
@@ -32,30 +31,25 @@ export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
   const picked = country?.durations.find((d) => d.code === duration);
   const hasVehicle = vehicleId !== "" || plate.trim() !== "";
 
-  const run = async (work: () => Promise<void>) => {
+  const run = async (work: SaveWrite) => {
     if (busy.current) return;
     busy.current = true;
     setWorking(true);
-    try {
-      await work();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      busy.current = false;
-      setWorking(false);
-    }
+    await saveAndTell(work, "Eroare.");
+    busy.current = false;
+    setWorking(false);
   };
   const ask = () =>
-    run(async () => {
+    run(async (done) => {
       if (!country || !picked) return;
       setQuote(await tollsApi.quote(country.country_code, picked.code));
     });
   const buy = () =>
-    run(async () => {
+    run(async (done) => {
       if (!country || !picked || !hasVehicle) return;
       const body = vehicleId ? { country_code: country.country_code, duration_code: picked.code, vehicle_id: Number(vehicleId) } : { country_code: country.country_code, duration_code: picked.code, plate_number: plate };
       const order = await tollsApi.buy(body);
-      toast.success(`Emis: ${order.provider_ref}`);
+      done(`Emis: ${order.provider_ref}`);
       setQuote(null);
       await invalidateKeys(queryClient, ["tolls-orders", "transport-compliance"]);
     });
@@ -102,7 +96,7 @@ export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
           >
             {(country?.durations ?? []).map((d) => (
               <option key={d.code} value={d.code}>
-                {d.label} — {d.total_price} {country?.currency}
+                {d.label} — {money(d.total_price, country?.currency ?? "")}
               </option>
             ))}
           </select>

@@ -8,13 +8,13 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, LoadError } from "@/components/purchases/page-parts";
 import { getApiBase } from "@/lib/api/api-base";
-import { errorText } from "@/lib/api/error-text";
 import { tenantVignettesApi, type VignetteOrderAnswer } from "@/lib/api/transport-taxes";
 import type { Vehicle } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { feesTotal, money, vignetteBadge, vignetteDocumentHref } from "@/lib/transport/taxes";
 import { invalidateKeys } from "../parts";
 import { VehiclePlate } from "./VehiclePlate";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The card provider's libraries load only when a purchase needs a card.
 const CardPaymentForm = dynamic(() => import("@/components/portal/CardPaymentForm").then((m) => m.CardPaymentForm), {
@@ -102,21 +102,18 @@ export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
     if (busy.current || !picked || !plate) return;
     busy.current = true;
     setBuying(true);
-    try {
+    await saveAndTell(async (done) => {
       const answer = await tenantVignettesApi.buy({ country_code: country, duration_code: picked.code, plate_number: plate });
       if (answer.needs_payment) {
         setPayment(answer);
       } else {
-        toast.success(answer.status === "emitted" ? "Vinietă emisă." : PAID_TEXT);
+        done(answer.status === "emitted" ? "Vinietă emisă." : PAID_TEXT);
         clearVehicle();
       }
       await reloadOrders();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la cumpărare."));
-    } finally {
-      busy.current = false;
-      setBuying(false);
-    }
+    }, "Eroare la cumpărare.");
+    busy.current = false;
+    setBuying(false);
   };
 
   if (countries.isPending && companyId !== null) return <p className="text-sm text-slate-500"> Se încarcă vinietele…</p>;
@@ -170,7 +167,7 @@ export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
                 <option value="">— alege —</option>
                 {cat.durations.map((d) => (
                   <option key={d.code} value={d.code}>
-                    {d.label} — {d.total_price} {cat.currency}
+                    {d.label} — {money(d.total_price, cat.currency)}
                   </option>
                 ))}
               </select>

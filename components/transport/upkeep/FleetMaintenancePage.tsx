@@ -3,13 +3,11 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CheckCircle2, Plus, Save, Trash2, Wrench } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { maintenanceApi, type MaintenancePlan } from "@/lib/api/maintenance";
 import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
@@ -73,9 +71,9 @@ function NewPlanDialog({ companyId, onClose }: { companyId: CompanyId; onClose: 
   const [v, setV] = useState({ vehicle_id: "", name: "", maintenance_type: "service", interval_km: "", interval_days: "" });
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await maintenanceApi.createPlan({ vehicle_id: Number(v.vehicle_id), name: v.name, maintenance_type: v.maintenance_type, interval_km: optionalInt(v.interval_km), interval_days: optionalInt(v.interval_days) });
-      toast.success("Plan creat.");
+      done("Plan creat.");
       await refreshKeys(queryClient);
       onClose();
     }, "Eroare.");
@@ -127,7 +125,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
   const { saving, runSave } = useSaveAction();
   const withLines = lines.length > 0;
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await maintenanceApi.complete(plan.id, {
         odometer_km: optionalInt(odometer),
         labor_cost: typedNumber(labor),
@@ -136,7 +134,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
         supplier_name: supplier,
         parts: partLineBodies(lines),
       });
-      toast.success("Mentenanță înregistrată.");
+      done("Mentenanță înregistrată.");
       await refreshKeys(queryClient);
       onClose();
     }, "Eroare.");
@@ -186,7 +184,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
   const [lines, setLines] = useState<PartLine[]>([]);
   const { saving, runSave } = useSaveAction();
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await maintenanceApi.addRecord({
         vehicle_id: Number(vehicleId),
         maintenance_type: type,
@@ -196,7 +194,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
         ...(date ? { performed_at: date } : {}),
         parts: partLineBodies(lines),
       });
-      toast.success("Intervenție înregistrată.");
+      done("Intervenție înregistrată.");
       await refreshKeys(queryClient);
       onSaved();
     }, "Eroare.");
@@ -280,13 +278,11 @@ export function FleetMaintenancePage() {
   const rows = plans.data ?? [];
   const remove = async (plan: MaintenancePlan) => {
     if (!(await confirmDialog(`Dezactivezi planul „${plan.name}"?`))) return;
-    try {
+    await saveAndTell(async (done) => {
       await maintenanceApi.deletePlan(plan.id);
-      toast.success("Plan dezactivat.");
+      done("Plan dezactivat.");
       await refreshKeys(queryClient);
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   return (
     <div className="space-y-4">

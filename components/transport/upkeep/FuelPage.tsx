@@ -3,9 +3,8 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CreditCard, Fuel, Upload } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { FUEL_PROVIDERS, fuelApi } from "@/lib/api/fuel";
 import { vehiclesApi } from "@/lib/api/vehicles";
@@ -32,18 +31,19 @@ function CardsTab({ companyId }: { companyId: CompanyId }) {
   const [vehicleId, setVehicleId] = useState("");
   const { saving, runSave } = useSaveAction();
   const add = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await fuelApi.createCard({ provider, card_number: number, ...(vehicleId ? { vehicle_id: Number(vehicleId) } : {}) });
-      toast.success("Card adăugat.");
+      done("Card adăugat.");
       setProvider("dkv");
       setNumber("");
       setVehicleId("");
       await queryClient.invalidateQueries({ queryKey: ["fuel-cards"] });
     }, "Eroare.");
   const deactivate = async (id: number) => {
+    const outcome = startSave();
     try {
       await fuelApi.deleteCard(id);
-      toast.success("Card dezactivat.");
+      outcome.done("Card dezactivat.");
       await queryClient.invalidateQueries({ queryKey: ["fuel-cards"] });
     } catch {
       // Nothing of its own: the card stays as listed.
@@ -151,9 +151,9 @@ function ImportTab() {
     if (file) setContent(await file.text());
   };
   const send = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const result = await fuelApi.importCsv(content, "generic");
-      toast.success(importToastText(result));
+      done(importToastText(result));
       setContent("");
       await queryClient.invalidateQueries({ queryKey: ["fuel-txns"] });
     }, "Eroare import.");
@@ -217,9 +217,10 @@ function ExciseTab({ companyId, range, onRange }: { companyId: CompanyId; range:
   const queryClient = useQueryClient();
   const report = useQuery({ queryKey: ["fuel-excise", companyId, range.from, range.to], queryFn: () => fuelApi.excise(range.from, range.to) });
   const seed = async () => {
+    const outcome = startSave();
     try {
       const answer = await fuelApi.seedExciseRates();
-      toast.success(`${answer.created} rate implicite adăugate.`);
+      outcome.done(`${answer.created} rate implicite adăugate.`);
       await queryClient.invalidateQueries({ queryKey: ["fuel-excise"] });
     } catch {
       // Seeding shows nothing of its own on failure.

@@ -67,8 +67,9 @@ export function PartsEditor({
       ) : null}
       {lines.length === 0 ? <p className="text-xs text-slate-500">Nicio piesă. Alege din stoc sau adaugă manual (piesă montată de service extern).</p> : null}
       {lines.map((l) => (
-        <div key={l.key} className="grid grid-cols-[1fr_5rem_6rem_6rem_auto_auto] items-center gap-2 text-sm" data-testid="part-line">
-          <input aria-label="Descriere piesă" className={inputClass} value={l.description} readOnly={l.product_id !== null} onChange={(e) => change(l.key, { description: e.target.value })} />
+        // The description has a row of its own: beside the figures it kept only a few letters' width in the dialogs.
+        <div key={l.key} className="grid grid-cols-[5rem_6rem_minmax(6rem,1fr)_auto_auto] items-center gap-2 text-sm" data-testid="part-line">
+          <input aria-label="Descriere piesă" className={`${inputClass} col-span-5`} value={l.description} readOnly={l.product_id !== null} onChange={(e) => change(l.key, { description: e.target.value })} />
           <input aria-label="Cantitate" type="number" className={inputClass} value={l.quantity} onChange={(e) => change(l.key, { quantity: e.target.value })} />
           <input aria-label="Cost unitar" type="number" className={inputClass} value={l.unit_cost} onChange={(e) => change(l.key, { unit_cost: e.target.value })} />
           <span className="text-right" data-testid="line-total">

@@ -24,6 +24,14 @@ const invoice = (fields: Record<string, unknown> = {}) => ({
 });
 
 describe("stand-in sales documents", () => {
+  it("answers each invoice with its series code and number beside the document number", async () => {
+    const list = await call("GET", "/facturi?q=FCT-0042");
+    const row = (list.json as { items: Record<string, unknown>[] }).items[0];
+    expect(row).toMatchObject({ document_number: "FCT-0042", series: "FCT", number: "0042" });
+    const one = await call("GET", `/facturi/${String(row.id)}`);
+    expect(one.json).toMatchObject({ series: "FCT", number: "0042" });
+  });
+
   it("issues an invoice in the series with the next number and the totals of the document", async () => {
     const created = await call("POST", "/facturi", invoice());
     expect(created.status).toBe(201);

@@ -154,7 +154,17 @@ function findInvoice(req: StandinRequest): InvoiceRecord {
   return found;
 }
 
-const visible = ({ company_id: _c, number: _n, receipts, ...rest }: InvoiceRecord) => ({ ...rest, has_receipts: receipts.length > 0 });
+/** The series code and the number as the service also answers them: the two sides of the last "-" of the document number. */
+function seriesAndNumber(documentNumber: string): { series: string; number: string } {
+  const cut = documentNumber.lastIndexOf("-");
+  return { series: cut > 0 ? documentNumber.slice(0, cut) : "", number: documentNumber.slice(cut + 1) };
+}
+
+const visible = ({ company_id: _c, number: _n, receipts, ...rest }: InvoiceRecord) => ({
+  ...rest,
+  ...seriesAndNumber(rest.document_number),
+  has_receipts: receipts.length > 0,
+});
 const bad = (detail: string) => new HttpError(400, detail, "validation_error");
 
 function isoDate(value: unknown, label: string): string {

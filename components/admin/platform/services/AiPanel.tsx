@@ -2,7 +2,6 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { integerOr, microCentsText, microsText, priceToMicros, typedSecret, withMarkupText } from "@/lib/admin/platform-services";
 import { platformAiApi, type AiCatalogEntry, type PlatformAiStatus } from "@/lib/api/platform-services";
@@ -146,9 +145,9 @@ function ModelRow({ model, markup, currency }: { model: AiCatalogEntry; markup: 
   const outputMicros = priceToMicros(output);
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       await platformAiApi.saveModel({ model_id: model.model_id, input_price_micros_per_mtok: inputMicros, output_price_micros_per_mtok: outputMicros, is_active: active });
-      toast.success(`${model.label} salvat.`);
+      done(`${model.label} salvat.`);
       await queryClient.invalidateQueries({ queryKey: CATALOG_KEY });
     }, "Salvare eșuată.");
 

@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { canSaveTenant, stripeFeeOverride, vatCodeFor } from "@/lib/admin/tenants";
 import { adminTenantsApi, type Tenant, type TenantFields } from "@/lib/api/admin-tenants";
 import { ApiError } from "@/lib/api/api-error";
@@ -61,6 +61,7 @@ export function TenantDialog({ tenant, onClose }: { tenant: Tenant | null; onClo
       return;
     }
     setLooking(true);
+    const outcome = startSave();
     try {
       const answer = await companyLookupApi.lookup(checked.key);
       const fill = lookupFill(answer);
@@ -79,7 +80,7 @@ export function TenantDialog({ tenant, onClose }: { tenant: Tenant | null; onClo
           vat_number: fill.is_vat_payer ? vatCodeFor(cui) : f.vat_number,
         };
       });
-      toast.success(`Date completate din ${answer.source === "anaf" ? "ANAF" : "fallback"}.`);
+      outcome.done(`Date completate din ${answer.source === "anaf" ? "ANAF" : "fallback"}.`);
     } catch (error) {
       toast.error(error instanceof ApiError && error.status === 404 ? "Firma nu a fost găsită la ANAF." : "Eroare la căutare CUI.");
     } finally {
@@ -88,12 +89,12 @@ export function TenantDialog({ tenant, onClose }: { tenant: Tenant | null; onClo
   };
 
   const save = () =>
-    runSave(async () => {
+    runSave(async (done) => {
       const { fee, ...rest } = form;
       const fields: TenantFields = { ...rest, name: form.name.trim(), cui: form.cui.trim() };
       if (editing) await adminTenantsApi.update(tenant.id, { ...fields, stripe_fee_percent: stripeFeeOverride(fee) });
       else await adminTenantsApi.create(fields);
-      toast.success(editing ? "Tenant actualizat." : "Tenant creat.");
+      done(editing ? "Tenant actualizat." : "Tenant creat.");
       await queryClient.invalidateQueries({ queryKey: ["admin-tenants"] });
       if (editing) await queryClient.invalidateQueries({ queryKey: ["admin-tenant", tenant.id] });
       onClose();

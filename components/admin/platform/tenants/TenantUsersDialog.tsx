@@ -6,14 +6,14 @@ import { toast } from "sonner";
 import { ModalShell } from "@/components/ui/modal-shell";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { ListTable } from "@/components/ui/list-table";
-import { centsText } from "@/lib/admin/platform-services";
 import { deleteNameMatches } from "@/lib/admin/tenants";
 import { adminTenantsApi, type TenantUser, type TenantUserChange } from "@/lib/api/admin-tenants";
 import { errorText } from "@/lib/api/error-text";
+import { formatMoney } from "@/lib/format/money";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 
 const MIN_PASSWORD = 8;
 
@@ -37,8 +37,9 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
 
   const run = async (work: () => Promise<string>, failure = "Operația a eșuat.") => {
     setBusy(true);
+    const outcome = startSave();
     try {
-      toast.success(await work());
+      outcome.done(await work());
       await refresh();
       return true;
     } catch (error) {
@@ -114,7 +115,7 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
               <p className="text-sm">
                 {tenant.sms_enabled ? "Activă" : "Dezactivată"}
                 {` · ${tenant.sms_sent_count} trimise`}
-                {tenant.sms_unbilled_cents > 0 ? ` · nefacturat ${centsText(tenant.sms_unbilled_cents)} ${tenant.sms_currency}` : null}
+                {tenant.sms_unbilled_cents > 0 ? ` · nefacturat ${formatMoney(tenant.sms_unbilled_cents / 100, tenant.sms_currency)}` : null}
               </p>
               <button type="button" className={secondaryButton} disabled={busy} onClick={() => void toggleSms()}>
                 {tenant.sms_enabled ? "Dezactivează SMS" : "Activează SMS"}
@@ -240,9 +241,9 @@ function NewUserForm({ tenantId, roles, onDone, refresh }: { tenantId: number; r
   const ready = email.trim() !== "" && (invite || password.length >= MIN_PASSWORD);
 
   const submit = async () => {
-    await runSave(async () => {
+    await runSave(async (done) => {
       await adminTenantsApi.addUser(tenantId, { email: email.trim(), full_name: fullName.trim(), role_slug: role, password: invite ? "" : password, send_invitation: invite });
-      toast.success(invite ? "User invitat — email cu link de setare parolă trimis." : "User adăugat cu parolă setată direct.");
+      done(invite ? "User invitat — email cu link de setare parolă trimis." : "User adăugat cu parolă setată direct.");
       setPassword("");
       await refresh();
       onDone();

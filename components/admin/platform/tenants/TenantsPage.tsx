@@ -2,7 +2,6 @@
 
 import { useDeferredValue, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { buttonClass } from "@/components/purchases/page-parts";
 import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -15,6 +14,7 @@ import { AdminGate, Check, PageHeader, inputClass, primaryButton } from "../shar
 import { deleteTenantForGood } from "./delete-tenant";
 import { TenantDialog } from "./TenantDialog";
 import { TenantUsersDialog } from "./TenantUsersDialog";
+import { saveAndTell } from "@/components/ui/use-save-action";
 
 const DENIED = "Acces interzis. Această pagină e disponibilă doar pentru administratori platformă.";
 
@@ -45,11 +45,7 @@ function Tenants() {
   const rows = list.data?.items ?? [];
 
   const run = async (work: () => Promise<string>) => {
-    try {
-      toast.success(await work());
-    } catch (error) {
-      toast.error(errorText(error, "Operația a eșuat."));
-    }
+    await saveAndTell(async (done) => done(await work()), "Operația a eșuat.");
     await queryClient.invalidateQueries({ queryKey: ["admin-tenants"] });
   };
 

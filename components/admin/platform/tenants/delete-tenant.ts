@@ -3,6 +3,7 @@ import { deleteNameMatches } from "@/lib/admin/tenants";
 import { adminTenantsApi } from "@/lib/api/admin-tenants";
 import { errorText } from "@/lib/api/error-text";
 import { promptDialog } from "@/lib/ui/dialog-queue";
+import { startSave } from "@/components/ui/use-save-action";
 
 /** The permanent delete's question: it names the company and asks for its exact name. */
 export function hardDeleteQuestion(name: string): string {
@@ -20,9 +21,10 @@ export async function deleteTenantForGood(id: number, name: string, typed?: stri
     toast.error("Numele nu coincide — ștergere anulată.");
     return false;
   }
+  const outcome = startSave();
   try {
     await adminTenantsApi.hardDelete(id);
-    toast.success("Tenant șters definitiv.");
+    outcome.done("Tenant șters definitiv.");
     return true;
   } catch (error) {
     toast.error(errorText(error, "Ștergerea a eșuat."));
