@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, Pencil, Trash2 } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { cropCampaignsApi, cropsApi, type Crop, type CropCycle } from "@/lib/api/agriculture";
@@ -208,6 +208,7 @@ function CampaignsTab() {
                 <button type="button" className="font-medium text-emerald-800 hover:underline" onClick={() => setDetail(c.id)}>
                   {c.crop_name}
                 </button>
+                <DroppedFields fields={[`${formatQty(c.area_ha, 4)} ha`, harvest(c) === "—" ? null : `Recoltă ${harvest(c)} kg`]} />
               </td>
               <td className={cellClass}>{c.parcel_name}</td>
               <td className={cellClass}>{c.season_year}</td>

@@ -3,7 +3,7 @@
 import { useDeferredValue, useEffect, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Radio } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriMachineryApi, parcelsApi, sensorsApi, type AgriMachine, type Sensor } from "@/lib/api/agriculture";
@@ -107,7 +107,10 @@ export function MachineryPage() {
         ) : (
           rows.map((m) => (
             <tr key={m.id} data-testid="machine-row" className={m.is_active ? "" : "text-slate-400"}>
-              <td className={`${cellClass} font-medium`}>{m.registration ? `${m.name} · ${m.registration}` : m.name}</td>
+              <td className={`${cellClass} font-medium`}>
+                {m.registration ? `${m.name} · ${m.registration}` : m.name}
+                <DroppedFields fields={[[m.make, m.model].filter(Boolean).join(" "), m.year ? `An ${m.year}` : null]} />
+              </td>
               <td className={cellClass}>{ownEntry(machineCategories, m.category) ?? m.category}</td>
               <td className={`${cellClass} ${wideColumn}`}>{[m.make, m.model].filter(Boolean).join(" ") || "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{m.year ?? "—"}</td>
@@ -281,7 +284,10 @@ export function SensorsPage() {
         ) : (
           rows.map((s) => (
             <tr key={s.id} data-testid="sensor-row" className={s.is_active ? "" : "text-slate-400"}>
-              <td className={`${cellClass} font-medium`}>{s.external_id ? `${s.name} · ${s.external_id}` : s.name}</td>
+              <td className={`${cellClass} font-medium`}>
+                {s.external_id ? `${s.name} · ${s.external_id}` : s.name}
+                <DroppedFields fields={[ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type, s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : null]} />
+              </td>
               <td className={`${cellClass} ${wideColumn}`}>{ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type}</td>
               <td className={`${cellClass} ${wideColumn}`}>{s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : "—"}</td>
               <td className={cellClass}>{lastValue(s)}</td>

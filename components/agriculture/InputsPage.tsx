@@ -3,7 +3,7 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { BookOpen, Minus, PackagePlus, Plus, Star } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, type AgriInput } from "@/lib/api/agriculture";
@@ -371,6 +371,7 @@ export function InputsPage() {
                       <InputName input={input} />
                     </div>
                     {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
+                    <DroppedFields fields={[ownEntry(inputCategories, input.category) ?? input.category, `Stoc min. ${qty3(input.min_stock)}`]} />
                   </td>
                   <td className={`${cellClass} ${wideColumn}`}>{ownEntry(inputCategories, input.category) ?? input.category}</td>
                   <td className={`${cellClass} whitespace-nowrap ${input.low_stock ? "font-semibold text-red-700" : ""}`} data-testid="input-stock">

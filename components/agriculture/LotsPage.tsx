@@ -4,7 +4,7 @@ import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Download, ExternalLink, QrCode } from "lucide-react";
 import { dataUrlBlob, usePortalQr } from "@/components/settings/portal/PortalQr";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriLotsApi, cropCampaignsApi, type HarvestLot } from "@/lib/api/agriculture";
@@ -137,7 +137,10 @@ export function LotsPage() {
         ) : (
           rows.map((lot) => (
             <tr key={lot.id} data-testid="lot-row" className={lot.is_active ? "" : "text-slate-400"}>
-              <td className={`${cellClass} font-medium`}>{lot.code}</td>
+              <td className={`${cellClass} font-medium`}>
+                {lot.code}
+                <DroppedFields fields={[`An ${lot.season_year}`, lot.harvest_date ? `Recoltă ${lot.harvest_date}` : null]} />
+              </td>
               <td className={cellClass}>{lot.crop_name}</td>
               <td className={cellClass}>{lot.parcel_name}</td>
               <td className={`${cellClass} ${wideColumn}`}>{lot.season_year}</td>

@@ -5,7 +5,7 @@ import dynamic from "next/dynamic";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Layers, Trash2, Upload } from "lucide-react";
 import { toast } from "sonner";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
@@ -309,10 +309,7 @@ export function ParcelsPage() {
                 <tr key={p.id} data-testid="parcel-row" className={p.is_active ? "" : "text-slate-400"}>
                   <td className={cellClass}>
                     <div className="font-medium">{p.code ? `${p.name} · ${p.code}` : p.name}</div>
-                    <div className="text-xs text-slate-500 md:hidden">
-                      {formatQty(p.area_ha, 4)} ha · {ownEntry(soilTypes, p.soil_type) ?? soilTypes.other}
-                      {p.farm_name ? ` · ${p.farm_name}` : ""}
-                    </div>
+                    <DroppedFields fields={[`${formatQty(p.area_ha, 4)} ha`, ownEntry(soilTypes, p.soil_type) ?? soilTypes.other, p.farm_name, p.locality]} />
                   </td>
                   <td className={`${cellClass} ${wideColumn}`}>{p.farm_name ?? "—"}</td>
                   <td className={cellClass} data-testid="parcel-area">

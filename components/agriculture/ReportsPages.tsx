@@ -4,7 +4,7 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
 import { AlertTriangle } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { agriReportsApi, fieldWorksApi, weatherApi } from "@/lib/api/agriculture";
 import { dashboardOperationLabel, formatQty, formatRon, safeDateAhead } from "@/lib/agriculture/display";
 import { inputCategories } from "@/lib/agriculture/inputs";
@@ -223,7 +223,10 @@ function TreatmentsTab({ year }: { year: number | null }) {
               <td className={`${cellClass} whitespace-nowrap`}>{t.date ?? "—"}</td>
               <td className={cellClass}>{t.parcel_name ?? "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{t.crop_name ?? "—"}</td>
-              <td className={cellClass}>{t.product ?? "—"}</td>
+              <td className={cellClass}>
+                {t.product ?? "—"}
+                <DroppedFields fields={[t.active_substance, t.crop_name, t.operator ? `Operator ${t.operator}` : null]} />
+              </td>
               <td className={`${cellClass} ${wideColumn}`}>{t.active_substance ?? "—"}</td>
               <td className={`${cellClass} whitespace-nowrap`}>{t.dose === null ? "—" : `${formatQty(t.dose, 3)} ${t.unit ?? ""}`.trim()}</td>
               <td className={cellClass}>{t.phi_days ?? "—"}</td>

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Package, Pencil, Trash2 } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
@@ -220,6 +220,7 @@ export function WorksPage() {
                   <button type="button" className="font-medium text-emerald-800 hover:underline" onClick={() => setConsumed(w)}>
                     {label}
                   </button>
+                  <DroppedFields fields={[`${formatQty(w.area_ha, 4)} ha`]} />
                 </td>
                 <td className={cellClass}>{w.parcel_name}</td>
                 <td className={`${cellClass} whitespace-nowrap`}>{w.done_date ?? w.planned_date ?? "—"}</td>

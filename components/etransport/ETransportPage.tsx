@@ -6,7 +6,7 @@ import { Plus, Send, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { AccountingShell, Field, cell, inputClass, numCell, primaryButton, secondaryButton } from "@/components/accounting/common";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { errorText } from "@/lib/api/error-text";
@@ -231,7 +231,10 @@ export function ETransportPage() {
             ) : (
               rows.map((d) => (
                 <tr key={d.id} data-testid="etransport-row">
-                  <td className={`${cell} whitespace-nowrap font-medium`}>{d.internal_number}</td>
+                  <td className={`${cell} whitespace-nowrap font-medium`}>
+                    {d.internal_number}
+                    <DroppedFields fields={[ownEntry(eTransportOperationLabels, d.operation_type) ?? d.operation_type, weightText(d.goods_weight_kg)]} />
+                  </td>
                   <td className={`${cell} font-mono text-xs`}>{d.uit_code || "—"}</td>
                   <td className={`${cell} ${wideColumn}`}>{ownEntry(eTransportOperationLabels, d.operation_type) ?? d.operation_type}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.vehicle_plate || "—"}</td>

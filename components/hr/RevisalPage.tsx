@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, ChevronDown, ChevronRight, Eye, Send } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type RegesConfigWrite } from "@/lib/api/hr";
@@ -190,7 +190,10 @@ export function RevisalPage() {
             <ListTable headers={["Nr. CIM", "Angajat", "Cod COR", "Salariu brut", "Început", "Status CIM", "Revisal", "Acțiuni"]} wideHeaders={["Cod COR", "Început"]}>
               {list.map((r) => (
                 <tr key={r.contract_id} data-testid="revisal-row">
-                  <td className="px-3 py-2 font-medium">{r.contract_number}</td>
+                  <td className="px-3 py-2 font-medium">
+                    {r.contract_number}
+                    <DroppedFields fields={[r.cor_code ? `COR ${r.cor_code}` : null, `Început ${formatRoDate(r.start_date)}`]} />
+                  </td>
                   <td className="px-3 py-2">{r.employee_name}</td>
                   <td className={`px-3 py-2 ${wideColumn}`}>{r.cor_code || "—"}</td>
                   <td className="px-3 py-2 tabular-nums">{roAmount(r.gross_salary)} lei</td>

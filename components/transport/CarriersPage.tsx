@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { BarChart3, Plus, RefreshCw, Tags, Trash2 } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
@@ -217,7 +217,10 @@ function Performance() {
           perf.data?.map((row, index) => (
             <tr key={row.carrier_id} data-testid="performance-row">
               <td className={cellClass}>{rankText(index)}</td>
-              <td className={cellClass}>{row.carrier_name}</td>
+              <td className={cellClass}>
+                {row.carrier_name}
+                <DroppedFields fields={[`${row.trips_completed} curse`, `POD ${percentText(row.pod_rate_pct)}`, `${row.incidents} incidente`]} />
+              </td>
               <td className={cellClass}>{ratingText(row.rating)}</td>
               <td className={`${cellClass} ${wideColumn}`}>{row.trips_completed}</td>
               <td className={cellClass}>{percentText(row.on_time_pct)}</td>

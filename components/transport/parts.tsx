@@ -59,6 +59,7 @@ export function removeAfterConfirm(
  */
 export function TableOrCards<T>({
   headers,
+  wideHeaders,
   rows,
   read,
   empty,
@@ -66,6 +67,8 @@ export function TableOrCards<T>({
   card,
 }: {
   headers: string[];
+  /** Columns a narrower box drops (their cells take `wideColumn`, their fields a `DroppedFields`). */
+  wideHeaders?: string[];
   rows: T[];
   read: GatedRead & { isFetching: boolean };
   empty: string;
@@ -78,7 +81,7 @@ export function TableOrCards<T>({
   return (
     <>
       <div className="hidden md:block">
-        <ListTable headers={headers}>{none ? <EmptyRow span={headers.length}>{empty}</EmptyRow> : rows.map(row)}</ListTable>
+        <ListTable headers={headers} wideHeaders={wideHeaders}>{none ? <EmptyRow span={headers.length}>{empty}</EmptyRow> : rows.map(row)}</ListTable>
       </div>
       <div className="space-y-2 md:hidden">
         {none ? <p className="py-6 text-center text-sm text-slate-500">{empty}</p> : null}
