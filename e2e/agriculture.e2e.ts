@@ -6,7 +6,7 @@ import { PNG } from "pngjs";
 import type { Locator, Page, Request } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
-import { builtPages, visitFaults } from "./support/page-checks";
+import { builtPages, resizedFaults, visitFaults } from "./support/page-checks";
 import { signInThroughService, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -242,7 +242,7 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
     await dialog.getByRole("button", { name: "Salvează" }).click();
     await page.getByText("Senzor adăugat.").waitFor();
     const row = page.getByTestId("sensor-row").filter({ hasText: "GPS combină" });
-    await row.getByText("Utilaj · Combina Nord").waitFor();
+    await row.getByRole("cell", { name: "Utilaj · Combina Nord", exact: true }).waitFor();
     await row.getByTestId("sensor-state").getByText("Offline").waitFor();
     await row.getByRole("button", { name: "Înregistrează citire GPS combină" }).click();
     dialog = page.getByRole("dialog");
@@ -331,21 +331,26 @@ describe.skipIf(!standinUrl)("agriculture against the stand-in", () => {
   });
 
   // The company with data fills the tables that an empty company leaves short: the same checks as
-  // every page's, at the window's minimum size and at the usual one.
+  // every page's, at the window's minimum size (then resized to the common laptop screens) and at
+  // the usual one.
   const sizes = [
-    { width: 1024, height: 700 },
-    { width: 1400, height: 900 },
+    { width: 1024, height: 700, resized: [{ width: 1280, height: 800 }, { width: 1366, height: 768 }] },
+    { width: 1400, height: 900, resized: [] },
   ];
   const visits = sizes.flatMap((size) => builtPages().filter((path) => path.startsWith("/agricultura/")).map((path) => ({ ...size, path })));
   it("finds the agriculture pages", () => {
     expect(visits.map((v) => v.path)).toEqual(expect.arrayContaining(["/agricultura/inputuri", "/agricultura/parcele", "/agricultura/costuri"]));
   });
-  it.each(visits)("$path with its data at $width × $height loads with no fault, no sideways scroll and nothing hidden", async ({ width, height, path }) => {
+  it.each(visits)("$path with its data at $width × $height loads with no fault, no sideways scroll and nothing hidden", async ({ width, height, resized, path }) => {
     const { page } = session;
     await page.setViewportSize({ width, height });
     const { faults, sideways, layout } = await visitFaults(page, `${baseUrl}${path}`);
     expect(faults).toEqual([]);
     expect(sideways).toBeLessThanOrEqual(0);
     expect(layout).toEqual([]);
+    for (const other of resized) {
+      const found = await resizedFaults(page, other);
+      expect({ ...other, sideways: Math.max(0, found.sideways), layout: found.layout }).toEqual({ ...other, sideways: 0, layout: [] });
+    }
   });
 });

@@ -60,6 +60,28 @@ describe.skipIf(!standinUrl)("a page opened at its address without the trailing 
   });
 });
 
+describe.skipIf(!standinUrl)("the side menu on a direct load of a module's page", () => {
+  const session = useSignedInBrowser(baseUrl, standinUrl!);
+
+  it.each([
+    ["/transport/flota", "Flotă"],
+    ["/transport/mentenanta", "Mentenanță"],
+    ["/transport/curse/1", null],
+  ])("%s opens Transport and highlights only its exact item, loaded and reloaded", async (path, item) => {
+    const { page } = session;
+    const menu = page.getByRole("navigation", { name: "Meniu principal" });
+    await page.goto(`${baseUrl}${path}`);
+    for (const load of ["goto", "reload"]) {
+      if (load === "reload") await page.reload();
+      await waitForSignedInPage(page);
+      await menu.locator('button[aria-expanded="true"]', { hasText: "Transport" }).waitFor();
+      if (item) await menu.locator('a[aria-current="page"]', { hasText: item }).waitFor();
+      else await menu.getByRole("link", { name: "Curse", exact: true }).waitFor();
+      await expect(menu.locator('[aria-current="page"]').count()).resolves.toBe(item ? 1 : 0);
+    }
+  });
+});
+
 /** Signs the demo owner in from here and creates an accountant link, answering its token. */
 async function accountantLinkToken(): Promise<string> {
   const login = await fetch(`${standinUrl}/auth/login`, {

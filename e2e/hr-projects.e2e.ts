@@ -1,6 +1,7 @@
 import { readFileSync } from "node:fs";
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
+import { layoutFaults } from "./support/page-checks";
 import { useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -44,6 +45,17 @@ describe.skipIf(!standinUrl)("HR, payroll and projects against the stand-in", ()
     await page.getByTestId("payroll-row").filter({ hasText: "Dumitru Elena" }).getByText("3.000,50").waitFor();
     const total = page.getByTestId("payroll-total");
     await total.getByText("16.500,50").waitFor();
+    // The sheet fits the smaller windows: every amount, the status and the payslip in sight.
+    for (const size of [
+      { width: 1024, height: 700 },
+      { width: 1280, height: 800 },
+    ]) {
+      await page.setViewportSize(size);
+      await expect(layoutFaults(page)).resolves.toEqual([]);
+      const row = page.getByTestId("payroll-row").filter({ hasText: "Dumitru Elena" });
+      await expect(row.getByRole("button", { name: "Descarcă fluturaș Dumitru Elena" }).isVisible()).resolves.toBe(true);
+    }
+    await page.setViewportSize({ width: 1400, height: 900 });
 
     await open(page, "/hr/revisal", "Revisal (REGES)");
     const row = page.getByTestId("revisal-row").filter({ hasText: "CIM-002" });

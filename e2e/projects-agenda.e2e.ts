@@ -1,6 +1,6 @@
 import type { Locator, Page, Request } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
-import { addressOf, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
+import { addressOf, signInThroughService, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -31,6 +31,18 @@ async function mouseDrag(page: Page, from: Locator, to: Locator) {
   await page.getByTestId("drag-overlay").waitFor();
   await page.mouse.move(b.x, b.y, { steps: 15 });
   await page.mouse.move(b.x, b.y + 2, { steps: 2 });
+  await page.mouse.up();
+  await page.getByTestId("drag-overlay").waitFor({ state: "detached" });
+}
+
+/** A real mouse drag along a path of points: press, pass the 6 px threshold, travel, release. */
+async function mouseDragAlong(page: Page, from: Locator, path: { x: number; y: number }[]) {
+  const a = await centre(from);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move(a.x + 10, a.y - 10, { steps: 4 });
+  await page.getByTestId("drag-overlay").waitFor();
+  for (const p of path) await page.mouse.move(p.x, p.y, { steps: 12 });
   await page.mouse.up();
   await page.getByTestId("drag-overlay").waitFor({ state: "detached" });
 }
@@ -202,5 +214,59 @@ describe.skipIf(!standinUrl)("projects, support tickets and the agenda board aga
     await expect(dialog.getByRole("link", { name: "Beta Servicii SRL" }).getAttribute("href")).resolves.toMatch(/^\/clienti\/?$/);
     await dialog.getByRole("button", { name: "Închide" }).click();
     await dialog.waitFor({ state: "detached" });
+  });
+
+  it("returns a card released on no list, and survives a drag along the top of the next list", async () => {
+    const { page } = session;
+    // The seed's board, as the earlier drags found it; the reset drops the session too.
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    await signInThroughService(page, baseUrl, standinUrl!);
+    const errors: string[] = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    page.on("console", (message) => {
+      if (message.type() === "error") errors.push(message.text());
+    });
+    await open(page, "/agenda/1", "Vânzări");
+    const todo = page.getByTestId("list-11");
+    const doing = page.getByTestId("list-12");
+    const first = () => todo.getByTestId("card-tile").first();
+    await todo.getByTestId("card-tile").nth(2).waitFor();
+    const order = await todo.getByTestId("card-title").allTextContents();
+    expect(order[0]).toBe("Sună clientul pentru semnare");
+    const moves: Request[] = [];
+    page.on("request", (r) => {
+      if (r.method() === "POST" && /\/agenda\/cards\/\d+\/move$/.test(r.url())) moves.push(r);
+    });
+
+    // Across the lists, then out: below the "add a list" box, right of every list; then over the side menu.
+    const addList = (await page.getByRole("button", { name: "Adaugă coloană" }).boundingBox())!;
+    const gata = (await page.getByTestId("list-13").boundingBox())!;
+    const nav = (await page.getByRole("navigation", { name: "Meniu principal" }).boundingBox())!;
+    const doingBox = (await doing.boundingBox())!;
+    const outside = [
+      [{ x: doingBox.x + doingBox.width / 2, y: doingBox.y + 20 }, { x: gata.x + gata.width / 2, y: gata.y + 20 }, { x: addList.x + addList.width / 2, y: addList.y + addList.height + 160 }],
+      [{ x: doingBox.x + doingBox.width / 2, y: doingBox.y + 20 }, { x: nav.x + nav.width / 2, y: doingBox.y + 40 }],
+    ];
+    for (const path of outside) {
+      await mouseDragAlong(page, first(), path);
+      await expect(todo.getByTestId("card-title").allTextContents()).resolves.toEqual(order);
+      await expect(doing.getByTestId("card-tile").count()).resolves.toBe(0);
+    }
+
+    // Up and to the right, along the top of "În lucru", then down onto it.
+    const header = (await page.getByTestId("list-header-12").boundingBox())!;
+    const sent = page.waitForRequest((r) => r.method() === "POST" && /\/agenda\/cards\/\d+\/move$/.test(r.url()));
+    await mouseDragAlong(page, first(), [
+      { x: doingBox.x - 20, y: doingBox.y - 30 },
+      { x: doingBox.x + 10, y: doingBox.y + 2 },
+      { x: doingBox.x + doingBox.width / 2, y: doingBox.y - 6 },
+      { x: doingBox.x + doingBox.width - 10, y: doingBox.y + 4 },
+      { x: doingBox.x + doingBox.width / 2, y: header.y + header.height / 2 },
+    ]);
+    expect((await sent).postDataJSON()).toEqual({ list_id: 12, position: 0 });
+    await doing.getByText("Sună clientul pentru semnare").waitFor();
+    expect(moves).toHaveLength(1);
+    await expect(page.getByText("Ceva nu a mers bine").count()).resolves.toBe(0);
+    expect(errors).toEqual([]);
   });
 });

@@ -138,6 +138,25 @@ describe.skipIf(!standinUrl)("the public toll shop", () => {
     expect(addressOf(page)).toMatch(/^\/romania\/succes\?token=/);
   });
 
+  it("takes the first click after a plate in an unusual format, on the trailer box and on the country picker", async () => {
+    const page = session!.page;
+    await page.goto(`${baseUrl}/bulgaria`);
+    const next = page.getByRole("button", { name: "Continuă" });
+    await waitForHydration(next);
+    await next.click();
+    const plate = page.getByLabel("Număr de înmatriculare");
+    const warning = page.getByTestId("plate-format-warning");
+    for (const target of [page.getByLabel("Adaugă vinietă pentru remorcă / rulotă"), page.getByRole("button", { name: "Țara de înmatriculare" })]) {
+      await plate.fill("");
+      await plate.fill("CB1234AB");
+      // Clicked with the field still focused: the warning shows on its blur, mid-click.
+      await target.click();
+      await expect(warning.isVisible()).resolves.toBe(true);
+    }
+    await expect(page.getByLabel("Adaugă vinietă pentru remorcă / rulotă").isChecked()).resolves.toBe(true);
+    await page.getByRole("textbox", { name: "Caută țara…" }).waitFor();
+  });
+
   it("pays a cart of two products with 5 % off, and another tab sees the cart change", async () => {
     const page = session!.page;
     const fill = async (slug: string, plate: string, vinNeeded: boolean) => {

@@ -7,6 +7,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { accountingApi, type LedgerAccount } from "@/lib/api/accounting";
 import { formatAmount2, sameAmount } from "@/lib/accounting/format";
 import { inputClass, primaryButton } from "./common";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 export const ACCOUNT_CLASSES = [
@@ -72,7 +73,9 @@ export function ChartOfAccountsTab() {
           </button>
         ) : null}
       </div>
-      {accounts.isLoading ? (
+      {failedRead(accounts) ? (
+        <ReadFailure error={accounts.error} onRetry={() => accounts.refetch()} />
+      ) : accounts.isLoading ? (
         <LoadingSpinner />
       ) : empty ? (
         <p className="rounded-xl border border-dashed border-slate-300 p-6 text-center text-sm text-slate-600">

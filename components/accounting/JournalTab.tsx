@@ -11,6 +11,7 @@ import { formatAmount2, isAboveZero } from "@/lib/accounting/format";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { DateRangeFields, EmptyRow, cell, numCell, primaryButton } from "./common";
 import { JournalEntryForm } from "./JournalEntryForm";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** "4111 D 1.210,00": the account, then each side that carries an amount. */
 export function journalLineText(line: JournalEntry["lines"][number]): string {
@@ -46,7 +47,9 @@ export function JournalTab() {
         )}
       </div>
       {formOpen ? <JournalEntryForm onClose={() => setFormOpen(false)} /> : null}
-      {journal.isLoading ? (
+      {failedRead(journal) ? (
+        <ReadFailure error={journal.error} onRetry={() => journal.refetch()} />
+      ) : journal.isLoading ? (
         <LoadingSpinner />
       ) : (
         <>

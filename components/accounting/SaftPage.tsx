@@ -11,6 +11,7 @@ import { saftApi, type SaftExport } from "@/lib/api/saft";
 import { saftFileName } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, EmptyRow, Field, IntInput, YearInput, cell, numCell, primaryButton, secondaryButton } from "./common";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** The monthly SAF-T file (D406): generation, the list of exports and their XML. */
@@ -64,7 +65,9 @@ export function SaftPage() {
           {generating ? "Se generează..." : "Generează SAF-T"}
         </button>
       </div>
-      {exports.isLoading ? (
+      {failedRead(exports) ? (
+        <ReadFailure error={exports.error} onRetry={() => exports.refetch()} />
+      ) : exports.isLoading ? (
         <LoadingSpinner />
       ) : (
         <ListTable headers={["Perioadă", "Conturi", "Avertismente", "Status", "XML"]}>

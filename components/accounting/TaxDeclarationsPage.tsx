@@ -11,6 +11,7 @@ import { errorText } from "@/lib/api/error-text";
 import { declarationFileName, periodText } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, Box, EmptyRow, Field, IntInput, YearInput, cell, secondaryButton } from "./common";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -75,7 +76,9 @@ export function TaxDeclarationsPage() {
       </div>
 
       <Box title={`Calendar obligații — ${periodText(year, month)}`}>
-        {calendar.isLoading ? (
+        {failedRead(calendar) ? (
+          <ReadFailure error={calendar.error} onRetry={() => calendar.refetch()} />
+        ) : calendar.isLoading ? (
           <LoadingSpinner />
         ) : (
           <ul className="divide-y divide-slate-100 text-sm">
@@ -97,7 +100,9 @@ export function TaxDeclarationsPage() {
 
       <div className="space-y-2">
         <h2 className="text-base font-semibold text-slate-900">Declarații generate ({year})</h2>
-        {returns.isLoading ? (
+        {failedRead(returns) ? (
+          <ReadFailure error={returns.error} onRetry={() => returns.refetch()} />
+        ) : returns.isLoading ? (
           <LoadingSpinner />
         ) : (
           <ListTable headers={["Tip", "Perioadă", "Status", "XML"]}>

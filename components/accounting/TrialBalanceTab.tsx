@@ -8,6 +8,7 @@ import { accountingApi } from "@/lib/api/accounting";
 import { formatAmount2, sameAmount } from "@/lib/accounting/format";
 import { localIsoDate, localYearStart } from "@/lib/sales/due-dates";
 import { DateRangeFields, EmptyRow, cell, numCell } from "./common";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 export function TrialBalanceTab() {
   const [from, setFrom] = useState(() => localYearStart());
@@ -25,7 +26,9 @@ export function TrialBalanceTab() {
       <div className="flex flex-wrap gap-3">
         <DateRangeFields from={from} to={to} onFrom={setFrom} onTo={setTo} />
       </div>
-      {balance.isLoading ? (
+      {failedRead(balance) ? (
+        <ReadFailure error={balance.error} onRetry={() => balance.refetch()} />
+      ) : balance.isLoading ? (
         <LoadingSpinner />
       ) : (
         <ListTable headers={["Cont", "Denumire", "Tip", "Total debit", "Total credit", "Sold"]}>

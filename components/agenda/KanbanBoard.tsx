@@ -1,7 +1,7 @@
 "use client";
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { DndContext, DragOverlay, MouseSensor, TouchSensor, closestCorners, useDroppable, useSensor, useSensors, type CollisionDetection, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
+import { DndContext, DragOverlay, MouseSensor, TouchSensor, closestCorners, pointerWithin, useDroppable, useSensor, useSensors, type CollisionDetection, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
 import { SortableContext, useSortable, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, CheckCircle2, CheckSquare, Link2, MessageSquare, MoreHorizontal, Plus, Trash2, X } from "lucide-react";
@@ -10,7 +10,7 @@ import { inputClass, primaryButton, secondaryButton } from "@/components/documen
 import { agendaApi, agendaPriorityLabels, agendaToday, isAgendaQuery, type AgendaBoard, type AgendaCard, type AgendaPriority } from "@/lib/api/agenda";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { cardShown, dragOver, dropMove, dueTone, filtersActive, findCard, listDropId, localLists, noFilters, wipBadge, type BoardFilters, type LocalList } from "@/lib/agenda/kanban";
+import { cardShown, dragOver, dropMove, dueTone, filtersActive, findCard, LIST_PREFIX, listDropId, localLists, noFilters, wipBadge, type BoardFilters, type LocalList } from "@/lib/agenda/kanban";
 import { Avatar, AvatarStack } from "./Avatar";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
@@ -21,9 +21,20 @@ const PRIORITY_OUTLINE: Record<string, string> = { low: "ring-sky-300", medium: 
 const PRIORITY_BADGE: Record<string, string> = { low: "bg-sky-100 text-sky-800", medium: "bg-amber-100 text-amber-800", high: "bg-orange-100 text-orange-800", urgent: "bg-red-100 text-red-800" };
 const DUE_TONE = { red: "text-red-600", amber: "text-amber-600", grey: "text-slate-500" } as const;
 
-// Closest corners among the other cards and the lists: the dragged card never lands on itself,
-// so its own list's header counts as the list.
-const collision: CollisionDetection = (args) => closestCorners({ ...args, droppableContainers: args.droppableContainers.filter((c) => c.id !== args.active.id) });
+const cardsOf = (listId: string) => `cards:${listId}`;
+
+// Closest corners among the list under the pointer and its other cards: the dragged card never
+// lands on itself, so its own list's header counts as the list. Choosing the list by the pointer
+// keeps the target still while the card moves between lists (closest corners over every list
+// flips between two of them as the moved card reshapes them, and each flip moves the card
+// again). A pointer over no list is over nothing, so a release there moves nothing.
+const collision: CollisionDetection = (args) => {
+  const lists = args.droppableContainers.filter((c) => String(c.id).startsWith(LIST_PREFIX));
+  const [hit] = pointerWithin({ ...args, droppableContainers: lists });
+  if (!hit) return [];
+  const inList = args.droppableContainers.filter((c) => c.id === hit.id || (c.id !== args.active.id && c.data.current?.sortable?.containerId === cardsOf(String(hit.id))));
+  return closestCorners({ ...args, droppableContainers: inList });
+};
 
 export interface KanbanBoardProps {
   board: AgendaBoard;
@@ -308,7 +319,7 @@ function ListColumn({
           </div>
         ) : null}
       </header>
-      <SortableContext items={shown.map((c) => String(c.id))} strategy={verticalListSortingStrategy}>
+      <SortableContext id={cardsOf(listDropId(list.id))} items={shown.map((c) => String(c.id))} strategy={verticalListSortingStrategy}>
         <div className="flex min-h-8 flex-col gap-2">
           {shown.map((c) => (
             <SortableTile key={c.id} card={c} onOpen={onOpenCard} />

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Eye, Pencil, Trash2 } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { cropCampaignsApi, cropsApi, type Crop, type CropCycle } from "@/lib/api/agriculture";
@@ -11,6 +11,7 @@ import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, for
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
@@ -196,7 +197,9 @@ function CampaignsTab() {
         + Campanie nouă
       </button>
       <ListTable headers={["Cultură", "Parcelă", "An", "Suprafață (ha)", "Stadiu (BBCH)", "Recoltă (kg)", "Status", ""]} wideHeaders={["Suprafață (ha)", "Recoltă (kg)"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={8} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={8}>Nicio campanie. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((c) => (
@@ -205,6 +208,7 @@ function CampaignsTab() {
                 <button type="button" className="font-medium text-emerald-800 hover:underline" onClick={() => setDetail(c.id)}>
                   {c.crop_name}
                 </button>
+                <DroppedFields fields={[`${formatQty(c.area_ha, 4)} ha`, harvest(c) === "—" ? null : `Recoltă ${harvest(c)} kg`]} />
               </td>
               <td className={cellClass}>{c.parcel_name}</td>
               <td className={cellClass}>{c.season_year}</td>
@@ -340,7 +344,9 @@ function CatalogueTab() {
         + Cultură nouă
       </button>
       <ListTable headers={["Cultură", "Soi/hibrid", "Categorie", "Unitate", ""]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={5} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={5}>Nicio cultură în catalog. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((crop) => {

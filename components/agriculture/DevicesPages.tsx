@@ -3,7 +3,7 @@
 import { useDeferredValue, useEffect, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Radio } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriMachineryApi, parcelsApi, sensorsApi, type AgriMachine, type Sensor } from "@/lib/api/agriculture";
@@ -11,6 +11,7 @@ import { batteryLow, changeSensorType, isOnline, isTracker, machineCategories, m
 import { formatQty, numberOrNull } from "@/lib/agriculture/display";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
@@ -99,12 +100,17 @@ export function MachineryPage() {
       <AgriPageHeader title="Utilaje" count={list.data?.count} unit={["utilaj", "utilaje"]} addLabel="Adaugă utilaj" onAdd={() => setEditing("new")} />
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume, marcă, înmatriculare..." busy={list.isFetching} />
       <ListTable headers={["Utilaj", "Categorie", "Marcă / Model", "An", "Ore motor", "Stare", ""]} wideHeaders={["Marcă / Model", "An"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={7} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={7}>Niciun utilaj. Adaugă primul.</EmptyRow>
         ) : (
           rows.map((m) => (
             <tr key={m.id} data-testid="machine-row" className={m.is_active ? "" : "text-slate-400"}>
-              <td className={`${cellClass} font-medium`}>{m.registration ? `${m.name} · ${m.registration}` : m.name}</td>
+              <td className={`${cellClass} font-medium`}>
+                {m.registration ? `${m.name} · ${m.registration}` : m.name}
+                <DroppedFields fields={[[m.make, m.model].filter(Boolean).join(" "), m.year ? `An ${m.year}` : null]} />
+              </td>
               <td className={cellClass}>{ownEntry(machineCategories, m.category) ?? m.category}</td>
               <td className={`${cellClass} ${wideColumn}`}>{[m.make, m.model].filter(Boolean).join(" ") || "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{m.year ?? "—"}</td>
@@ -271,12 +277,17 @@ export function SensorsPage() {
       />
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume sau ID dispozitiv..." busy={list.isFetching} />
       <ListTable headers={["Senzor", "Tip", "Plasare", "Ultima valoare", "Ultima citire", "Baterie", "Stare", ""]} wideHeaders={["Tip", "Plasare"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={8} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={8}>Niciun senzor. Adaugă primul.</EmptyRow>
         ) : (
           rows.map((s) => (
             <tr key={s.id} data-testid="sensor-row" className={s.is_active ? "" : "text-slate-400"}>
-              <td className={`${cellClass} font-medium`}>{s.external_id ? `${s.name} · ${s.external_id}` : s.name}</td>
+              <td className={`${cellClass} font-medium`}>
+                {s.external_id ? `${s.name} · ${s.external_id}` : s.name}
+                <DroppedFields fields={[ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type, s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : null]} />
+              </td>
               <td className={`${cellClass} ${wideColumn}`}>{ownEntry(sensorTypes, s.sensor_type)?.label ?? s.sensor_type}</td>
               <td className={`${cellClass} ${wideColumn}`}>{s.parcel_name ? `Parcelă · ${s.parcel_name}` : s.equipment_name ? `Utilaj · ${s.equipment_name}` : "—"}</td>
               <td className={cellClass}>{lastValue(s)}</td>

@@ -3,7 +3,7 @@
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { BookOpen, Minus, PackagePlus, Plus, Star } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, type AgriInput } from "@/lib/api/agriculture";
@@ -27,6 +27,7 @@ import {
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const INPUT_KEYS = ["agri-inputs", "agri-inputs-picker", "agri-input-journal", "agri-dashboard"];
@@ -259,7 +260,9 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
       <p className="mb-3 text-sm">
         Sold curent: {qty3(input.stock_qty)} {input.unit} · CMP {formatRon(input.unit_cost)}/{input.unit}
       </p>
-      {journal.isLoading ? (
+      {failedRead(journal) ? (
+        <ReadFailure error={journal.error} onRetry={() => journal.refetch()} />
+      ) : journal.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : (
         <ListTable headers={["Data", "Tip", "Cantitate", "Sold după", "Cost unit.", "Valoare", "Detalii"]}>
@@ -354,7 +357,9 @@ export function InputsPage() {
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume..." busy={list.isFetching} />
       <div className="hidden md:block">
         <ListTable headers={["Input", "Categorie", "Stoc", "Stoc min.", "Cost unitar", ""]} wideHeaders={["Stoc min.", "Categorie"]}>
-          {rows.length === 0 && !list.isFetching ? (
+          {failedRead(list) ? (
+            <ReadFailureRow span={6} read={list} />
+          ) : rows.length === 0 && !list.isFetching ? (
             <EmptyRow span={6}>Niciun input. Adaugă primul.</EmptyRow>
           ) : (
             rows.map((input) => {
@@ -366,6 +371,7 @@ export function InputsPage() {
                       <InputName input={input} />
                     </div>
                     {summary ? <div className="text-xs text-slate-500">{summary}</div> : null}
+                    <DroppedFields fields={[ownEntry(inputCategories, input.category) ?? input.category, `Stoc min. ${qty3(input.min_stock)}`]} />
                   </td>
                   <td className={`${cellClass} ${wideColumn}`}>{ownEntry(inputCategories, input.category) ?? input.category}</td>
                   <td className={`${cellClass} whitespace-nowrap ${input.low_stock ? "font-semibold text-red-700" : ""}`} data-testid="input-stock">

@@ -4,7 +4,7 @@ import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Download, ExternalLink, QrCode } from "lucide-react";
 import { dataUrlBlob, usePortalQr } from "@/components/settings/portal/PortalQr";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { agriLotsApi, cropCampaignsApi, type HarvestLot } from "@/lib/api/agriculture";
@@ -14,6 +14,7 @@ import { pathSegment } from "@/lib/api/url";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export const lotStatuses: Record<string, string> = { in_storage: "În depozit", sold: "Vândut", processed: "Procesat", recalled: "Retras (recall)" };
@@ -129,12 +130,17 @@ export function LotsPage() {
       <AgriPageHeader title="Trasabilitate" count={list.data?.count} unit={["lot", "loturi"]} addLabel="Adaugă lot" onAdd={() => setEditing("new")} />
       <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după cod lot, cultură, parcelă..." busy={list.isFetching} />
       <ListTable headers={["Cod lot", "Cultură", "Parcelă", "An", "Recoltă", "Cantitate", "Status", ""]} wideHeaders={["An", "Recoltă"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={8} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={8}>Niciun lot. Adaugă primul (la recoltare).</EmptyRow>
         ) : (
           rows.map((lot) => (
             <tr key={lot.id} data-testid="lot-row" className={lot.is_active ? "" : "text-slate-400"}>
-              <td className={`${cellClass} font-medium`}>{lot.code}</td>
+              <td className={`${cellClass} font-medium`}>
+                {lot.code}
+                <DroppedFields fields={[`An ${lot.season_year}`, lot.harvest_date ? `Recoltă ${lot.harvest_date}` : null]} />
+              </td>
               <td className={cellClass}>{lot.crop_name}</td>
               <td className={cellClass}>{lot.parcel_name}</td>
               <td className={`${cellClass} ${wideColumn}`}>{lot.season_year}</td>

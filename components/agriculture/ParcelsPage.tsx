@@ -5,7 +5,7 @@ import dynamic from "next/dynamic";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Layers, Trash2, Upload } from "lucide-react";
 import { toast } from "sonner";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
@@ -14,6 +14,7 @@ import { formatQty, numberOrZero, soilTypes } from "@/lib/agriculture/display";
 import { areaHectares, closedPolygon, importItem, parseBoundaryFile, parseParcelsFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 // The map library arrives with the first map shown, never with the page.
@@ -299,17 +300,16 @@ export function ParcelsPage() {
         <>
           <AgriSearchBox value={typed} onChange={setTyped} placeholder="Caută după nume, cod, localitate..." busy={list.isFetching} />
           <ListTable headers={["Parcelă", "Fermă", "Suprafață (ha)", "Sol", "Localitate", "Contur", "Stare", ""]} wideHeaders={["Fermă", "Sol", "Localitate"]}>
-            {rows.length === 0 && !list.isFetching ? (
+            {failedRead(list) ? (
+              <ReadFailureRow span={8} read={list} />
+            ) : rows.length === 0 && !list.isFetching ? (
               <EmptyRow span={8}>Nicio parcelă. Adaugă prima.</EmptyRow>
             ) : (
               rows.map((p) => (
                 <tr key={p.id} data-testid="parcel-row" className={p.is_active ? "" : "text-slate-400"}>
                   <td className={cellClass}>
                     <div className="font-medium">{p.code ? `${p.name} · ${p.code}` : p.name}</div>
-                    <div className="text-xs text-slate-500 md:hidden">
-                      {formatQty(p.area_ha, 4)} ha · {ownEntry(soilTypes, p.soil_type) ?? soilTypes.other}
-                      {p.farm_name ? ` · ${p.farm_name}` : ""}
-                    </div>
+                    <DroppedFields fields={[`${formatQty(p.area_ha, 4)} ha`, ownEntry(soilTypes, p.soil_type) ?? soilTypes.other, p.farm_name, p.locality]} />
                   </td>
                   <td className={`${cellClass} ${wideColumn}`}>{p.farm_name ?? "—"}</td>
                   <td className={cellClass} data-testid="parcel-area">

@@ -4,11 +4,12 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
 import { AlertTriangle } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { agriReportsApi, fieldWorksApi, weatherApi } from "@/lib/api/agriculture";
 import { dashboardOperationLabel, formatQty, formatRon, safeDateAhead } from "@/lib/agriculture/display";
 import { inputCategories } from "@/lib/agriculture/inputs";
 import { AgriPageHeader, cellClass, EmptyRow, inputClass, Spinner, useCompanyId } from "./kit";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const dash = (value: string | null) => value ?? "—";
@@ -54,7 +55,8 @@ function Card({ title, href, linkText = "Vezi tot", children }: { title: string;
 
 export function AgriDashboardPage() {
   const companyId = useCompanyId();
-  const s = useSummary().data;
+  const summary = useSummary();
+  const s = summary.data;
   const alerts = useQuery({ queryKey: ["agri-meteo-alerts", companyId], queryFn: () => weatherApi.alerts(), staleTime: 1_800_000, retry: false, enabled: companyId !== null });
   const recent = useQuery({ queryKey: ["agri-ops-recent", companyId], queryFn: () => fieldWorksApi.list({ limit: 6 }), enabled: companyId !== null });
   const costs = useQuery({ queryKey: ["agri-cycle-costs", companyId, ""], queryFn: () => agriReportsApi.cycleCosts(), staleTime: 60_000, enabled: companyId !== null });
@@ -72,6 +74,7 @@ export function AgriDashboardPage() {
   return (
     <div className="space-y-4">
       <AgriPageHeader title="Agricultură — tablou de bord" subtitle="Suprafețe, campanii, lucrări, costuri, meteo — totul într-un loc." />
+      {gateReads([summary], { loading: null })}
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
         {tiles.map(([label, value, href]) => (
           <Tile key={label} label={label} value={dash(value)} href={href} />
@@ -79,9 +82,8 @@ export function AgriDashboardPage() {
       </div>
       <div className="grid gap-4 lg:grid-cols-3">
         <Card title="Alerte meteo" href="/agricultura/meteo">
-          {alerts.isLoading ? (
-            <p className="text-sm text-slate-500">Se verifică prognoza…</p>
-          ) : !alerts.data?.length ? (
+          {gateReads([alerts], { loading: <p className="text-sm text-slate-500">Se verifică prognoza…</p> }) ??
+            (!alerts.data?.length ? (
             <p className="text-sm text-slate-500">Nicio alertă meteo importantă pe parcele.</p>
           ) : (
             <ul className="space-y-1 text-sm">
@@ -91,9 +93,10 @@ export function AgriDashboardPage() {
                 </li>
               ))}
             </ul>
-          )}
+          ))}
         </Card>
         <Card title="Lucrări recente" href="/agricultura/lucrari">
+          {gateReads([recent], { loading: null })}
           {recent.data && recent.data.items.length === 0 ? (
             <p className="text-sm text-slate-500">Nicio lucrare înregistrată.</p>
           ) : (
@@ -147,7 +150,8 @@ export function reportYears(now = new Date()): number[] {
 function CycleCostsTab({ year }: { year: number | null }) {
   const companyId = useCompanyId();
   const q = useQuery({ queryKey: ["agri-cycle-costs", companyId, year], queryFn: () => agriReportsApi.cycleCosts(year), staleTime: 60_000 });
-  if (q.isLoading) return <Spinner />;
+  const unread = gateReads([q], { loading: <Spinner /> });
+  if (unread) return unread;
   return (
     <ListTable headers={["Cultură", "Parcelă", "An", "Suprafață (ha)", "Nr. lucrări", "Cost total", "Cost/ha", "Recoltă (kg)"]}>
       {!q.data?.length ? (
@@ -173,7 +177,8 @@ function CycleCostsTab({ year }: { year: number | null }) {
 function InputsByParcelTab({ year }: { year: number | null }) {
   const companyId = useCompanyId();
   const q = useQuery({ queryKey: ["agri-inputs-by-parcel", companyId, year], queryFn: () => agriReportsApi.inputsByParcel(year), staleTime: 60_000 });
-  if (q.isLoading) return <Spinner />;
+  const unread = gateReads([q], { loading: <Spinner /> });
+  if (unread) return unread;
   if (!q.data?.length) return <p className="text-sm text-slate-500">Niciun consum de inputuri înregistrat.</p>;
   return (
     <div className="space-y-4">
@@ -204,7 +209,8 @@ function InputsByParcelTab({ year }: { year: number | null }) {
 function TreatmentsTab({ year }: { year: number | null }) {
   const companyId = useCompanyId();
   const q = useQuery({ queryKey: ["agri-treatment-register", companyId, year], queryFn: () => agriReportsApi.treatmentRegister(year), staleTime: 60_000 });
-  if (q.isLoading) return <Spinner />;
+  const unread = gateReads([q], { loading: <Spinner /> });
+  if (unread) return unread;
   return (
     <ListTable headers={["Data", "Parcelă", "Cultură", "Produs", "Substanță activă", "Doză", "PHI (zile)", "Recoltare sigură din", "Operator"]} wideHeaders={["Substanță activă", "Operator", "Cultură"]}>
       {!q.data?.length ? (
@@ -217,7 +223,10 @@ function TreatmentsTab({ year }: { year: number | null }) {
               <td className={`${cellClass} whitespace-nowrap`}>{t.date ?? "—"}</td>
               <td className={cellClass}>{t.parcel_name ?? "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{t.crop_name ?? "—"}</td>
-              <td className={cellClass}>{t.product ?? "—"}</td>
+              <td className={cellClass}>
+                {t.product ?? "—"}
+                <DroppedFields fields={[t.active_substance, t.crop_name, t.operator ? `Operator ${t.operator}` : null]} />
+              </td>
               <td className={`${cellClass} ${wideColumn}`}>{t.active_substance ?? "—"}</td>
               <td className={`${cellClass} whitespace-nowrap`}>{t.dose === null ? "—" : `${formatQty(t.dose, 3)} ${t.unit ?? ""}`.trim()}</td>
               <td className={cellClass}>{t.phi_days ?? "—"}</td>
@@ -243,7 +252,8 @@ function TreatmentsTab({ year }: { year: number | null }) {
 function NpkTab({ year }: { year: number | null }) {
   const companyId = useCompanyId();
   const q = useQuery({ queryKey: ["agri-npk-by-parcel", companyId, year], queryFn: () => agriReportsApi.npkByParcel(year), staleTime: 60_000 });
-  if (q.isLoading) return <Spinner />;
+  const unread = gateReads([q], { loading: <Spinner /> });
+  if (unread) return unread;
   return (
     <ListTable headers={["Parcelă", "Suprafață (ha)", "N (kg)", "P (kg)", "K (kg)", "N/ha", "P/ha", "K/ha"]}>
       {!q.data?.length ? (

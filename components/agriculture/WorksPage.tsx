@@ -3,12 +3,13 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Package, Pencil, Trash2 } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type FieldOperation, type FieldOperationDetail } from "@/lib/api/agriculture";
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
@@ -206,7 +207,9 @@ export function WorksPage() {
     <div className="space-y-4">
       <AgriPageHeader title="Lucrări agricole" count={list.data?.count} unit={["lucrare", "lucrări"]} addLabel="Adaugă lucrare" onAdd={() => setEditing("new")} />
       <ListTable headers={["Lucrare", "Parcelă", "Data", "Suprafață (ha)", "Cost total", "Status", ""]} wideHeaders={["Suprafață (ha)"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={7} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={7}>Nicio lucrare. Adaugă prima.</EmptyRow>
         ) : (
           rows.map((w) => {
@@ -217,6 +220,7 @@ export function WorksPage() {
                   <button type="button" className="font-medium text-emerald-800 hover:underline" onClick={() => setConsumed(w)}>
                     {label}
                   </button>
+                  <DroppedFields fields={[`${formatQty(w.area_ha, 4)} ha`]} />
                 </td>
                 <td className={cellClass}>{w.parcel_name}</td>
                 <td className={`${cellClass} whitespace-nowrap`}>{w.done_date ?? w.planned_date ?? "—"}</td>

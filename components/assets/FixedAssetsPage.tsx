@@ -11,6 +11,7 @@ import { formatAmount2, periodText } from "@/lib/accounting/format";
 import { assetBody, canAddAsset, emptyAssetForm, type AssetForm } from "@/lib/assets/asset-form";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -137,7 +138,9 @@ export function FixedAssetsPage() {
         </form>
       ) : null}
 
-      {assets.isLoading ? (
+      {failedRead(assets) ? (
+        <ReadFailure error={assets.error} onRetry={() => assets.refetch()} />
+      ) : assets.isLoading ? (
         <LoadingSpinner />
       ) : (
         <ListTable headers={["Nr. inv.", "Denumire", "Valoare", "Amortizat", "Rămas", "Rată/lună", "Status"]}>

@@ -9,6 +9,7 @@ import { fixedAssetsApi } from "@/lib/api/fixed-assets";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 /** Fixed assets and inventory objects at a date, with the revaluation at fair value. */
@@ -55,7 +56,9 @@ export function InventoryRegisterPage() {
       <Field label="Data">
         <input type="date" value={date} onChange={(e) => setDate(e.target.value)} className={`${inputClass} w-44`} />
       </Field>
-      {register.isLoading ? (
+      {failedRead(register) ? (
+        <ReadFailure error={register.error} onRetry={() => register.refetch()} />
+      ) : register.isLoading ? (
         <LoadingSpinner />
       ) : (
         <>

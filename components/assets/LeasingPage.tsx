@@ -10,6 +10,7 @@ import { fixedAssetsApi } from "@/lib/api/fixed-assets";
 import { canSaveLeasing, emptyLeasingForm, leasingBody, type LeasingForm } from "@/lib/assets/asset-form";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 const NUMBER_FIELDS: ReadonlyArray<readonly [keyof LeasingForm, string]> = [
@@ -96,7 +97,9 @@ export function LeasingPage() {
 
       <div className="grid gap-4 lg:grid-cols-[20rem_1fr]">
         <Box title="Contracte">
-          {contracts.isLoading ? (
+          {failedRead(contracts) ? (
+            <ReadFailure error={contracts.error} onRetry={() => contracts.refetch()} />
+          ) : contracts.isLoading ? (
             <LoadingSpinner />
           ) : rows.length === 0 ? (
             <p className="text-sm text-slate-500">Niciun contract.</p>

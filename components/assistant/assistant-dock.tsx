@@ -81,7 +81,7 @@ function SignedInDock() {
   return (
     <section
       aria-label="Copilot LOM"
-      className="fixed bottom-20 right-4 z-50 flex w-[22rem] max-w-[calc(100vw-2rem)] flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-xl md:bottom-6"
+      className="fixed bottom-20 right-4 z-50 flex w-[22rem] max-w-[calc(100vw-2rem)] flex-col overflow-hidden rounded-2xl border border-slate-200 bg-white shadow-xl md:bottom-3 md:left-4 md:right-auto"
     >
       <header className="flex items-center gap-2 border-b border-slate-100 bg-gradient-to-r from-indigo-600 to-sky-500 px-3 py-2 text-white">
         <Sparkles className="h-4 w-4" aria-hidden />

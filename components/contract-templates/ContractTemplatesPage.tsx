@@ -10,6 +10,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
 import { contractTemplatesApi, type ContractTemplate } from "@/lib/api/contracts";
 import { filterTemplates, templateCategories, templateCategoryLabel } from "@/lib/contracts/templates";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 export function ContractTemplatesPage() {
   const router = useRouter();
@@ -46,7 +47,9 @@ export function ContractTemplatesPage() {
           ))}
         </select>
       </div>
-      {templates.isLoading ? (
+      {failedRead(templates) ? (
+        <ReadFailure error={templates.error} onRetry={() => templates.refetch()} />
+      ) : templates.isLoading ? (
         <p className="text-sm text-slate-600">Se încarcă șabloanele...</p>
       ) : all.length === 0 ? (
         <p className="text-sm text-slate-600">Niciun șablon încă. Creează unul mai întâi sau importă din librărie.</p>

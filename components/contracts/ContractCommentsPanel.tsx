@@ -8,6 +8,7 @@ import { inputClass, primaryButton, secondaryButton } from "@/components/documen
 import { contractCommentsApi, type ContractComment } from "@/lib/api/contracts";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 export interface PendingSelection {
@@ -167,7 +168,9 @@ export function ContractCommentsPanel({
           <input type="checkbox" checked={includeResolved} onChange={(e) => setIncludeResolved(e.target.checked)} /> Include rezolvate
         </label>
       ) : null}
-      {comments.isLoading ? (
+      {failedRead(comments) ? (
+        <ReadFailure error={comments.error} onRetry={() => comments.refetch()} />
+      ) : comments.isLoading ? (
         <p className="text-slate-500">Se încarcă...</p>
       ) : list.length === 0 ? (
         <p className="text-slate-500">Niciun comentariu încă. Selectează text și apasă „Adaugă&quot; sau scrie un comentariu general.</p>

@@ -8,6 +8,7 @@ import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { contractVersionsApi, type ContractVersion } from "@/lib/api/contracts";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // The comparison and its diff library load on the first "Diff".
@@ -80,7 +81,9 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
           Salvează versiune curentă
         </button>
       </div>
-      {versions.isLoading ? (
+      {failedRead(versions) ? (
+        <ReadFailure error={versions.error} onRetry={() => versions.refetch()} />
+      ) : versions.isLoading ? (
         <p className="text-slate-500">Se încarcă...</p>
       ) : list.length === 0 ? (
         <p className="text-slate-500">Nicio versiune salvată încă. Apasă „Salvează versiune curentă&quot; pentru a crea prima.</p>

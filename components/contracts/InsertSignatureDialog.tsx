@@ -7,6 +7,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { AuthenticatedImage } from "@/components/ui/authenticated-image";
 import { signatureFilePath, signaturesApi, type SignatureAsset } from "@/lib/api/signatures";
 import { getApiBase } from "@/lib/api/api-base";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** "Inserează semnătură": a reserved place for a party, or a saved signature image. */
 export function InsertSignatureDialog({ editor, onClose }: { editor: Editor | null; onClose: () => void }) {
@@ -46,7 +47,9 @@ export function InsertSignatureDialog({ editor, onClose }: { editor: Editor | nu
         </section>
         <section>
           <h3 className="mb-2 font-medium">Imagine semnătură existentă</h3>
-          {assets.isLoading ? (
+          {failedRead(assets) ? (
+            <ReadFailure error={assets.error} onRetry={() => assets.refetch()} />
+          ) : assets.isLoading ? (
             <p className="text-slate-500">Se încarcă...</p>
           ) : list.length === 0 ? (
             <p className="text-slate-600">

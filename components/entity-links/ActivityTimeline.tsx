@@ -4,6 +4,7 @@ import { useQuery } from "@tanstack/react-query";
 import { History } from "lucide-react";
 import { entityLinksApi } from "@/lib/api/entity-links";
 import { relativeTime, timelineLabel } from "@/lib/projects/entity-links";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** One record's history ("Activitate"), in the service's order. */
 export function ActivityTimeline({ entityType, entityId }: { entityType: string; entityId: number | string }) {
@@ -14,7 +15,9 @@ export function ActivityTimeline({ entityType, entityId }: { entityType: string;
       <h2 className="inline-flex items-center gap-2 font-semibold text-slate-900">
         <History className="h-4 w-4" aria-hidden /> Activitate
       </h2>
-      {events.isLoading ? (
+      {failedRead(events) ? (
+        <ReadFailure error={events.error} onRetry={() => events.refetch()} />
+      ) : events.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă…</p>
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio activitate înregistrată încă.</p>

@@ -5,6 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ExternalLink, Link2, Trash2 } from "lucide-react";
 import { entityGroupLabels, entityLinksApi, entityRoute, type EntityType } from "@/lib/api/entity-links";
 import { statusTone, statusToneClasses } from "@/lib/projects/entity-links";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -28,7 +29,9 @@ export function RelatedLinksPanel({ entityType, entityId }: { entityType: string
       <h2 className="inline-flex items-center gap-2 font-semibold text-slate-900">
         <Link2 className="h-4 w-4" aria-hidden /> Conexiuni
       </h2>
-      {related.isLoading ? (
+      {failedRead(related) ? (
+        <ReadFailure error={related.error} onRetry={() => related.refetch()} />
+      ) : related.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă…</p>
       ) : groups.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio conexiune încă.</p>

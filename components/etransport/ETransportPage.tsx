@@ -6,7 +6,7 @@ import { Plus, Send, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { AccountingShell, Field, cell, inputClass, numCell, primaryButton, secondaryButton } from "@/components/accounting/common";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { errorText } from "@/lib/api/error-text";
@@ -24,6 +24,7 @@ import { canSaveDeclaration, declarationBody, emptyDeclaration, emptyGoodsLine, 
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -214,7 +215,9 @@ export function ETransportPage() {
         </form>
       ) : null}
 
-      {list.isLoading ? (
+      {failedRead(list) ? (
+        <ReadFailure error={list.error} onRetry={() => list.refetch()} />
+      ) : list.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă...</p>
       ) : (
         <>
@@ -228,7 +231,10 @@ export function ETransportPage() {
             ) : (
               rows.map((d) => (
                 <tr key={d.id} data-testid="etransport-row">
-                  <td className={`${cell} whitespace-nowrap font-medium`}>{d.internal_number}</td>
+                  <td className={`${cell} whitespace-nowrap font-medium`}>
+                    {d.internal_number}
+                    <DroppedFields fields={[ownEntry(eTransportOperationLabels, d.operation_type) ?? d.operation_type, weightText(d.goods_weight_kg)]} />
+                  </td>
                   <td className={`${cell} font-mono text-xs`}>{d.uit_code || "—"}</td>
                   <td className={`${cell} ${wideColumn}`}>{ownEntry(eTransportOperationLabels, d.operation_type) ?? d.operation_type}</td>
                   <td className={`${cell} whitespace-nowrap`}>{d.vehicle_plate || "—"}</td>

@@ -23,6 +23,7 @@ import { AddendumDialog } from "./AddendumDialog";
 import { Badge, smallButton } from "./hr-ui";
 import { Options } from "@/components/purchases/page-parts";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 interface ContractForm {
@@ -150,7 +151,9 @@ export function ContractsDialog({ employee, companyId, onClose }: { employee: Em
   const rows = contracts.data ?? [];
   return (
     <PanelDialog open onClose={onClose} title={`Contracte CIM — ${employee.full_name}`} size="xl">
-      {contracts.isLoading ? (
+      {failedRead(contracts) ? (
+        <ReadFailure error={contracts.error} onRetry={() => contracts.refetch()} />
+      ) : contracts.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun contract înregistrat.</p>

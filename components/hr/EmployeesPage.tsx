@@ -5,7 +5,7 @@ import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Cake, Clock, FileText, FileWarning, FolderOpen, Pencil, Plus, UserCheck, UserPlus, UserX } from "lucide-react";
 import { primaryButton } from "@/components/documents/form-classes";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { SearchField } from "@/components/ui/search-field";
 import { hrApi, type Employee, type HrAlert } from "@/lib/api/hr";
 import { alertDaysText } from "@/lib/hr/rules";
@@ -106,7 +106,10 @@ export function EmployeesPage() {
         <ListTable headers={["Nume", "CNP", "Funcție", "Departament", "Contact", "Angajat din", "Status", ""]} wideHeaders={["CNP", "Departament", "Angajat din"]}>
           {rows.map((e) => (
             <tr key={e.id} data-testid="employee-row">
-              <td className="px-3 py-2 font-medium">{e.full_name}</td>
+              <td className="px-3 py-2 font-medium">
+                {e.full_name}
+                <DroppedFields fields={[e.cnp ? `CNP ${e.cnp}` : null, e.department, e.hire_date ? `Angajat din ${formatRoDate(e.hire_date)}` : null]} />
+              </td>
               <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{e.cnp || "—"}</td>
               <td className="px-3 py-2">{e.position || "—"}</td>
               <td className={`px-3 py-2 ${wideColumn}`}>{e.department || "—"}</td>

@@ -10,6 +10,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { hrApi, labelOf, leaveStatusColors, leaveStatusLabels, leaveTypeLabels, type LeaveStatus } from "@/lib/api/hr";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 const FILTERS: Array<[string, string]> = [
@@ -68,7 +69,9 @@ export function LeavePage() {
         </button>
       </PageTitle>
       <FilterButtons label="Status" options={FILTERS} value={status} onChange={setStatus} />
-      {leaves.isLoading ? (
+      {failedRead(leaves) ? (
+        <ReadFailure error={leaves.error} onRetry={() => leaves.refetch()} />
+      ) : leaves.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio cerere de concediu.</p>

@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Calculator, FileDown, LoaderCircle } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
-import { ListTable } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, payrollStatusColors, payrollStatusLabels, type PayrollRow } from "@/lib/api/hr";
 import { MONTH_NAMES, payrollCell, payrollTotals, roAmount } from "@/lib/hr/rules";
@@ -14,6 +14,15 @@ import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 const AMOUNTS: Array<keyof PayrollRow> = ["gross_salary", "cas", "cass", "personal_deduction", "income_tax", "net_salary", "cam", "total_employer_cost"];
+// The contributions leave the sheet for the employee's line first, so gross, net, cost and the payslip stay in sight.
+const DROPPED: Array<[keyof PayrollRow, string]> = [
+  ["cas", "CAS"],
+  ["cass", "CASS"],
+  ["personal_deduction", "Deducere"],
+  ["income_tax", "Impozit"],
+  ["cam", "CAM"],
+];
+const DROPPED_HEADERS = DROPPED.map(([, label]) => label);
 
 /** "/hr/salarizare": the monthly payroll sheet. */
 export function PayrollPage() {
@@ -72,50 +81,43 @@ export function PayrollPage() {
           Nicio salarizare pentru {monthName} {period.year}. Apasă „Calculează salarii&quot;.
         </p>
       ) : (
-        <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
-          <table className="w-full text-left text-sm">
-            <thead className="bg-slate-50 text-xs uppercase text-slate-500">
-              <tr>
-                {["Angajat", "Brut", "CAS", "CASS", "Deducere", "Impozit", "NET", "CAM", "Cost total", "Status", "Fluturaș"].map((h) => (
-                  <th key={h} className="px-3 py-2 font-medium">
-                    {h}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody className="divide-y divide-slate-100">
-              {rows.map((r) => (
-                <tr key={r.id} data-testid="payroll-row">
-                  <td className="px-3 py-2 font-medium">{r.employee_name}</td>
-                  {AMOUNTS.map((field) => (
-                    <td key={field} className={`px-3 py-2 tabular-nums ${field === "net_salary" ? "font-semibold" : ""}`}>
-                      {payrollCell(r[field] as string)}
-                    </td>
-                  ))}
-                  <td className="px-3 py-2">
-                    <Badge className={ownEntry(payrollStatusColors, r.status)}>{ownEntry(payrollStatusLabels, r.status) ?? r.status}</Badge>
-                  </td>
-                  <td className="px-3 py-2">
-                    <button type="button" title="Descarcă fluturaș" aria-label={`Descarcă fluturaș ${r.employee_name}`} className={smallButton} disabled={downloading === r.id} onClick={() => void download(r.id)}>
-                      {downloading === r.id ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <FileDown className="h-3.5 w-3.5" aria-hidden />}
-                    </button>
-                  </td>
-                </tr>
+        <ListTable
+          headers={["Angajat", "Brut", "CAS", "CASS", "Deducere", "Impozit", "NET", "CAM", "Cost total", "Status", "Fluturaș"]}
+          wideHeaders={DROPPED_HEADERS}
+          footer={
+            <tr data-testid="payroll-total">
+              <td className="px-3 py-2">Total</td>
+              <td className="px-3 py-2 tabular-nums">{roAmount(totals.gross)}</td>
+              <td colSpan={4} className={wideColumn} />
+              <td className="px-3 py-2 tabular-nums">{roAmount(totals.net)}</td>
+              <td className={wideColumn} />
+              <td className="px-3 py-2 tabular-nums">{roAmount(totals.cost)}</td>
+              <td colSpan={2} />
+            </tr>
+          }
+        >
+          {rows.map((r) => (
+            <tr key={r.id} data-testid="payroll-row">
+              <td className="px-3 py-2 font-medium">
+                {r.employee_name}
+                <DroppedFields fields={DROPPED.map(([field, label]) => `${label} ${payrollCell(r[field] as string)}`)} />
+              </td>
+              {AMOUNTS.map((field) => (
+                <td key={field} className={`whitespace-nowrap px-3 py-2 tabular-nums ${field === "net_salary" ? "font-semibold" : ""} ${DROPPED.some(([f]) => f === field) ? wideColumn : ""}`}>
+                  {payrollCell(r[field] as string)}
+                </td>
               ))}
-            </tbody>
-            <tfoot className="border-t border-slate-200 bg-slate-50 font-semibold">
-              <tr data-testid="payroll-total">
-                <td className="px-3 py-2">Total</td>
-                <td className="px-3 py-2 tabular-nums">{roAmount(totals.gross)}</td>
-                <td colSpan={4} />
-                <td className="px-3 py-2 tabular-nums">{roAmount(totals.net)}</td>
-                <td />
-                <td className="px-3 py-2 tabular-nums">{roAmount(totals.cost)}</td>
-                <td colSpan={2} />
-              </tr>
-            </tfoot>
-          </table>
-        </div>
+              <td className="px-3 py-2">
+                <Badge className={ownEntry(payrollStatusColors, r.status)}>{ownEntry(payrollStatusLabels, r.status) ?? r.status}</Badge>
+              </td>
+              <td className="px-3 py-2">
+                <button type="button" title="Descarcă fluturaș" aria-label={`Descarcă fluturaș ${r.employee_name}`} className={smallButton} disabled={downloading === r.id} onClick={() => void download(r.id)}>
+                  {downloading === r.id ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <FileDown className="h-3.5 w-3.5" aria-hidden />}
+                </button>
+              </td>
+            </tr>
+          ))}
+        </ListTable>
       )}
     </div>
   );

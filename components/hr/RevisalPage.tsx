@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, ChevronDown, ChevronRight, Eye, Send } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type RegesConfigWrite } from "@/lib/api/hr";
@@ -13,6 +13,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { REGES_TOKEN_URL_EXAMPLE, previewText, regesWebUrl } from "@/lib/hr/reges";
 import { roAmount } from "@/lib/hr/rules";
 import { Badge, PageTitle, smallButton, useCompanyId } from "./hr-ui";
+import { gateReads } from "@/components/ui/read-gate";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 /** The registry connection settings; the password is write-only. */
@@ -56,9 +57,11 @@ function RegesPanel() {
       <button type="button" aria-expanded={open} onClick={() => setOpen(!open)} className="flex w-full items-center gap-2 px-4 py-3 text-left">
         {open ? <ChevronDown className="h-4 w-4" aria-hidden /> : <ChevronRight className="h-4 w-4" aria-hidden />}
         <span className="font-semibold text-slate-900">Conectare REGES-ONLINE (Inspecția Muncii)</span>
-        {stored?.configured ? <Badge className="bg-emerald-100 text-emerald-800">configurat · {stored.environment}</Badge> : <Badge>neconfigurat</Badge>}
+        {stored === undefined ? null : stored.configured ? <Badge className="bg-emerald-100 text-emerald-800">configurat · {stored.environment}</Badge> : <Badge>neconfigurat</Badge>}
       </button>
       {open ? (
+        // The form saves every field: it opens only on the stored configuration.
+        (gateReads([config]) ?? (
         <div className="space-y-3 border-t border-slate-200 px-4 py-3">
           <p className="text-sm text-slate-600">
             Credențialele (user/parolă API) se generează în aplicația web REGES a firmei (Setări → Acces → Chei API).{" "}
@@ -123,6 +126,7 @@ function RegesPanel() {
             </button>
           </div>
         </div>
+        ))
       ) : null}
     </section>
   );
@@ -167,51 +171,57 @@ export function RevisalPage() {
     <div className="space-y-4">
       <PageTitle title="Revisal (REGES)" subtitle="Registrul general de evidență a salariaților — contracte și status transmitere către ITM." />
       <RegesPanel />
-      <p className="rounded-md bg-slate-50 px-3 py-2 text-sm text-slate-700" data-testid="revisal-notice">
-        {pending > 0 ? (
-          <>
-            <strong>{pending}</strong> contract(e) netransmis(e).{" "}
-          </>
-        ) : (
-          "Toate contractele sunt marcate transmise. "
-        )}
-        „Preview&quot; arată mesajul REGES exact înainte de transmitere. Câmpurile imbricate (TimpMunca, nomenclatoare) se validează din contul tău de test.
-      </p>
-      {rows.isLoading ? (
-        <p className="text-sm text-slate-500">Se încarcă...</p>
-      ) : list.length === 0 ? (
-        <p className="text-sm text-slate-500">Niciun contract de muncă. Adaugă în Angajați → Contracte.</p>
-      ) : (
-        <ListTable headers={["Nr. CIM", "Angajat", "Cod COR", "Salariu brut", "Început", "Status CIM", "Revisal", "Acțiuni"]} wideHeaders={["Cod COR", "Început"]}>
-          {list.map((r) => (
-            <tr key={r.contract_id} data-testid="revisal-row">
-              <td className="px-3 py-2 font-medium">{r.contract_number}</td>
-              <td className="px-3 py-2">{r.employee_name}</td>
-              <td className={`px-3 py-2 ${wideColumn}`}>{r.cor_code || "—"}</td>
-              <td className="px-3 py-2 tabular-nums">{roAmount(r.gross_salary)} lei</td>
-              <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{formatRoDate(r.start_date)}</td>
-              <td className="px-3 py-2">{r.status}</td>
-              <td className="px-3 py-2">
-                {r.transmitted ? <span className="text-emerald-700">Transmis {(r.transmitted_at ?? "").slice(0, 10)}</span> : <span className="text-amber-700">Netransmis</span>}
-              </td>
-              <td className="px-3 py-2">
-                <div className="flex flex-wrap gap-1">
-                  <button type="button" title="Vezi mesajul REGES" className={smallButton} onClick={() => void showPreview(r.contract_id)}>
-                    <Eye className="h-3.5 w-3.5" aria-hidden /> Preview
-                  </button>
-                  <button type="button" title="Transmite în REGES" className={smallButton} onClick={() => void transmit(r.contract_id)}>
-                    <Send className="h-3.5 w-3.5" aria-hidden /> Transmite
-                  </button>
-                  {!r.transmitted ? (
-                    <button type="button" title="Marchează manual transmis (fără API)" aria-label="Marchează manual transmis (fără API)" className={smallButton} onClick={() => void mark(r.contract_id)}>
-                      <Check className="h-3.5 w-3.5" aria-hidden />
-                    </button>
-                  ) : null}
-                </div>
-              </td>
-            </tr>
-          ))}
-        </ListTable>
+      {/* Unread, the contracts would look all transmitted, or absent. */}
+      {gateReads([rows], { loading: <p className="text-sm text-slate-500">Se încarcă...</p> }) ?? (
+        <>
+          <p className="rounded-md bg-slate-50 px-3 py-2 text-sm text-slate-700" data-testid="revisal-notice">
+            {pending > 0 ? (
+              <>
+                <strong>{pending}</strong> contract(e) netransmis(e).{" "}
+              </>
+            ) : (
+              "Toate contractele sunt marcate transmise. "
+            )}
+            „Preview&quot; arată mesajul REGES exact înainte de transmitere. Câmpurile imbricate (TimpMunca, nomenclatoare) se validează din contul tău de test.
+          </p>
+          {list.length === 0 ? (
+            <p className="text-sm text-slate-500">Niciun contract de muncă. Adaugă în Angajați → Contracte.</p>
+          ) : (
+            <ListTable headers={["Nr. CIM", "Angajat", "Cod COR", "Salariu brut", "Început", "Status CIM", "Revisal", "Acțiuni"]} wideHeaders={["Cod COR", "Început"]}>
+              {list.map((r) => (
+                <tr key={r.contract_id} data-testid="revisal-row">
+                  <td className="px-3 py-2 font-medium">
+                    {r.contract_number}
+                    <DroppedFields fields={[r.cor_code ? `COR ${r.cor_code}` : null, `Început ${formatRoDate(r.start_date)}`]} />
+                  </td>
+                  <td className="px-3 py-2">{r.employee_name}</td>
+                  <td className={`px-3 py-2 ${wideColumn}`}>{r.cor_code || "—"}</td>
+                  <td className="px-3 py-2 tabular-nums">{roAmount(r.gross_salary)} lei</td>
+                  <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{formatRoDate(r.start_date)}</td>
+                  <td className="px-3 py-2">{r.status}</td>
+                  <td className="px-3 py-2">
+                    {r.transmitted ? <span className="text-emerald-700">Transmis {(r.transmitted_at ?? "").slice(0, 10)}</span> : <span className="text-amber-700">Netransmis</span>}
+                  </td>
+                  <td className="px-3 py-2">
+                    <div className="flex flex-wrap gap-1">
+                      <button type="button" title="Vezi mesajul REGES" className={smallButton} onClick={() => void showPreview(r.contract_id)}>
+                        <Eye className="h-3.5 w-3.5" aria-hidden /> Preview
+                      </button>
+                      <button type="button" title="Transmite în REGES" className={smallButton} onClick={() => void transmit(r.contract_id)}>
+                        <Send className="h-3.5 w-3.5" aria-hidden /> Transmite
+                      </button>
+                      {!r.transmitted ? (
+                        <button type="button" title="Marchează manual transmis (fără API)" aria-label="Marchează manual transmis (fără API)" className={smallButton} onClick={() => void mark(r.contract_id)}>
+                          <Check className="h-3.5 w-3.5" aria-hidden />
+                        </button>
+                      ) : null}
+                    </div>
+                  </td>
+                </tr>
+              ))}
+            </ListTable>
+          )}
+        </>
       )}
       <PanelDialog open={preview !== undefined} onClose={() => setPreview(undefined)} title="Mesaj REGES (preview)" size="lg">
         <p className="mb-2 text-sm text-slate-600">Exact ce s-ar transmite. Câmpurile marcate _TODO_ se completează/validează din contul tău de test.</p>

@@ -14,6 +14,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { MONTH_NAMES, roAmount } from "@/lib/hr/rules";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ReadFailure, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const OWN_STATUS_COLORS: Record<string, string> = {
@@ -78,7 +79,9 @@ export function SelfServicePage() {
     <div className="space-y-4">
       <PageTitle title="Contul meu" subtitle="Datele tale de angajat — fluturași, concedii și documente." />
       <section aria-label="Profil" className="rounded-xl border border-slate-200 bg-white p-4">
-        {!me ? (
+        {failedRead(profile) ? (
+          <ReadFailure error={profile.error} onRetry={() => profile.refetch()} />
+        ) : !me ? (
           <p className="text-sm text-slate-500">Se încarcă…</p>
         ) : (
           <div className="space-y-1 text-sm text-slate-700">
@@ -101,7 +104,8 @@ export function SelfServicePage() {
       <div className="grid gap-4 lg:grid-cols-2">
         <section aria-label="Fluturașii mei" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
           <h2 className="font-semibold text-slate-900">Fluturașii mei</h2>
-          {(payslips.data ?? []).length === 0 ? (
+          {gateReads([payslips]) ??
+            ((payslips.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Niciun fluturaș disponibil încă.</p>
           ) : (
             <ul className="divide-y divide-slate-100">
@@ -117,7 +121,7 @@ export function SelfServicePage() {
                 </li>
               ))}
             </ul>
-          )}
+          ))}
         </section>
         <section aria-label="Cererile mele de concediu" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
           <div className="flex items-center justify-between">
@@ -126,7 +130,8 @@ export function SelfServicePage() {
               <Plus className="h-3.5 w-3.5" aria-hidden /> Cerere
             </button>
           </div>
-          {(leaves.data ?? []).length === 0 ? (
+          {gateReads([leaves]) ??
+            ((leaves.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Nicio cerere depusă.</p>
           ) : (
             <ul className="divide-y divide-slate-100">
@@ -140,12 +145,13 @@ export function SelfServicePage() {
                 </li>
               ))}
             </ul>
-          )}
+          ))}
         </section>
       </div>
       <section aria-label="Documentele mele" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
         <h2 className="font-semibold text-slate-900">Documentele mele</h2>
-        {(documents.data ?? []).length === 0 ? (
+        {gateReads([documents]) ??
+          ((documents.data ?? []).length === 0 ? (
           <p className="text-sm text-slate-500">Niciun document în dosar.</p>
         ) : (
           <div className="grid gap-2 sm:grid-cols-3">
@@ -156,7 +162,7 @@ export function SelfServicePage() {
               </div>
             ))}
           </div>
-        )}
+        ))}
       </section>
       <PanelDialog
         open={open}

@@ -16,6 +16,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 type Direction = "incoming" | "outgoing";
@@ -127,7 +128,9 @@ export function PaymentInstrumentsPage() {
           <Plus className="h-4 w-4" aria-hidden /> Adaugă
         </button>
       </div>
-      {list.isLoading ? (
+      {failedRead(list) ? (
+        <ReadFailure error={list.error} onRetry={() => list.refetch()} />
+      ) : list.isLoading ? (
         <LoadingSpinner />
       ) : (
         <ListTable headers={["Tip", "Serie/Nr.", "Contrapartidă", "Sumă", "Scadență", "Bancă", "Status", ""]}>

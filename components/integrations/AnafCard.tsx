@@ -10,6 +10,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { anafBadge, anafPlatformConfigured } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
+import { gateReads } from "@/components/ui/read-gate";
 
 export const anafStatusQueryKey = (companyId: unknown) => ["efactura-integration-status", companyId] as const;
 
@@ -40,6 +41,16 @@ export function AnafCard() {
     }, "Deconectare eșuată.");
 
   const waiting = flow.state === "waiting" && !data?.connected;
+  // Unread, the card cannot tell whether the company is connected: it says why instead.
+  const failure = gateReads([status], { loading: null });
+  if (failure) {
+    return (
+      <div className="space-y-2 py-3" data-testid="anaf-card">
+        <h3 className="font-medium text-slate-900">ANAF e-Factura</h3>
+        {failure}
+      </div>
+    );
+  }
   return (
     <div className="space-y-2 py-3" data-testid="anaf-card">
       <div className="flex flex-wrap items-center gap-2">

@@ -17,6 +17,7 @@ import {
 import { useAuthStore } from "@/lib/auth/store";
 import { balanceText } from "@/lib/payments/collection";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const ICONS: Record<CashAccountType, typeof Banknote> = { cash: Banknote, bank: Landmark, card: CreditCard, ewallet: Wallet, other: Coins };
@@ -88,9 +89,8 @@ export function CashAccountsCard() {
           </button>
         ) : null}
       </div>
-      {list.isLoading ? (
-        <p className="text-sm text-slate-500">Se încarcă...</p>
-      ) : accounts.length === 0 && !formOpen ? (
+      {gateReads([list], { loading: <p className="text-sm text-slate-500">Se încarcă...</p> }) ??
+        (accounts.length === 0 && !formOpen ? (
         <p className="text-sm text-slate-600">Niciun cont configurat. Adaugă unul ca să poți înregistra plăți.</p>
       ) : (
         <ul className="divide-y divide-slate-100 rounded-lg border border-slate-200">
@@ -129,7 +129,7 @@ export function CashAccountsCard() {
             );
           })}
         </ul>
-      )}
+      ))}
       {formOpen ? (
         <div className="grid grid-cols-2 gap-3 rounded-lg border border-slate-200 p-3">
           <label className="col-span-2">

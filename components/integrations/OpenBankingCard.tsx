@@ -14,6 +14,7 @@ import { bankConnectionStatusLabels } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { displayText, listOf } from "@/lib/format/display-text";
 
@@ -77,6 +78,7 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
         </Link>
         .
       </p>
+      {gateReads([status], { loading: null })}
       {status.isSuccess && !configured ? (
         <p className="text-sm text-amber-800">
           Conectarea automată nu e activată pe platformă. Poți folosi între timp{" "}

@@ -9,6 +9,7 @@ import { inputClass, primaryButton, secondaryButton } from "@/components/documen
 import { stripeApi, stripeStatusQueryKey } from "@/lib/api/stripe";
 import { stripeBadge, stripeReady } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
+import { gateReads } from "@/components/ui/read-gate";
 
 const STRIPE_KEYS_PAGE = "https://dashboard.stripe.com/apikeys";
 
@@ -58,6 +59,16 @@ export function StripeCard() {
 
   const waiting = flow.state === "waiting" && !stripeReady(data);
   const busy = flow.state === "requesting";
+  // Unread, the card cannot tell whether the account is connected: it says why instead.
+  const failure = gateReads([status], { loading: null });
+  if (failure) {
+    return (
+      <div className="space-y-2 py-3" data-testid="stripe-card">
+        <h3 className="font-medium text-slate-900">Stripe Connect</h3>
+        {failure}
+      </div>
+    );
+  }
   return (
     <div className="space-y-2 py-3" data-testid="stripe-card">
       <div className="flex flex-wrap items-center gap-2">

@@ -9,7 +9,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import type { InvoiceActionKey } from "@/lib/invoices/invoice-actions";
 import { SelectAllBox, type BulkSelection } from "@/components/bulk";
 import { InvoiceActionsMenu } from "./InvoiceActionsMenu";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 
 function netPrice(invoice: Invoice): number {
   const subtotal = Number(invoice.subtotal);
@@ -138,6 +138,7 @@ export function InvoiceRows({ rows, selection, openId, highlightId, onOpen, onAc
                   </span>
                 ) : null}
               </span>
+              <DroppedFields fields={[`TVA ${formatMoney(invoice.vat_total, invoice.currency)}`]} />
             </td>
             <td className="whitespace-nowrap px-3 py-2">{formatMoney(netPrice(invoice), invoice.currency)}</td>
             <td className={`whitespace-nowrap px-3 py-2 ${wideColumn}`}>{formatMoney(invoice.vat_total, invoice.currency)}</td>

@@ -82,7 +82,7 @@ export function LandingPage({ buildYear }: { buildYear: number }) {
 
   return (
     <div className="min-h-dvh bg-white text-slate-900">
-      <header className="sticky top-0 z-30 border-b border-slate-100 bg-white/90 backdrop-blur">
+      <header className="sticky top-0 z-30 border-b border-slate-100 bg-white">
         <div className="mx-auto flex h-16 max-w-6xl items-center gap-3 px-4">
           <Link href="/" className="text-lg font-bold tracking-tight">
             LOM<span className="text-indigo-600">.ERP</span>

@@ -43,8 +43,12 @@ export function AppLayout({ children }: AppLayoutProps) {
         <AuthGuard />
         <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
         <div className="mx-auto flex w-full max-w-[1440px] flex-1">
-          <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 xl:w-56 border-r border-slate-200 bg-white md:block">
-            <SideMenu />
+          <aside className="sticky top-16 hidden h-[calc(100dvh-4rem)] w-48 shrink-0 flex-col xl:w-56 border-r border-slate-200 bg-white md:flex">
+            <div className="min-h-0 flex-1">
+              <SideMenu />
+            </div>
+            {/* The assistant's floating button sits here from medium screens up: over the page it would cover a row's controls at some scroll position. */}
+            <div className="h-[4.5rem] shrink-0 border-t border-slate-100" aria-hidden />
           </aside>
           {/* The end of the content stays clear of the assistant's floating button (and, on narrow screens, the bottom bar). */}
           <main className="min-w-0 flex-1 px-4 pb-40 pt-6 md:px-8 md:pb-24">

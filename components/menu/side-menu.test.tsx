@@ -39,6 +39,34 @@ describe("side menu", () => {
     expect(screen.queryAllByRole("link", { current: "page" })).toEqual([]);
   });
 
+  it("opens a module's section and highlights the page once the module status arrives after the first paint", () => {
+    for (const [page, module, section, item] of [
+      ["/transport/flota", "transport", "Transport", "Flotă"],
+      ["/agricultura/parcele", "agricultura", "Agricultură", "Parcele"],
+    ] as const) {
+      path = page;
+      modules = [];
+      const { rerender, unmount } = render(<SideMenu />);
+      expect(menu().queryByRole("button", { name: section })).toBeNull();
+      modules = [module];
+      rerender(<SideMenu />);
+      expect(menu().getByRole("button", { name: section })).toHaveAttribute("aria-expanded", "true");
+      expect(menu().getByRole("link", { name: item })).toHaveAttribute("aria-current", "page");
+      unmount();
+    }
+  });
+
+  it("keeps a section the user closed closed when another module arrives", async () => {
+    const user = userEvent.setup();
+    path = "/transport/flota";
+    const { rerender } = render(<SideMenu />);
+    await user.click(menu().getByRole("button", { name: "Transport" }));
+    expect(menu().getByRole("button", { name: "Transport" })).toHaveAttribute("aria-expanded", "false");
+    modules = ["transport", "agricultura"];
+    rerender(<SideMenu />);
+    expect(menu().getByRole("button", { name: "Transport" })).toHaveAttribute("aria-expanded", "false");
+  });
+
   it("keeps one section open at a time and closes the open one on a second click", async () => {
     const user = userEvent.setup();
     render(<SideMenu />);

@@ -96,12 +96,13 @@ export function SideMenu() {
   const [desktop, setDesktop] = useState(false);
   useEffect(() => setDesktop(isDesktopShell()), []);
 
-  // Every route change opens the section that matches the path longest.
+  // Every route change opens the section that matches the path longest. The module sections
+  // arrive after the first paint: when the path's section appears only then, it opens then.
+  // Other menu changes keep what the user opened or closed.
+  const matched = sectionForPath([...main, settings, ...(admin ? [admin] : [])], pathname);
   useEffect(() => {
-    setOpenSlug(sectionForPath([...main, settings, ...(admin ? [admin] : [])], pathname));
-    // Only the route decides; menu changes keep what the user opened.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [pathname]);
+    setOpenSlug(matched);
+  }, [pathname, matched]);
 
   const toggle = (slug: string) => setOpenSlug((current) => (current === slug ? undefined : slug));
   const name = company?.name || "Firma curentă";

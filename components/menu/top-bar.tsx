@@ -16,8 +16,10 @@ export interface TopBarProps {
 
 /** The sticky bar above every signed-in page. */
 export function TopBar({ onOpenAssistant, bell }: TopBarProps) {
+  // Opaque rather than blurred: a backdrop filter over the page stalls the first frames
+  // of a window drawn with software GL (no GPU), and looks the same.
   return (
-    <header className="sticky top-0 z-40 h-16 border-b border-slate-200 bg-white/95 backdrop-blur">
+    <header className="sticky top-0 z-40 h-16 border-b border-slate-200 bg-white">
       <div className="mx-auto flex h-full max-w-[1440px] items-center gap-3 px-4">
         <Link href="/dashboard" className="flex items-center gap-2" aria-label="LOM">
           <span className="flex h-8 w-8 items-center justify-center rounded-lg bg-gradient-to-br from-indigo-600 to-sky-500 text-sm font-bold text-white">L</span>

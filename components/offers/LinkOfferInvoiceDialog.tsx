@@ -9,6 +9,7 @@ import { invoicesApi } from "@/lib/api/invoices";
 import { offersApi, type Offer } from "@/lib/api/offers";
 import { formatMoney } from "@/lib/format/money";
 import { formatRoDate } from "@/lib/invoices/display-dates";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { startSave } from "@/components/ui/use-save-action";
 
 /** Links the offer to one of its customer's invoices (the service marks it sold). */
@@ -62,7 +63,9 @@ export function LinkOfferInvoiceDialog({ offer, onClose, onLinked }: { offer: Of
         className={inputClass}
       />
       <div className="mt-3 space-y-1">
-        {invoices.isLoading ? (
+        {failedRead(invoices) ? (
+          <ReadFailure error={invoices.error} onRetry={() => invoices.refetch()} />
+        ) : invoices.isLoading ? (
           <p className="text-sm text-slate-500">Se încarcă facturile…</p>
         ) : rows.length === 0 ? (
           <p className="text-sm text-slate-500">Nicio factură pentru acest client.</p>

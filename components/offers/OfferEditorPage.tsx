@@ -37,6 +37,7 @@ import { money2 } from "@/lib/offers/offer-totals";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { startSave } from "@/components/ui/use-save-action";
 
 // The preview and the template dialog come with their first use.
@@ -102,7 +103,9 @@ function ApplyTemplate({ onApply }: { onApply: (t: OfferTemplate) => void }) {
       </button>
       {open ? (
         <div role="menu" aria-label="Șabloane" onKeyDown={(e) => e.key === "Escape" && setOpen(false)} className="absolute right-0 z-40 mt-1 w-64 rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg">
-          {templates.isLoading ? (
+          {failedRead(templates) ? (
+            <ReadFailure error={templates.error} onRetry={() => templates.refetch()} />
+          ) : templates.isLoading ? (
             <p className="px-2 py-1.5 text-slate-500">Se încarcă…</p>
           ) : (templates.data ?? []).length === 0 ? (
             <p className="px-2 py-1.5 text-slate-500">Niciun șablon. Creează unul la Șabloane oferte.</p>

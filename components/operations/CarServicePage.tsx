@@ -11,6 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formNumber } from "@/lib/purchases/product-form";
 import { zeroAsEmpty } from "@/lib/stock/operations-rules";
 import { ModuleSwitch } from "./ModuleSwitch";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 const emptyJob = { number: "", vehicle_plate: "", customer_name: "", labor_rate_per_hour: 0 };
 
@@ -48,7 +49,9 @@ function Jobs() {
         </button>
       </div>
       <ListTable headers={["Nr.", "Vehicul", "Client", "Status", "Manoperă", "Piese", "Total", "Profit"]}>
-        {jobs.isLoading ? (
+        {failedRead(jobs) ? (
+          <ReadFailure error={jobs.error} onRetry={() => jobs.refetch()} />
+        ) : jobs.isLoading ? (
           <EmptyRow span={8}>Se încarcă…</EmptyRow>
         ) : rows.length === 0 ? (
           <EmptyRow span={8}>Nicio comandă încă.</EmptyRow>

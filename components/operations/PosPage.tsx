@@ -9,6 +9,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formNumber } from "@/lib/purchases/product-form";
 import { lineAmount, receiptTotal, zeroAsEmpty } from "@/lib/stock/operations-rules";
 import { ModuleSwitch } from "./ModuleSwitch";
+import { gateReads } from "@/components/ui/read-gate";
 import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 function CashRegister() {
@@ -31,7 +32,9 @@ function CashRegister() {
   };
   const refetch = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["pos-registers"] }), queryClient.invalidateQueries({ queryKey: ["pos-sessions"] })]);
 
-  if (registers.isLoading || sessions.isLoading) return <p className="text-sm text-slate-500">Se încarcă…</p>;
+  // Unread, the page would offer to create a first register or session that may already exist.
+  const unread = gateReads([registers, sessions], { loading: <p className="text-sm text-slate-500">Se încarcă…</p> });
+  if (unread) return unread;
   if (!register)
     return (
       <button type="button" className={buttonClass.primary} disabled={busy} onClick={() =>

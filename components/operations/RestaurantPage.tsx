@@ -8,6 +8,7 @@ import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { restaurantApi, type RestaurantTable } from "@/lib/api/restaurant";
 import { useAuthStore } from "@/lib/auth/store";
 import { ModuleSwitch } from "./ModuleSwitch";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 function Tables() {
   const queryClient = useQueryClient();
@@ -39,7 +40,9 @@ function Tables() {
           <Plus className="h-4 w-4" aria-hidden /> Adaugă
         </button>
       </div>
-      {tables.isLoading ? (
+      {failedRead(tables) ? (
+        <ReadFailure error={tables.error} onRetry={() => tables.refetch()} />
+      ) : tables.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : list.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio masă. Adăugați una.</p>

@@ -18,6 +18,7 @@ import { safeInternalTarget } from "@/lib/auth/safe-next";
 import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { partyName } from "./OpportunityCard";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
 
@@ -182,7 +183,9 @@ export function OpportunityDetailPage() {
           </button>
           {assigning ? (
             <div role="menu" className="absolute z-30 mt-1 w-60 rounded-lg border border-slate-200 bg-white p-1 shadow-lg">
-              {members.isLoading ? (
+              {failedRead(members) ? (
+                <ReadFailure error={members.error} onRetry={() => members.refetch()} />
+              ) : members.isLoading ? (
                 <p className="px-2 py-1 text-xs text-slate-500">Se încarcă…</p>
               ) : free.length === 0 ? (
                 <p className="px-2 py-1 text-xs text-slate-500">Toți membrii sunt deja asignați.</p>

@@ -14,6 +14,7 @@ import { openBankingApi, type BankTransaction, type BankTransactionStatus } from
 import { useAuthStore } from "@/lib/auth/store";
 import { isIncoming, isOpenForMatch, lastFour, openInvoiceLabel } from "@/lib/payments/bank";
 import { StatementImportDialog } from "./StatementImportDialog";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export const bankTransactionStatusLabels: Record<BankTransactionStatus, { label: string; className: string }> = {
@@ -46,7 +47,9 @@ function MatchRow({ transaction, onClose }: { transaction: BankTransaction; onCl
     <tr className="bg-slate-50">
       <td colSpan={7} className="px-3 py-2">
         <div className="flex flex-wrap items-center gap-2">
-          {invoices.isLoading ? (
+          {failedRead(invoices) ? (
+            <ReadFailure error={invoices.error} onRetry={() => invoices.refetch()} />
+          ) : invoices.isLoading ? (
             <span className="text-sm text-slate-500">Se încarcă…</span>
           ) : (
             <select

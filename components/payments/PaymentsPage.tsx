@@ -4,7 +4,7 @@ import { useMemo, useState } from "react";
 import Link from "next/link";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { inputClass } from "@/components/documents/form-classes";
@@ -170,7 +170,10 @@ export function PaymentsPage() {
               <tr key={p.id} data-testid="payment-row" className={p.status === "cancelled" ? "text-slate-400" : ""}>
                 <td className="whitespace-nowrap px-3 py-2">{p.payment_date}</td>
                 <td className="px-3 py-2">{p.direction === "incoming" ? "Încasare" : "Decontare"}</td>
-                <td className="px-3 py-2">{p.client_name || p.supplier_name || "—"}</td>
+                <td className="px-3 py-2">
+                  {p.client_name || p.supplier_name || "—"}
+                  <DroppedFields fields={[listMethodLabel(p.method), p.reference]} />
+                </td>
                 <td className={`px-3 py-2 ${wideColumn}`}>{listMethodLabel(p.method)}</td>
                 <td className="whitespace-nowrap px-3 py-2 font-medium">{`${amountText(p.amount)} ${p.currency ?? "RON"}`}</td>
                 <td className="px-3 py-2">

@@ -3,7 +3,7 @@
 import { useMemo, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { inputClass } from "@/components/documents/form-classes";
@@ -136,7 +136,10 @@ export function ReceiptsPage() {
             <tr key={p.id} data-testid="cash-row">
               <td className="whitespace-nowrap px-3 py-2">{p.payment_date}</td>
               <td className={`px-3 py-2 ${wideColumn}`}>{p.direction === "incoming" ? "Încasare" : "Plată"}</td>
-              <td className="px-3 py-2">{p.client_name || p.supplier_name || "—"}</td>
+              <td className="px-3 py-2">
+                {p.client_name || p.supplier_name || "—"}
+                <DroppedFields fields={[p.direction === "incoming" ? "Încasare" : "Plată", p.cash_account_name]} />
+              </td>
               <td className="px-3 py-2">{p.allocations.length ? p.allocations.map((a) => a.invoice_number ?? a.supplier_invoice_number).join(", ") : "Nealocată"}</td>
               <td className="whitespace-nowrap px-3 py-2 font-medium">{`${amountText(p.amount)} ${p.currency ?? "RON"}`}</td>
               <td className="px-3 py-2">

@@ -7,6 +7,7 @@ import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { cashAccountsApi, type CashAccount, type MovementKind } from "@/lib/api/cash-accounts";
 import { useAuthStore } from "@/lib/auth/store";
 import { balanceText } from "@/lib/payments/collection";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 // The movement and transfer dialogs come with the first press.
 const treasuryDialogs = onDemand(() => import("./TreasuryDialogs"));
@@ -32,7 +33,9 @@ export function TreasuryAccountsPanel() {
           </button>
         ) : null}
       </div>
-      {query.isLoading ? (
+      {failedRead(query) ? (
+        <ReadFailure error={query.error} onRetry={() => query.refetch()} />
+      ) : query.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă conturile de trezorerie...</p>
       ) : accounts.length === 0 ? (
         <p className="text-sm text-slate-600">

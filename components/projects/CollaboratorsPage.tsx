@@ -11,6 +11,8 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi } from "@/lib/api/clients";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { collaboratorsApi, type Collaborator, type CollaboratorWrite } from "@/lib/api/equipment";
+import { errorText } from "@/lib/api/error-text";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 interface CollaboratorForm {
@@ -174,7 +176,9 @@ export function CollaboratorsPage() {
           <Plus className="h-4 w-4" aria-hidden /> Adaugă colaborator
         </button>
       </PageTitle>
-      {list.isLoading ? (
+      {failedRead(list) ? (
+        <ReadFailure error={list.error} onRetry={() => list.refetch()} />
+      ) : list.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă…</p>
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun colaborator. Adaugă primul.</p>

@@ -10,6 +10,7 @@ import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/co
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
 import { projectsApi } from "@/lib/api/projects";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
@@ -188,7 +189,9 @@ export function EquipmentPage() {
         </button>
       </PageTitle>
       <FilterButtons label="Status" options={FILTERS} value={status} onChange={setStatus} />
-      {items.isLoading ? (
+      {failedRead(items) ? (
+        <ReadFailure error={items.error} onRetry={() => items.refetch()} />
+      ) : items.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă…</p>
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun echipament. Adaugă primul.</p>

@@ -12,6 +12,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { SearchField } from "@/components/ui/search-field";
 import { projectStatusColors, projectStatusLabels, projectsApi, taskPriorityLabels, type ProjectCreate, type ProjectStatus } from "@/lib/api/projects";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
 
@@ -66,7 +67,9 @@ export function ProjectsPage() {
           <Options labels={projectStatusLabels} />
         </select>
       </div>
-      {projects.isLoading ? (
+      {failedRead(projects) ? (
+        <ReadFailure error={projects.error} onRetry={() => projects.refetch()} />
+      ) : projects.isLoading ? (
         <LoadingSpinner />
       ) : rows.length === 0 ? (
         <div className="flex flex-col items-center gap-2 rounded-xl border border-dashed border-slate-300 bg-white p-10 text-center">

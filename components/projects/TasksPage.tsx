@@ -10,6 +10,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { taskPriorityColors, taskPriorityLabels, taskStatusColors, taskStatusLabels, tasksApi, toggledTaskStatus, type ProjectTask, type TaskPriority, type TaskStatus } from "@/lib/api/projects";
 import { Options } from "@/components/purchases/page-parts";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -48,7 +49,9 @@ export function TasksPage() {
           <Options labels={taskStatusLabels} />
         </select>
       </div>
-      {tasks.isLoading ? (
+      {failedRead(tasks) ? (
+        <ReadFailure error={tasks.error} onRetry={() => tasks.refetch()} />
+      ) : tasks.isLoading ? (
         <LoadingSpinner />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio sarcină. 🎉</p>

@@ -17,6 +17,7 @@ import { expenseActions, expenseCountText, PROOF_EXTENSIONS } from "@/lib/purcha
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
+import { failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -160,7 +161,7 @@ export function ExpensesPage() {
           {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
           <div className="hidden xl:block">
             <ListTable headers={["Descriere", "Categorie", "Data", "Furnizor", "Doc ref.", "Valoare", "Status", "Acțiuni"]}>
-              {list.isLoading ? (
+              {failedRead(list) ? null : list.isLoading ? (
                 <EmptyRow span={8}>Se încarcă…</EmptyRow>
               ) : rows.length === 0 ? (
                 <EmptyRow span={8}>Nicio cheltuială înregistrată.</EmptyRow>

@@ -20,6 +20,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "./page-parts";
 import { ProductSearchInput } from "./ProductSearchInput";
+import { failedRead } from "@/components/ui/read-gate";
 
 const total = (r: GoodsReceipt) => `${Number(r.total_with_vat).toFixed(2)} ${r.currency}`;
 
@@ -245,7 +246,7 @@ export function NirPage() {
         <>
           <div className="hidden md:block">
             <ListTable headers={["Nr NIR", "Furnizor", "Document însoțitor", "Data", "Total", "Status", "Acțiuni"]}>
-              {list.isLoading ? (
+              {failedRead(list) ? null : list.isLoading ? (
                 <EmptyRow span={7}>Se încarcă…</EmptyRow>
               ) : rows.length === 0 ? (
                 <EmptyRow span={7}>Niciun NIR înregistrat încă.</EmptyRow>

@@ -16,6 +16,7 @@ import { isLowStock, newProductValues, productBody, productCountText, productFor
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "./page-parts";
+import { failedRead } from "@/components/ui/read-gate";
 
 type TypeChip = "all" | "goods" | "services";
 const CHIPS: { key: TypeChip; label: string }[] = [
@@ -169,7 +170,7 @@ export function ProductsPage() {
       ) : (
         <>
           <ListTable headers={["Cod", "Nume", "Tip", "UM", "Preț vânzare", "TVA%", "Stoc total", "Status", "Acțiuni"]}>
-            {list.isLoading ? (
+            {failedRead(list) ? null : list.isLoading ? (
               <EmptyRow span={9}>Se încarcă…</EmptyRow>
             ) : rows.length === 0 ? (
               <EmptyRow span={9}>Niciun produs/serviciu în catalog. Adaugă primul.</EmptyRow>

@@ -23,6 +23,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { importToasts, spvFailureText, spvSuccessText } from "@/lib/purchases/spv-messages";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
+import { failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
@@ -184,7 +185,7 @@ export function SupplierInvoicesPage() {
           {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
           <div className="hidden xl:block">
             <ListTable headers={["Nr factură", "Furnizor", "CUI", "Data", "Total", "Sursă", "Status", "Acțiuni"]}>
-              {list.isLoading ? (
+              {failedRead(list) ? null : list.isLoading ? (
                 <EmptyRow span={8}>Se încarcă…</EmptyRow>
               ) : rows.length === 0 ? (
                 <EmptyRow span={8}>Nicio factură furnizor. Verifică integrarea ANAF SPV în Setări.</EmptyRow>

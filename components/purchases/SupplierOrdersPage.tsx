@@ -11,6 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { orderLines, type DraftOrderLine } from "@/lib/purchases/supplier-form";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, LoadError } from "./page-parts";
+import { failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const emptyLine = (): DraftOrderLine => ({ name: "", quantity: "1", unit_price: "0" });
@@ -117,7 +118,7 @@ export function SupplierOrdersPage() {
         <LoadError error={orders.error} fallback="Eroare la încărcarea comenzilor." />
       ) : (
         <ListTable headers={["Nr.", "Furnizor", "Data", "Status", "Total", "Acțiuni"]}>
-          {orders.isLoading ? (
+          {failedRead(orders) ? null : orders.isLoading ? (
             <EmptyRow span={6}>Se încarcă…</EmptyRow>
           ) : (orders.data ?? []).length === 0 ? (
             <EmptyRow span={6}>Nicio comandă.</EmptyRow>

@@ -4,7 +4,7 @@ import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
@@ -169,6 +169,7 @@ export function SuppliersPage() {
                   <td className={cellClass}>
                     <div className="font-medium text-slate-900">{s.name}</div>
                     {s.legal_name && s.legal_name !== s.name ? <div className="text-xs text-slate-500">{s.legal_name}</div> : null}
+                    <DroppedFields fields={[s.iban ? `IBAN ${s.iban}` : null]} />
                   </td>
                   <td className={cellClass}>{s.cui}</td>
                   <td className={cellClass}>

@@ -1,5 +1,4 @@
 import type { ReactNode } from "react";
-import { errorText } from "@/lib/api/error-text";
 
 /** The classes of the purchase and stock screens' buttons and fields. */
 export const buttonClass = {
@@ -87,10 +86,4 @@ export function DialogActions({
 }
 
 /** A list's loading failure. */
-export function LoadError({ error, fallback }: { error: unknown; fallback: string }) {
-  return (
-    <p role="alert" className="text-sm text-red-700">
-      {errorText(error, fallback)}
-    </p>
-  );
-}
+export { ReadFailure as LoadError } from "@/components/ui/read-gate";

@@ -9,6 +9,7 @@ import { companyReportsApi, managementReportsApi } from "@/lib/api/reports";
 import { formatAmount2 } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { barHeightPercent, daysOverdueTone, offerStatusLabels, PERIOD_PRESETS, presetPeriod, profitTone, vatRateText, type PeriodPreset } from "@/lib/reports/report-rules";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type ReportId =
@@ -355,7 +356,7 @@ export function ReportsPage() {
           />
         </div>
       ) : null}
-      {current.isLoading ? <LoadingSpinner /> : body()}
+      {gateReads([current], { loading: <LoadingSpinner /> }) ?? body()}
     </AccountingShell>
   );
 }

@@ -88,6 +88,7 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       title="Personalizare factură"
       description="Alege modelul de factură, logo-ul și culoarea de brand. Modelul ales se aplică atât în previzualizare cât și în PDF-ul descărcat / trimis."
       footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} />}
+      reads={[settings, templates]}
     >
       <div className="space-y-5">
         <section>

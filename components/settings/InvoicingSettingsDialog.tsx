@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { inputClass, labelClass, hintClass } from "@/components/documents/form-classes";
@@ -29,19 +29,31 @@ export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onCl
   const { refetch } = settings;
 
   const shown = settings.data?.invoicing;
+  const filled = useRef(false);
   // Each opening starts from the stored section, then from the fresh copy it reloads.
   useEffect(() => {
     if (!open) return;
     setForm(toForm(shown));
+    filled.current = settings.data !== undefined;
     let live = true;
     void refetch().then((answer) => {
-      if (live && answer.data) setForm(toForm(answer.data.invoicing));
+      if (live && answer.data) {
+        setForm(toForm(answer.data.invoicing));
+        filled.current = true;
+      }
     });
     return () => {
       live = false;
     };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
+  // A read that failed and then answered on a retry fills the form too.
+  useEffect(() => {
+    if (open && !filled.current && settings.data !== undefined) {
+      setForm(toForm(settings.data.invoicing));
+      filled.current = true;
+    }
+  }, [open, settings.data]);
 
   const set = (fields: Partial<Form>) => setForm((f) => ({ ...f, ...fields }));
   const offered = offeredPaymentMethods(form.enabled_payment_methods);
@@ -65,6 +77,7 @@ export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onCl
       size="lg"
       title="Setări facturare"
       footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} />}
+      reads={[settings]}
     >
       <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
         <div>

@@ -119,3 +119,46 @@ describe("the invoicing settings page", () => {
     expect(router.replace).toHaveBeenCalledWith("/setari/facturare");
   });
 });
+
+describe("a settings dialog whose read failed", () => {
+  /** The settings read failing until `heal` runs; every write is recorded. */
+  function serveBroken(invoicing: Record<string, unknown>) {
+    const seen = serve([], invoicing);
+    let broken = true;
+    service.use(
+      http.get(`${BROWSER_API}/companies/current/settings`, () =>
+        broken ? HttpResponse.json({ detail: "Setările nu pot fi citite acum." }, { status: 503 }) : HttpResponse.json({ invoicing, branding: { brand_color: "#123456" }, portal: {}, notifications: {} }),
+      ),
+      http.get(`${BROWSER_API}/facturi/templates/list`, () => HttpResponse.json([])),
+    );
+    return { seen, heal: () => void (broken = false) };
+  }
+
+  it.each([
+    ["Setări facturare", 0],
+    ["Personalizare factură", 1],
+  ])("%s shows the service's message and no save, then saves what the retry read", async (title, button) => {
+    const { seen, heal } = serveBroken({ default_due_days: 45 });
+    const u = userEvent.setup();
+    renderPage(<InvoicingSettingsPage />);
+    await u.click(screen.getAllByRole("button", { name: "Configurează" })[button]);
+    const dialog = await screen.findByRole("dialog", { name: title });
+    expect(await within(dialog).findByRole("alert")).toHaveTextContent("Setările nu pot fi citite acum.");
+    expect(within(dialog).queryByRole("button", { name: "Salvează" })).toBeNull();
+
+    heal();
+    await u.click(within(dialog).getByRole("button", { name: "Încearcă din nou" }));
+    await u.click(await within(dialog).findByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(seen.patches).toHaveLength(1));
+    // The stored values, not the form's defaults.
+    expect(JSON.stringify(seen.patches[0])).toMatch(title === "Setări facturare" ? /"default_due_days":45/ : /"brand_color":"#123456"/);
+  });
+
+  it("the series overview says its read failed instead of every kind being unset", async () => {
+    serve([]);
+    service.use(http.get(`${BROWSER_API}/serii`, () => HttpResponse.json({}, { status: 500 })));
+    renderPage(<InvoicingSettingsPage />);
+    expect(await screen.findByText("Eroare la încărcare.")).toBeInTheDocument();
+    expect(screen.queryByText(/neconfigurat/)).toBeNull();
+  });
+});

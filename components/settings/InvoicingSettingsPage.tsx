@@ -9,6 +9,7 @@ import { documentTypeRows } from "./document-types";
 import { InvoiceBrandingDialog } from "./InvoiceBrandingDialog";
 import { InvoicingSettingsDialog } from "./InvoicingSettingsDialog";
 import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+import { gateReads } from "@/components/ui/read-gate";
 import { SeriesDialog } from "./SeriesDialog";
 import { SettingsPageHeader } from "./SettingsPageHeader";
 import { SettingsRow } from "./SettingsRow";
@@ -48,24 +49,25 @@ export function InvoicingSettingsPage() {
         <SettingsRow title="Gestiuni, centre cost, categorii articol" comingSoon />
       </SettingsSection>
       <SettingsSection title="Serii / Registre">
-        {documentTypeRows.map((row) => {
-          const next = nextSeriesOfKind(series.data ?? [], row.type);
-          return (
-            <div key={row.type} className="flex items-center justify-between gap-4 py-3">
-              <div>
-                <p className="text-sm font-medium text-slate-900">Serie și număr — {row.label}</p>
-                <p className="text-sm text-slate-600">{next ? `Următorul: ${seriesNextNumber(next)}` : `Implicit: ${row.overviewFallback} (neconfigurat)`}</p>
+        {gateReads([series]) ??
+          documentTypeRows.map((row) => {
+            const next = nextSeriesOfKind(series.data ?? [], row.type);
+            return (
+              <div key={row.type} className="flex items-center justify-between gap-4 py-3">
+                <div>
+                  <p className="text-sm font-medium text-slate-900">Serie și număr — {row.label}</p>
+                  <p className="text-sm text-slate-600">{next ? `Următorul: ${seriesNextNumber(next)}` : `Implicit: ${row.overviewFallback} (neconfigurat)`}</p>
+                </div>
+                <button
+                  type="button"
+                  onClick={() => setOpen("series")}
+                  className="shrink-0 rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50"
+                >
+                  {next ? `Serie: ${next.code}` : "Setează serie"}
+                </button>
               </div>
-              <button
-                type="button"
-                onClick={() => setOpen("series")}
-                className="shrink-0 rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50"
-              >
-                {next ? `Serie: ${next.code}` : "Setează serie"}
-              </button>
-            </div>
-          );
-        })}
+            );
+          })}
         <div className="py-3">
           <button type="button" onClick={() => setOpen("series")} className="text-sm font-medium text-indigo-700 hover:underline">
             Editează toate seriile

@@ -7,6 +7,7 @@ import { toast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { gateReads } from "@/components/ui/read-gate";
 import { allSeriesQueryKey, seriesApi, type DocumentSeries, type DocumentType } from "@/lib/api/series";
 import { activeSeries } from "@/lib/sales/numbering";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -151,9 +152,8 @@ export function SeriesDialog({ open, onClose }: { open: boolean; onClose: () => 
       <p className="text-sm text-slate-600">
         Setează seria pentru fiecare tip de document. Ex: cod CTR-2026, prefix F, următorul nr. 1, padding 4 → F-CTR-2026-0001. Dacă nu setezi nicio serie, se folosește formatul implicit.
       </p>
-      {all.isPending ? (
-        <p className="mt-3 text-sm text-slate-500">Se încarcă seriile…</p>
-      ) : (
+      {/* Without the stored series a kind would look unset, and a series added to it would become its default. */}
+      {gateReads([all], { loading: <p className="mt-3 text-sm text-slate-500">Se încarcă seriile…</p> }) ?? (
         <div className="mt-3 space-y-4">
           {documentTypeRows.map((row) => {
             const active = activeSeries((all.data ?? []).filter((s) => s.document_type === row.type));

@@ -14,6 +14,7 @@ import { uploadCategories, uploadCategoryLabels, uploadsApi, type UploadCategory
 import { fileSizeText, wholeKbText } from "@/lib/format/file-size";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SignaturePad, type SignaturePadHandle } from "./SignaturePad";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -200,9 +201,8 @@ function ImagesCard() {
       ) : null}
 
       <div className="mt-3">
-        {assets.isLoading ? (
-          <p className="text-sm text-slate-600">Se încarcă...</p>
-        ) : list.length === 0 ? (
+        {gateReads([assets], { loading: <p className="text-sm text-slate-600">Se încarcă...</p> }) ??
+          (list.length === 0 ? (
           <p className="text-sm text-slate-600">Niciun asset încă. Adaugă o semnătură ca să poți semna automat documente.</p>
         ) : (
           groups.map(([title, items]) =>
@@ -229,7 +229,7 @@ function ImagesCard() {
               </div>
             ),
           )
-        )}
+        ))}
       </div>
     </div>
   );
@@ -265,9 +265,7 @@ export function DefaultMethodCard() {
     <div className={card}>
       <h3 className="font-semibold text-slate-900">Metodă implicită de semnare contracte</h3>
       <p className="text-sm text-slate-600">Tab-ul pre-selectat când deschizi dialogul «Semnează contract». Poți schimba metoda oricând la semnare.</p>
-      {company.isLoading ? (
-        <p className="mt-2 text-sm text-slate-600">Se încarcă...</p>
-      ) : (
+      {gateReads([company], { loading: <p className="mt-2 text-sm text-slate-600">Se încarcă...</p> }) ?? (
         <div className="mt-3 space-y-2">
           {signingMethodOptions.map((option) => (
             <div key={option.value} className="rounded-md border border-slate-200 p-2">
@@ -288,16 +286,15 @@ export function DefaultMethodCard() {
               </label>
               {option.value === "ades" ? (
                 <div className="ml-6 mt-1 text-xs">
-                  {spv.isLoading ? (
-                    <span className="text-slate-500">Verific cert SPV…</span>
-                  ) : spv.data ? (
+                  {gateReads([spv], { loading: <span className="text-slate-500">Verific cert SPV…</span> }) ??
+                    (spv.data ? (
                     <>
                       <span data-testid="spv-badge" className={`rounded px-1.5 py-0.5 ${ownEntry(badgeClasses, colour) ?? "bg-slate-100 text-slate-700"}`}>
                         {spv.data.message}
                       </span>
                       {badgeClasses[colour] ? null : <span className="ml-2 text-slate-600">Configurează în Setări → e-Factura.</span>}
                     </>
-                  ) : null}
+                  ) : null)}
                 </div>
               ) : null}
             </div>
@@ -377,7 +374,8 @@ function MediaCard() {
           }}
         />
       </div>
-      {files.isLoading ? null : list.length === 0 ? (
+      {gateReads([files], { loading: null }) ??
+        (list.length === 0 ? (
         <p className="mt-3 text-sm text-slate-600">{`Niciun fișier în categoria „${label}”.`}</p>
       ) : (
         <>
@@ -403,7 +401,7 @@ function MediaCard() {
           </ul>
           <p className="mt-2 text-xs text-slate-500">{`${list.length} fișier(e) • ${fileSizeText(total)} total în această categorie.`}</p>
         </>
-      )}
+      ))}
     </div>
   );
 }

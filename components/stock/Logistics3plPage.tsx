@@ -16,6 +16,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formNumber } from "@/lib/purchases/product-form";
 import { canBookLogistics } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 type Line = { product_id: number | null; quantity: string; unit_price: string };
 
@@ -158,7 +159,9 @@ export function Logistics3plPage() {
         </div>
       )}
       <ListTable headers={["Client", "Produs", "Cod", "Depozit", "Cantitate"]}>
-        {stock.isLoading ? (
+        {failedRead(stock) ? (
+          <ReadFailure error={stock.error} onRetry={() => stock.refetch()} />
+        ) : stock.isLoading ? (
           <EmptyRow span={5}>Se încarcă…</EmptyRow>
         ) : rows.length === 0 ? (
           <EmptyRow span={5}>Niciun stoc de client. Înregistrează o recepție.</EmptyRow>

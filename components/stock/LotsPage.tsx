@@ -19,6 +19,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { alertChips } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export interface StockLot {
@@ -167,7 +168,7 @@ export function LotsPage() {
         <LoadError error={lots.error} fallback="Eroare la încărcarea loturilor." />
       ) : (
         <ListTable headers={["Produs", "Lot/Serie", "Cantitate", "Expiră", "Furnizor", "Stare", ""]}>
-          {lots.isLoading ? (
+          {failedRead(lots) ? null : lots.isLoading ? (
             <EmptyRow span={7}>Se încarcă…</EmptyRow>
           ) : rows.length === 0 ? (
             <EmptyRow span={7}>Niciun lot înregistrat.</EmptyRow>

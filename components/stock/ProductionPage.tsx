@@ -20,6 +20,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formNumber } from "@/lib/purchases/product-form";
 import { ingredientText, lei, recipeCardLines, unitChoices } from "@/lib/stock/production-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const orderTones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "red" };
@@ -484,7 +485,9 @@ export function ProductionPage() {
         </>
       ) : (
         <>
-          {recipes.isLoading ? (
+          {failedRead(recipes) ? (
+            <ReadFailure error={recipes.error} onRetry={() => recipes.refetch()} />
+          ) : recipes.isLoading ? (
             <p className="text-sm text-slate-500">Se încarcă…</p>
           ) : recipeRows.length === 0 ? (
             <p className="text-sm text-slate-500">Nicio rețetă definită. Creează prima rețetă pentru a începe producția.</p>

@@ -20,6 +20,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { adjustmentRequest, countDifference, countedText, draftItems, readOnlyText, roQuantity, type QuickAdjustment } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const tones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "grey" };
@@ -266,7 +267,7 @@ export function StockCountsPage() {
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Gestiune", "Linii", "Status", ""]}>
-            {list.isLoading ? (
+            {failedRead(list) ? null : list.isLoading ? (
               <EmptyRow span={6}>Se încarcă…</EmptyRow>
             ) : rows.length === 0 ? (
               <EmptyRow span={6}>Nicio inventariere înregistrată.</EmptyRow>

@@ -14,6 +14,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { leiText, movementQuantity, movementTones, roQuantity } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "card" | "alerts" | "value";
@@ -71,7 +72,7 @@ function StockCard({ companyId }: { companyId: unknown }) {
       ) : (
         <>
           <ListTable headers={["Data", "Tip", "Produs", "Gestiune", "Cantitate", "Preț unitar", "Referință"]}>
-            {list.isLoading ? (
+            {failedRead(list) ? null : list.isLoading ? (
               <EmptyRow span={7}>Se încarcă…</EmptyRow>
             ) : rows.length === 0 ? (
               <EmptyRow span={7}>Nicio mișcare găsită.</EmptyRow>
@@ -112,7 +113,7 @@ function Alerts({ companyId }: { companyId: unknown }) {
     </p>
   ) : (
     <ListTable headers={["Cod", "Produs", "Stoc total", "Prag minim", "UM"]}>
-      {alerts.isLoading ? (
+      {failedRead(alerts) ? null : alerts.isLoading ? (
         <EmptyRow span={5}>Se încarcă…</EmptyRow>
       ) : rows.length === 0 ? (
         <EmptyRow span={5}>Niciun produs sub pragul minim. 👍</EmptyRow>
@@ -150,7 +151,7 @@ function Valuation({ companyId }: { companyId: unknown }) {
           </tr>
         </thead>
         <tbody className="divide-y divide-slate-100">
-          {value.isLoading ? (
+          {failedRead(value) ? null : value.isLoading ? (
             <EmptyRow span={2}>Se încarcă…</EmptyRow>
           ) : rows.length === 0 ? (
             <EmptyRow span={2}>Stoc fără valoare înregistrată.</EmptyRow>

@@ -16,6 +16,7 @@ import { formatRoDate, localToday } from "@/lib/invoices/display-dates";
 import { chooseSource, destinationChoices, transferItems, transferProblem, type TransferFormState } from "@/lib/stock/transfer-form";
 import { alertDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { failedRead } from "@/components/ui/read-gate";
 
 function TransferDialog({ onClose }: { onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -139,7 +140,7 @@ export function TransfersPage() {
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Din gestiune", "→", "În gestiune", "Linii", "Status"]}>
-            {list.isLoading ? (
+            {failedRead(list) ? null : list.isLoading ? (
               <EmptyRow span={7}>Se încarcă…</EmptyRow>
             ) : rows.length === 0 ? (
               <EmptyRow span={7}>Niciun transfer înregistrat.</EmptyRow>

@@ -13,6 +13,7 @@ import { warehouseKindLabels, warehousesApi, type Warehouse, type WarehouseKind,
 import { useAuthStore } from "@/lib/auth/store";
 import { formatMoney } from "@/lib/format/money";
 import { alertDialog, confirmDialog } from "@/lib/ui/dialog-queue";
+import { failedRead } from "@/components/ui/read-gate";
 
 function WarehouseForm({ warehouse, onClose, onSaved }: { warehouse: Warehouse | null; onClose: () => void; onSaved: () => Promise<void> }) {
   const [values, setValues] = useState<WarehouseWrite>(() => ({
@@ -150,7 +151,7 @@ export function WarehousesPage() {
         <LoadError error={balances.error} fallback="Eroare la încărcarea stocurilor." />
       ) : (
         <ListTable headers={["Gestiune", "Cod produs", "Produs", "Cantitate", "Preț mediu achiziție"]}>
-          {balances.isLoading ? (
+          {failedRead(balances) ? null : balances.isLoading ? (
             <EmptyRow span={5}>Se încarcă…</EmptyRow>
           ) : rows.length === 0 ? (
             <EmptyRow span={5}>{selected !== null ? "Nicio cantitate în gestiunea selectată." : "Niciun stoc înregistrat."}</EmptyRow>

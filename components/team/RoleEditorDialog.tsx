@@ -66,6 +66,8 @@ export function RoleEditorDialog({
       size="lg"
       title={title}
       description={readOnly ? "Rol de sistem (doar vizualizare)." : "Alege funcția și bifează la ce module/acțiuni are acces."}
+      // An existing role saves its whole permission list: it opens only on the stored one.
+      reads={role ? [detail] : undefined}
       footer={
         <div className="flex items-center justify-between gap-2">
           <span className="text-sm text-slate-600">{`${selected.length} permisiuni selectate`}</span>

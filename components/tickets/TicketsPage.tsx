@@ -12,6 +12,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { taskPriorityColors, taskPriorityLabels, type TaskPriority } from "@/lib/api/projects";
 import { ticketStatusColors, ticketStatusLabels, ticketsApi, type TicketCreate, type TicketStatus } from "@/lib/api/tickets";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
 
@@ -75,7 +76,9 @@ export function TicketsPage() {
           ]}
         />
       </div>
-      {tickets.isLoading ? (
+      {failedRead(tickets) ? (
+        <ReadFailure error={tickets.error} onRetry={() => tickets.refetch()} />
+      ) : tickets.isLoading ? (
         <LoadingSpinner />
       ) : rows.length === 0 ? (
         <p className="rounded-xl border border-dashed border-slate-300 bg-white p-8 text-center text-sm text-slate-600">Niciun tichet.</p>

@@ -345,8 +345,12 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
                   className="w-full rounded-xl border border-slate-300 px-3 py-2 uppercase"
                 />
               </label>
-              {plate && plateCheck.known && !plateCheck.valid && plateTouched ? (
-                <p className="text-sm text-amber-700">{rt.formatWarn(countryName, plateFormatExample(plateCountry))}</p>
+              {/* The warning takes its room while the plate is typed and shows on blur: a line
+                  appearing then would move what is below under the pointer, and lose the click. */}
+              {plate && plateCheck.known && !plateCheck.valid ? (
+                <p data-testid="plate-format-warning" aria-hidden={!plateTouched} className={`text-sm text-amber-700 ${plateTouched ? "" : "invisible"}`}>
+                  {rt.formatWarn(countryName, plateFormatExample(plateCountry))}
+                </p>
               ) : null}
               {plate && plateCheck.known && plateCheck.valid ? <p className="text-sm text-emerald-700">{rt.formatOk}</p> : null}
               <PlatePreview value={plate} countryCode={plateCountry} />

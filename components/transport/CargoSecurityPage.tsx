@@ -16,6 +16,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { activeDeviceCounts, deviceOptionText, eventPlace, momentText } from "@/lib/transport/security";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { invalidateKeys } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 const emptyDevice: SecurityDeviceWrite = { device_type: "video", vehicle_id: null, label: "", serial: "", imei: "", provider: "", installed_at: null, is_active: true, notes: "" };
 
@@ -198,7 +199,9 @@ export function CargoSecurityPage() {
         Dosarul TAPA este o evidență internă de conformitate aliniată TAPA TSR — un pachet de dovezi pentru auditul TAPA, nu certificatul oficial TAPA, pe care îl emit doar auditorii acreditați TAPA EMEA.
       </p>
       <ListTable headers={["Tip", "Etichetă", "Serie", "Vehicul/Remorcă", "Furnizor", "Instalat", "Stare", ""]}>
-        {devices.data && list.length === 0 ? (
+        {failedRead(devices) ? (
+          <ReadFailureRow span={8} read={devices} />
+        ) : devices.data && list.length === 0 ? (
           <EmptyRow span={8}>Niciun dispozitiv de securitate. Adaugă prima cameră sau primul senzor.</EmptyRow>
         ) : (
           list.map((d) => (
@@ -235,7 +238,9 @@ export function CargoSecurityPage() {
           </button>
         </div>
         <ListTable headers={["Moment", "Eveniment", "Dispozitiv", "Locație / Notă"]}>
-          {events.data && events.data.length === 0 ? (
+          {failedRead(events) ? (
+            <ReadFailureRow span={4} read={events} />
+          ) : events.data && events.data.length === 0 ? (
             <EmptyRow span={4}>Niciun eveniment înregistrat.</EmptyRow>
           ) : (
             events.data?.map((e) => (

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { BarChart3, Plus, RefreshCw, Tags, Trash2 } from "lucide-react";
-import { ListTable, wideColumn } from "@/components/ui/list-table";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
@@ -14,6 +14,7 @@ import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/
 import { useAuthStore } from "@/lib/auth/store";
 import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
 import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 const emptyCarrier = { name: "", cui: "", rating: "", contact_name: "", phone: "", email: "" };
 
@@ -208,13 +209,18 @@ function Performance() {
         </button>
       </div>
       <ListTable headers={["#", "Transportator", "Rating", "Curse", "On-time", "POD", "Cost/km", "Incidente"]} wideHeaders={["Curse", "POD", "Incidente"]}>
-        {perf.data && perf.data.length === 0 ? (
+        {failedRead(perf) ? (
+          <ReadFailureRow span={8} read={perf} />
+        ) : perf.data && perf.data.length === 0 ? (
           <EmptyRow span={8}>Niciun KPI încă. Apasă „Recalculează KPI&quot;.</EmptyRow>
         ) : (
           perf.data?.map((row, index) => (
             <tr key={row.carrier_id} data-testid="performance-row">
               <td className={cellClass}>{rankText(index)}</td>
-              <td className={cellClass}>{row.carrier_name}</td>
+              <td className={cellClass}>
+                {row.carrier_name}
+                <DroppedFields fields={[`${row.trips_completed} curse`, `POD ${percentText(row.pod_rate_pct)}`, `${row.incidents} incidente`]} />
+              </td>
               <td className={cellClass}>{ratingText(row.rating)}</td>
               <td className={`${cellClass} ${wideColumn}`}>{row.trips_completed}</td>
               <td className={cellClass}>{percentText(row.on_time_pct)}</td>
@@ -253,7 +259,9 @@ export function CarriersPage() {
         <Performance />
       </div>
       <ListTable headers={["Nume", "CUI", "Contact", "Flotă", "Rating", "Acțiuni"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={6} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={6}>Niciun transportator. Adaugă primul.</EmptyRow>
         ) : (
           rows.map((c) => (

@@ -14,6 +14,7 @@ import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { CmrPrintView } from "./CmrPrintView";
 import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknown; onClose: () => void; onGenerated: (note: CmrNote) => void }) {
@@ -68,7 +69,9 @@ export function CmrPage() {
         </button>
       </PageHeader>
       <ListTable headers={["Nr. CMR", "Expeditor", "Destinatar", "Preluare", "Livrare", "Stare", "Acțiuni"]}>
-        {list.data && rows.length === 0 ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={7} read={list} />
+        ) : list.data && rows.length === 0 ? (
           <EmptyRow span={7}>Niciun CMR. Generează din cursă.</EmptyRow>
         ) : (
           rows.map((n) => (

@@ -13,6 +13,7 @@ import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { monthToDate, seenText } from "@/lib/transport/security";
 import { invalidateKeys } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 const START = { vehicle: "", min: "-20", max: "-18" };
 
@@ -97,7 +98,9 @@ export function ColdChainPage() {
           {period.from} → {period.to}
         </p>
         <ListTable headers={["Vehicul", "Interval", "Citiri", "Abateri", "Min/Max văzut"]}>
-          {excursions.data && rows.length === 0 ? (
+          {failedRead(excursions) ? (
+            <ReadFailureRow span={5} read={excursions} />
+          ) : excursions.data && rows.length === 0 ? (
             <EmptyRow span={5}>Fără date. Adăugați profiluri de temperatură și telemetrie cu senzor.</EmptyRow>
           ) : (
             rows.map((r) => (

@@ -13,6 +13,7 @@ import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Pag
 import { driverApi, driversApi, type TransportDriver, type TransportDriverWrite } from "@/lib/api/transport-drivers";
 import { canSaveAccount } from "@/lib/transport/staff";
 import { invalidateKeys, useSearchedList } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 function driverValues(driver: TransportDriver | null): TransportDriverWrite {
   return {
@@ -120,7 +121,9 @@ export function DriversPage() {
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după nume, telefon..." label="Caută șoferi" className="relative block max-w-md" />
       <ListTable headers={["Nume", "Telefon", "Categorii permis", "Card tahograf", "ADR", "Stare", "Acțiuni"]}>
-        {rows.length === 0 && !list.isFetching ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={7} read={list} />
+        ) : rows.length === 0 && !list.isFetching ? (
           <EmptyRow span={7}>Niciun șofer. Adaugă primul.</EmptyRow>
         ) : (
           rows.map((d) => (

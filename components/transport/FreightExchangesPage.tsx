@@ -13,6 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { countryFilter, isMaskedCredential, offerStatusLabels, offerStatusTones, providersText, publishedText, websiteHref, websiteText } from "@/lib/transport/exchanges";
 import { priceText } from "@/lib/transport/trips";
 import { invalidateKeys } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "exchanges" | "offers" | "external";
@@ -185,7 +186,9 @@ function OffersTab({ companyId }: { companyId: unknown }) {
         </button>
       </div>
       <ListTable headers={["Cod", "Rută", "Marfă", "Preț", "Status", "Burse", ""]}>
-        {list.data && offers.length === 0 ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={7} read={list} />
+        ) : list.data && offers.length === 0 ? (
           <EmptyRow span={7}>Nicio ofertă. Creează una și publică pe bursele conectate.</EmptyRow>
         ) : (
           offers.map((offer: FreightOffer) => (
@@ -259,7 +262,9 @@ function ExternalTab({ companyId }: { companyId: unknown }) {
         onChange={(e) => setFilter(countryFilter(e.target.value))}
       />
       <ListTable headers={["Rută", "Marfă", "Greutate", "Preț", "Încărcare", "Bursă"]}>
-        {list.data && rows.length === 0 ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={6} read={list} />
+        ) : list.data && rows.length === 0 ? (
           <EmptyRow span={6}>Nicio ofertă externă. Conectează o bursă din tab-ul „Burse&quot;.</EmptyRow>
         ) : (
           rows.map((o) => (

@@ -10,6 +10,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { alertTone, channelMarks, splitRecipients } from "@/lib/transport/alerts";
 import { invalidateKeys } from "./parts";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const cardClass = { faded: "border-slate-200 bg-white opacity-60", red: "border-red-200 bg-red-50", amber: "border-amber-200 bg-amber-50" } as const;
@@ -69,7 +70,7 @@ function SettingsPanel() {
     <section className="rounded-xl border border-slate-200 bg-white p-4" aria-label="Setări notificări">
       <h2 className="mb-3 text-base font-semibold">Setări notificări</h2>
       {/* Keyed by the saved record, so a reload replaces the edits with the service's values. */}
-      {settings.data ? <SettingsForm key={JSON.stringify(settings.data)} saved={settings.data} /> : <p className="text-sm text-slate-500">Se încarcă setările…</p>}
+      {gateReads([settings], { loading: <p className="text-sm text-slate-500">Se încarcă setările…</p> }) ?? (settings.data ? <SettingsForm key={JSON.stringify(settings.data)} saved={settings.data} /> : null)}
     </section>
   );
 }

@@ -15,6 +15,7 @@ import { tripsApi } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { returnBadge, returnStatuses } from "@/lib/transport/flow";
 import { invalidateKeys, useSearchedList } from "./parts";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 function NewReturnDialog({ companyId, onClose }: { companyId: unknown; onClose: () => void }) {
   const queryClient = useQueryClient();
@@ -93,7 +94,9 @@ export function TransportReturnsPage() {
         </button>
       </PageHeader>
       <ListTable headers={["Cod", "Cursă", "Motiv", "Stare", "Schimbă stare"]}>
-        {list.data && rows.length === 0 ? (
+        {failedRead(list) ? (
+          <ReadFailureRow span={5} read={list} />
+        ) : list.data && rows.length === 0 ? (
           <EmptyRow span={5}>Niciun retur.</EmptyRow>
         ) : (
           rows.map((r) => {

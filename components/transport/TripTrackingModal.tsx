@@ -7,6 +7,7 @@ import { buttonClass } from "@/components/purchases/page-parts";
 import { tripsApi, type Trip } from "@/lib/api/trips";
 import { formatRoDateMinutes } from "@/lib/invoices/display-dates";
 import { eventDotClass } from "@/lib/transport/trips";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 const REFRESH_MS = 30_000;
 const LIVE = { refetchInterval: REFRESH_MS, gcTime: 0 } as const;
@@ -37,7 +38,9 @@ export function TripTrackingModal({ trip, onClose }: { trip: Pick<Trip, "id" | "
       </div>
       <section className="rounded-lg border border-slate-200 p-3">
         <h3 className="mb-2 text-sm font-semibold">Estimare sosire (ETA)</h3>
-        {eta.isLoading ? (
+        {failedRead(eta) ? (
+          <ReadFailure error={eta.error} onRetry={() => eta.refetch()} />
+        ) : eta.isLoading ? (
           <p className="text-sm text-slate-500">Se calculează…</p>
         ) : data?.has_eta ? (
           <div className="grid grid-cols-3 gap-3 text-sm">
@@ -61,7 +64,9 @@ export function TripTrackingModal({ trip, onClose }: { trip: Pick<Trip, "id" | "
       </section>
       <section className="mt-4">
         <h3 className="mb-2 text-sm font-semibold">Evenimente</h3>
-        {events.isLoading ? (
+        {failedRead(events) ? (
+          <ReadFailure error={events.error} onRetry={() => events.refetch()} />
+        ) : events.isLoading ? (
           <p className="text-sm text-slate-500">Se încarcă…</p>
         ) : !events.data?.length ? (
           <p className="text-sm text-slate-500">Niciun eveniment încă. Apar pe măsură ce vehiculul transmite poziții (geofence, sosiri, devieri).</p>

@@ -5,6 +5,7 @@ import Link from "next/link";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Activity, Banknote, FileText, Handshake, LoaderCircle, Plus, Share2, Truck } from "lucide-react";
 import { toast } from "sonner";
+import { DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
@@ -188,8 +189,9 @@ export function TripsPage() {
 
       <TableOrCards
         headers={["Cod", "Traseu", "Marfă", "Preț", "Vehicul/Șofer", "Stare", "Acțiuni"]}
+        wideHeaders={["Marfă", "Vehicul/Șofer"]}
         rows={rows}
-        fetching={list.isFetching}
+        read={list}
         empty="Nicio cursă. Creează prima."
         row={(trip) => (
           <tr key={trip.id} data-testid="trip-row">
@@ -202,15 +204,17 @@ export function TripsPage() {
                   ⚠
                 </span>
               ) : null}
+              <DroppedFields fields={[trip.cargo_description, trip.vehicle_id ? "Alocat" : "neasignat"]} />
             </td>
             <td className={cellClass}>{listRouteText(trip.origin_address, trip.dest_address)}</td>
-            <td className={cellClass}>{trip.cargo_description}</td>
+            <td className={`${cellClass} ${wideColumn}`}>{trip.cargo_description}</td>
             <td className={`${cellClass} whitespace-nowrap`}>{priceText(trip.agreed_price, trip.currency)}</td>
-            <td className={cellClass}>{trip.vehicle_id ? "Alocat" : <span className="text-slate-400">neasignat</span>}</td>
+            <td className={`${cellClass} ${wideColumn}`}>{trip.vehicle_id ? "Alocat" : <span className="text-slate-400">neasignat</span>}</td>
             <td className={cellClass}>
               <TripStatusBadge status={trip.status} />
             </td>
-            <td className={cellClass}>
+            {/* Room for two labelled actions a line: a trip's four keep the row two lines high. */}
+            <td className={`${cellClass} min-w-[14rem]`}>
               <TripActions trip={trip} onOpen={setDialog} />
             </td>
           </tr>

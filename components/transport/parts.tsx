@@ -9,6 +9,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { tripStatusLabels, tripStatusTone } from "@/lib/transport/trips";
 import type { TripStatus } from "@/lib/api/trips";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { gateReads, type GatedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export function TripStatusBadge({ status, label }: { status: string; label?: string }) {
@@ -52,27 +53,35 @@ export function removeAfterConfirm(
   return writeAfterConfirm(question, { danger, write: remove, done, failure: "Eroare.", refresh: () => invalidateKeys(queryClient, keys) });
 }
 
-/** A register's rows: a table on a wide window, cards on a narrow one, each saying so when the list is empty. */
+/**
+ * A register's rows: a table on a wide window, cards on a narrow one, each saying so when the list is empty.
+ * A failed read says so instead: an empty list is only told when the service sent one.
+ */
 export function TableOrCards<T>({
   headers,
+  wideHeaders,
   rows,
-  fetching,
+  read,
   empty,
   row,
   card,
 }: {
   headers: string[];
+  /** Columns a narrower box drops (their cells take `wideColumn`, their fields a `DroppedFields`). */
+  wideHeaders?: string[];
   rows: T[];
-  fetching: boolean;
+  read: GatedRead & { isFetching: boolean };
   empty: string;
   row: (item: T) => ReactNode;
   card: (item: T) => ReactNode;
 }) {
-  const none = rows.length === 0 && !fetching;
+  const failure = gateReads([read], { loading: null });
+  if (failure) return <>{failure}</>;
+  const none = rows.length === 0 && !read.isFetching;
   return (
     <>
       <div className="hidden md:block">
-        <ListTable headers={headers}>{none ? <EmptyRow span={headers.length}>{empty}</EmptyRow> : rows.map(row)}</ListTable>
+        <ListTable headers={headers} wideHeaders={wideHeaders}>{none ? <EmptyRow span={headers.length}>{empty}</EmptyRow> : rows.map(row)}</ListTable>
       </div>
       <div className="space-y-2 md:hidden">
         {none ? <p className="py-6 text-center text-sm text-slate-500">{empty}</p> : null}

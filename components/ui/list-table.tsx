@@ -7,16 +7,39 @@ import type { ReactNode } from "react";
  */
 export const wideColumn = "hidden @min-[68rem]/list:table-cell";
 
+/**
+ * The fields of a row's wide columns, as a line under its first cell: shown exactly while the box
+ * drops those columns (the same rule as `wideColumn`), so no field is ever out of sight.
+ * Empty fields are left out; the rest are joined by " · ".
+ */
+export function DroppedFields({ fields, className = "" }: { fields: readonly ReactNode[]; className?: string }) {
+  const shown = fields.filter((f) => f !== null && f !== undefined && f !== false && f !== "");
+  if (!shown.length) return null;
+  return (
+    <div className={`whitespace-normal text-xs font-normal text-slate-500 @min-[68rem]/list:hidden ${className}`}>
+      {shown.map((f, i) => (
+        <span key={i}>
+          {i ? " · " : ""}
+          {f}
+        </span>
+      ))}
+    </div>
+  );
+}
+
 /** The bordered, horizontally scrolling table of the list pages: upper-case headers, divided rows. */
 export function ListTable({
   headers,
   wideHeaders = [],
   leadingHeader,
+  footer,
   children,
 }: {
   headers: readonly string[];
   wideHeaders?: readonly string[];
   leadingHeader?: ReactNode;
+  /** Rows of a total under the list, in a tfoot. */
+  footer?: ReactNode;
   children: ReactNode;
 }) {
   return (
@@ -34,6 +57,7 @@ export function ListTable({
           </tr>
         </thead>
         <tbody className="divide-y divide-slate-100">{children}</tbody>
+        {footer ? <tfoot className="border-t border-slate-200 bg-slate-50 font-semibold">{footer}</tfoot> : null}
       </table>
     </div>
   );

@@ -3,6 +3,7 @@
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
 import { useDialogPrimitives } from "@/components/ui/dialog-on-demand";
+import { gateReads, type GatedRead } from "@/components/ui/read-gate";
 
 const WIDTHS = { md: "max-w-lg", lg: "max-w-3xl", xl: "max-w-5xl" } as const;
 
@@ -16,6 +17,8 @@ export function PanelDialog({
   children,
   footer,
   onEscape,
+  reads,
+  readFallback,
 }: {
   open: boolean;
   onClose: () => void;
@@ -26,9 +29,15 @@ export function PanelDialog({
   footer?: ReactNode;
   /** Replaces the plain close on Escape (the customer dialog asks first). */
   onEscape?: (event: KeyboardEvent) => void;
+  /** What the form edits: until these answered, the loading line or the failure stands in for the form, and no footer (no save) shows. */
+  reads?: readonly GatedRead[];
+  readFallback?: string;
 }) {
   const Dialog = useDialogPrimitives(open);
   if (!open || !Dialog) return null;
+  const unread = reads ? gateReads(reads, { fallback: readFallback }) : null;
+  const body = unread ?? children;
+  const actions = unread ? null : footer;
   return (
     <Dialog.Root open={open} onOpenChange={(next) => !next && onClose()}>
       <Dialog.Portal>
@@ -47,8 +56,8 @@ export function PanelDialog({
               <X className="h-4 w-4" aria-hidden />
             </button>
           </div>
-          <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">{children}</div>
-          {footer ? <div className="flex flex-wrap justify-end gap-2 border-t border-slate-200 px-5 py-3">{footer}</div> : null}
+          <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">{body}</div>
+          {actions ? <div className="flex flex-wrap justify-end gap-2 border-t border-slate-200 px-5 py-3">{actions}</div> : null}
         </Dialog.Content>
       </Dialog.Portal>
     </Dialog.Root>

@@ -45,13 +45,15 @@ export function watchFaults(page: Page): string[] {
 
 /**
  * What a small window hides, found on the page as it stands: tables wider than the box that
- * holds them (their columns scroll out of sight), controls or text under the assistant's
- * floating button once the page is scrolled to its end, and side-menu labels cut short.
+ * holds them (their columns scroll out of sight), a column the box dropped whose field shows
+ * nowhere else in its row, a row's controls in more than two lines, controls or text under the
+ * assistant's floating button at any scroll position, and side-menu labels cut short.
  */
 export function layoutFaults(page: Page): Promise<string[]> {
   return page.evaluate(() => {
     const faults: string[] = [];
-    const name = (el: Element) => (el.getAttribute("aria-label") || el.textContent || el.tagName).trim().replace(/\s+/g, " ").slice(0, 60);
+    const flat = (text: string | null | undefined) => (text ?? "").trim().replace(/\s+/g, " ");
+    const name = (el: Element) => flat(el.getAttribute("aria-label") || el.textContent || el.tagName).slice(0, 60);
     const shown = (el: Element) => {
       const r = el.getBoundingClientRect();
       return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== "hidden";
@@ -62,23 +64,56 @@ export function layoutFaults(page: Page): Promise<string[]> {
       if (!box || !shown(table)) continue;
       const overflow = table.getBoundingClientRect().width - box.clientWidth;
       if (overflow > 1) faults.push(`table wider than its box by ${Math.round(overflow)} px: ${name(table.querySelector("tr") ?? table)}`);
+
+      const headers = [...(table.querySelector("thead tr")?.children ?? [])].map((th) => flat(th.textContent));
+      const dropped = new Set<string>();
+      for (const row of table.querySelectorAll("tbody tr")) {
+        if (!shown(row)) continue;
+        const visible = flat((row as HTMLElement).innerText);
+        [...row.children].forEach((cell, i) => {
+          if (getComputedStyle(cell).display !== "none") {
+            const controls = [...cell.querySelectorAll("a[href], button")].filter(shown).map((c) => c.getBoundingClientRect());
+            let lines = 0;
+            let lineBottom = -Infinity;
+            for (const c of controls.sort((a, b) => a.top - b.top)) {
+              if (c.top >= lineBottom - 2) {
+                lines += 1;
+                lineBottom = c.bottom;
+              } else lineBottom = Math.max(lineBottom, c.bottom);
+            }
+            if (lines > 2) faults.push(`${controls.length} controls in ${lines} lines: ${name(row.firstElementChild ?? row)}`);
+            return;
+          }
+          const text = flat(cell.textContent);
+          if (!text || text === "—" || visible.includes(text) || dropped.has(headers[i] ?? String(i))) return;
+          dropped.add(headers[i] ?? String(i));
+          faults.push(`column "${headers[i] ?? i}" dropped and "${text.slice(0, 40)}" shown nowhere in its row: ${name(row.firstElementChild ?? row)}`);
+        });
+      }
     }
 
-    window.scrollTo(0, document.documentElement.scrollHeight);
     const button = document.querySelector('button[aria-label="Deschide asistentul AI"]');
     if (button) {
-      const r = button.getBoundingClientRect();
       const under = new Set<Element>();
-      for (let i = 0; i <= 4; i += 1) {
-        for (let j = 0; j <= 4; j += 1) {
-          const x = r.left + (r.width * (i + 0.5)) / 5.5 + r.width * 0.05;
-          const y = r.top + (r.height * (j + 0.5)) / 5.5 + r.height * 0.05;
-          for (const el of document.elementsFromPoint(x, y)) {
-            if (el === button || button.contains(el)) continue;
-            const control = el.closest('a[href], button, input, select, textarea, summary, [role="button"], [role="link"], [tabindex]:not([tabindex="-1"])');
-            const text = [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent!.trim() !== "");
-            if (control) under.add(control);
-            else if (text) under.add(el);
+      const end = Math.max(0, document.documentElement.scrollHeight - window.innerHeight);
+      const step = Math.max(1, Math.round(window.innerHeight * 0.75));
+      const tops: number[] = [];
+      for (let top = 0; top < end; top += step) tops.push(top);
+      tops.push(end);
+      for (const top of tops) {
+        window.scrollTo(0, top);
+        const r: DOMRect = button.getBoundingClientRect();
+        for (let i = 0; i <= 4; i += 1) {
+          for (let j = 0; j <= 4; j += 1) {
+            const x = r.left + (r.width * (i + 0.5)) / 5.5 + r.width * 0.05;
+            const y = r.top + (r.height * (j + 0.5)) / 5.5 + r.height * 0.05;
+            for (const el of document.elementsFromPoint(x, y)) {
+              if (el === button || button.contains(el)) continue;
+              const control = el.closest('a[href], button, input, select, textarea, summary, [role="button"], [role="link"], [tabindex]:not([tabindex="-1"])');
+              const text = [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent!.trim() !== "");
+              if (control) under.add(control);
+              else if (text) under.add(el);
+            }
           }
         }
       }
@@ -110,4 +145,13 @@ export async function visitFaults(page: Page, url: string): Promise<{ faults: st
   page.removeAllListeners("console");
   page.removeAllListeners("pageerror");
   return { faults, sideways, layout: await layoutFaults(page) };
+}
+
+/** The loaded page's sideways scroll and layout faults at another window size. */
+export async function resizedFaults(page: Page, size: { width: number; height: number }): Promise<{ sideways: number; layout: string[] }> {
+  await page.setViewportSize(size);
+  // Two frames: the resize's layout and what its observers changed.
+  await page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+  const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  return { sideways, layout: await layoutFaults(page) };
 }

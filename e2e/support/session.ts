@@ -3,6 +3,8 @@ import { afterAll, beforeAll } from "vitest";
 import { openBrowser, type BrowserSession } from "./chromium";
 
 export const DEMO_OWNER = { email: "ana.popescu@demo.lom.ro", password: "DemoLom-2026!" };
+/** The seed's platform operator. */
+export const DEMO_OPERATOR = { email: "operator@demo.lom.ro", password: "DemoLom-2026!" };
 
 /**
  * Signs in against the stand-in service from inside the page, as the browser client does,

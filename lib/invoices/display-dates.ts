@@ -5,10 +5,16 @@ function localDay(iso: string | null | undefined): Date | null {
   return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
 }
 
+// Built once: toLocaleDateString with options builds a new format on every call, dear in
+// WebKit, and a list formats two dates per row on every render.
+let dayFormat: Intl.DateTimeFormat | null = null;
+let minuteFormat: Intl.DateTimeFormat | null = null;
+
 /** "18.12.2026"; "—" when there is no date. */
 export function formatRoDate(iso: string | null | undefined): string {
   const day = localDay(iso);
-  return day ? day.toLocaleDateString("ro-RO", { day: "2-digit", month: "2-digit", year: "numeric" }) : "—";
+  dayFormat ??= new Intl.DateTimeFormat("ro-RO", { day: "2-digit", month: "2-digit", year: "numeric" });
+  return day ? dayFormat.format(day) : "—";
 }
 
 function instant(value: string | null | undefined): Date | null {
@@ -26,9 +32,8 @@ export function formatRoDateTime(value: string | null | undefined): string {
 /** A timestamp as day, month, year, hour and minute in two digits; "—" when absent or unreadable. */
 export function formatRoDateMinutes(value: string | null | undefined): string {
   const date = instant(value);
-  return date
-    ? date.toLocaleString("ro-RO", { day: "2-digit", month: "2-digit", year: "numeric", hour: "2-digit", minute: "2-digit" })
-    : "—";
+  minuteFormat ??= new Intl.DateTimeFormat("ro-RO", { day: "2-digit", month: "2-digit", year: "numeric", hour: "2-digit", minute: "2-digit" });
+  return date ? minuteFormat.format(date) : "—";
 }
 
 /** Today as the local calendar date. */

@@ -8,6 +8,7 @@ import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { alertCountText, alertHasDetails, alertsConfigPayload, type AlertsConfigForm } from "@/lib/admin/alerts";
 import { adminAlertsApi, alertCategoryLabels, alertSeverities, type AlertsConfig, type PlatformAlert } from "@/lib/api/admin-alerts";
 import { AdminGate, Check, Field, PageHeader, cardClass, formatDateTime, inputClass, primaryButton, secondaryButton, useStatusForm } from "./shared";
+import { ReadGate, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export const ALERTS_REFRESH_MS = 60_000;
@@ -83,46 +84,48 @@ function Alerts() {
           Trimite test
         </button>
       </div>
-      <form
-        noValidate
-        className={cardClass}
-        aria-label="Notificări pe email"
-        onSubmit={(e) => {
-          e.preventDefault();
-          void save();
-        }}
-      >
-        <h2 className="text-sm font-semibold text-slate-800">Notificări pe email</h2>
-        <Check label="Trimite alerte pe email" checked={form.enabled} onChange={(v) => set({ enabled: v })} />
-        <Field label="Destinatari (email-uri separate prin virgulă)">
-          <input
-            className={inputClass}
-            value={form.recipients}
-            placeholder={effective.length ? `Gol → superadminii: ${effective.join(", ")}` : undefined}
-            onChange={(e) => set({ recipients: e.target.value })}
-          />
-        </Field>
-        <div className="grid gap-3 sm:grid-cols-3">
-          <Field label="Prag credit SMS">
-            <input type="number" step={0.01} min={0} className={inputClass} value={form.sms_balance_threshold} onChange={(e) => set({ sms_balance_threshold: e.target.value })} />
+      <ReadGate reads={[config]}>
+        <form
+          noValidate
+          className={cardClass}
+          aria-label="Notificări pe email"
+          onSubmit={(e) => {
+            e.preventDefault();
+            void save();
+          }}
+        >
+          <h2 className="text-sm font-semibold text-slate-800">Notificări pe email</h2>
+          <Check label="Trimite alerte pe email" checked={form.enabled} onChange={(v) => set({ enabled: v })} />
+          <Field label="Destinatari (email-uri separate prin virgulă)">
+            <input
+              className={inputClass}
+              value={form.recipients}
+              placeholder={effective.length ? `Gol → superadminii: ${effective.join(", ")}` : undefined}
+              onChange={(e) => set({ recipients: e.target.value })}
+            />
           </Field>
-          <Field label="Cooldown (min)">
-            <input type="number" min={1} step={1} className={inputClass} value={form.cooldown_minutes} onChange={(e) => set({ cooldown_minutes: e.target.value })} />
-          </Field>
-          <Field label="Severitate minimă">
-            <select className={inputClass} value={form.min_severity} onChange={(e) => set({ min_severity: e.target.value })}>
-              {alertSeverities.map((s) => (
-                <option key={s} value={s}>
-                  {s}
-                </option>
-              ))}
-            </select>
-          </Field>
-        </div>
-        <button type="submit" className={primaryButton} disabled={saving}>
-          Salvează configurarea
-        </button>
-      </form>
+          <div className="grid gap-3 sm:grid-cols-3">
+            <Field label="Prag credit SMS">
+              <input type="number" step={0.01} min={0} className={inputClass} value={form.sms_balance_threshold} onChange={(e) => set({ sms_balance_threshold: e.target.value })} />
+            </Field>
+            <Field label="Cooldown (min)">
+              <input type="number" min={1} step={1} className={inputClass} value={form.cooldown_minutes} onChange={(e) => set({ cooldown_minutes: e.target.value })} />
+            </Field>
+            <Field label="Severitate minimă">
+              <select className={inputClass} value={form.min_severity} onChange={(e) => set({ min_severity: e.target.value })}>
+                {alertSeverities.map((s) => (
+                  <option key={s} value={s}>
+                    {s}
+                  </option>
+                ))}
+              </select>
+            </Field>
+          </div>
+          <button type="submit" className={primaryButton} disabled={saving}>
+            Salvează configurarea
+          </button>
+        </form>
+      </ReadGate>
       <section className={cardClass} aria-label={resolved ? "Alerte rezolvate" : "Alerte active"}>
         <div className="flex flex-wrap items-center justify-between gap-2">
           <h2 className="text-sm font-semibold text-slate-800">{resolved ? "Alerte rezolvate" : "Alerte active"}</h2>
@@ -136,6 +139,7 @@ function Alerts() {
           </div>
         </div>
         {alerts.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
+        {gateReads([alerts], { loading: null })}
         {alerts.isSuccess && items.length === 0 ? (
           <p className="py-4 text-center text-sm text-slate-500">{resolved ? "Nicio alertă rezolvată." : "Nicio alertă activă. Totul funcționează. ✓"}</p>
         ) : null}

@@ -6,6 +6,7 @@ import { toast } from "sonner";
 import { platformAdminsApi, type PlatformAdmin } from "@/lib/api/platform-admins";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AdminGate, PageHeader, cardClass, inputClass, primaryButton, secondaryButton } from "./shared";
+import { gateReads } from "@/components/ui/read-gate";
 import { startSave } from "@/components/ui/use-save-action";
 
 const KEY = ["admin-platform-admins"];
@@ -98,7 +99,8 @@ function PlatformAdmins() {
       <section className={cardClass}>
         <h2 className="text-sm font-semibold text-slate-800">{`Administratori activi (${list.length})`}</h2>
         {admins.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
-        {!admins.isLoading && list.length === 0 ? <p className="text-sm text-slate-500">Niciun administrator.</p> : null}
+        {gateReads([admins], { loading: null })}
+        {admins.isSuccess && list.length === 0 ? <p className="text-sm text-slate-500">Niciun administrator.</p> : null}
         <ul className="divide-y divide-slate-100">
           {list.map((a) => (
             <li key={a.id} className="flex flex-wrap items-center justify-between gap-2 py-2" aria-label={a.email}>

@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { toast } from "sonner";
+import { gateReads } from "@/components/ui/read-gate";
 import { adminPushApi } from "@/lib/api/admin-push";
 import { AdminGate, Field, PageHeader, Tile, cardClass, inputClass, primaryButton } from "./shared";
 import { startSave } from "@/components/ui/use-save-action";
@@ -43,6 +44,10 @@ function PushBroadcast() {
       setSending(false);
     }
   };
+
+  // Without the counts the page cannot say how many devices a message would reach: it says why instead.
+  const failure = gateReads([stats], { loading: null });
+  if (failure) return failure;
 
   return (
     <div className="space-y-4">

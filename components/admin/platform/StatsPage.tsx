@@ -25,6 +25,7 @@ import {
 import { statsApi, type LiveStats, type ServerStats, type StatsBreakdown } from "@/lib/api/admin-stats";
 import { formatMoney } from "@/lib/format/money";
 import { AdminGate, PageHeader, Tile, cardClass, secondaryButton } from "./shared";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export const LIVE_REFRESH_MS = 10_000;
@@ -78,11 +79,16 @@ function Stats() {
             </button>
           </div>
       </div>
-      <ServerSection data={server.data} />
-      <NowSection data={live.data} />
-      <TodaySection data={live.data} />
-      <SalesSection data={sales.data} />
-      <HistorySection data={history.data} />
+      {/* A failed read is told in place of its section, never drawn as zeros. */}
+      {gateReads([server], { loading: null }) ?? <ServerSection data={server.data} />}
+      {gateReads([live], { loading: null }) ?? (
+        <>
+          <NowSection data={live.data} />
+          <TodaySection data={live.data} />
+        </>
+      )}
+      {gateReads([sales], { loading: null }) ?? <SalesSection data={sales.data} />}
+      {gateReads([history], { loading: null }) ?? <HistorySection data={history.data} />}
     </>
   );
 }

@@ -6,6 +6,7 @@ import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { velmoraApi, type VelmoraAccessRow } from "@/lib/api/velmora";
 import { AdminGate, PageHeader, inputClass, secondaryButton } from "./shared";
+import { gateReads } from "@/components/ui/read-gate";
 import { startSave } from "@/components/ui/use-save-action";
 
 const KEY = ["admin-velmora-access"];
@@ -48,7 +49,8 @@ function VelmoraAccess() {
     <div className="space-y-3">
       <input aria-label="Caută firmă" placeholder="Caută firmă…" className={`${inputClass} max-w-sm`} value={filter} onChange={(e) => setFilter(e.target.value)} />
       {rows.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
-      {!rows.isLoading && shown.length === 0 ? <p className="text-sm text-slate-500">Nicio firmă.</p> : null}
+      {gateReads([rows], { loading: null })}
+      {rows.isSuccess && shown.length === 0 ? <p className="text-sm text-slate-500">Nicio firmă.</p> : null}
       {shown.length > 0 ? (
         <ListTable headers={["Firmă", "Acces", "Acțiune"]}>
           {shown.map((r) => (

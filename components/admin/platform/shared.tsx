@@ -165,10 +165,6 @@ export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => 
   return { status, form, set, saving, save, busy, call };
 }
 
-export function PanelLoading() {
-  return <p className="py-6 text-center text-sm text-slate-500">Se încarcă…</p>;
-}
-
 /** A card form named by its title, checked by the panel's own rules rather than the browser's. */
 function CardForm({ title, heading, onSubmit, children }: { title: string; heading: ReactNode; onSubmit: () => void; children: ReactNode }) {
   return (

@@ -5,6 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { RefreshCw } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { vignetteAdminApi } from "@/lib/api/vignette-admin";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const select = "rounded-md border border-slate-300 bg-white px-2 py-2 text-sm";
@@ -62,7 +63,9 @@ export function VignetteEmailsTab() {
         ))}
       </div>
       <p className="text-xs text-slate-500">„Trimis” înseamnă că serverul de email a acceptat mesajul — nu confirmă că a ajuns în inbox și nici că a fost deschis.</p>
-      {report.isPending ? (
+      {failedRead(report) ? (
+        <ReadFailure error={report.error} onRetry={() => report.refetch()} />
+      ) : report.isPending ? (
         <p className="py-6 text-center text-sm text-slate-500">Se încarcă...</p>
       ) : !r || r.rows.length === 0 ? (
         <p className="py-6 text-center text-sm text-slate-500">Niciun email în perioada aleasă.</p>

@@ -5,6 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type VignetteMarketingConfig } from "@/lib/api/vignette-admin";
 import { marketingBody, marketingForm, type MarketingForm } from "@/lib/admin/vignette-marketing";
+import { gateReads } from "@/components/ui/read-gate";
 
 const MARKETING_KEY = ["admin-vignette-marketing"] as const;
 const input = "w-full rounded-md border border-slate-300 px-2 py-1.5 text-sm";
@@ -23,7 +24,8 @@ export function VignetteMarketingTab() {
   const config = useQuery({ queryKey: MARKETING_KEY, queryFn: () => vignetteAdminApi.getMarketingConfig() });
   const [edits, setEdits] = useState<Partial<MarketingForm>>({});
   const { saving, runSave } = useSaveAction();
-  if (!config.data) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă...</p>;
+  const unread = gateReads([config], { loading: <p className="py-6 text-center text-sm text-slate-500">Se încarcă...</p> });
+  if (unread || !config.data) return unread;
   const form: MarketingForm = { ...marketingForm(config.data), ...edits };
   const set = (change: Partial<MarketingForm>) => setEdits((e) => ({ ...e, ...change }));
 

@@ -3,6 +3,7 @@
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
 import { useDialogPrimitives } from "@/components/ui/dialog-on-demand";
+import { gateReads, type GatedRead } from "@/components/ui/read-gate";
 
 /** A centred dialog on wide screens, a full-screen sheet below 768 px. */
 export function AccountDialog({
@@ -10,11 +11,14 @@ export function AccountDialog({
   onClose,
   title,
   children,
+  reads,
 }: {
   open: boolean;
   onClose: () => void;
   title: string;
   children: ReactNode;
+  /** What the dialog edits: until it answered, the loading line or the failure stands in for the form and its save. */
+  reads?: readonly GatedRead[];
 }) {
   const Dialog = useDialogPrimitives(open);
   if (!open || !Dialog) return null;
@@ -32,7 +36,7 @@ export function AccountDialog({
               <X className="h-5 w-5" aria-hidden />
             </Dialog.Close>
           </div>
-          {children}
+          {(reads && gateReads(reads)) ?? children}
         </Dialog.Content>
       </Dialog.Portal>
     </Dialog.Root>

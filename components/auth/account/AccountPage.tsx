@@ -10,6 +10,7 @@ import { DevicesSection } from "./DevicesSection";
 import { ProfileDialog } from "./ProfileDialog";
 import { SecurityDialog, twoFactorMethodLabels, useTwoFactorMethod } from "./SecurityDialog";
 import { companySummary, profileSummary } from "./summaries";
+import { readFailureText } from "@/components/ui/read-gate";
 
 type Open = "profile" | "company" | "security" | null;
 
@@ -61,13 +62,13 @@ export function AccountPage() {
         <Entry
           icon={<UserRound className="h-5 w-5" aria-hidden />}
           title="Date utilizator"
-          summary={profile.isLoading ? "Se încarcă…" : profileSummary(user)}
+          summary={profile.isLoading ? "Se încarcă…" : (readFailureText([profile]) ?? profileSummary(user))}
           onOpen={() => setOpen("profile")}
         />
         <Entry
           icon={<Building2 className="h-5 w-5" aria-hidden />}
           title="Date firmă"
-          summary={company.isLoading ? "Se încarcă…" : companySummary(company.data)}
+          summary={company.isLoading ? "Se încarcă…" : (readFailureText([company]) ?? companySummary(company.data))}
           onOpen={() => setOpen("company")}
         />
       </Section>
@@ -84,8 +85,8 @@ export function AccountPage() {
       <DevicesSection />
       <DeleteAccountSection />
 
-      <ProfileDialog open={open === "profile"} onClose={close} user={user ?? sessionUser} />
-      <CompanyDialog open={open === "company"} onClose={close} company={company.data} />
+      <ProfileDialog open={open === "profile"} onClose={close} user={user ?? sessionUser} reads={[profile]} />
+      <CompanyDialog open={open === "company"} onClose={close} company={company.data} reads={[company]} />
       <SecurityDialog open={open === "security"} onClose={close} method={method} onChoose={setMethod} />
     </div>
   );

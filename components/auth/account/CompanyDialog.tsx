@@ -14,6 +14,7 @@ import { TextField, primaryButtonClass, secondaryButtonClass } from "../fields";
 import { AccountDialog } from "./AccountDialog";
 import { companyQueryKey } from "./account-queries";
 import { cuiDigits } from "./summaries";
+import type { GatedRead } from "@/components/ui/read-gate";
 
 type CompanyForm = Required<{ [K in keyof Omit<CurrentCompany, "id" | "is_vat_payer" | "default_signing_method">]: string }> & { is_vat_payer: boolean };
 
@@ -48,7 +49,17 @@ function toForm(company: CurrentCompany | undefined): CompanyForm {
   };
 }
 
-export function CompanyDialog({ open, onClose, company }: { open: boolean; onClose: () => void; company: CurrentCompany | undefined }) {
+export function CompanyDialog({
+  open,
+  onClose,
+  company,
+  reads,
+}: {
+  open: boolean;
+  onClose: () => void;
+  company: CurrentCompany | undefined;
+  reads?: readonly GatedRead[];
+}) {
   const queryClient = useQueryClient();
   const [form, setForm] = useState<CompanyForm>(() => toForm(company));
   const [lookingUp, setLookingUp] = useState(false);
@@ -95,7 +106,7 @@ export function CompanyDialog({ open, onClose, company }: { open: boolean; onClo
     }, "Salvare eșuată.");
 
   return (
-    <AccountDialog open={open} onClose={onClose} title="Date firmă">
+    <AccountDialog open={open} onClose={onClose} title="Date firmă" reads={reads}>
       <div className="space-y-3">
         <TextField label="Denumire firmă" value={form.name} onChange={(e) => set("name", e.target.value)} />
         <div className="flex items-center justify-between rounded-lg border border-slate-200 px-3 py-2">

@@ -7,6 +7,7 @@ import { errorText } from "@/lib/api/error-text";
 import { secondaryButtonClass } from "../fields";
 import { devicesQueryKey, useDevices } from "./account-queries";
 import { lastSeenText } from "./summaries";
+import { gateReads } from "@/components/ui/read-gate";
 
 /** The device list arrives as a plain list or as the list envelope. */
 function devicesOf(answer: unknown): SessionDevice[] {
@@ -17,8 +18,8 @@ function devicesOf(answer: unknown): SessionDevice[] {
 
 export function DevicesSection() {
   const queryClient = useQueryClient();
-  const { data, isLoading } = useDevices();
-  const devices = devicesOf(data);
+  const read = useDevices();
+  const devices = devicesOf(read.data);
 
   const act = async (call: () => Promise<unknown>, success?: string) => {
     try {
@@ -40,9 +41,8 @@ export function DevicesSection() {
         Dispozitivele pe care ești autentificat. Deconectează-le pe cele pe care nu le recunoști. Un dispozitiv deconectat poate fi
         reactivat dacă te răzgândești.
       </p>
-      {isLoading ? (
-        <p className="mt-3 text-sm text-slate-500">Se încarcă…</p>
-      ) : devices.length === 0 ? (
+      {gateReads([read], { loading: <p className="mt-3 text-sm text-slate-500">Se încarcă…</p> }) ??
+        (devices.length === 0 ? (
         <p className="mt-3 text-sm text-slate-500">Niciun dispozitiv activ.</p>
       ) : (
         <ul className="mt-3 divide-y divide-slate-100">
@@ -81,7 +81,7 @@ export function DevicesSection() {
             </li>
           ))}
         </ul>
-      )}
+      ))}
     </section>
   );
 }

@@ -14,8 +14,9 @@ import { EmailChange } from "./EmailChange";
 import { joinFullName, splitFullName } from "./full-name";
 import { PasswordChange } from "./PasswordChange";
 import { PhoneVerification } from "./PhoneVerification";
+import type { GatedRead } from "@/components/ui/read-gate";
 
-export function ProfileDialog({ open, onClose, user }: { open: boolean; onClose: () => void; user: User | null }) {
+export function ProfileDialog({ open, onClose, user, reads }: { open: boolean; onClose: () => void; user: User | null; reads?: readonly GatedRead[] }) {
   const queryClient = useQueryClient();
   const [nume, setNume] = useState("");
   const [prenume, setPrenume] = useState("");
@@ -50,7 +51,7 @@ export function ProfileDialog({ open, onClose, user }: { open: boolean; onClose:
   const phoneVerified = Boolean(user?.is_phone_verified) && phone === (user?.phone ?? "");
 
   return (
-    <AccountDialog open={open} onClose={onClose} title="Date utilizator">
+    <AccountDialog open={open} onClose={onClose} title="Date utilizator" reads={reads}>
       <div className="space-y-4">
         <div className="grid gap-3 sm:grid-cols-2">
           <TextField label="Nume" value={nume} onChange={(e) => setNume(e.target.value)} />

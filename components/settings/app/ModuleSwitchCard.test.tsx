@@ -90,4 +90,13 @@ describe("a module switch", () => {
     await userEvent.click(main);
     await waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Eroare la actualizare modul."));
   });
+
+  it("offers no switch when its status could not be read, so a press cannot switch the module on", async () => {
+    const seen = serve("transport", { enabled: true }, { enabled: true });
+    service.use(http.get(`${BROWSER_API}/transport/modul/status`, () => HttpResponse.json({ detail: "Serviciu indisponibil." }, { status: 503 })));
+    renderPage(<ModuleSwitchCard member="transport" />);
+    expect(await screen.findByRole("alert")).toHaveTextContent("Serviciu indisponibil.");
+    expect(screen.queryByRole("switch")).toBeNull();
+    expect(seen.sent).toEqual([]);
+  });
 });

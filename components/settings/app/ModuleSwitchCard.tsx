@@ -7,6 +7,7 @@ import { Switch } from "@/components/documents/Switch";
 import { errorText } from "@/lib/api/error-text";
 import { agriModuleApi, moduleStatusQueryKey, transportModuleApi, type ModuleSwitchApi } from "@/lib/api/modules";
 import { useAuthStore } from "@/lib/auth/store";
+import { gateReads } from "@/components/ui/read-gate";
 import { startSave } from "@/components/ui/use-save-action";
 
 interface ModuleMember {
@@ -108,17 +109,20 @@ export function ModuleSwitchCard({ member: which }: { member: "transport" | "agr
           </p>
           <p className="text-sm text-slate-600">{member.description}</p>
         </div>
-        <button
-          type="button"
-          role="switch"
-          aria-checked={enabled}
-          aria-label={member.title}
-          disabled={status.isLoading || toggling}
-          onClick={() => void toggle(!enabled)}
-          className={`relative mt-1 h-5 w-9 shrink-0 rounded-full transition-colors disabled:opacity-50 ${enabled ? "bg-emerald-600" : "bg-slate-300"}`}
-        >
-          <span className={`absolute top-0.5 h-4 w-4 rounded-full bg-white transition-all ${enabled ? "left-4" : "left-0.5"}`} />
-        </button>
+        {/* Unread, the switch would show the module off, and pressing it would switch it on. */}
+        {gateReads([status], { loading: null }) ?? (
+          <button
+            type="button"
+            role="switch"
+            aria-checked={enabled}
+            aria-label={member.title}
+            disabled={status.isLoading || toggling}
+            onClick={() => void toggle(!enabled)}
+            className={`relative mt-1 h-5 w-9 shrink-0 rounded-full transition-colors disabled:opacity-50 ${enabled ? "bg-emerald-600" : "bg-slate-300"}`}
+          >
+            <span className={`absolute top-0.5 h-4 w-4 rounded-full bg-white transition-all ${enabled ? "left-4" : "left-0.5"}`} />
+          </button>
+        )}
       </div>
       {enabled ? (
         <div className="mt-2 rounded-lg bg-slate-50 px-3 py-2">

@@ -4,6 +4,8 @@ import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Switch } from "@/components/documents/Switch";
 import { aiBillingQueryKey, aiPlatformApi, aiStatusQueryKey } from "@/lib/api/ai-platform";
+import { gateReads } from "@/components/ui/read-gate";
+import { errorText } from "@/lib/api/error-text";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { aiModelOptionLabel, centsAmount, selectableModels, thresholdCents, wholeUnits } from "@/lib/settings/usage-billing";
 import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
@@ -46,11 +48,13 @@ function AiAssistantCardBody() {
       <p className="text-xs text-slate-500">Claude / OpenAI, plătit cât folosești</p>
     </div>
   );
-  if (status.isLoading) {
+  // A failed read is told as such, never as the assistant being unavailable.
+  const unread = gateReads([status], { loading: <p className="text-sm text-slate-600">Se încarcă…</p> });
+  if (unread) {
     return (
       <div className="space-y-2 py-3">
         {header}
-        <p className="text-sm text-slate-600">Se încarcă…</p>
+        {unread}
       </div>
     );
   }
@@ -142,6 +146,7 @@ function AiAssistantCardBody() {
               </button>
             </div>
           ) : null}
+          {gateReads([billing], { loading: null })}
           {b && !b.is_platform ? (
             <div className="space-y-2 rounded-lg bg-slate-50 p-3">
               <p className="text-sm text-slate-800">

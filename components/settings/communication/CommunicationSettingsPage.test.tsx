@@ -58,7 +58,7 @@ describe("the communication page", () => {
   it("shows the stored channel again when its save is refused", async () => {
     const seen = serve({ channelFails: true });
     renderPage(<CommunicationSettingsPage />);
-    const group = screen.getByRole("radiogroup", { name: "Trimitere factură către client" });
+    const group = await screen.findByRole("radiogroup", { name: "Trimitere factură către client" });
     const email = within(group).getByRole("radio", { name: /Doar email/ });
     await waitFor(() => expect(email).toHaveAttribute("aria-checked", "true"));
     await userEvent.click(email);

@@ -6,6 +6,7 @@ import { emailSenderApi, emailSenderQueryKey } from "@/lib/api/email-sender";
 import { smsPlatformQueryKeys } from "@/lib/api/sms-platform";
 import { useAuthStore } from "@/lib/auth/store";
 import { canSaveSender } from "@/lib/settings/communication";
+import { ReadGate } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
@@ -43,19 +44,21 @@ export function SenderCard() {
         {"Numele afișat ca expeditor pe emailuri și SMS-uri către clienți. Dacă îl lași gol, se folosește numele firmei"}
         {company ? ` („${company}”)` : ""}.
       </p>
-      <div className="flex gap-2">
-        <input
-          aria-label="Nume expeditor"
-          className={input}
-          maxLength={120}
-          value={name}
-          placeholder={company || "Brandul tău"}
-          onChange={(e) => setName(e.target.value)}
-        />
-        <button type="button" className={button} disabled={saving || !canSaveSender(name, stored)} onClick={() => void save()}>
-          Salvează
-        </button>
-      </div>
+      <ReadGate reads={[sender]}>
+        <div className="flex gap-2">
+          <input
+            aria-label="Nume expeditor"
+            className={input}
+            maxLength={120}
+            value={name}
+            placeholder={company || "Brandul tău"}
+            onChange={(e) => setName(e.target.value)}
+          />
+          <button type="button" className={button} disabled={saving || !canSaveSender(name, stored)} onClick={() => void save()}>
+            Salvează
+          </button>
+        </div>
+      </ReadGate>
       <p className="text-xs text-slate-500">La SMS se folosesc max. 11 caractere alfanumerice, fără diacritice (restul se taie).</p>
     </div>
   );

@@ -3,6 +3,8 @@
 import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
+import { gateReads } from "@/components/ui/read-gate";
+import { errorText } from "@/lib/api/error-text";
 import { smsPlatformApi, smsPlatformQueryKeys } from "@/lib/api/sms-platform";
 import { useAuthStore } from "@/lib/auth/store";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
@@ -36,7 +38,9 @@ function SmsPlatformCardBody() {
     if (storedThreshold !== undefined) setThreshold(wholeUnits(storedThreshold));
   }, [storedThreshold]);
 
-  if (status.isLoading) return <p className="py-3 text-sm text-slate-600">Se încarcă…</p>;
+  // A failed read is told as such, never as the service being unavailable.
+  const unread = gateReads([status], { loading: <p className="py-3 text-sm text-slate-600">Se încarcă…</p> });
+  if (unread) return unread;
   const s = status.data;
   if (!s || !available) {
     return (
@@ -107,6 +111,7 @@ function SmsPlatformCardBody() {
           </button>
         ) : null}
       </div>
+      {gateReads([billing], { loading: null })}
       {b ? (
         <div className="space-y-1">
           <label className="flex flex-wrap items-center gap-2 text-sm text-slate-800">
@@ -137,9 +142,8 @@ function SmsPlatformCardBody() {
         Istoric SMS trimise
       </button>
       {historyOpen ? (
-        history.isLoading ? (
-          <p className="text-sm text-slate-600">Se încarcă…</p>
-        ) : (history.data ?? []).length === 0 ? (
+        (gateReads([history], { loading: <p className="text-sm text-slate-600">Se încarcă…</p> }) ??
+        ((history.data ?? []).length === 0 ? (
           <p className="text-sm text-slate-600">Niciun SMS trimis încă.</p>
         ) : (
           <div className="max-h-80 overflow-auto rounded-lg border border-slate-200">
@@ -168,7 +172,7 @@ function SmsPlatformCardBody() {
               </tbody>
             </table>
           </div>
-        )
+        )))
       ) : null}
     </div>
   );

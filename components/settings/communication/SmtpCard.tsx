@@ -5,6 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { defaultSmtpConfig, smtpApi, smtpStatusQueryKey, type SmtpConfig } from "@/lib/api/smtp";
 import { canSaveSmtp, smtpSecurityOf, withSmtpSecurity, type SmtpSecurity } from "@/lib/settings/communication";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { gateReads } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
@@ -64,6 +65,17 @@ export function SmtpCard() {
     }, "Eșec salvare.");
     setBusy(false);
   };
+
+  // Without the status the card cannot tell which server sends: it says why instead.
+  const unread = gateReads([status]);
+  if (unread) {
+    return (
+      <div className="space-y-2 py-3">
+        <p className="text-sm font-medium text-slate-900">SMTP per firmă</p>
+        {unread}
+      </div>
+    );
+  }
 
   return (
     <div className="space-y-2 py-3">

@@ -19,6 +19,7 @@ import { useCompanySettings } from "../use-company-settings";
 import { SettingsSection } from "../SettingsSection";
 import { dataUrlBlob, usePortalQr } from "./PortalQr";
 import { useSlugCheck } from "./use-slug-check";
+import { gateReads } from "@/components/ui/read-gate";
 
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
@@ -60,10 +61,28 @@ export function ClientPortalSettingsPage() {
   useEffect(() => () => void (chosenPreview && URL.revokeObjectURL(chosenPreview)), [chosenPreview]);
   const logoPreview = chosenPreview ?? (storedSlug && storedLogo ? portalBrandingApi.logoUrl(storedSlug) : null);
 
-  if (settings.isLoading) {
-    return (
+  const heading = (
+    <div className="space-y-1">
+      <Link href="/setari" className="inline-flex items-center gap-1 text-sm text-slate-600 hover:text-slate-900">
+        <ArrowLeft className="h-4 w-4" aria-hidden /> Setări
+      </Link>
+      <h1 className="text-2xl font-semibold text-slate-900">Portal clienți</h1>
+      <p className="text-sm text-slate-600">Gestionează zona publică și de clienți: link, logo, culori, mesaje.</p>
+    </div>
+  );
+  // Without the stored portal settings the form would save its defaults over them.
+  const unread = gateReads([settings], {
+    loading: (
       <div className="flex justify-center py-10" role="status" aria-label="Se încarcă">
         <Loader2 className="h-6 w-6 animate-spin text-slate-400" aria-hidden />
+      </div>
+    ),
+  });
+  if (unread) {
+    return (
+      <div className="space-y-4">
+        <header>{heading}</header>
+        {unread}
       </div>
     );
   }
@@ -117,13 +136,7 @@ export function ClientPortalSettingsPage() {
   return (
     <div className="space-y-4">
       <header className="flex flex-wrap items-start justify-between gap-3">
-        <div className="space-y-1">
-          <Link href="/setari" className="inline-flex items-center gap-1 text-sm text-slate-600 hover:text-slate-900">
-            <ArrowLeft className="h-4 w-4" aria-hidden /> Setări
-          </Link>
-          <h1 className="text-2xl font-semibold text-slate-900">Portal clienți</h1>
-          <p className="text-sm text-slate-600">Gestionează zona publică și de clienți: link, logo, culori, mesaje.</p>
-        </div>
+        {heading}
         <div className="w-40">
           <Switch label={enabled ? "Activat" : "Dezactivat"} checked={enabled} onChange={setEnabled} />
         </div>

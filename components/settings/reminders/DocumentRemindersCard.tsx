@@ -4,6 +4,8 @@ import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { Switch } from "@/components/documents/Switch";
+import { gateReads } from "@/components/ui/read-gate";
+import { errorText } from "@/lib/api/error-text";
 import { reminderSettingsApi, reminderSettingsQueryKey, type ReminderKind, type ReminderRule, type ReminderRules } from "@/lib/api/reminders";
 import { useAuthStore } from "@/lib/auth/store";
 import { reminderKinds, rulesFromSettings } from "@/lib/settings/reminders";
@@ -36,7 +38,8 @@ export function DocumentRemindersCard() {
     if (!smsService) setTestChannel("email");
   }, [smsService]);
 
-  if (settings.isLoading) return <p className="py-3 text-sm text-slate-600">Se încarcă…</p>;
+  const unread = gateReads([settings], { loading: <p className="py-3 text-sm text-slate-600">Se încarcă…</p> });
+  if (unread) return unread;
 
   const edit = (kind: ReminderKind, patch: Partial<ReminderRule>) => setRules((r) => ({ ...r, [kind]: { ...r[kind], ...patch } }));
 

@@ -4,8 +4,11 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, CheckCircle2, LoaderCircle, ThumbsDown, ThumbsUp } from "lucide-react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { gateReads } from "@/components/ui/read-gate";
+import { errorText } from "@/lib/api/error-text";
 import { driverApi, type DriverTrip } from "@/lib/api/transport-drivers";
 import { activeBreak, driverCardAction, driverRouteText, driverTripStatusLabel, stopToast } from "@/lib/transport/driver-app";
+import { readState } from "@/lib/query/read-state";
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -207,6 +210,9 @@ function BreakBar() {
     await run("driver-breaks", call, success);
     setBusy(false);
   };
+  // Without its answer the bar cannot know whether a break is open: it says so rather than offer one.
+  const unread = gateReads([breaks], { loading: null });
+  if (unread) return unread;
   return open ? (
     <div className="flex items-center justify-between gap-2 rounded-xl bg-amber-100 px-3 py-2 text-sm text-amber-900" data-testid="break-bar">
       <span>Pauză în desfășurare</span>
@@ -233,11 +239,16 @@ export function DriverAppPage() {
         Cursele mele
         {trips.isFetching ? <LoaderCircle className="h-4 w-4 animate-spin text-slate-400" aria-label="Se încarcă" /> : null}
       </h1>
-      <BreakBar />
-      {trips.data?.map((trip) => (
-        <TripCard key={trip.id} trip={trip} onPod={() => setPod(trip)} />
-      ))}
-      {trips.data && trips.data.length === 0 ? <p className="py-6 text-center text-sm text-slate-500">Nicio cursă activă. Bună treabă!</p> : null}
+      {/* A refusal of the trips (no driver behind the account) is said once, not again by the break bar. */}
+      {readState([trips]).kind === "failed" ? null : <BreakBar />}
+      {gateReads([trips]) ?? (
+        <>
+          {trips.data?.map((trip) => (
+            <TripCard key={trip.id} trip={trip} onPod={() => setPod(trip)} />
+          ))}
+          {trips.data && trips.data.length === 0 ? <p className="py-6 text-center text-sm text-slate-500">Nicio cursă activă. Bună treabă!</p> : null}
+        </>
+      )}
       {pod ? <PodDialog trip={pod} onClose={() => setPod(null)} /> : null}
     </div>
   );

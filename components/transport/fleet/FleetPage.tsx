@@ -137,7 +137,7 @@ export function FleetPage() {
       <TableOrCards
         headers={["Nr. înmatriculare", "Tip", "Marcă / Model", "Combustibil", "EURO", "ADR", "Stare", "Acțiuni"]}
         rows={rows}
-        fetching={list.isFetching}
+        read={list}
         empty="Niciun vehicul. Adaugă primul."
         row={(v) => (
           <tr key={v.id} data-testid="vehicle-row">

@@ -13,6 +13,7 @@ import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { tachoBadge, tachoUploadForm } from "@/lib/transport/hours";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 function TachoBadge({ row }: { row: TachographStatus }) {
   const badge = tachoBadge(row);
@@ -131,7 +132,9 @@ export function TachographPage() {
           ))}
       </div>
       <ListTable headers={["Tip", "Șofer / Vehicul", "Sursă date", "Ultima descărcare", "Rămas", "Status"]}>
-        {status.data && rows.length === 0 ? (
+        {failedRead(status) ? (
+          <ReadFailureRow span={6} read={status} />
+        ) : status.data && rows.length === 0 ? (
           <EmptyRow span={6}>Niciun șofer/vehicul activ.</EmptyRow>
         ) : (
           rows.map((r) => (

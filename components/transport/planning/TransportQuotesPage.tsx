@@ -128,7 +128,7 @@ export function TransportQuotesPage() {
       <TableOrCards
         headers={["Cod", "Traseu", "Marfă", "Cost est.", "Preț ofertat", "Marjă", "Stare", "Acțiuni"]}
         rows={rows}
-        fetching={list.isFetching}
+        read={list}
         empty="Niciun deviz. Creează primul."
         row={(q) => (
           <tr key={q.id} data-testid="quote-row">

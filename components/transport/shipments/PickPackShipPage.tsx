@@ -16,6 +16,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { pickStatusLabels, pickStatusTones } from "@/lib/transport/planning";
 import { useTripPicker } from "../planning/trip-picker";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type Step = "pick" | "pack" | "ship";
@@ -131,7 +132,9 @@ export function PickPackShipPage() {
             </select>
           </Field>
           <ListTable headers={["Produs", "Gestiune", "Cantitate", "Disponibil", "Stare", "Acțiuni"]}>
-            {tasks.data && tasks.data.length === 0 ? (
+            {failedRead(tasks) ? (
+              <ReadFailureRow span={6} read={tasks} />
+            ) : tasks.data && tasks.data.length === 0 ? (
               <EmptyRow span={6}>Nicio sarcină de culegere. Adaugă prima.</EmptyRow>
             ) : (
               tasks.data?.map((t) => {

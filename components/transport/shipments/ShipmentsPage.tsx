@@ -232,7 +232,7 @@ export function ShipmentsPage() {
       <TableOrCards
         headers={["Cod", "Stare", "Greutate", "Paleți", "Curse", "Cost/tonă", "Cost/palet", "Acțiuni"]}
         rows={rows}
-        fetching={list.isFetching}
+        read={list}
         empty="Nicio expediție. Creează prima."
         row={(s) => (
           <tr key={s.id} className="cursor-pointer hover:bg-slate-50" data-testid="shipment-row" onClick={() => setOpen(s)}>

@@ -11,6 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { money, tollTypeText, withoutPlatformVignettes } from "@/lib/transport/taxes";
 import { invalidateKeys } from "../parts";
 import { VehiclePlate } from "./VehiclePlate";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
 export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
@@ -160,7 +161,9 @@ export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
       <section className="space-y-2">
         <h3 className="text-sm font-semibold">Comenzi vignete & taxe</h3>
         <ListTable headers={["Data", "Țară", "Tip", "Vehicul", "Cod emis", "Valabil până la", "Total", "Status"]}>
-          {orders.data && rows.length === 0 ? (
+          {failedRead(orders) ? (
+            <ReadFailureRow span={8} read={orders} />
+          ) : orders.data && rows.length === 0 ? (
             <EmptyRow span={8}>Nicio comandă încă.</EmptyRow>
           ) : (
             rows.map((o) => (

@@ -16,6 +16,7 @@ import { intervalText, maintenanceTypeLabels, money2, nextDueText, partLineBodie
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { PartsEditor } from "./PartsEditor";
 import { TabStrip } from "../tab-strip";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type CompanyId = string | number;
@@ -235,7 +236,9 @@ function HistoryTab({ companyId }: { companyId: CompanyId }) {
   const history = useQuery({ queryKey: ["transport-maintenance-history", companyId], queryFn: () => maintenanceApi.history() });
   return (
     <ListTable headers={["Data", "Vehicul", "Tip", "Odometru", "Piese folosite", "Manoperă", "Piese", "Total"]}>
-      {history.data && history.data.length === 0 ? (
+      {failedRead(history) ? (
+        <ReadFailureRow span={8} read={history} />
+      ) : history.data && history.data.length === 0 ? (
         <EmptyRow span={8}>Nicio intervenție înregistrată încă.</EmptyRow>
       ) : (
         history.data?.map((r) => (
@@ -316,7 +319,9 @@ export function FleetMaintenancePage() {
               ))}
           </div>
           <ListTable headers={["Vehicul", "Plan", "Tip", "Interval", "Următoarea scadență", "Rămas", "Stare", "Acțiuni"]}>
-            {plans.data && rows.length === 0 ? (
+            {failedRead(plans) ? (
+              <ReadFailureRow span={8} read={plans} />
+            ) : plans.data && rows.length === 0 ? (
               <EmptyRow span={8}>Niciun plan de mentenanță. Adaugă primul.</EmptyRow>
             ) : (
               rows.map((p) => (

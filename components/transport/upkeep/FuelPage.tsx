@@ -11,6 +11,7 @@ import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { exciseTotalText, importToastText, monthToDate, providerText, txnTimeText } from "@/lib/transport/fuel";
 import { TabStrip } from "../tab-strip";
+import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 type Tab = "cards" | "txns" | "import" | "consumption" | "excise";
 type CompanyId = string | number;
@@ -115,7 +116,9 @@ function TxnsTab({ companyId }: { companyId: CompanyId }) {
         </label>
       </div>
       <ListTable headers={["Data", "Țară", "Stație", "Litri", "Total", ""]}>
-        {txns.data && txns.data.length === 0 ? (
+        {failedRead(txns) ? (
+          <ReadFailureRow span={6} read={txns} />
+        ) : txns.data && txns.data.length === 0 ? (
           <EmptyRow span={6}>Nicio alimentare.</EmptyRow>
         ) : (
           txns.data?.map((t) => (
@@ -194,7 +197,9 @@ function ConsumptionTab({ companyId, range, onRange }: { companyId: CompanyId; r
       <h2 className="font-semibold">Consum normat vs efectiv</h2>
       <RangeFields range={range} onChange={onRange} />
       <ListTable headers={["Vehicul", "Litri", "Km", "Efectiv", "Normat", "Deviație"]}>
-        {report.data && rows.length === 0 ? (
+        {failedRead(report) ? (
+          <ReadFailureRow span={6} read={report} />
+        ) : report.data && rows.length === 0 ? (
           <EmptyRow span={6}>Fără date pentru perioada selectată.</EmptyRow>
         ) : (
           rows.map((r) => (

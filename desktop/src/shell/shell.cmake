@@ -9,6 +9,7 @@ add_library(lom_shell STATIC
   ${LOM_SHELL_DIR}/local_origin_guard.cpp
   ${LOM_SHELL_DIR}/navigation_policy.cpp
   ${LOM_SHELL_DIR}/opened_document.cpp
+  ${LOM_SHELL_DIR}/web_painting.cpp
   ${LOM_SHELL_DIR}/services/app_service.cpp
   ${LOM_SHELL_DIR}/services/event_service.cpp
   ${LOM_SHELL_DIR}/services/notification_service.cpp

@@ -5,7 +5,8 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { integerOr, microCentsText, microsText, priceToMicros, typedSecret, withMarkupText } from "@/lib/admin/platform-services";
 import { platformAiApi, type AiCatalogEntry, type PlatformAiStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useSettingsPanel } from "../shared";
+import { gateReads } from "@/components/ui/read-gate";
+import { AdminGate, Check, Field, PanelForm, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-ai"];
 const CATALOG_KEY = ["admin-platform-ai-catalog"];
@@ -39,8 +40,9 @@ function Ai() {
   const markup = Math.max(0, integerOr(form.markup_percent, 0));
   const models = catalog.data ?? [];
 
-  // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <PanelLoading />;
+  // The form starts from the stored values, and never from defaults when the read failed.
+  const unread = gateReads([status]);
+  if (unread) return unread;
 
   const save = () =>
     savePanel(
@@ -124,6 +126,7 @@ function Ai() {
             Sincronizează prețuri
           </button>
         </div>
+        {gateReads([catalog], { loading: null })}
         {catalog.isSuccess && models.length === 0 ? <p className="text-sm text-slate-500">Niciun model în catalog. Apasă „Sincronizează prețuri”.</p> : null}
         <ul className="divide-y divide-slate-100">
           {models.map((m) => (

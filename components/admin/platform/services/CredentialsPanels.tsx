@@ -2,7 +2,8 @@
 
 import { credentialsState, typedPair } from "@/lib/admin/platform-services";
 import { platformOpenBankingApi, platformSatelliteApi, type CredentialsStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, PanelForm, PanelLoading, SecretInput, formatDateTime, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
+import { gateReads } from "@/components/ui/read-gate";
+import { AdminGate, Check, PanelForm, SecretInput, formatDateTime, primaryButton, secondaryButton, useSettingsPanel } from "../shared";
 
 type Api = {
   get: () => Promise<CredentialsStatus>;
@@ -29,8 +30,9 @@ function CredentialsPanel({ spec }: { spec: PanelSpec }) {
   const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(key, () => spec.api.get(), toForm);
   const s = status.data;
 
-  // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <PanelLoading />;
+  // The form starts from the stored values, and never from defaults when the read failed.
+  const unread = gateReads([status]);
+  if (unread) return unread;
 
   const save = () =>
     savePanel(

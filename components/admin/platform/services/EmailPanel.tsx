@@ -3,7 +3,8 @@
 import { useState } from "react";
 import { integerOr, smtpSecurityOf, typedSecret, type SmtpSecurity } from "@/lib/admin/platform-services";
 import { platformEmailApi, type PlatformEmailStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SaveRow, SecretInput, TestSendForm, inputClass, secondaryButton, useSettingsPanel } from "../shared";
+import { gateReads } from "@/components/ui/read-gate";
+import { AdminGate, Check, Field, PanelForm, SaveRow, SecretInput, TestSendForm, inputClass, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-email"];
 
@@ -38,8 +39,9 @@ function Email() {
   const [to, setTo] = useState("");
   const s = status.data;
 
-  // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <PanelLoading />;
+  // The form starts from the stored values, and never from defaults when the read failed.
+  const unread = gateReads([status]);
+  if (unread) return unread;
 
   const save = () =>
     savePanel(

@@ -2,7 +2,8 @@
 
 import { numberOr, recaptchaState, typedSecret } from "@/lib/admin/platform-services";
 import { platformRecaptchaApi, type RecaptchaStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SecretInput, inputClass, primaryButton, useSettingsPanel } from "../shared";
+import { gateReads } from "@/components/ui/read-gate";
+import { AdminGate, Check, Field, PanelForm, SecretInput, inputClass, primaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-recaptcha"];
 
@@ -28,8 +29,9 @@ export function PlatformRecaptchaPanel() {
 function Recaptcha() {
   const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(KEY, () => platformRecaptchaApi.get(), toForm);
 
-  // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <PanelLoading />;
+  // The form starts from the stored values, and never from defaults when the read failed.
+  const unread = gateReads([status]);
+  if (unread) return unread;
 
   const save = () =>
     savePanel(

@@ -3,7 +3,8 @@
 import { useState } from "react";
 import { centsText, normalizePhoneE164, priceToCents, typedSecret } from "@/lib/admin/platform-services";
 import { platformSmsApi, type PlatformSmsStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SaveRow, SecretInput, TestSendForm, Tile, inputClass, secondaryButton, useSettingsPanel } from "../shared";
+import { gateReads } from "@/components/ui/read-gate";
+import { AdminGate, Check, Field, PanelForm, SaveRow, SecretInput, TestSendForm, Tile, inputClass, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-sms"];
 
@@ -31,8 +32,9 @@ function Sms() {
   const [to, setTo] = useState("");
   const s = status.data;
 
-  // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <PanelLoading />;
+  // The form starts from the stored values, and never from defaults when the read failed.
+  const unread = gateReads([status]);
+  if (unread) return unread;
 
   const save = () =>
     savePanel(

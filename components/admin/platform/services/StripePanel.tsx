@@ -2,7 +2,8 @@
 
 import { numberOr, stripeKeySource, typedSecret } from "@/lib/admin/platform-services";
 import { platformStripeApi, type PlatformStripeStatus } from "@/lib/api/platform-services";
-import { AdminGate, Check, Field, PanelForm, PanelLoading, SaveRow, SecretInput, Tile, inputClass, secondaryButton, useSettingsPanel } from "../shared";
+import { gateReads } from "@/components/ui/read-gate";
+import { AdminGate, Check, Field, PanelForm, SaveRow, SecretInput, Tile, inputClass, secondaryButton, useSettingsPanel } from "../shared";
 
 const KEY = ["admin-platform-stripe"];
 
@@ -25,8 +26,9 @@ function Stripe() {
   const { status, form, set, saving, save: savePanel, busy, call } = useSettingsPanel(KEY, () => platformStripeApi.get(), toForm);
   const s = status.data;
 
-  // The form starts from the stored values; nothing typed is lost to the first answer.
-  if (status.isPending) return <PanelLoading />;
+  // The form starts from the stored values, and never from defaults when the read failed.
+  const unread = gateReads([status]);
+  if (unread) return unread;
 
   const save = () =>
     savePanel(

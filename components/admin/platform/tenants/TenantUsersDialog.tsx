@@ -13,6 +13,7 @@ import { formatMoney } from "@/lib/format/money";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
+import { gateReads } from "@/components/ui/read-gate";
 import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 
 const MIN_PASSWORD = 8;
@@ -99,6 +100,7 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
   return (
     <PanelDialog open onClose={onClose} title={`${title} — useri`} size="xl">
       {detail.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
+      {gateReads([detail], { loading: null })}
       {tenant ? (
         <div className="space-y-4">
           <div className="grid gap-3 md:grid-cols-2">

@@ -3,14 +3,15 @@
 import { useDeferredValue, useState } from "react";
 import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { ListTable } from "@/components/ui/list-table";
+import { buttonClass } from "@/components/purchases/page-parts";
+import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { tenantPlace, tenantSmsText } from "@/lib/admin/tenants";
 import { adminTenantsApi, type Tenant } from "@/lib/api/admin-tenants";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { AdminGate, Check, PageHeader, inputClass, primaryButton, secondaryButton } from "../shared";
+import { AdminGate, Check, PageHeader, inputClass, primaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
@@ -77,18 +78,19 @@ function Tenants() {
     if (await deleteTenantForGood(t.id, t.name)) await queryClient.invalidateQueries({ queryKey: ["admin-tenants"] });
   };
 
+  // Small buttons, two to a line in the table: a row stays two lines high.
   const actions = (t: Tenant) => (
     <div className="flex flex-wrap gap-1">
-      <button type="button" className={secondaryButton} onClick={() => setEditing(t)}>
+      <button type="button" className={buttonClass.small} onClick={() => setEditing(t)}>
         Editează
       </button>
-      <button type="button" className={secondaryButton} onClick={() => void togglePlatform(t)}>
+      <button type="button" className={buttonClass.small} onClick={() => void togglePlatform(t)}>
         {t.is_platform ? "Demarchează platforma" : "Marchează platformă"}
       </button>
-      <button type="button" className={secondaryButton} onClick={() => void toggleActive(t)}>
+      <button type="button" className={buttonClass.small} onClick={() => void toggleActive(t)}>
         {t.is_active ? "Dezactivează" : "Activează"}
       </button>
-      <button type="button" className={`${secondaryButton} text-red-700`} onClick={() => void hardDelete(t)}>
+      <button type="button" className={`${buttonClass.small} text-red-700`} onClick={() => void hardDelete(t)}>
         Șterge definitiv
       </button>
     </div>
@@ -116,21 +118,22 @@ function Tenants() {
       {rows.length > 0 ? (
         <>
           <div className="hidden md:block">
-            <ListTable headers={["Firmă", "CUI", "Reg. Com.", "Localitate", "Useri", "TVA", "SMS", "Status", "Acțiuni"]}>
+            <ListTable headers={["Firmă", "CUI", "Reg. Com.", "Localitate", "Useri", "TVA", "SMS", "Status", "Acțiuni"]} wideHeaders={["Reg. Com.", "Localitate", "SMS"]}>
               {rows.map((t) => (
                 <tr key={t.id} aria-label={t.name}>
                   <td className="px-3 py-2 font-medium text-slate-900">
                     {t.name}
                     {platformBadge(t)}
+                    <DroppedFields fields={[t.registration_number, tenantPlace(t) === "—" ? null : tenantPlace(t), `SMS ${tenantSmsText(t)}`]} />
                   </td>
                   <td className="px-3 py-2">{t.cui}</td>
-                  <td className="px-3 py-2">{t.registration_number || "—"}</td>
-                  <td className="px-3 py-2">{tenantPlace(t)}</td>
+                  <td className={`px-3 py-2 ${wideColumn}`}>{t.registration_number || "—"}</td>
+                  <td className={`px-3 py-2 ${wideColumn}`}>{tenantPlace(t)}</td>
                   <td className="px-3 py-2">{usersButton(t)}</td>
                   <td className="px-3 py-2">{t.is_vat_payer ? "Da" : "Nu"}</td>
-                  <td className="px-3 py-2">{tenantSmsText(t)}</td>
+                  <td className={`px-3 py-2 ${wideColumn}`}>{tenantSmsText(t)}</td>
                   <td className="px-3 py-2">{t.is_active ? <span className="text-emerald-700">Activ</span> : <span className="text-slate-500">Inactiv</span>}</td>
-                  <td className="px-3 py-2">{actions(t)}</td>
+                  <td className="min-w-[16rem] px-3 py-2">{actions(t)}</td>
                 </tr>
               ))}
             </ListTable>

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "../services/path_service.hpp"
 #include "../services/system_opener.hpp"
 #include "../services/event_service.hpp"
+#include "../web_painting.hpp"
 #include "webdriver_automation.hpp"
 #include "script_reply.hpp"
 #include "app_context.hpp"
@@ -149,6 +151,10 @@ class GtkWebkitApplication final : public Application, public App {
     router_ = std::make_unique<BridgeRouter>(context_, services_, parts_.managed, parts_.handler, guard_);
     automation_ = WebDriverAutomation::for_this_process(context_.config.identifier, context_.config.version);
     forget_inspector_variables(automation_ != nullptr);
+    // Chosen once, before WebKit is first used, from what this machine has.
+    const auto painting = choose_web_painting(read_painting_facts([](const char* name) { return std::getenv(name); }));
+    painting_ = painting.painting;
+    std::fprintf(stderr, "%s\n", painting_log_line(painting).c_str());
     return std::nullopt;
   }
 
@@ -223,6 +229,10 @@ class GtkWebkitApplication final : public Application, public App {
     // A page kept for going back is frozen with its open storage transactions, and the
     // next page's reads and writes of those stores wait for them forever.
     webkit_settings_set_enable_page_cache(webkit_web_view_get_settings(window->view), FALSE);
+    if (painting_ == WebPainting::no_compositing) {
+      webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(window->view),
+                                                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     g_signal_connect(window->view, "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(window->view, "notify::uri", G_CALLBACK(on_uri_changed), this);
@@ -689,6 +699,7 @@ class GtkWebkitApplication final : public Application, public App {
   std::vector<std::unique_ptr<Window>> windows_;
   std::string key_;
   std::string program_path_;  // as the process started
+  WebPainting painting_ = WebPainting::webkit_default;
   bool staging_cleared_ = false;
   int exit_code_ = 0;
   bool restart_ = false;

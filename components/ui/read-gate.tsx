@@ -1,0 +1,104 @@
+"use client";
+
+import { useState, type ReactNode } from "react";
+import { errorText } from "@/lib/api/error-text";
+import { readState, type ReadOutcome } from "@/lib/query/read-state";
+
+/** A read the gate can also reload. */
+export interface GatedRead extends ReadOutcome {
+  refetch: () => Promise<unknown>;
+}
+
+export const READ_FALLBACK = "Eroare la încărcare.";
+
+/** A read's failure: the service's message, else the screen's own; with a retry when one is given. */
+export function ReadFailure({ error, fallback = READ_FALLBACK, onRetry, className = "" }: { error: unknown; fallback?: string; onRetry?: () => Promise<unknown>; className?: string }) {
+  const [retrying, setRetrying] = useState(false);
+  const text = errorText(error, fallback);
+  if (!onRetry) {
+    return (
+      <p role="alert" className={`text-sm text-red-700 ${className}`}>
+        {text}
+      </p>
+    );
+  }
+  const retry = async () => {
+    setRetrying(true);
+    try {
+      await onRetry();
+    } finally {
+      setRetrying(false);
+    }
+  };
+  return (
+    <div className={`flex flex-wrap items-center gap-3 rounded-md border border-red-200 bg-red-50 px-3 py-2 ${className}`}>
+      <p role="alert" className="text-sm text-red-700">
+        {text}
+      </p>
+      <button type="button" disabled={retrying} onClick={() => void retry()} className="rounded-md border border-red-300 bg-white px-3 py-1 text-sm text-red-700 hover:bg-red-100 disabled:opacity-50">
+        Încearcă din nou
+      </button>
+    </div>
+  );
+}
+
+/** Whether a read failed with no answer to show: its empty text or its zeros would then be false. */
+export function failedRead(read: ReadOutcome): boolean {
+  return readState([read]).kind === "failed";
+}
+
+/** For a line of text that shows a read's answer (a summary, a tile): the failure's text, or null while it has none. */
+export function readFailureText(reads: readonly ReadOutcome[], fallback = READ_FALLBACK): string | null {
+  const state = readState(reads);
+  return state.kind === "failed" ? errorText(state.error, fallback) : null;
+}
+
+/** A table's one row telling its read failed, where the empty row would otherwise say there is nothing. */
+export function ReadFailureRow({ span, read, fallback }: { span: number; read: GatedRead; fallback?: string }) {
+  return (
+    <tr>
+      <td colSpan={span} className="px-3 py-4">
+        <ReadFailure error={read.error} fallback={fallback} onRetry={() => read.refetch()} />
+      </td>
+    </tr>
+  );
+}
+
+export function ReadLoading({ text = "Se încarcă…" }: { text?: string }) {
+  return <p className="py-6 text-center text-sm text-slate-500">{text}</p>;
+}
+
+/**
+ * For a screen that returns early: the loading line, or the failure with a retry that reloads what
+ * failed, while its reads have not all answered; null once they have. A `loading` of null keeps the
+ * screen's own loading look (its "…" tiles, a disabled switch) and replaces only a failure.
+ */
+export function gateReads(reads: readonly GatedRead[], { fallback = READ_FALLBACK, loading }: { fallback?: string; loading?: ReactNode } = {}): ReactNode | null {
+  const state = readState(reads);
+  if (state.kind === "ready") return null;
+  if (state.kind === "loading") return loading === undefined ? <ReadLoading /> : loading;
+  const retry = () => Promise.all(reads.filter((read) => read.data === undefined).map((read) => read.refetch()));
+  return <ReadFailure error={state.error} fallback={fallback} onRetry={retry} />;
+}
+
+/**
+ * Draws its content only once every read answered. Until then the loading line or the failure:
+ * a form behind it can never save the defaults it was drawn with, and a count or a list behind it
+ * can never show a zero or an empty list that the service never sent.
+ * Pass the content as a function when it reads the answers, so it is not built before they exist.
+ */
+export function ReadGate({
+  reads,
+  fallback,
+  loading,
+  children,
+}: {
+  reads: readonly GatedRead[];
+  fallback?: string;
+  loading?: ReactNode;
+  children: ReactNode | (() => ReactNode);
+}) {
+  const blocked = gateReads(reads, { fallback, loading });
+  if (blocked !== null) return <>{blocked}</>;
+  return <>{typeof children === "function" ? children() : children}</>;
+}

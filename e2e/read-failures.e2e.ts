@@ -1,0 +1,93 @@
+import type { Page, Request } from "playwright-core";
+import { describe, expect, inject, it } from "vitest";
+import { useSignedInBrowser, waitForSignedInPage } from "./support/session";
+
+const baseUrl = inject("baseUrl");
+const standinUrl = inject("standinUrl");
+const OPERATOR = { email: "operator@demo.lom.ro", password: "DemoLom-2026!" };
+
+/** The presence ping and the session's renewal write on their own, whatever the screen shows. */
+const BACKGROUND = ["/api/stats/ping", "/api/auth/"];
+
+/** The service's writes the page sends from now on. */
+function watchWrites(page: Page): Request[] {
+  const writes: Request[] = [];
+  page.on("request", (request) => {
+    const url = request.url();
+    if (request.method() !== "GET" && url.includes("/api/") && !BACKGROUND.some((path) => url.includes(path))) writes.push(request);
+  });
+  return writes;
+}
+
+/** The service answering the read of `path` with a 500 and no detail of its own, until the returned undo runs. */
+async function breakRead(page: Page, path: string): Promise<() => Promise<void>> {
+  const pattern = `**/api${path}`;
+  await page.route(pattern, (route) =>
+    route.request().method() === "GET" ? route.fulfill({ status: 500, contentType: "application/json", body: "{}" }) : route.continue(),
+  );
+  return () => page.unroute(pattern);
+}
+
+async function open(page: Page, path: string) {
+  await page.goto(`${baseUrl}${path}`);
+  await waitForSignedInPage(page);
+}
+
+/** The screen with its read failing: its failure shows, no save is offered, nothing is written; the retry reads again. */
+async function failsThenRetries(page: Page, [screen, read, save, shown]: readonly [string, string, string, string]) {
+  const writes = watchWrites(page);
+  const undo = await breakRead(page, read);
+  await open(page, screen);
+  const alert = page.getByRole("main").getByRole("alert").filter({ hasText: "Eroare la încărcare." });
+  await alert.waitFor();
+  await expect(page.getByRole("button", { name: save, exact: true }).count()).resolves.toBe(0);
+  await expect(page.getByText(shown).count()).resolves.toBe(0);
+  expect(writes.map((w) => `${w.method()} ${w.url()}`)).toEqual([]);
+
+  await undo();
+  await page.getByRole("button", { name: "Încearcă din nou" }).click();
+  await page.getByRole("button", { name: save, exact: true }).first().waitFor();
+  await expect(alert.count()).resolves.toBe(0);
+  expect(writes).toEqual([]);
+}
+
+describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
+  describe("the operator's screens", () => {
+    const session = useSignedInBrowser(baseUrl, standinUrl!, OPERATOR);
+
+    it.each([
+      ["/admin/sms", "/admin/platform-sms", "Salvează", "SMS trimise"],
+      ["/admin/recaptcha", "/admin/recaptcha", "Salvează", "Site key (public)"],
+    ] as const)("%s shows the failure, offers no save and writes nothing; a retry reads again", async (...screen) => {
+      await failsThenRetries(session.page, screen);
+    });
+
+    it("/admin/push tells the failed count instead of zero devices", async () => {
+      const { page } = session;
+      const undo = await breakRead(page, "/admin/push/stats");
+      await open(page, "/admin/push");
+      await page.getByRole("main").getByRole("alert").filter({ hasText: "Eroare la încărcare." }).waitFor();
+      await expect(page.getByText("Total active").count()).resolves.toBe(0);
+      await expect(page.getByRole("button", { name: /Trimite la \d+ dispozitive/ }).count()).resolves.toBe(0);
+      await undo();
+    });
+  });
+
+  describe("a company's screens", () => {
+    const session = useSignedInBrowser(baseUrl, standinUrl!);
+
+    it("/setari/portal-clienti shows the failure, offers no save and writes nothing; a retry reads again", async () => {
+      await failsThenRetries(session.page, ["/setari/portal-clienti", "/companies/current/settings", "Salvează modificările", "Link public"]);
+    });
+
+    it("/driver tells an account without a driver so, once, instead of an empty trip list", async () => {
+      const { page } = session;
+      await page.goto(`${baseUrl}/driver`);
+      const refusal = page.getByRole("alert").filter({ hasText: "Contul nu este asociat unui șofer." });
+      await refusal.waitFor();
+      await expect(refusal.count()).resolves.toBe(1);
+      await expect(page.getByText("Nicio cursă activă. Bună treabă!").count()).resolves.toBe(0);
+      await expect(page.getByRole("button", { name: "Începe pauză" }).count()).resolves.toBe(0);
+    });
+  });
+});
