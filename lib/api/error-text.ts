@@ -1,5 +1,5 @@
 import { ApiError } from "@/lib/api/api-error";
-import { PortalApiError } from "@/lib/api/portal-error";
+import { PortalApiError } from "@/lib/api/portal";
 
 /**
  * The message a failed call carried for the user, else the operation's own fallback.

@@ -4,9 +4,6 @@ import { isDesktopShell } from "@/lib/desktop/bridge";
 import { serviceOrigin } from "./api-base";
 import { saveBlob } from "./downloads";
 import { apiPath } from "./url";
-import { PortalApiError } from "./portal-error";
-
-export { PortalApiError };
 
 export const PORTAL_TOKEN_KEY = "portal_client_token";
 
@@ -25,6 +22,20 @@ export function setPortalToken(token?: string | null): void {
     else localStorage.removeItem(PORTAL_TOKEN_KEY);
   } catch {
     // Storage refused (private mode): the portal session then lasts for this page only.
+  }
+}
+
+export class PortalApiError extends Error {
+  readonly status: number;
+  readonly detail: string;
+  /** False when `detail` is only "HTTP n": the answer carried no message of its own. */
+  readonly hasOwnDetail: boolean;
+  constructor(status: number, detail: string, hasOwnDetail = true) {
+    super(detail);
+    this.name = "PortalApiError";
+    this.status = status;
+    this.detail = detail;
+    this.hasOwnDetail = hasOwnDetail && Boolean(detail);
   }
 }
 
