@@ -1,6 +1,7 @@
 "use client";
 
 import { useState } from "react";
+import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft, Pencil, Plus, Trash2, X } from "lucide-react";
@@ -30,11 +31,13 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { initials } from "@/lib/opportunities/pipeline";
 import { amountOf, changedTaskPrice, hoursText, nonMembers, rateFieldText } from "@/lib/projects/board";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
-import { ProjectEditDialog } from "./ProjectEditDialog";
 import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
 import { Options } from "@/components/purchases/page-parts";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
+
+// Opened only from its button: fetched on first use.
+const ProjectEditDialog = dynamic(() => import("./ProjectEditDialog").then((m) => m.ProjectEditDialog), { ssr: false });
 
 const COLUMNS = ["todo", "in_progress", "review", "done"] as const;
 

@@ -9,7 +9,7 @@ import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { smallButton } from "@/components/hr/hr-ui";
 import { collaboratorsApi, equipmentApi, equipmentStatusLabels, projectResourcesApi } from "@/lib/api/equipment";
 import { errorText } from "@/lib/api/error-text";
-import { labelOf } from "@/lib/api/hr";
+import { labelOf } from "@/lib/format/own-key";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
 /** The equipment assigned to one project. */

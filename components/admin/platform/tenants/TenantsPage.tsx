@@ -1,6 +1,7 @@
 "use client";
 
 import { useDeferredValue, useState } from "react";
+import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { buttonClass } from "@/components/purchases/page-parts";
 import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
@@ -12,9 +13,11 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AdminGate, Check, PageHeader, inputClass, primaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
-import { TenantDialog } from "./TenantDialog";
-import { TenantUsersDialog } from "./TenantUsersDialog";
 import { saveAndTell } from "@/components/ui/use-save-action";
+
+// Opened only from their buttons: fetched on first use.
+const TenantDialog = dynamic(() => import("./TenantDialog").then((m) => m.TenantDialog), { ssr: false });
+const TenantUsersDialog = dynamic(() => import("./TenantUsersDialog").then((m) => m.TenantUsersDialog), { ssr: false });
 
 const DENIED = "Acces interzis. Această pagină e disponibilă doar pentru administratori platformă.";
 
