@@ -395,7 +395,9 @@ TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
   auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
                                            SwapSeams{0, [&](std::string_view step) {
                                              steps.emplace_back(step);
-                                             if (step == "unpacked") ASSERT_NO_FATAL_FAILURE(add_users_files());
+                                             if (step == "unpacked") {
+                                               ASSERT_NO_FATAL_FAILURE(add_users_files());
+                                             }
                                            }});
   ASSERT_TRUE(installed) << installed.error();
   expect_users_files_untouched();
@@ -486,7 +488,9 @@ class KilledInstall : public ProgramArchiveInstall {
     fs::permissions(program_dir_ / "lom-desktop", fs::perms::owner_all);
     record_old_install();
     old_files_ = snapshot(program_dir_);
-    if (setting.users_files) ASSERT_NO_FATAL_FAILURE(add_users_files());
+    if (setting.users_files) {
+      ASSERT_NO_FATAL_FAILURE(add_users_files());
+    }
   }
   std::vector<std::uint8_t> package() const {
     return test::make_zip({{"lom-desktop", new_program_, 0755},
