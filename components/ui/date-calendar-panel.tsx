@@ -101,10 +101,12 @@ export function DateCalendarPanel({ field, onClose }: { field: HTMLInputElement;
       aria-label="Calendar"
       // Above dialogs and menus; a click inside keeps the field focused and typable.
       className="fixed z-[1000] rounded-lg border border-slate-200 bg-white p-2 text-sm shadow-lg"
-      style={{ ...CALENDAR_LOOK, left: place?.left ?? 0, top: place?.top ?? 0, visibility: place ? "visible" : "hidden", pointerEvents: "auto" }}
+      style={{ left: place?.left ?? 0, top: place?.top ?? 0, visibility: place ? "visible" : "hidden", pointerEvents: "auto" }}
       onMouseDown={(event) => event.preventDefault()}
     >
       <DayPicker
+        // On the calendar's own root: its style sheet sets these there, over inherited ones.
+        style={CALENDAR_LOOK}
         mode="single"
         locale={ro}
         weekStartsOn={1}
