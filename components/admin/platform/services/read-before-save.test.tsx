@@ -84,3 +84,30 @@ describe("a settings panel saves only what it read", () => {
     expect(sent.is_active ?? sent.enabled).toBe(true);
   });
 });
+
+describe("a settings panel whose read answered something that is not its settings", () => {
+  // The service answers an object (its defaults) when nothing is stored: anything else is no answer.
+  const notSettings: [string, unknown][] = [
+    ["null", null],
+    ["a list", []],
+    ["a text", "ok"],
+  ];
+  const cases = panels.flatMap(([name, panel, path, save]) => notSettings.map(([shape, body]) => [name, shape, panel, path, save, body] as const));
+
+  it.each(cases)("%s answered %s: the failure shows, no save is offered and nothing is written", async (_name, _shape, panel, path, save, body) => {
+    const writes: unknown[] = [];
+    service.use(
+      http.get(`${BROWSER_API}${path}`, () => HttpResponse.json(body)),
+      http.get(`${BROWSER_API}/admin/platform-ai/catalog`, () => HttpResponse.json([])),
+      http.post(`${BROWSER_API}${path}`, async ({ request }) => {
+        writes.push(await request.json());
+        return HttpResponse.json({});
+      }),
+    );
+    renderPage(panel);
+    expect((await screen.findByRole("alert", {}, { timeout: 4000 })).textContent).toBe("Eroare la încărcare.");
+    expect(screen.queryByRole("button", { name: save })).toBeNull();
+    expect(screen.queryByText("Inactiv")).toBeNull();
+    expect(writes).toEqual([]);
+  });
+});
