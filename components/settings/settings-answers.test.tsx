@@ -1,6 +1,6 @@
 import type { ReactElement } from "react";
 import { screen } from "@testing-library/react";
-import { http, HttpResponse } from "msw";
+import { http, HttpResponse, type JsonBodyType } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
@@ -25,7 +25,7 @@ const forms: [string, ReactElement, string, string][] = [
   ["document reminders", <DocumentRemindersCard key="f" />, "/notificari/memento", "Salvează"],
   ["sender name", <SenderCard key="f" />, "/notificari/email-sender", "Salvează"],
 ];
-const notSettings: [string, unknown][] = [
+const notSettings: [string, JsonBodyType][] = [
   ["null", null],
   ["a list", []],
   ["a text", "ok"],

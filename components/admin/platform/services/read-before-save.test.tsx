@@ -1,6 +1,6 @@
 import type { ReactElement } from "react";
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { http, HttpResponse } from "msw";
+import { http, HttpResponse, type JsonBodyType } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
 import { BROWSER_API, alice, resetWorld, signIn, startTestService } from "@/lib/api/testing";
@@ -87,7 +87,7 @@ describe("a settings panel saves only what it read", () => {
 
 describe("a settings panel whose read answered something that is not its settings", () => {
   // The service answers an object (its defaults) when nothing is stored: anything else is no answer.
-  const notSettings: [string, unknown][] = [
+  const notSettings: [string, JsonBodyType][] = [
     ["null", null],
     ["a list", []],
     ["a text", "ok"],
