@@ -53,6 +53,28 @@ describe.skipIf(!standinUrl)("answers of an unexpected shape", () => {
     }
   });
 
+  it("shows expenses whose categories are __proto__, constructor and toString", async () => {
+    const { page } = session;
+    const categories = ["__proto__", "constructor", "toString"];
+    await page.route("**/api/cheltuieli?**", async (route) => {
+      const real = (await (await route.fetch()).json()) as { items: Record<string, unknown>[]; count: number };
+      const items = categories.map((category, i) => ({ ...real.items[0], id: 9000 + i, category, description: `Cheltuială ${category}` }));
+      return answer(route, page, { items, count: items.length });
+    });
+    try {
+      await page.goto(`${baseUrl}/cheltuieli`);
+      await waitForSignedInPage(page);
+      const table = page.getByRole("table");
+      for (const category of categories) {
+        const row = table.getByRole("row").filter({ hasText: `Cheltuială ${category}` });
+        await row.getByRole("cell", { name: category, exact: true }).waitFor();
+      }
+      expect(await page.getByText(CRASH_TEXT).count()).toBe(0);
+    } finally {
+      await page.unroute("**/api/cheltuieli?**");
+    }
+  });
+
   it("shows an import's error rows that are objects and a bank connection without accounts", async () => {
     const { page } = session;
     await page.route("**/api/import/produse", (route) =>
