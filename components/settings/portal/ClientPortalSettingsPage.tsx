@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { useEffect, useMemo, useState } from "react";
 import Link from "next/link";
 import { useQueryClient } from "@tanstack/react-query";
@@ -157,7 +158,7 @@ export function ClientPortalSettingsPage() {
                     Deschide
                   </button>
                   {qr ? (
-                    <button type="button" className={button} onClick={() => saveBlob(dataUrlBlob(qr), `portal-${storedSlug}.png`)}>
+                    <button type="button" className={button} onClick={() => saveBlob(dataUrlBlob(qr), builtFileName`portal-${storedSlug}.png`)}>
                       Descarcă QR
                     </button>
                   ) : null}
