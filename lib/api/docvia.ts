@@ -55,7 +55,7 @@ export const docviaApi = {
     `${apiPath`/contabilitate/doc-via/file/${category}/${documentId}`}${buildQueryString({ kind, disposition: inline ? "inline" : "attachment" })}`,
   downloadFile: (category: string, documentId: string | number, kind: string, inline: boolean): Promise<Blob | void> => {
     const path = docviaApi.filePath(category, documentId, kind, inline);
-    return inline ? getBlob(path) : save(path, `document-${documentId}.${kind}`);
+    return inline ? getBlob(path) : save(path, builtFileName`document-${documentId}.${kind}`);
   },
   downloadTable: (report: string, from: string, to: string, accountId?: string) =>
     save(`${apiPath`/contabilitate/doc-via/table/${report}`}${buildQueryString({ date_from: from, date_to: to, account_id: accountId })}`, builtFileName`${report}.csv`),
