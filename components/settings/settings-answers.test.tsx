@@ -1,9 +1,9 @@
 import type { ReactElement } from "react";
 import { screen } from "@testing-library/react";
-import { http, HttpResponse, type JsonBodyType } from "msw";
+import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
-import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, notAnObject, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { SenderCard } from "./communication/SenderCard";
 import { ClientPortalSettingsPage } from "./portal/ClientPortalSettingsPage";
 import { DocumentRemindersCard } from "./reminders/DocumentRemindersCard";
@@ -25,12 +25,7 @@ const forms: [string, ReactElement, string, string][] = [
   ["document reminders", <DocumentRemindersCard key="f" />, "/notificari/memento", "Salvează"],
   ["sender name", <SenderCard key="f" />, "/notificari/email-sender", "Salvează"],
 ];
-const notSettings: [string, JsonBodyType][] = [
-  ["null", null],
-  ["a list", []],
-  ["a text", "ok"],
-];
-const cases = forms.flatMap(([name, form, path, save]) => notSettings.map(([shape, body]) => [name, shape, form, path, save, body] as const));
+const cases = forms.flatMap(([name, form, path, save]) => notAnObject.map(([shape, body]) => [name, shape, form, path, save, body] as const));
 
 describe("a company settings form whose read answered something that is not its settings", () => {
   it.each(cases)("%s answered %s: the failure shows, no save is offered and nothing is written", async (_name, _shape, form, path, save, body) => {

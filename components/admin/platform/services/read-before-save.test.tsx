@@ -1,9 +1,9 @@
 import type { ReactElement } from "react";
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { http, HttpResponse, type JsonBodyType } from "msw";
+import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
-import { BROWSER_API, alice, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, alice, notAnObject, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { PlatformAiPanel } from "./AiPanel";
 import { PlatformOpenBankingPanel, PlatformSatellitePanel } from "./CredentialsPanels";
 import { PlatformEmailPanel } from "./EmailPanel";
@@ -87,12 +87,7 @@ describe("a settings panel saves only what it read", () => {
 
 describe("a settings panel whose read answered something that is not its settings", () => {
   // The service answers an object (its defaults) when nothing is stored: anything else is no answer.
-  const notSettings: [string, JsonBodyType][] = [
-    ["null", null],
-    ["a list", []],
-    ["a text", "ok"],
-  ];
-  const cases = panels.flatMap(([name, panel, path, save]) => notSettings.map(([shape, body]) => [name, shape, panel, path, save, body] as const));
+  const cases = panels.flatMap(([name, panel, path, save]) => notAnObject.map(([shape, body]) => [name, shape, panel, path, save, body] as const));
 
   it.each(cases)("%s answered %s: the failure shows, no save is offered and nothing is written", async (_name, _shape, panel, path, save, body) => {
     const writes: unknown[] = [];
