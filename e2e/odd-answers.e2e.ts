@@ -56,11 +56,22 @@ describe.skipIf(!standinUrl)("answers of an unexpected shape", () => {
   it("shows expenses whose categories are __proto__, constructor and toString", async () => {
     const { page } = session;
     const categories = ["__proto__", "constructor", "toString"];
-    await page.route("**/api/cheltuieli?**", async (route) => {
-      const real = (await (await route.fetch()).json()) as { items: Record<string, unknown>[]; count: number };
-      const items = categories.map((category, i) => ({ ...real.items[0], id: 9000 + i, category, description: `Cheltuială ${category}` }));
-      return answer(route, page, { items, count: items.length });
-    });
+    const items = categories.map((category, i) => ({
+      id: 9000 + i,
+      description: `Cheltuială ${category}`,
+      category,
+      expense_date: "2026-11-03",
+      supplier_id: null,
+      supplier_name: null,
+      reference_document: null,
+      amount_no_vat: "100.00",
+      vat_amount: "19.00",
+      amount_with_vat: "119.00",
+      currency: "RON",
+      status: "approved",
+      is_recurring: false,
+    }));
+    await page.route("**/api/cheltuieli?**", (route) => answer(route, page, { items, count: items.length }));
     try {
       await page.goto(`${baseUrl}/cheltuieli`);
       await waitForSignedInPage(page);
