@@ -2,12 +2,20 @@
 // server: a click opens one calendar, a date typed right after it goes in day first, a click on a
 // day of the calendar takes it, and Escape closes the calendar alone, not the dialog or form
 // around the field. On the offer editor, the invoice form and the collection dialog.
+import { mkdirSync, writeFileSync } from "node:fs";
+import { resolve } from "node:path";
+import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
+import { canGrabScreen, grabScreen, pngOf, pointsDrawnOver, readScreenshot } from "./support/screen-grab";
+import { REPO_ROOT } from "./support/servers";
 import { canSendRealInput, xInput, type XInput } from "./support/x-input";
 
 const standinUrl = inject("standinUrl");
+const SHOTS = resolve(REPO_ROOT, "build/screenshots");
+// The engine's picker covers some 30,000 points; edges drawn a shade apart stay far below this.
+const DRAWN_OVER_LIMIT = 400;
 
 /** Where a date field is, what opens it, and what holds it there (a CSS selector and its name). */
 const PLACES = [
@@ -48,7 +56,7 @@ return { value: field.value, calendars: calendars.length, holder, prompt, focuse
 
 type FieldState = { value: string; calendars: number; holder: boolean; prompt: string; focused: boolean };
 
-describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput)("date fields in the program's window, with a real pointer and keyboard", () => {
+describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput || !canGrabScreen)("date fields in the program's window, with a real pointer and keyboard", () => {
   const display = useVirtualDisplay();
 
   it("opens one calendar, takes a typed date day first and a picked day, and Escape closes only the calendar", async () => {
@@ -75,7 +83,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput)("date fi
           }, `${place.name}: ${what}`);
         const oneCalendar = async (what: string) => {
           await settle(`${what}: the client's calendar`, (s) => s.calendars === 1);
-          await expectNoEnginePicker(win, input, `${place.name}, ${what}`);
+          await expectNoEnginePicker(win, input, display.name, field, `${place.name}, ${what}`);
         };
         const leftPadding = await win.run<number>(`return parseFloat(getComputedStyle(arguments[0]).paddingLeft);`, field);
 
@@ -113,12 +121,31 @@ describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput)("date fi
 });
 
 /**
- * No picker of the engine's own is up: the program shows its main window alone. The engine's
- * popup would have come with the click; a round trip through the page (after it) orders the check.
+ * The program shows the page alone around the field: no popup window of its own, and nothing the
+ * toolkit draws over the page (the engine's picker is a popover inside the window). The screen is
+ * held against the page's own screenshot, taken before and after it, until both of those agree.
  */
-async function expectNoEnginePicker(win: DesktopWindow, input: XInput, what: string) {
-  await win.run(`await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
-  const shown = await input.shownWindows();
-  expect(shown, `${what}: the program's windows on the screen`).toHaveLength(1);
+async function expectNoEnginePicker(win: DesktopWindow, input: XInput, display: string, field: WebElement, what: string) {
+  expect(await input.shownWindows(), `${what}: the program's windows on the screen`).toHaveLength(1);
+  const box = await win.run<{ left: number; top: number; right: number; bottom: number }>(
+    `const b = arguments[0].getBoundingClientRect(); return { left: b.left, top: b.top, right: b.right, bottom: b.bottom };`,
+    field,
+  );
+  // Where a picker of the field's opens: beside and below it.
+  const area = { x: Math.round(box.left - 320), y: Math.round(box.top - 40), width: Math.round(box.right - box.left + 640), height: Math.round(box.bottom - box.top + 420) };
+  const { screen, page } = await win.waitUntil(async () => {
+    await win.run(`await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
+    const before = readScreenshot(await win.driver.takeScreenshot());
+    const screen = await grabScreen(display);
+    const after = readScreenshot(await win.driver.takeScreenshot());
+    return pointsDrawnOver(before, after, { x: 0, y: 0 }, area) === 0 ? { screen, page: after } : null;
+  }, `${what}: the page to hold still`);
+  const over = pointsDrawnOver(screen, page, input.pageOffset, area);
+  if (over > DRAWN_OVER_LIMIT) {
+    mkdirSync(SHOTS, { recursive: true });
+    const name = what.replace(/[^a-z0-9]+/gi, "-");
+    writeFileSync(resolve(SHOTS, `dates-${name}-screen.png`), pngOf(screen));
+    writeFileSync(resolve(SHOTS, `dates-${name}-page.png`), pngOf(page));
+  }
+  expect(over, `${what}: points of the screen drawn over the page around the field`).toBeLessThanOrEqual(DRAWN_OVER_LIMIT);
 }
-

@@ -76,6 +76,8 @@ export interface XInput {
   key: (name: string) => Promise<void>;
   /** The program's windows shown on the screen now: its main window, and any popup over it. */
   shownWindows: () => Promise<ShownWindow[]>;
+  /** Where the page's top left corner lies on the screen. */
+  pageOffset: { x: number; y: number };
 }
 
 /**
@@ -124,5 +126,6 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
       await xdotool(display, "key", name);
     },
     shownWindows: () => shownWindowsOf(display, win.pid),
+    pageOffset: offset,
   };
 }
