@@ -93,11 +93,23 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
     window.__lomPointer = null;
     window.addEventListener("mousemove", (e) => { window.__lomPointer = [e.clientX, e.clientY]; }, { capture: true });
   `);
-  const probe = { x: main.x + 40, y: main.y + 40 };
-  await xdotool(display, "mousemove", "--sync", String(probe.x + 1), String(probe.y + 1));
-  await xdotool(display, "mousemove", "--sync", String(probe.x), String(probe.y));
-  const seen = await win.waitUntil(async () => win.run<[number, number] | null>(`return window.__lomPointer;`), "the page to see the pointer");
-  const offset = { x: probe.x - seen[0], y: probe.y - seen[1] };
+  // Two moves a known step apart: the second one seen is where the pointer is now.
+  const first = { x: main.x + 40, y: main.y + 40 };
+  await xdotool(display, "mousemove", "--sync", String(first.x), String(first.y));
+  let last: string | null = null;
+  const seenFirst = await win.waitUntil(async () => {
+    const now = await win.run<[number, number] | null>(`return window.__lomPointer;`);
+    const same = now !== null && JSON.stringify(now) === last;
+    last = now && JSON.stringify(now);
+    return same ? now : null;
+  }, "the page to see the pointer");
+  const step = 17;
+  await xdotool(display, "mousemove", "--sync", String(first.x + step), String(first.y + step));
+  const seen = await win.waitUntil(async () => {
+    const now = await win.run<[number, number] | null>(`return window.__lomPointer;`);
+    return now && now[0] - seenFirst[0] === step && now[1] - seenFirst[1] === step ? now : null;
+  }, "the page to see the pointer move");
+  const offset = { x: first.x + step - seen[0], y: first.y + step - seen[1] };
 
   const pointAt = async (element: WebElement, at?: { x: number; y: number }) => {
     const box = await win.run<{ left: number; top: number; width: number; height: number }>(
