@@ -49,7 +49,7 @@ export function DateCalendarHost() {
       }
     };
     document.addEventListener("click", onClick, true);
-    // On the window, ahead of the dialogs' and forms' own Escape, which listen on the document.
+    // On the window as it captures: ahead of the dialogs' Escape (on the document) and the forms' (bubbling).
     window.addEventListener("keydown", onKey, true);
     return () => {
       document.removeEventListener("click", onClick, true);
