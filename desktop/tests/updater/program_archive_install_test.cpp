@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sodium.h>
 
 #include "package_installer.hpp"
 #include "temp_folder.hpp"
@@ -67,6 +69,39 @@ std::map<std::string, Untouched> untouched(const fs::path& root, const std::vect
   return found;
 }
 
+std::string sha256_hex(const std::string& bytes) {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : digest) text += {kDigits[byte >> 4], kDigits[byte & 15]};
+  return text;
+}
+
+// A record as the install writes it: folders by name, files with their size and SHA-256
+// (taken from `contents` where given, else from the file in `root`), links with their target.
+std::string record_of(const fs::path& root, const std::vector<std::string>& names,
+                      const std::map<std::string, std::string>& contents = {}) {
+  nlohmann::json entries = nlohmann::json::array();
+  for (const auto& name : names) {
+    if (name.ends_with('/')) {
+      entries.push_back(name);
+    } else if (fs::is_symlink(fs::symlink_status(root / name))) {
+      entries.push_back({{"path", name}, {"link", fs::read_symlink(root / name).string()}});
+    } else {
+      std::string bytes;
+      if (auto given = contents.find(name); given != contents.end()) {
+        bytes = given->second;
+      } else {
+        auto read = test::read_file(root / name);
+        bytes.assign(read.begin(), read.end());
+      }
+      entries.push_back({{"path", name}, {"size", bytes.size()}, {"sha256", sha256_hex(bytes)}});
+    }
+  }
+  return nlohmann::json{{"format", 2}, {"entries", entries}}.dump(1) + "\n";
+}
+
 bool is_executable(const fs::path& file) {
   struct stat st {};
   return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0;
@@ -108,6 +143,11 @@ class ProgramArchiveInstall : public ::testing::Test {
   // The old version as an install put it there, with its record.
   void record_old_install() const {
     test::write_file(program_dir_ / kRecord,
+                     record_of(program_dir_, {"lom-desktop", "old-only.txt", "resources/", "resources/app.txt"}));
+  }
+  // The same as an older version of the program recorded it: names only.
+  void record_old_install_by_name() const {
+    test::write_file(program_dir_ / kRecord,
                      R"({"entries": ["lom-desktop", "old-only.txt", "resources/", "resources/app.txt"]})");
   }
   // The user's own files, kept in the program's folder.
@@ -147,7 +187,7 @@ class ProgramArchiveInstall : public ::testing::Test {
 
 TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
   auto zip = test::make_zip({
-      {"lom-desktop", "new program", 0755},
+      {"lom-desktop", test::native_program("new program"), 0755},
       {"resources/", "", 0755},
       {"resources/app.txt", "new resources"},
       {"lib/libsound.so.1", "library"},
@@ -159,7 +199,7 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
   auto installed = install_package(zip, {"linux-x86_64", "tar"}, target());
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{
-                                        {"lom-desktop", "new program"},
+                                        {"lom-desktop", test::native_program("new program")},
                                         {"resources/app.txt", "new resources"},
                                         {"lib/libsound.so.1", "library"},
                                         {"lib/libsound.so", "-> libsound.so.1"},
@@ -167,27 +207,47 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
                                         {"sound.so", "-> current/libsound.so"},
                                         // Without a record it is not known as the program's.
                                         {"old-only.txt", "only in the old version"},
+                                        // Nor is the old content of a file the package replaces.
+                                        {"resources/app.txt (înainte de actualizare)", "old resources"},
                                     }));
   auto perms = fs::status(program_dir_ / "lom-desktop").permissions();
   EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << "the program stays executable";
   expect_no_leftovers();
 }
 
-TEST_F(ProgramArchiveInstall, FoldersLeftByACutOffInstallAreClearedByTheNextOne) {
-  fs::create_directories(folder_.path() / ".lom.update-AbC123" / "half");
-  fs::create_directories(folder_.path() / ".lom.old-XyZ789");
-  // Unpacked and not yet planned: nothing of it was put in place.
-  fs::create_directories(program_dir_ / ".lom-desktop.update-Q1w2E3" / "new");
-  test::write_file(program_dir_ / ".lom-desktop.update-Q1w2E3" / "new" / "lom-desktop", "half a program");
-  auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
-                                   target());
-  ASSERT_TRUE(installed) << installed.error();
-  expect_no_leftovers();
+// Working folders of the install's own names that it did not mark (the user's, an older
+// version's) are never removed, beside the program's folder or inside it.
+TEST_F(ProgramArchiveInstall, FoldersTheInstallDidNotMarkAreLeftAlone) {
+  const std::vector<std::string> folders = {
+      "../.lom.update-AbC123/half/lom-desktop", "../.lom.old-XyZ789/lom-desktop", "../.lom.old-my-backup/notes.txt",
+      "../.lom.update-notes/notes.txt",       ".lom-desktop.update-notes/notes.txt",
+      ".lom-desktop.update-Q1w2E3/new/lom-desktop"};
+  for (const auto& file : folders) {
+    fs::create_directories((program_dir_ / file).parent_path());
+    test::write_file(program_dir_ / file, "the user's " + file);
+  }
+  const auto listed = [&] {
+    std::map<std::string, std::string> found;
+    for (const auto& file : folders) {
+      if (fs::exists(program_dir_ / file)) found[file] = text_of(program_dir_ / file);
+    }
+    return found;
+  };
+  const auto before = listed();
+  ASSERT_EQ(before.size(), folders.size());
+  for (int exchange_error : {0, EINVAL}) {
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}),
+                                             target(), SwapSeams{exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(listed(), before);
+    EXPECT_FALSE(settle_program_folder(target()));
+    EXPECT_EQ(listed(), before);
+  }
 }
 
 TEST_F(ProgramArchiveInstall, AnInstallInterruptedWhileUnpackingLeavesTheOldFilesWhole) {
   auto zip = test::make_zip({
-      {"lom-desktop", "new program", 0755},
+      {"lom-desktop", test::native_program("new program"), 0755},
       {"resources/app.txt", "NEWRESOURCES damaged on the way"},
   });
   test::damage_content(zip, "NEWRESOURCES");
@@ -199,14 +259,14 @@ TEST_F(ProgramArchiveInstall, AnInstallInterruptedWhileUnpackingLeavesTheOldFile
 
 TEST_F(ProgramArchiveInstall, PackagesThatWouldWriteOutsideTheProgramFolderAreRefused) {
   const std::vector<std::vector<ZipItem>> packages = {
-      {{"lom-desktop", "new"}, {"../escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"/tmp/escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"resources/../../escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"resources\\..\\..\\escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"link", "../..", 0777, true}},
-      {{"lom-desktop", "new"}, {"link", "/etc/passwd", 0777, true}},
+      {{"lom-desktop", test::native_program("new")}, {"../escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"/tmp/escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"resources/../../escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"resources\\..\\..\\escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"link", "../..", 0777, true}},
+      {{"lom-desktop", test::native_program("new")}, {"link", "/etc/passwd", 0777, true}},
       // Each link stays inside on its own; through the first, the second points out of the folder.
-      {{"lom-desktop", "new"},
+      {{"lom-desktop", test::native_program("new")},
        {"here", ".", 0777, true},
        {"here/up", "..", 0777, true},
        {"up/escaped.txt", "x"}},
@@ -223,7 +283,7 @@ TEST_F(ProgramArchiveInstall, PackagesThatWouldWriteOutsideTheProgramFolderAreRe
 // of the program's folder; nothing is written through them, but they would stay installed.
 TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
   // l0 -> ".", l1 -> "l0/..", l2 -> "l1/..", ...: each one folder further up, down to "/".
-  std::vector<ZipItem> to_etc = {{"lom-desktop", "new"}, {"l0", ".", 0777, true}};
+  std::vector<ZipItem> to_etc = {{"lom-desktop", test::native_program("new")}, {"l0", ".", 0777, true}};
   const int hops = static_cast<int>(std::distance(program_dir_.begin(), program_dir_.end()));
   for (int i = 1; i <= hops; ++i) to_etc.push_back({"l" + std::to_string(i), "l" + std::to_string(i - 1) + "/..", 0777, true});
   to_etc.push_back({"config", "l" + std::to_string(hops) + "/etc", 0777, true});
@@ -234,10 +294,10 @@ TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
   };
   const Case cases[] = {
       {"e -> d/.. through d -> .",
-       {{"lom-desktop", "new"}, {"d", ".", 0777, true}, {"e", "d/..", 0777, true}}},
+       {{"lom-desktop", test::native_program("new")}, {"d", ".", 0777, true}, {"e", "d/..", 0777, true}}},
       {"the link before the one it goes through",
-       {{"lom-desktop", "new"}, {"e", "d/..", 0777, true}, {"d", ".", 0777, true}}},
-      {"in a subfolder", {{"lom-desktop", "new"}, {"lib/d", "..", 0777, true}, {"lib/e", "d/../..", 0777, true}}},
+       {{"lom-desktop", test::native_program("new")}, {"e", "d/..", 0777, true}, {"d", ".", 0777, true}}},
+      {"in a subfolder", {{"lom-desktop", test::native_program("new")}, {"lib/d", "..", 0777, true}, {"lib/e", "d/../..", 0777, true}}},
       {"a chain down to /etc", to_etc},
   };
   for (const auto& c : cases) {
@@ -251,9 +311,9 @@ TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
 
 TEST_F(ProgramArchiveInstall, LinksThatLoopAreRefusedAsLoops) {
   const std::vector<std::vector<ZipItem>> packages = {
-      {{"lom-desktop", "new", 0755}, {"self", "self", 0777, true}},
-      {{"lom-desktop", "new", 0755}, {"a", "b", 0777, true}, {"b", "a", 0777, true}},
-      {{"lom-desktop", "new", 0755}, {"lib/a", "../b", 0777, true}, {"b", "lib/a", 0777, true}},
+      {{"lom-desktop", test::native_program("new"), 0755}, {"self", "self", 0777, true}},
+      {{"lom-desktop", test::native_program("new"), 0755}, {"a", "b", 0777, true}, {"b", "a", 0777, true}},
+      {{"lom-desktop", test::native_program("new"), 0755}, {"lib/a", "../b", 0777, true}, {"b", "lib/a", 0777, true}},
   };
   for (const auto& items : packages) {
     auto installed = install_package(test::make_zip(items), {"linux-x86_64", "tar"}, target());
@@ -270,22 +330,22 @@ TEST_F(ProgramArchiveInstall, InstallsWhereTheExchangeIsRefused) {
   for (int refused : {EINVAL, ENOSYS, ENOTSUP, EXDEV}) {
     std::vector<std::string> steps;
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new resources"}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new resources"}}), target(),
         SwapSeams{refused, [&](std::string_view step) { steps.emplace_back(step); }});
     ASSERT_TRUE(installed) << std::strerror(refused) << ": " << installed.error();
     // The files of the last install that the new one lacks go with it.
-    EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{{"lom-desktop", "new program"},
+    EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{{"lom-desktop", test::native_program("new program")},
                                                                          {"resources/app.txt", "new resources"}}));
     EXPECT_TRUE(is_executable(program_dir_ / "lom-desktop"));
     EXPECT_NE(std::find(steps.begin(), steps.end(), "planned"), steps.end()) << "replaced one by one";
     expect_no_leftovers();
   }
   // Any other failure of the exchange changes nothing.
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "newer program", 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), target(),
                                            SwapSeams{EACCES, {}});
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("nothing was changed"), std::string::npos) << installed.error();
-  EXPECT_EQ(snapshot(program_dir_).at("lom-desktop"), "new program");
+  EXPECT_EQ(snapshot(program_dir_).at("lom-desktop"), test::native_program("new program"));
   expect_no_leftovers();
 }
 
@@ -303,7 +363,7 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
     make_program_folder(folder_.path(), "Downloads");
     if (c.recorded) record_old_install();
     ASSERT_NO_FATAL_FAILURE(add_users_files());
-    auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755},
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755},
                                                              {"resources/app.txt", "new resources"},
                                                              {"lib/libsound.so.1", "library"},
                                                              {"lib/libsound.so", "libsound.so.1", 0777, true}}),
@@ -311,7 +371,7 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
     ASSERT_TRUE(installed) << installed.error();
     expect_users_files_untouched();
     auto files = snapshot(program_dir_);
-    EXPECT_EQ(files.at("lom-desktop"), "new program");
+    EXPECT_EQ(files.at("lom-desktop"), test::native_program("new program"));
     EXPECT_EQ(files.at("resources/app.txt"), "new resources");
     EXPECT_EQ(files.at("lib/libsound.so"), "-> libsound.so.1");
     // Only what the last install recorded is known to be the program's.
@@ -320,12 +380,12 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
 
     // The next update drops the library: what the last one put there goes, the user's stay.
     test::write_file(program_dir_ / "lib" / "user.txt", "the user's, in the program's folder");
-    installed = install_program_archive(test::make_zip({{"lom-desktop", "newer program", 0755}}), target(),
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), target(),
                                         SwapSeams{c.exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     expect_users_files_untouched();
     files = snapshot(program_dir_);
-    EXPECT_EQ(files.at("lom-desktop"), "newer program");
+    EXPECT_EQ(files.at("lom-desktop"), test::native_program("newer program"));
     EXPECT_FALSE(files.contains("resources/app.txt"));
     EXPECT_FALSE(files.contains("lib/libsound.so.1"));
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(program_dir_ / "lib" / "libsound.so")));
@@ -342,7 +402,7 @@ TEST_F(ProgramArchiveInstall, AUsersFileWhereTheNewVersionBringsOneOfThatNameIsN
   ASSERT_NO_FATAL_FAILURE(add_users_files());
   for (int exchange_error : {0, EINVAL}) {
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", "new program", 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
         SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     const auto users = (fs::canonical(program_dir_) / "thesis" / "chapter1.txt").string();
@@ -364,9 +424,11 @@ TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
     std::vector<ZipItem> package;
   };
   const Case cases[] = {
-      {"recorded by the last install", true, {{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new"}}},
-      {"unpacked, every file named by the package", false,
-       {{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new"}, {"old-only.txt", "new too"}}},
+      {"recorded by the last install", true, {{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new"}}},
+      {"unpacked, every other file as the package brings it", false,
+       {{"lom-desktop", test::native_program("new program"), 0755},
+        {"resources/app.txt", "old resources"},
+        {"old-only.txt", "only in the old version"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -382,17 +444,15 @@ TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
     EXPECT_EQ(snapshot(program_dir_), expected);
     expect_no_leftovers();
   }
-  std::ifstream record(program_dir_ / kRecord);
-  std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "{\n \"entries\": [\n  \"lom-desktop\",\n  \"old-only.txt\",\n  \"resources/\",\n"
-                  "  \"resources/app.txt\"\n ]\n}\n");
+  EXPECT_EQ(text_of(program_dir_ / kRecord),
+            record_of(program_dir_, {"lom-desktop", "old-only.txt", "resources/", "resources/app.txt"}));
 }
 
 // A file the user puts in the folder while the package is unpacked is not swapped out with it.
 TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
   record_old_install();
   std::vector<std::string> steps;
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
                                            SwapSeams{0, [&](std::string_view step) {
                                              steps.emplace_back(step);
                                              if (step == "unpacked") {
@@ -401,8 +461,8 @@ TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
                                            }});
   ASSERT_TRUE(installed) << installed.error();
   expect_users_files_untouched();
-  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "new program");
-  EXPECT_EQ(std::find(steps.begin(), steps.end(), "exchanged"), steps.end());
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "planned"), steps.end()) << "swapped back, replaced one by one";
   expect_no_leftovers();
 }
 
@@ -413,11 +473,11 @@ TEST_F(ProgramArchiveInstall, ARecordNamingFilesOutsideTheFolderRemovesNothingTh
   fs::create_directory_symlink(folder_.path(), program_dir_ / "link");
   test::write_file(program_dir_ / kRecord,
                    R"({"entries": ["lom-desktop", "../outside.txt", "/etc/hostname", "link/outside.txt"]})");
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
                                            SwapSeams{EINVAL, {}});
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(text_of(folder_.path() / "outside.txt"), "beside the program");
-  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "new program");
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
 }
 
 // A package written without Unix modes (as on Windows) or with the program not executable.
@@ -426,7 +486,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
     SCOPED_TRACE(exchange_error);
     make_program_folder(folder_.path());
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", "new program", 0}, {"resources/app.txt", "new resources", 0}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0}, {"resources/app.txt", "new resources", 0}}), target(),
         SwapSeams{exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(fs::status(program_dir_ / "lom-desktop").permissions(), static_cast<fs::perms>(0755))
@@ -434,7 +494,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
     EXPECT_EQ(fs::status(program_dir_ / "resources" / "app.txt").permissions(), static_cast<fs::perms>(0644));
 
     make_program_folder(folder_.path());
-    installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0644}}), target(),
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0644}}), target(),
                                         SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(),
@@ -448,7 +508,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
 TEST_F(ProgramArchiveInstall, AFileOfThePackageWhereTheFolderHoldsAFolderOfThatNameIsRefused) {
   ASSERT_NO_FATAL_FAILURE(add_users_files());
   for (int exchange_error : {0, EINVAL}) {
-    auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new", 0755}, {"thesis", "a file"}}),
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new"), 0755}, {"thesis", "a file"}}),
                                              target(), SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     EXPECT_NE(installed.error().find("which holds a folder of that name; nothing was changed"), std::string::npos)
@@ -628,6 +688,13 @@ class OlderInstallCutOff : public ProgramArchiveInstall {
     test::write_file(folder_.path() / ".lom.update-XyZ789" / "lom-desktop", new_program);
     fs::permissions(folder_.path() / ".lom.update-XyZ789" / "lom-desktop", fs::perms::owner_all);
   }
+  // Beside the program's folder there is only `others`.
+  void expect_only_beside(std::set<std::string> others) const {
+    others.insert(program_dir_.filename().string());
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(base_)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, others);
+  }
   std::vector<fs::path> beside(const std::string& tag) const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder_.path())) {
@@ -649,9 +716,11 @@ TEST_F(OlderInstallCutOff, AKillBetweenTheRenamesIsMendedByTheNextStartOfEitherC
     ASSERT_TRUE(to_run);
     EXPECT_EQ(*to_run, fs::canonical(program_dir_) / "lom-desktop");
     EXPECT_EQ(snapshot(program_dir_), old_files_);
-    // ...which, started from the program's folder, clears what the cut-off install left.
+    // ...which, started from the program's folder, leaves the older version's unmarked
+    // staging folder as it is.
     EXPECT_FALSE(settle_program_folder(target()));
-    expect_old_files_whole();
+    EXPECT_EQ(snapshot(program_dir_), old_files_);
+    expect_only_beside({".lom.update-XyZ789"});
   }
 }
 
@@ -673,7 +742,7 @@ TEST_F(OlderInstallCutOff, EitherCopyStartedAfterTheKillHandsOverToTheOldProgram
     const auto said = start_as_launcher(copies.front() / "lom-desktop");
     EXPECT_EQ(said, (fs::weakly_canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
     EXPECT_TRUE(text_of(program_dir_ / "lom-desktop") == old_program) << "the old program is back";
-    expect_no_leftovers();
+    expect_only_beside({".lom.update-XyZ789"});
   }
 }
 
@@ -716,7 +785,7 @@ TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFil
     fs::copy_file("/bin/sleep", program_dir_ / "lom-desktop", fs::copy_options::overwrite_existing);
     pid_t old_program = ::fork();
     if (old_program == 0) {
-      ::execl((program_dir_ / "lom-desktop").c_str(), "lom-desktop", "60", nullptr);
+      ::execl((program_dir_ / "lom-desktop").c_str(), "lom-desktop", test::native_program("60"), nullptr);
       ::_exit(127);
     }
     for (int i = 0; i < 500 && fs::read_symlink("/proc/" + std::to_string(old_program) + "/exe").filename() !=
@@ -742,44 +811,48 @@ TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFil
     EXPECT_FALSE(hidden());
     expect_no_leftovers();
     auto files = program_files();
-    if (!recorded) files.erase("old-only.txt");
+    if (!recorded) {
+      files.erase("old-only.txt");
+      EXPECT_EQ(files["resources/app.txt (înainte de actualizare)"], "old resources");
+      files.erase("resources/app.txt (înainte de actualizare)");
+    }
     EXPECT_EQ(files, new_files());
   }
 }
 
-TEST_F(ProgramArchiveInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
+TEST_F(KilledInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[0]));
+  ASSERT_EQ(kill_at(1, 0), "unpacked");
   const auto leftovers = [this] {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   };
-  for (const char* folder : {".lom.update-AbC123/half", ".lom.old-XyZ789", ".other.update-AbC123", "bin"}) {
-    fs::create_directories(folder_.path() / folder);
-  }
-  test::write_file(folder_.path() / ".lom.update-AbC123" / "half" / "lom-desktop", "half a program");
-  test::write_file(folder_.path() / ".lom.old-XyZ789" / "lom-desktop", "old program");
   test::write_file(folder_.path() / ".other.update-AbC123" / "x", "another program's");
   test::write_file(folder_.path() / "lom-notes.txt", "the user's");
+  const auto names = leftovers();
+  ASSERT_EQ(names.size(), 4u);
+  ASSERT_TRUE(names[0].starts_with(".lom.update-")) << names[0];
+  const fs::path staging = folder_.path() / names[0];
 
   // Started from a copy while the program's folder is there: this copy is not the program.
-  EXPECT_FALSE(settle_program_folder(InstallTarget{folder_.path() / ".lom.old-XyZ789", "lom-desktop"}));
-  EXPECT_EQ(leftovers().size(), 6u);
+  EXPECT_FALSE(settle_program_folder(InstallTarget{staging, "lom-desktop"}));
+  EXPECT_EQ(leftovers(), names);
   // While another copy of the program installs, its staging folder is left alone.
   {
     int held = ::open(folder_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     EXPECT_FALSE(settle_program_folder(target()));
-    EXPECT_EQ(leftovers().size(), 6u);
-    auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
-                                     target());
+    EXPECT_EQ(leftovers(), names);
+    auto installed = install_package(package(), {"linux-x86_64", "tar"}, target());
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(), "another copy of the program is installing an update, nothing was changed");
     ::close(held);
   }
   EXPECT_FALSE(settle_program_folder(target()));
-  EXPECT_EQ(leftovers(), (std::vector<std::string>{".other.update-AbC123", "bin", "lom", "lom-notes.txt"}));
+  EXPECT_EQ(leftovers(), (std::vector<std::string>{".other.update-AbC123", "lom", "lom-notes.txt"}));
   EXPECT_EQ(snapshot(program_dir_), old_files_);
 
   // A program in a shared folder has no folder of its own to clear beside.
@@ -809,7 +882,7 @@ TEST_F(ProgramArchiveInstall, AProgramInASharedBinFolderIsNotReplaced) {
   fs::create_directories(bin);
   test::write_file(bin / "lom-desktop", "old program");
   test::write_file(bin / "other-tool", "someone else's program");
-  auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
+  auto installed = install_package(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), {"linux-x86_64", "tar"},
                                    InstallTarget{bin, "lom-desktop"});
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("not in a folder of its own"), std::string::npos) << installed.error();
