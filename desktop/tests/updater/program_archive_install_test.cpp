@@ -30,6 +30,15 @@ using test::ZipItem;
 
 const std::string kRecord = install_record_name("lom-desktop");
 
+std::string sha256_hex(const std::string& bytes);
+
+// A file's content as the tests compare it: a large one (a real program) by its size and
+// hash, so that a failure does not print it whole.
+std::string shown(const std::string& content) {
+  if (content.size() <= 200) return content;
+  return "(" + std::to_string(content.size()) + " bytes, SHA-256 " + sha256_hex(content) + ")";
+}
+
 // Every file below a folder with its content (links as "-> target"), but the install's record.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;
@@ -40,7 +49,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
       files[relative] = "-> " + fs::read_symlink(it->path()).string();
     } else if (it->is_regular_file()) {
       auto bytes = test::read_file(it->path());
-      files[relative] = std::string(bytes.begin(), bytes.end());
+      files[relative] = shown(std::string(bytes.begin(), bytes.end()));
     }
   }
   return files;
@@ -559,7 +568,7 @@ class KilledInstall : public ProgramArchiveInstall {
                            {"lib/libsound.so", "libsound.so.1", 0777, true}});
   }
   std::map<std::string, std::string> new_files() const {
-    return {{"lom-desktop", new_program_},
+    return {{"lom-desktop", shown(new_program_)},
             {"resources/app.txt", "new resources"},
             {"lib/libsound.so.1", "library"},
             {"lib/libsound.so", "-> libsound.so.1"}};
@@ -785,7 +794,7 @@ TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFil
     fs::copy_file("/bin/sleep", program_dir_ / "lom-desktop", fs::copy_options::overwrite_existing);
     pid_t old_program = ::fork();
     if (old_program == 0) {
-      ::execl((program_dir_ / "lom-desktop").c_str(), "lom-desktop", test::native_program("60"), nullptr);
+      ::execl((program_dir_ / "lom-desktop").c_str(), "lom-desktop", "60", nullptr);
       ::_exit(127);
     }
     for (int i = 0; i < 500 && fs::read_symlink("/proc/" + std::to_string(old_program) + "/exe").filename() !=
@@ -829,6 +838,7 @@ TEST_F(KilledInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
     std::sort(names.begin(), names.end());
     return names;
   };
+  fs::create_directories(folder_.path() / ".other.update-AbC123");
   test::write_file(folder_.path() / ".other.update-AbC123" / "x", "another program's");
   test::write_file(folder_.path() / "lom-notes.txt", "the user's");
   const auto names = leftovers();
@@ -857,6 +867,7 @@ TEST_F(KilledInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
 
   // A program in a shared folder has no folder of its own to clear beside.
   auto bin = folder_.path() / "bin";
+  fs::create_directories(bin);
   test::write_file(bin / "lom-desktop", "old program");
   fs::create_directories(folder_.path() / ".bin.update-AbC123");
   EXPECT_FALSE(settle_program_folder(InstallTarget{bin, "lom-desktop"}));

@@ -83,10 +83,11 @@ class UpdaterService : public ::testing::Test {
 
   void SetUp() override {
     program_dir_ = folder_.path() / "lom";
+    fs::remove_all(program_dir_);  // a test that runs twice starts over, without the last install's record
     fs::create_directories(program_dir_);
     test::write_file(program_dir_ / "lom-desktop", "program 1.3.3");
     test::write_file(program_dir_ / "notes.txt", "old notes");
-    package_ = test::make_zip({{"lom-desktop", "program 1.3.4", 0755}, {"notes.txt", std::string(300000, 'n')}});
+    package_ = test::make_zip({{"lom-desktop", test::native_program("program 1.3.4"), 0755}, {"notes.txt", std::string(300000, 'n')}});
     // Each test has its own paths on the shared server.
     prefix_ = "/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
@@ -366,7 +367,7 @@ TEST_F(UpdaterService, DownloadAndInstallReportsProgressInOrderThenReplacesThePr
     EXPECT_EQ(received, package_.size());
     EXPECT_EQ(events.back(), (Json{{"event", "Finished"}}));
     for (const auto& channel : installed.channels) EXPECT_EQ(channel, kChannel);
-    EXPECT_EQ(program(), "program 1.3.4");
+    EXPECT_EQ(program(), test::native_program("program 1.3.4"));
   }
 }
 
@@ -391,7 +392,7 @@ TEST_F(UpdaterService, DownloadThenInstallUsesTheDownloadedBytesOnce) {
     auto installed = call(*service, "install", install_args);
     ASSERT_TRUE(installed.result) << installed.result.error();
     EXPECT_TRUE(installed.result->is_null());
-    EXPECT_EQ(program(), "program 1.3.4");
+    EXPECT_EQ(program(), test::native_program("program 1.3.4"));
 
     auto again = call(*service, "install", install_args);
     ASSERT_FALSE(again.result);
@@ -431,7 +432,7 @@ TEST_F(UpdaterService, APackageThatDoesNotVerifyInstallsNothing) {
 }
 
 TEST_F(UpdaterService, ASignedPackageThatBreaksWhileUnpackingLeavesTheOldProgramWhole) {
-  auto broken = test::make_zip({{"lom-desktop", "program 1.3.4", 0755}, {"notes.txt", "NEWNOTES cut short"}});
+  auto broken = test::make_zip({{"lom-desktop", test::native_program("program 1.3.4"), 0755}, {"notes.txt", "NEWNOTES cut short"}});
   test::damage_content(broken, "NEWNOTES");
   publish("1.3.4", broken, release_key_->sign_b64(broken));
   auto service = make_updater_service(settings());

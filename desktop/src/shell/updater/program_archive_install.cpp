@@ -329,6 +329,7 @@ std::string transaction_prefix(const std::string& program) { return "." + progra
 constexpr const char* kNewTree = "new";
 constexpr const char* kOldTree = "old";
 constexpr const char* kPlanFile = "plan.json";
+constexpr const char* kDonePlanFile = "done.json";  // the plan once all is in: what is left to clear
 constexpr const char* kCopyingFile = "copying";  // an old entry's copy while it is made
 
 // The file that marks a working folder as this program's, at its top.
@@ -863,10 +864,11 @@ enum class PlanState { none, unusable, found };
 
 // The plan of a working folder; unusable when it cannot be read whole, names a place
 // outside the program's folder, or would take the program's file away.
-std::pair<PlanState, Plan> read_plan(const fs::path& transaction, const std::string& program) {
-  if (!present(transaction / kPlanFile)) return {PlanState::none, {}};
+std::pair<PlanState, Plan> read_plan(const fs::path& transaction, const std::string& program,
+                                     const char* file = kPlanFile) {
+  if (!present(transaction / file)) return {PlanState::none, {}};
   const std::pair<PlanState, Plan> unusable{PlanState::unusable, {}};
-  auto json = read_json(transaction / kPlanFile);
+  auto json = read_json(transaction / file);
   if (!json || !json->is_object() || !(*json)["steps"].is_array() || !(*json)["package"].is_string()) {
     return unusable;
   }
@@ -1025,8 +1027,8 @@ Judge transaction_judge(const Plan& plan, const Contents& incoming, const std::s
   return [&plan, &incoming, program](const fs::path& relative, const std::optional<Content>& content) {
     const auto top = relative.begin()->string();
     if (relative.parent_path().empty()) {
-      return Verdict{top == kPlanFile || top == std::string(kPlanFile) + ".part" || top == kCopyingFile ||
-                         top == marker_name(program) + ".part",
+      return Verdict{top == kPlanFile || top == std::string(kPlanFile) + ".part" || top == kDonePlanFile ||
+                         top == kCopyingFile || top == marker_name(program) + ".part",
                      relative};
     }
     const auto below = relative.lexically_relative(top);
@@ -1092,8 +1094,8 @@ std::expected<RunOutcome, RunFailure> run_plan(const Transaction& t, const Plan&
     at_step(seams, "step " + std::to_string(i + 1));
   }
   flush_to_disk(t.program_dir);
-  // The plan goes first: a cut-off from here on leaves only a folder to clear.
-  ::unlink((t.folder / kPlanFile).c_str());
+  // The plan is set aside first: a cut-off from here on leaves only a folder to clear, by it.
+  ::rename((t.folder / kPlanFile).c_str(), (t.folder / kDonePlanFile).c_str());
   at_step(seams, "all in");
   clear_working_folder(t.folder, t.program_dir, program, transaction_judge(plan, incoming, program));
   return outcome;
@@ -1123,9 +1125,13 @@ bool settle_transactions(const fs::path& program_dir, const std::string& program
     const Transaction t{program_dir, folder};
     auto [state, plan] = read_plan(folder, program);
     if (state == PlanState::none) {
-      // Cut off before anything was moved: only unpacked files to clear.
-      if (clear_working_folder(folder, program_dir, program, transaction_judge(plan, marker->incoming, program))) {
-        log_update("clean-up: removed the unfinished update `" + folder.string() + "`");
+      // Cut off before anything was moved (only unpacked files to clear), or once all was in.
+      auto [done, done_plan] = read_plan(folder, program, kDonePlanFile);
+      if (clear_working_folder(folder, program_dir, program,
+                               transaction_judge(done == PlanState::found ? done_plan : plan, marker->incoming,
+                                                 program))) {
+        log_update("clean-up: removed the " + std::string(done == PlanState::found ? "finished" : "unfinished") +
+                   " update's working folder `" + folder.string() + "`");
       }
       continue;
     }
