@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -899,6 +903,332 @@ TEST_F(ProgramArchiveInstall, AProgramInASharedBinFolderIsNotReplaced) {
   EXPECT_NE(installed.error().find("not in a folder of its own"), std::string::npos) << installed.error();
   EXPECT_EQ(snapshot(bin), (std::map<std::string, std::string>{{"lom-desktop", "old program"},
                                                                {"other-tool", "someone else's program"}}));
+}
+
+
+// Runs `body` in a child process; what it answers. With `unprivileged`, the child runs as
+// the user nobody, without the administrator's capabilities, so that a folder of mode 555
+// is read-only to it as it is to a user (this process runs as root in the build).
+std::optional<std::string> in_child(const std::function<std::string()>& body, bool unprivileged = false) {
+  int said[2];
+  if (::pipe(said) != 0) return std::nullopt;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(said[0]);
+    if (unprivileged && ::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(2);
+    }
+    std::string text = body();
+    (void)!::write(said[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(said[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(said[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return text;
+}
+
+std::string error_of(const std::expected<void, std::string>& done) { return done ? "(installed)" : done.error(); }
+
+// A program's file that starts with the ELF mark of another processor than this one's.
+std::string program_of_another_processor() {
+  auto bytes = test::native_program("a program for another processor");
+  bytes[18] = bytes[18] == 62 ? static_cast<char>(183) : static_cast<char>(62);  // x86-64 <-> AArch64
+  bytes[19] = 0;
+  return bytes;
+}
+
+// What a file the program once shipped, and the user then saved under the same name, goes
+// through in the next two updates: it stays, and an update that needs its name is refused.
+TEST_F(ProgramArchiveInstall, AUsersFileWhereTheProgramOnceHadOneSurvivesTwoUpdates) {
+  for (int exchange_error : {0, EINVAL}) {
+    SCOPED_TRACE(exchange_error ? "file by file" : "exchanged whole");
+    make_program_folder(folder_.path());
+    record_old_install();
+    const fs::path readme = program_dir_ / "README.txt";
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v2"), 0755},
+                                                             {"README.txt", "the program's readme"}}),
+                                             target(), SwapSeams{exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    ASSERT_EQ(text_of(readme), "the program's readme");
+    fs::remove(readme);
+    test::write_file(readme, "the user's readme");
+
+    // The next update brings no README.txt: the user's stays.
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v3"), 0755}}), target(),
+                                        SwapSeams{exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(text_of(readme), "the user's readme");
+    // The one after brings it again: refused, naming the file.
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v4"), 0755},
+                                                        {"README.txt", "the program's readme"}}),
+                                        target(), SwapSeams{exchange_error, {}});
+    EXPECT_EQ(error_of(installed), "the update would replace `" + fs::canonical(readme).string() +
+                                       "`, which the program did not put there; move it out of the program's "
+                                       "folder and try again, nothing was changed");
+    EXPECT_EQ(text_of(readme), "the user's readme");
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("v3"));
+    expect_no_leftovers();
+  }
+}
+
+// A record left stale or planted, naming the user's files: as an older version wrote it
+// (names only) or with contents the files do not have. Nothing of theirs goes, and the folder
+// is not exchanged away with them.
+TEST_F(ProgramArchiveInstall, ARecordNamingTheUsersFilesRemovesNoneOfThem) {
+  std::vector<std::string> named = {"lom-desktop", "old-only.txt", "resources/", "resources/app.txt"};
+  named.insert(named.end(), kUsersFiles.begin(), kUsersFiles.end());
+  named.erase(std::find(named.begin(), named.end(), "thesis"));
+  named.push_back("thesis/");
+  struct Case {
+    const char* what;
+    std::function<std::string()> record;
+  };
+  const Case cases[] = {
+      {"names only",
+       [&] {
+         nlohmann::json entries(named);
+         return nlohmann::json{{"entries", entries}}.dump();
+       }},
+      {"other contents",
+       [&] {
+         return record_of(program_dir_, named,
+                          {{"photo.jpg", "another photo"}, {"thesis/chapter1.txt", "another thesis"},
+                           {"thesis/figures/plot.png", "another plot"}, {"resources/my-notes.txt", "other notes"}});
+       }},
+  };
+  for (const auto& c : cases) {
+    for (int exchange_error : {0, EINVAL}) {
+      SCOPED_TRACE(std::string(c.what) + (exchange_error ? ", file by file" : ", exchange"));
+      make_program_folder(folder_.path());
+      ASSERT_NO_FATAL_FAILURE(add_users_files());
+      test::write_file(program_dir_ / kRecord, c.record());
+      std::vector<std::string> steps;
+      auto installed = install_program_archive(
+          test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
+          SwapSeams{exchange_error, [&](std::string_view step) { steps.emplace_back(step); }});
+      ASSERT_TRUE(installed) << installed.error();
+      expect_users_files_untouched();
+      EXPECT_EQ(std::find(steps.begin(), steps.end(), "exchanged"), steps.end());
+      EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
+      expect_no_leftovers();
+    }
+  }
+}
+
+// Without a record that proves what the program wrote (none, or an older version's names),
+// a file the update replaces is kept beside it unless it already holds the new content.
+TEST_F(ProgramArchiveInstall, WithoutProofAFileTheUpdateReplacesIsKeptBesideIt) {
+  for (bool by_name : {false, true}) {
+    for (int exchange_error : {0, EINVAL}) {
+      SCOPED_TRACE(std::string(by_name ? "an older version's record" : "no record") +
+                   (exchange_error ? ", file by file" : ", exchange"));
+      make_program_folder(folder_.path());
+      if (by_name) record_old_install_by_name();
+      test::write_file(program_dir_ / "README.txt", "the user's readme");
+      test::write_file(program_dir_ / "LICENSE.txt", "the license");
+      test::write_file(program_dir_ / "notes.txt", "the user's notes");
+      test::write_file(program_dir_ / "notes.txt (înainte de actualizare)", "kept by an earlier update");
+      auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755},
+                                                               {"README.txt", "the program's readme"},
+                                                               {"LICENSE.txt", "the license"},
+                                                               {"notes.txt", "the program's notes"},
+                                                               {"resources/app.txt", "old resources"}}),
+                                               target(), SwapSeams{exchange_error, {}});
+      ASSERT_TRUE(installed) << installed.error();
+      EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{
+                                            {"lom-desktop", test::native_program("new program")},
+                                            {"README.txt", "the program's readme"},
+                                            {"README.txt (înainte de actualizare)", "the user's readme"},
+                                            {"LICENSE.txt", "the license"},
+                                            {"notes.txt", "the program's notes"},
+                                            {"notes.txt (înainte de actualizare)", "kept by an earlier update"},
+                                            {"notes.txt (înainte de actualizare 2)", "the user's notes"},
+                                            {"resources/app.txt", "old resources"},
+                                            {"old-only.txt", "only in the old version"},
+                                        }));
+      expect_no_leftovers();
+    }
+  }
+}
+
+TEST_F(ProgramArchiveInstall, AProgramThatIsNotAnExecutableOfThisMachineIsRefused) {
+  const std::pair<const char*, std::string> programs[] = {
+      {"an empty file", ""},
+      {"a text", "echo this is not a program\n"},
+      {"a program of another processor", program_of_another_processor()},
+  };
+  for (const auto& [what, content] : programs) {
+    for (int exchange_error : {0, EINVAL}) {
+      SCOPED_TRACE(std::string(what) + (exchange_error ? ", file by file" : ", exchange"));
+      make_program_folder(folder_.path());
+      record_old_install();
+      old_files_ = snapshot(program_dir_);
+      auto installed = install_program_archive(
+          test::make_zip({{"lom-desktop", content, 0755}, {"resources/app.txt", "new resources"}}), target(),
+          SwapSeams{exchange_error, {}});
+      EXPECT_EQ(error_of(installed),
+                "the update package's program `lom-desktop` is not a program for this computer (an executable of "
+                "its system and processor), nothing was changed");
+      expect_old_files_whole();
+    }
+  }
+}
+
+// A folder the user cannot write to (mode 555, seen by a user without the administrator's
+// capabilities): refused before anything is unpacked, and nothing is left behind.
+TEST_F(ProgramArchiveInstall, AProgramFolderThatCannotBeWrittenIsRefusedLeavingNothing) {
+  record_old_install();
+  old_files_ = snapshot(program_dir_);
+  test::run_or_throw("chown -R 65534:65534 " + folder_.path().string());
+  const auto package = test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}});
+  for (int exchange_error : {0, EINVAL}) {
+    SCOPED_TRACE(exchange_error ? "file by file" : "exchange");
+    fs::permissions(program_dir_, static_cast<fs::perms>(0555));
+    auto said = in_child([&] { return error_of(install_program_archive(package, target(), {exchange_error, {}})); },
+                         true);
+    fs::permissions(program_dir_, static_cast<fs::perms>(0755));
+    ASSERT_TRUE(said);
+    EXPECT_EQ(*said, "the program's folder `" + fs::canonical(program_dir_).string() +
+                         "` cannot be written (Permission denied), so the update cannot replace the program; nothing "
+                         "was changed");
+    expect_old_files_whole();
+  }
+  // Only the folder around it read-only: the files are replaced one by one, nothing beside.
+  fs::permissions(folder_.path(), static_cast<fs::perms>(0555));
+  auto said = in_child([&] { return error_of(install_program_archive(package, target())); }, true);
+  fs::permissions(folder_.path(), static_cast<fs::perms>(0755));
+  ASSERT_TRUE(said);
+  EXPECT_EQ(*said, "(installed)");
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
+  expect_no_leftovers();
+}
+
+// A disk that fills up while the package is unpacked (a small memory file system of its own,
+// mounted in a mount namespace of the child's).
+TEST_F(ProgramArchiveInstall, AFullDiskIsSaidToBeFull) {
+  const fs::path small = folder_.path() / "small";
+  fs::create_directories(small);
+  const auto package = test::make_zip({{"lom-desktop", test::native_program("new program"), 0755},
+                                       {"big.bin", std::string(2 * 1024 * 1024, 'b')}});
+  for (int exchange_error : {0, EINVAL}) {
+    SCOPED_TRACE(exchange_error ? "file by file" : "exchange");
+    auto said = in_child([&]() -> std::string {
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        return "(no mount)";
+      }
+      make_program_folder(small);
+      auto installed = install_program_archive(package, target(), {exchange_error, {}});
+      std::string left;
+      for (const auto& entry : fs::recursive_directory_iterator(small)) left += " " + entry.path().filename().string();
+      return error_of(installed) + "|" + left;
+    });
+    ASSERT_TRUE(said);
+    if (*said == "(no mount)") GTEST_SKIP() << "no file system can be mounted here";
+    EXPECT_EQ(said->substr(0, said->find('|')),
+              "the update could not be unpacked, nothing was changed: cannot write `big.bin`: the disk is full (No "
+              "space left on device)");
+    EXPECT_EQ(said->substr(said->find('|') + 1), " lom old-only.txt lom-desktop resources app.txt");
+  }
+}
+
+// Installs in a child whose `at_step` may drop files or kill it; whether it was killed.
+bool killed_while_installing(const std::vector<std::uint8_t>& package, const InstallTarget& target, int exchange_error,
+                             const std::function<void(std::string_view)>& at_step) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    auto installed = install_program_archive(package, target, SwapSeams{exchange_error, at_step});
+    ::_exit(installed ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A file the user drops in the folder while the package is unpacked, then a kill right
+// after the exchange (before it is undone): the next start brings the file back.
+TEST_F(KilledInstall, AFileDroppedWhileUnpackingIsBroughtBackAfterAKillAtTheExchange) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[0]));
+  const fs::path dropped = program_dir_ / "dropped.txt";
+  ASSERT_TRUE(killed_while_installing(package(), target(), 0, [&](std::string_view step) {
+    if (step == "unpacked") test::write_file(dropped, "dropped while unpacking");
+    if (step == "exchanged") ::raise(SIGKILL);
+  }));
+  EXPECT_FALSE(fs::exists(dropped)) << "it went with the old folder";
+  ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+  EXPECT_EQ(text_of(dropped), "dropped while unpacking");
+  auto files = program_files();
+  files.erase("dropped.txt");
+  EXPECT_EQ(files, new_files());
+  expect_no_leftovers();
+}
+
+// A plan left in a working folder, then changed: the start finishes it only while its
+// unpacked files are still what the update verified and unpacked, and moves nothing through
+// a link; else it undoes it, and the program stays the one that ran.
+TEST_F(KilledInstall, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) {
+  const fs::path outside = folder_.path() / "elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& transaction, nlohmann::json& plan)> change;
+  };
+  const auto put = [](nlohmann::json& plan, const std::string& key, const std::string& name, const std::string& bytes) {
+    plan[key][name] = {{"size", bytes.size()}, {"sha256", sha256_hex(bytes)}};
+  };
+  const Case cases[] = {
+      {"an unsigned older program in its place",
+       [&](const fs::path& t, nlohmann::json&) { test::write_file(t / "new" / "lom-desktop", old_program_ + "older"); }},
+      {"a text file of mode 644 with its hash in the plan",
+       [&](const fs::path& t, nlohmann::json& plan) {
+         test::write_file(t / "new" / "lom-desktop", "not a program");
+         fs::permissions(t / "new" / "lom-desktop", static_cast<fs::perms>(0644));
+         put(plan, "staged", "lom-desktop", "not a program");
+       }},
+      {"a step through a link in the program's folder",
+       [&](const fs::path&, nlohmann::json& plan) {
+         fs::create_directory_symlink(outside, program_dir_ / "pics");
+         plan["steps"].insert(plan["steps"].begin(), {{"do", "remove"}, {"path", "pics/photo.jpg"}});
+         put(plan, "kept", "pics/photo.jpg", "the user's photo, elsewhere");
+       }},
+      {"the kept files' folder a link",
+       [&](const fs::path& t, nlohmann::json&) {
+         fs::remove_all(t / "old");
+         fs::create_directory_symlink(outside, t / "old");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[1]));
+    fs::create_directories(outside);
+    test::write_file(outside / "photo.jpg", "the user's photo, elsewhere");
+    ASSERT_TRUE(killed_while_installing(package(), target(), EINVAL, [](std::string_view step) {
+      if (step == "planned") ::raise(SIGKILL);
+    }));
+    fs::path transaction;
+    for (const auto& entry : fs::directory_iterator(program_dir_)) {
+      if (entry.path().filename().string().starts_with(".lom-desktop.update-") && entry.is_directory()) {
+        transaction = entry.path();
+      }
+    }
+    ASSERT_FALSE(transaction.empty());
+    auto plan = nlohmann::json::parse(text_of(transaction / "plan.json"));
+    c.change(transaction, plan);
+    test::write_file(transaction / "plan.json", plan.dump());
+
+    ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), old_program_) << "the program that ran stays";
+    EXPECT_EQ(text_of(outside / "photo.jpg"), "the user's photo, elsewhere");
+    auto files = program_files();
+    for (const auto& [name, content] : old_files_) EXPECT_EQ(files[name], content) << name;
+    EXPECT_FALSE(fs::exists(transaction));
+    fs::remove(program_dir_ / "pics");
+  }
 }
 
 }  // namespace

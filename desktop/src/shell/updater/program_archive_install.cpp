@@ -992,7 +992,8 @@ std::expected<void, std::string> step_forward(const Transaction& t, const Step& 
 // the plan says is moved: anything else at its place is the user's by now and stays.
 bool step_back(const Transaction& t, const Plan& plan, const Step& step) {
   const auto fresh = t.fresh(step), kept = t.kept(step), live = t.live(step);
-  if (!t.clear_way(step)) return false;
+  // A step is never done through a link, so there is nothing to undo through one.
+  if (!t.clear_way(step)) return true;
   const auto ours_at_live = [&] {
     return is_real_folder(live) || holds(plan.staged, step.path, content_of(live));
   };
