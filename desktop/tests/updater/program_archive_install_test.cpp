@@ -189,6 +189,11 @@ class ProgramArchiveInstall : public ::testing::Test {
     expect_no_leftovers();
   }
 
+  // Where the program's folder is made: a folder of ext4 here, a FUSE mount in OnFuse.
+  virtual fs::path test_base() const { return folder_.path(); }
+  void users_file_through_two_updates(int exchange_error);
+  void record_naming_the_users_files(int exchange_error);
+
   const std::vector<std::string> kUsersFiles = {"photo.jpg", "thesis", "thesis/chapter1.txt",
                                                 "thesis/figures/plot.png", "resources/my-notes.txt"};
   test::TempFolder folder_;
@@ -647,6 +652,8 @@ class KilledInstall : public ProgramArchiveInstall {
     }
   }
 
+  void leftover_plan_that_no_longer_matches();
+
   std::string old_program_, new_program_;
 };
 
@@ -779,6 +786,7 @@ class OnFuse : public KilledInstall {
   void TearDown() override {
     if (!mount_.empty()) test::run_or_throw("fusermount -u " + mount_.string());
   }
+  fs::path test_base() const override { return mount_; }
   fs::path mount_;
 };
 
@@ -945,10 +953,10 @@ std::string program_of_another_processor() {
 
 // What a file the program once shipped, and the user then saved under the same name, goes
 // through in the next two updates: it stays, and an update that needs its name is refused.
-TEST_F(ProgramArchiveInstall, AUsersFileWhereTheProgramOnceHadOneSurvivesTwoUpdates) {
-  for (int exchange_error : {0, EINVAL}) {
+void ProgramArchiveInstall::users_file_through_two_updates(int exchange_error) {
+  {
     SCOPED_TRACE(exchange_error ? "file by file" : "exchanged whole");
-    make_program_folder(folder_.path());
+    make_program_folder(test_base());
     record_old_install();
     const fs::path readme = program_dir_ / "README.txt";
     auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v2"), 0755},
@@ -977,10 +985,14 @@ TEST_F(ProgramArchiveInstall, AUsersFileWhereTheProgramOnceHadOneSurvivesTwoUpda
   }
 }
 
+TEST_F(ProgramArchiveInstall, AUsersFileWhereTheProgramOnceHadOneSurvivesTwoUpdates) {
+  for (int exchange_error : {0, EINVAL}) users_file_through_two_updates(exchange_error);
+}
+
 // A record left stale or planted, naming the user's files: as an older version wrote it
 // (names only) or with contents the files do not have. Nothing of theirs goes, and the folder
 // is not exchanged away with them.
-TEST_F(ProgramArchiveInstall, ARecordNamingTheUsersFilesRemovesNoneOfThem) {
+void ProgramArchiveInstall::record_naming_the_users_files(int exchange_error) {
   std::vector<std::string> named = {"lom-desktop", "old-only.txt", "resources/", "resources/app.txt"};
   named.insert(named.end(), kUsersFiles.begin(), kUsersFiles.end());
   named.erase(std::find(named.begin(), named.end(), "thesis"));
@@ -1003,9 +1015,9 @@ TEST_F(ProgramArchiveInstall, ARecordNamingTheUsersFilesRemovesNoneOfThem) {
        }},
   };
   for (const auto& c : cases) {
-    for (int exchange_error : {0, EINVAL}) {
+    {
       SCOPED_TRACE(std::string(c.what) + (exchange_error ? ", file by file" : ", exchange"));
-      make_program_folder(folder_.path());
+      make_program_folder(test_base());
       ASSERT_NO_FATAL_FAILURE(add_users_files());
       test::write_file(program_dir_ / kRecord, c.record());
       std::vector<std::string> steps;
@@ -1019,6 +1031,10 @@ TEST_F(ProgramArchiveInstall, ARecordNamingTheUsersFilesRemovesNoneOfThem) {
       expect_no_leftovers();
     }
   }
+}
+
+TEST_F(ProgramArchiveInstall, ARecordNamingTheUsersFilesRemovesNoneOfThem) {
+  for (int exchange_error : {0, EINVAL}) record_naming_the_users_files(exchange_error);
 }
 
 // Without a record that proves what the program wrote (none, or an older version's names),
@@ -1172,7 +1188,7 @@ TEST_F(KilledInstall, AFileDroppedWhileUnpackingIsBroughtBackAfterAKillAtTheExch
 // A plan left in a working folder, then changed: the start finishes it only while its
 // unpacked files are still what the update verified and unpacked, and moves nothing through
 // a link; else it undoes it, and the program stays the one that ran.
-TEST_F(KilledInstall, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) {
+void KilledInstall::leftover_plan_that_no_longer_matches() {
   const fs::path outside = folder_.path() / "elsewhere";
   struct Case {
     const char* what;
@@ -1204,7 +1220,7 @@ TEST_F(KilledInstall, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[1]));
+    ASSERT_NO_FATAL_FAILURE(prepare(test_base(), kSettings[1]));
     fs::create_directories(outside);
     test::write_file(outside / "photo.jpg", "the user's photo, elsewhere");
     ASSERT_TRUE(killed_while_installing(package(), target(), EINVAL, [](std::string_view step) {
@@ -1230,6 +1246,13 @@ TEST_F(KilledInstall, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) 
     fs::remove(program_dir_ / "pics");
   }
 }
+
+TEST_F(KilledInstall, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) { leftover_plan_that_no_longer_matches(); }
+
+// The same on a FUSE file system, which has no exchange of folders.
+TEST_F(OnFuse, AUsersFileWhereTheProgramOnceHadOneSurvivesTwoUpdates) { users_file_through_two_updates(0); }
+TEST_F(OnFuse, ARecordNamingTheUsersFilesRemovesNoneOfThem) { record_naming_the_users_files(0); }
+TEST_F(OnFuse, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) { leftover_plan_that_no_longer_matches(); }
 
 }  // namespace
 }  // namespace lom::updater
