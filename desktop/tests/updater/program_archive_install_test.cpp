@@ -1147,9 +1147,9 @@ TEST_F(ProgramArchiveInstall, AFullDiskIsSaidToBeFull) {
     });
     ASSERT_TRUE(said);
     if (*said == "(no mount)") GTEST_SKIP() << "no file system can be mounted here";
-    EXPECT_EQ(said->substr(0, said->find('|')),
-              "the update could not be unpacked, nothing was changed: cannot write `big.bin`: the disk is full (No "
-              "space left on device)");
+    const auto error = said->substr(0, said->find('|'));
+    EXPECT_TRUE(error.starts_with("the update could not be unpacked, nothing was changed: cannot write `")) << error;
+    EXPECT_TRUE(error.ends_with("big.bin`: the disk is full (No space left on device)")) << error;
     EXPECT_EQ(said->substr(said->find('|') + 1), " lom old-only.txt lom-desktop resources app.txt");
   }
 }

@@ -1,10 +1,8 @@
 #include "zip_archive.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -19,19 +17,8 @@ struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-// Writes all of `data` to `fd`; the reason when it could not.
-std::expected<void, std::string> write_all(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::unexpected(write_error_text(errno));
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
-std::expected<std::string, std::string> read_entry(zip* archive, const ZipArchive::Entry& entry, int sink) {
+std::expected<std::string, std::string> read_entry(zip* archive, const ZipArchive::Entry& entry,
+                                                   std::ofstream* sink) {
   std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, entry.index, 0));
   if (!file) return std::unexpected("cannot read `" + entry.name + "` from the package: " + zip_strerror(archive));
   std::string kept;
@@ -44,10 +31,10 @@ std::expected<std::string, std::string> read_entry(zip* archive, const ZipArchiv
                              zip_file_strerror(file.get()));
     }
     if (n == 0) break;
-    if (sink >= 0) {
-      if (auto written = write_all(sink, buffer, static_cast<std::size_t>(n)); !written) {
-        return std::unexpected("cannot write `" + entry.name + "`: " + written.error());
-      }
+    if (sink) {
+      errno = 0;
+      sink->write(buffer, n);
+      if (!*sink) return std::unexpected("cannot write `" + entry.name + "`: " + write_error_text(errno));
     } else {
       kept.append(buffer, static_cast<std::size_t>(n));
     }
@@ -119,12 +106,16 @@ LinkWalk resolves_below(const fs::path& root, const fs::path& link) {
 void ZipArchive::Closer::operator()(zip* archive) const { zip_discard(archive); }
 
 std::string write_error_text(int error) {
-  if (error == ENOSPC || error == EDQUOT) return "the disk is full (" + std::string(std::strerror(error)) + ")";
+  if (error == 0) return "the write failed";
+#if defined(EDQUOT)
+  if (error == EDQUOT) error = ENOSPC;
+#endif
+  if (error == ENOSPC) return "the disk is full (" + std::string(std::strerror(error)) + ")";
   return std::strerror(error);
 }
 
 std::expected<std::string, std::string> ZipArchive::read(const Entry& entry) const {
-  return read_entry(archive_.get(), entry, -1);
+  return read_entry(archive_.get(), entry, nullptr);
 }
 
 std::optional<fs::path> safe_entry_path(std::string_view name) {
@@ -218,7 +209,7 @@ std::expected<void, std::string> ZipArchive::extract(const Entry& entry, const f
     return std::unexpected("the update package holds `" + entry.name + "` twice");
   }
   if (entry.symlink) {
-    auto link = read_entry(archive_.get(), entry, -1);
+    auto link = read_entry(archive_.get(), entry, nullptr);
     if (!link) return std::unexpected(link.error());
     if (!stays_below(entry.relative.parent_path(), fs::path(*link))) {
       return std::unexpected("the update package holds a link `" + entry.name + "` that points outside it");
@@ -228,14 +219,15 @@ std::expected<void, std::string> ZipArchive::extract(const Entry& entry, const f
     return {};
   }
   {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return std::unexpected("cannot write `" + target.string() + "`: " + write_error_text(errno));
-    auto written = read_entry(archive_.get(), entry, fd);
-    // Some file systems tell of a full disk only when the file is closed.
-    const int closed = ::close(fd);
-    const int close_error = errno;
+    errno = 0;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) return std::unexpected("cannot write `" + target.string() + "`: " + write_error_text(errno));
+    auto written = read_entry(archive_.get(), entry, &out);
     if (!written) return std::unexpected(written.error());
-    if (closed != 0) return std::unexpected("cannot write `" + target.string() + "`: " + write_error_text(close_error));
+    // A full disk may show only when the last bytes are written out.
+    errno = 0;
+    out.close();
+    if (!out) return std::unexpected("cannot write `" + target.string() + "`: " + write_error_text(errno));
   }
   fs::permissions(target, static_cast<fs::perms>(entry.mode ? entry.mode & 0777 : 0644), ec);
   if (ec) return std::unexpected("cannot set the permissions of `" + target.string() + "`: " + ec.message());
