@@ -125,6 +125,15 @@ std::string text_of(const fs::path& file) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// All a pipe's reading end gets until its writers close it; the end is closed.
+std::string read_to_end(int fd) {
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
+
 // Starts a program as a launcher would, with one argument; what it printed, with a mark when
 // it did not end well.
 std::string start_as_launcher(const fs::path& program) {
@@ -606,10 +615,7 @@ class KilledInstall : public ProgramArchiveInstall {
       ::_exit(installed ? 0 : 1);
     }
     ::close(said[1]);
-    std::string step;
-    char buffer[64];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) step.append(buffer, static_cast<std::size_t>(n));
-    ::close(said[0]);
+    const std::string step = read_to_end(said[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status)) {
@@ -931,10 +937,7 @@ std::optional<std::string> in_child(const std::function<std::string()>& body, bo
     ::_exit(0);
   }
   ::close(said[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-  ::close(said[0]);
+  const std::string text = read_to_end(said[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
