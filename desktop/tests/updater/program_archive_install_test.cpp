@@ -202,6 +202,7 @@ class ProgramArchiveInstall : public ::testing::Test {
   virtual fs::path test_base() const { return folder_.path(); }
   void users_file_through_two_updates(int exchange_error);
   void record_naming_the_users_files(int exchange_error);
+  void read_only_folder_refused();
 
   const std::vector<std::string> kUsersFiles = {"photo.jpg", "thesis", "thesis/chapter1.txt",
                                                 "thesis/figures/plot.png", "resources/my-notes.txt"};
@@ -1101,7 +1102,7 @@ TEST_F(ProgramArchiveInstall, AProgramThatIsNotAnExecutableOfThisMachineIsRefuse
 
 // A folder the user cannot write to (mode 555, seen by a user without the administrator's
 // capabilities): refused before anything is unpacked, and nothing is left behind.
-TEST_F(ProgramArchiveInstall, AProgramFolderThatCannotBeWrittenIsRefusedLeavingNothing) {
+void ProgramArchiveInstall::read_only_folder_refused() {
   record_old_install();
   old_files_ = snapshot(program_dir_);
   test::run_or_throw("chown -R 65534:65534 " + folder_.path().string());
@@ -1119,13 +1120,29 @@ TEST_F(ProgramArchiveInstall, AProgramFolderThatCannotBeWrittenIsRefusedLeavingN
     expect_old_files_whole();
   }
   // Only the folder around it read-only: the files are replaced one by one, nothing beside.
-  fs::permissions(folder_.path(), static_cast<fs::perms>(0555));
+  fs::permissions(base_, static_cast<fs::perms>(0555));
   auto said = in_child([&] { return error_of(install_program_archive(package, target())); }, true);
-  fs::permissions(folder_.path(), static_cast<fs::perms>(0755));
+  fs::permissions(base_, static_cast<fs::perms>(0755));
   ASSERT_TRUE(said);
   EXPECT_EQ(*said, "(installed)");
   EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
   expect_no_leftovers();
+}
+
+TEST_F(ProgramArchiveInstall, AProgramFolderThatCannotBeWrittenIsRefusedLeavingNothing) { read_only_folder_refused(); }
+
+// The same on FUSE, in a mount that other users may enter.
+TEST_F(OnFuse, AProgramFolderThatCannotBeWrittenIsRefusedLeavingNothing) {
+  const fs::path backing = folder_.path() / "shared-backing", shared = folder_.path() / "shared";
+  fs::create_directories(backing);
+  fs::create_directories(shared);
+  if (std::system(("bindfs -o allow_other " + backing.string() + " " + shared.string() + " >/dev/null 2>&1").c_str()) !=
+      0) {
+    GTEST_SKIP() << "no FUSE mount for other users can be made here";
+  }
+  make_program_folder(shared);
+  read_only_folder_refused();
+  test::run_or_throw("fusermount -u " + shared.string());
 }
 
 // A disk that fills up while the package is unpacked (a small memory file system of its own,
