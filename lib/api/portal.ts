@@ -1,5 +1,6 @@
 // The customers' portal has its own small client: its own token, no refresh, no offline
 // mode. Staff sessions and their bearer never go through here.
+import { builtFileName } from "@/lib/documents/file-name";
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { serviceOrigin } from "./api-base";
 import { saveBlob } from "./downloads";
@@ -132,7 +133,7 @@ export const portalApi = {
   createInvoicePayIntent: (id: number | string) =>
     portalRequest<{ client_secret: string; publishable_key: string }>(apiPath`/portal-client/facturi/${id}/pay-intent`, { method: "POST" }),
   createInvoiceCheckout: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}/checkout`, { method: "POST" }),
-  downloadInvoicePdf: (id: number | string, number: string) => downloadPortalFile(apiPath`/portal-client/facturi/${id}/pdf`, `Factura_${number}.pdf`),
+  downloadInvoicePdf: (id: number | string, number: string) => downloadPortalFile(apiPath`/portal-client/facturi/${id}/pdf`, builtFileName`Factura_${number}.pdf`),
   listContracts: () => portalRequest<unknown>("/portal-client/contracte"),
   listOffers: () => portalRequest<unknown>("/portal-client/oferte"),
   listPayments: () => portalRequest<unknown>("/portal-client/plati"),
