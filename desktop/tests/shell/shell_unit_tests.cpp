@@ -346,6 +346,60 @@ TEST(SavedFile, ItsNameIsCleanedByOneRule) {
   EXPECT_EQ(numbered_name(*cut, 9999).size(), cut->size() + 7);
 }
 
+// A name the page did not clean: the program's rule removes what the client's
+// does, and what Windows would refuse or take for a device.
+TEST(SavedFile, ItsNameNeitherHidesItsKindNorIsOneWindowsRefuses) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+      // Shown as "raportfdp.html": the right-to-left override goes.
+      {"raport\u202Elmth.pdf", "raportlmth.pdf"},
+      {"Factura\u202Efdp.exe", "Facturafdp.exe"},
+      {"a\u202Ab\u202Bc\u202Cd\u202De.pdf", "abcde.pdf"},
+      {"\u2066x\u2067y\u2068z\u2069.pdf", "xyz.pdf"},
+      {"a\u200Eb\u200Fc\u061Cd.pdf", "abcd.pdf"},
+      {"linie\u2028noua\u2029.pdf", "linienoua.pdf"},
+      {"zero\u200Blat\u200C\u200D\u2060\uFEFF.pdf", "zerolat.pdf"},
+      {"\u202E\u200B", std::nullopt},
+      {"\u200B.bashrc", "bashrc"},
+      // Letters of every script stay.
+      {"Fișă ăîâșț — 2026 №5 ✓ 📄.pdf", "Fișă ăîâșț — 2026 №5 ✓ 📄.pdf"},
+      // What Windows refuses in a name becomes "_".
+      {"Raport 12:30.pdf", "Raport 12_30.pdf"},
+      {"a<b>c\"d|e?f*g.pdf", "a_b_c_d_e_f_g.pdf"},
+      {"?.pdf", "_.pdf"},
+      // Device names, with any extension or case: behind a "_".
+      {"CON", "_CON"},
+      {"con.pdf", "_con.pdf"},
+      {"Nul.tar.gz", "_Nul.tar.gz"},
+      {"PRN .txt", "_PRN .txt"},
+      {"aux.", "_aux"},
+      {"COM1.csv", "_COM1.csv"},
+      {"lpt9", "_lpt9"},
+      {"COM\u00B9.pdf", "_COM\u00B9.pdf"},
+      {"CONIN$", "_CONIN$"},
+      {"CON\u200B.pdf", "_CON.pdf"},
+      // Names that only look like one.
+      {"CONTRACT.pdf", "CONTRACT.pdf"},
+      {"com10.pdf", "com10.pdf"},
+      {"lpt.pdf", "lpt.pdf"},
+      {"raport-con.pdf", "raport-con.pdf"},
+      // Bytes that are no text.
+      {"a\xff\xfe" "b.pdf", "ab.pdf"},
+      {"a\xe2\x80.pdf", "a.pdf"},
+      {"over\xc0\xaflong.pdf", "overlong.pdf"},
+      {"\xed\xa0\x80x.pdf", "x.pdf"},
+  };
+  for (const auto& [raw, expected] : cases) EXPECT_EQ(clean_file_name(raw), expected) << raw;
+  // The opener's names take the same rule after their percent-decoding.
+  EXPECT_EQ(opened_document_name("raport%E2%80%AElmth.pdf"), "raportlmth.pdf");
+  EXPECT_EQ(opened_document_name("CON.pdf"), "_CON.pdf");
+  EXPECT_EQ(opened_document_name("a%3Ab%2Ac.pdf"), "a_b_c.pdf");
+  // A device name too long to keep whole is still behind its "_".
+  auto cut = clean_file_name("CON." + std::string(300, 'a'));
+  ASSERT_TRUE(cut);
+  EXPECT_LE(cut->size(), 200u);
+  EXPECT_TRUE(cut->starts_with("_CON."));
+}
+
 TEST(SavedFile, GoesToTheDownloadsFolderNeverTheHomeFolderItself) {
   auto dirs = [](std::string downloads) {
     BaseDirectories d;
