@@ -1,5 +1,6 @@
 import { ApiError } from "@/lib/api/api-error";
 import { PortalApiError } from "@/lib/api/portal";
+import { SaveFailedError } from "@/lib/desktop/services";
 
 /**
  * The message a failed call carried for the user, else the operation's own fallback.
@@ -8,5 +9,7 @@ import { PortalApiError } from "@/lib/api/portal";
  */
 export function errorText(error: unknown, fallback: string): string {
   if ((error instanceof ApiError || error instanceof PortalApiError) && error.hasOwnDetail) return error.detail;
+  // The window's own word that the file was not saved, in place of the screen's text.
+  if (error instanceof SaveFailedError) return error.message;
   return fallback;
 }
