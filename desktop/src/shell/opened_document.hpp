@@ -107,7 +107,9 @@ class RequestedSaves {
 std::string_view without_fragment(std::string_view address);
 
 inline constexpr std::size_t kMaxOpensPerMinute = 10;
-inline constexpr std::chrono::seconds kSaveFailuresQuiet{2};
+// Longer than WebKit takes between the saves of one burst, shorter than a user
+// takes to try again.
+inline constexpr std::chrono::milliseconds kSaveFailuresQuiet{500};
 // A document the viewer gets is an invoice, a contract or a scanned receipt.
 inline constexpr std::uint64_t kMaxOpenedDocumentBytes = 64ull << 20;
 

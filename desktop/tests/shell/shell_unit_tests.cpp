@@ -445,6 +445,62 @@ TEST(OpenedDocument, APageOpensOnlySoManyDocumentsInAMinuteAndHearsOfItOnce) {
   }
 }
 
+// WebKit drops a link's save that has not started when the next link follows:
+// every save asked for is either started or known lost, none left unsaid.
+TEST(SavedFile, ALinkSaveDroppedInABurstIsKnownLostOnceALaterOneStarts) {
+  struct Step {
+    const char* what;  // "ask", "start" or "leave" (a new page)
+    const char* source;
+    std::vector<std::string> lost;
+  };
+  const Step steps[] = {
+      {"ask", "blob:http://localhost:1430/a", {}},
+      {"start", "blob:http://localhost:1430/a", {}},
+      // Four asked at once, WebKit starts only the last.
+      {"ask", "blob:http://localhost:1430/b", {}},
+      {"ask", "blob:http://localhost:1430/c", {}},
+      {"ask", "blob:http://localhost:1430/d#Factura.pdf", {}},
+      {"ask", "blob:http://localhost:1430/e", {}},
+      {"start", "blob:http://localhost:1430/e", {"blob:http://localhost:1430/b", "blob:http://localhost:1430/c",
+                                                 "blob:http://localhost:1430/d"}},
+      // A document the page opens was never a link: it settles nothing.
+      {"start", "blob:http://localhost:1430/opened", {}},
+      // The same file asked twice, the first dropped: one is lost, one started.
+      {"ask", "blob:http://localhost:1430/f", {}},
+      {"ask", "blob:http://localhost:1430/f", {}},
+      {"start", "blob:http://localhost:1430/f", {}},
+      {"ask", "blob:http://localhost:1430/g", {}},
+      {"start", "blob:http://localhost:1430/g#x", {"blob:http://localhost:1430/f"}},
+      // The page goes with a save still asked for.
+      {"ask", "blob:http://localhost:1430/h", {}},
+      {"leave", "", {"blob:http://localhost:1430/h"}},
+      {"leave", "", {}},
+  };
+  RequestedSaves saves;
+  for (const auto& step : steps) {
+    const std::string what = step.what;
+    if (what == "ask") {
+      saves.requested(step.source);
+      continue;
+    }
+    EXPECT_EQ(what == "start" ? saves.started(step.source) : saves.forget(), step.lost) << what << " " << step.source;
+  }
+}
+
+TEST(SavedFile, FailedSavesAreToldOncePerBurstAndEachLoneOneAlways) {
+  using namespace std::chrono_literals;
+  FailureNotice notice(500ms);
+  const auto t0 = FailureNotice::Clock::time_point{} + 1000s;
+  const std::pair<std::chrono::milliseconds, bool> steps[] = {
+      {0ms, true},                                 // the first failure of a burst
+      {60ms, false}, {120ms, false}, {600ms, false},  // the same burst, each close to the one before
+      {1000ms, false},                             // still within 500 ms of the one before
+      {1500ms, true},                              // a new burst after a quiet 500 ms
+      {4000ms, true},                              // a lone failure later
+  };
+  for (const auto& [at, told] : steps) EXPECT_EQ(notice.tell(t0 + at), told) << at.count();
+}
+
 TEST(PathService, NamesTheFoldersThePagesAskFor) {
   BaseDirectories dirs;
   dirs.home = "/home/ana";
