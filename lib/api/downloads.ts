@@ -1,5 +1,4 @@
 import { isDesktopShell } from "@/lib/desktop/bridge";
-import { saveAndWait } from "@/lib/desktop/services";
 import { dispositionFilename, nameOfKind, openPlan } from "@/lib/documents/document-kind";
 import { safeFileName } from "@/lib/documents/file-name";
 import { isApiOriginUrl, resolveApiUrl } from "./api-base";
@@ -110,8 +109,15 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
     target = `${objectUrl}#${encodeURIComponent(nameOfKind(name, kind))}`;
   }
   setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
-  await saveAndWait(objectUrl, () => void window.open(target, "_blank", "noopener,noreferrer"));
+  await windowSave(objectUrl, () => void window.open(target, "_blank", "noopener,noreferrer"));
   return "opened";
+}
+
+/** Starts a save and, in the desktop program, waits for the window's outcome (its module loads on the first save there). */
+async function windowSave(source: string, start: () => void): Promise<void> {
+  if (!isDesktopShell()) return start();
+  const { saveAndWait } = await import("@/lib/desktop/services");
+  await saveAndWait(source, start);
 }
 
 /** Starts the save of `blob` through a link with the cleaned name; answers the link's address. */
@@ -137,7 +143,7 @@ function linkSave(blob: Blob, filename: string): { objectUrl: string; click: () 
  */
 export async function saveFile(blob: Blob, filename: string): Promise<void> {
   const { objectUrl, click } = linkSave(blob, filename);
-  await saveAndWait(objectUrl, click);
+  await windowSave(objectUrl, click);
 }
 
 /**

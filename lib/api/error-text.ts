@@ -1,6 +1,5 @@
-import { ApiError } from "@/lib/api/api-error";
+import { ApiError, SaveFailedError } from "@/lib/api/api-error";
 import { PortalApiError } from "@/lib/api/portal";
-import { SaveFailedError } from "@/lib/desktop/services";
 
 /**
  * The message a failed call carried for the user, else the operation's own fallback.

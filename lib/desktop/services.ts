@@ -1,5 +1,6 @@
 // The shell's platform services as the pages use them. Outside the desktop program each
 // of these does nothing or answers none (installUpdate fails with its message).
+import { SaveFailedError } from "@/lib/api/api-error";
 import { createChannel, invokeService, isDesktopShell, listenShellEvent } from "./bridge";
 
 export async function openExternalUrl(url: string): Promise<void> {
@@ -52,14 +53,6 @@ export const SAVE_FAILED_EVENT = "lom://save-failed";
  * page saved it from), `saved`, and on a failure the user's text in `message`.
  */
 export const SAVE_OUTCOME_EVENT = "lom://save-outcome";
-
-/** A save the window did not keep; the message is the program's text for the user. */
-export class SaveFailedError extends Error {
-  constructor(message: string) {
-    super(message);
-    this.name = "SaveFailedError";
-  }
-}
 
 /** The saves a caller waits for, by source: that caller tells their failure, not the shared toast. */
 const awaitedSaves = new Set<string>();
