@@ -458,7 +458,9 @@ class GtkWebkitApplication final : public Application, public App {
     // WebKit turns a link's download it could not start (a name it cannot send) into a
     // navigation to the file: the save failed, and the user hears of it.
     if (address.starts_with("blob:")) {
-      if (Window* window = self->window_of_view(view)) self->report_lost_saves(window->requested_saves.started(address));
+      if (Window* window = self->window_of_view(view)) {
+        self->report_lost_saves(window->requested_saves.started(address));
+      }
       self->report_failed_save(std::string(without_fragment(address)), save_failed_message(""));
     }
     return TRUE;
@@ -700,7 +702,9 @@ class GtkWebkitApplication final : public Application, public App {
       window->committed_uri = uri ? uri : "";
       self->events_->forget_listeners();
       // The page that asked is gone, and so is anyone to tell.
-      for (const auto& lost : window->requested_saves.forget()) std::fprintf(stderr, "lom: %s was not saved\n", lost.c_str());
+      for (const auto& lost : window->requested_saves.forget()) {
+        std::fprintf(stderr, "lom: %s was not saved\n", lost.c_str());
+      }
     }
   }
 
