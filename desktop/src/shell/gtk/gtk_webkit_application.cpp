@@ -456,12 +456,13 @@ class GtkWebkitApplication final : public Application, public App {
     if (self->show_in_window(address)) return FALSE;
     webkit_policy_decision_ignore(decision);
     // WebKit turns a link's download it could not start (a name it cannot send) into a
-    // navigation to the file: the save failed, and the user hears of it.
+    // navigation to the file: the save failed, and the user hears of it, each time (a
+    // navigation of the page, not one of a burst of saves).
     if (address.starts_with("blob:")) {
       if (Window* window = self->window_of_view(view)) {
         self->report_lost_saves(window->requested_saves.started(address));
       }
-      self->report_failed_save(std::string(without_fragment(address)), save_failed_message(""));
+      self->report_save(std::string(without_fragment(address)), save_failed_message(""), true);
     }
     return TRUE;
   }
