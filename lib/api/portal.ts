@@ -3,7 +3,7 @@
 import { builtFileName } from "@/lib/documents/file-name";
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { serviceOrigin } from "./api-base";
-import { saveBlob } from "./downloads";
+import { saveFile } from "./downloads";
 import { apiPath } from "./url";
 
 export const PORTAL_TOKEN_KEY = "portal_client_token";
@@ -112,11 +112,11 @@ export async function portalRequest<T = unknown>(path: string, options: PortalRe
   return (text ? JSON.parse(text) : undefined) as T;
 }
 
-/** Saves a portal file under `fileName`; the temporary object URL lives 60 s. */
+/** Saves a portal file under `fileName` and answers once it is saved; the temporary object URL lives 60 s. */
 export async function downloadPortalFile(path: string, fileName: string): Promise<void> {
   const response = await fetch(portalApiBase() + path, { headers: authHeaders(false), credentials: "include" });
   if (!response.ok) throw new PortalApiError(response.status, `HTTP ${response.status}`, false);
-  saveBlob(await response.blob(), fileName);
+  await saveFile(await response.blob(), fileName);
 }
 
 export const portalApi = {
