@@ -21,6 +21,7 @@ describe("the name a file is saved under", () => {
     ["a C1 control", "a\u0085b.pdf", "a_b.pdf"],
     ["a line separator", "a\u2028b.pdf", "a_b.pdf"],
     ["a direction override hiding the extension", "Factura\u202Efdp.exe", "Factura_fdp.exe"],
+    ["zero-width characters and a byte-order mark", "ra\u200Bport\u2060\uFEFF.pdf", "ra_port__.pdf"],
     ["breaks at the ends", "\r\nraport.csv\n", "raport.csv"],
     ["a path up", "../../etc/passwd", "passwd"],
     ["a Windows path", "C:\\Users\\ana\\Desktop\\x.pdf", "x.pdf"],

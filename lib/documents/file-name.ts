@@ -9,9 +9,10 @@
 /** Room under the 255 bytes most file systems allow, for the " (1)" a save adds to a name taken. */
 export const MAX_FILE_NAME_BYTES = 200;
 
-// C0 and C1 controls, DEL, line and paragraph separators, and the bidirectional controls that
-// would show "fdp.exe" as "exe.pdf".
-const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029\u200e\u200f\u202a-\u202e\u2066-\u2069]/gu;
+// C0 and C1 controls, DEL, line and paragraph separators, the bidirectional controls that
+// would show "fdp.exe" as "exe.pdf", and the zero-width characters that hide inside a name
+// (the program's own rule removes the same ones).
+const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\u061c\ufeff]/gu;
 
 const encoder = new TextEncoder();
 const byteLength = (text: string) => encoder.encode(text).length;
