@@ -3,10 +3,8 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { RefreshCw, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { buttonClass, inputClass } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { tripCostsApi, type Trip } from "@/lib/api/trips";
 import { costTypeLabel, MANUAL_COST_TYPES, priceText, profitTone } from "@/lib/transport/trips";
 import { invalidateKeys } from "./parts";
@@ -41,12 +39,10 @@ export function TripCostsModal({ trip, onClose }: { trip: Pick<Trip, "id" | "cod
   };
 
   const remove = async (costId: number) => {
-    try {
+    await saveAndTell(async () => {
       await tripCostsApi.deleteCost(trip.id, costId);
       await changed();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   return (

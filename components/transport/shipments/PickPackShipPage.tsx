@@ -3,12 +3,10 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Box, CheckCircle2, Hand, Plus, Send, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { pickTasksApi, shipmentsApi, type PickTask } from "@/lib/api/shipments";
 import { warehousesApi } from "@/lib/api/warehouses";
@@ -65,12 +63,10 @@ export function PickPackShipPage() {
     setRunning(null);
   };
   const remove = async (t: PickTask) => {
-    try {
+    await saveAndTell(async () => {
       await pickTasksApi.remove(sid, t.id);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   return (
