@@ -205,7 +205,7 @@ function ContractEdit({ initial }: { initial: Contract }) {
 
   return (
     <div className="space-y-4">
-      <header className="sticky top-0 z-20 -mx-4 flex flex-wrap items-center justify-between gap-2 border-b border-slate-200 bg-white px-4 py-2 print:hidden">
+      <header className="sticky top-0 z-20 flex flex-wrap items-center justify-between gap-2 border-b border-slate-200 bg-white px-4 py-2 print:hidden">
         <div className="min-w-0">
           <Link href={`/contracte/${encodeURIComponent(id)}`} className="inline-flex items-center gap-1 text-sm text-slate-600 hover:text-slate-900">
             <ArrowLeft className="h-4 w-4" aria-hidden /> Înapoi
