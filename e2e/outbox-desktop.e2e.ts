@@ -157,7 +157,8 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
       } finally {
         await standin("/__outage", { mode: null });
       }
-      await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the offer's saves");
+      // The tries while the service was down have stretched the outbox's wait, up to a minute.
+      await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the offer's saves", 90_000);
       // Each queued save reached the service once.
       expect(await contentSaves()).toBe(2);
     } finally {
