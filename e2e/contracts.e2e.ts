@@ -150,6 +150,45 @@ describe.skipIf(!standinUrl)("signature settings and the agenda against the stan
     await page.getByText("Board creat.").waitFor();
     await page.getByRole("link", { name: /Echipa de teren.*Privat.*0 carduri/ }).waitFor();
   });
+
+  it("deletes that board without reading it again", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/agenda`);
+    await waitForSignedInPage(page);
+    await page.getByRole("link", { name: /Echipa de teren/ }).click();
+    await page.getByRole("heading", { name: "Echipa de teren" }).waitFor();
+    const refused: string[] = [];
+    const onAnswer = (response: { status: () => number; url: () => string }) => {
+      if (response.status() >= 400) refused.push(`${response.status()} ${response.url()}`);
+    };
+    page.on("response", onAnswer);
+    await waitForHydration(page.getByRole("button", { name: "Setări board" }));
+    await page.getByRole("button", { name: "Setări board" }).click();
+    await page.getByRole("menuitem", { name: "Șterge board" }).click();
+    await page.getByRole("dialog", { name: "Confirmare" }).getByRole("button", { name: "Confirmă" }).click();
+    await page.getByText("Board șters.").waitFor();
+    await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/agenda");
+    await page.getByRole("link", { name: /Vânzări/ }).waitFor();
+    await page.waitForLoadState("networkidle");
+    page.off("response", onAnswer);
+    expect(refused).toEqual([]);
+    await expect(page.getByRole("link", { name: /Echipa de teren/ }).count()).resolves.toBe(0);
+  });
+
+  it("shows an addendum's parent and its open link in the cards of a 1024 × 700 window", async () => {
+    const { page } = session;
+    await page.setViewportSize({ width: 1024, height: 700 });
+    try {
+      await openList(page);
+      const cards = page.getByRole("list", { name: "Contracte" });
+      const addendum = cards.getByTestId("addendum-card-row").filter({ hasText: "parte din CTR-2026-0001" }).first();
+      await addendum.waitFor();
+      await addendum.getByRole("link", { name: "Deschide" }).click();
+      await page.waitForURL((url) => /^\/contracte\/[^/]+\/?$/.test(url.pathname) && !url.pathname.startsWith("/contracte/101"));
+    } finally {
+      await page.setViewportSize({ width: 1400, height: 900 });
+    }
+  });
 });
 
 describe.skipIf(!standinUrl)("remote signing's round trip", () => {

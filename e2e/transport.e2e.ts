@@ -198,11 +198,21 @@ describe.skipIf(!standinUrl)("transport: freight exchanges", () => {
     await page.getByTestId("exchange-card").filter({ hasText: "CargoRO" }).getByRole("button", { name: "Deconectează" }).waitFor();
 
     await openTrips(page);
+    // Publishing again is an expected path, not a refused call the console would show.
+    const refused: string[] = [];
+    const onAnswer = (response: { status: () => number; url: () => string }) => {
+      if (response.status() >= 400) refused.push(`${response.status()} ${response.url()}`);
+    };
+    page.on("response", onAnswer);
     for (let i = 0; i < 2; i++) {
       await tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).click();
       await page.getByText("Publicată pe 2 bursă/burse.").first().waitFor();
+      // The button is free again once the publication is told.
+      await expect.poll(() => tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).isEnabled()).toBe(true);
     }
+    page.off("response", onAnswer);
     await expect(page.getByText("există deja").count()).resolves.toBe(0);
+    expect(refused).toEqual([]);
 
     await open(page, "/integrari", (p) => p.getByRole("tab", { name: "Ofertele mele" }));
     await page.getByRole("tab", { name: "Ofertele mele" }).click();

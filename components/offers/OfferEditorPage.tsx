@@ -304,7 +304,8 @@ export function OfferEditorPage() {
         </div>
       </header>
 
-      <div className="grid gap-4 lg:grid-cols-[minmax(0,1fr)_16rem]">
+      {/* The side panel goes under the form below 1280 px: beside it, the fields cut their values. */}
+      <div className="grid gap-4 xl:grid-cols-[minmax(0,1fr)_16rem]">
         <div className="min-w-0 space-y-4">
           <Section title="Detalii ofertă (titlu, dată, monedă)">
             <div className="grid gap-3 md:grid-cols-2">
