@@ -1,6 +1,7 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 import { onePagePdf, strokePng } from "../tools/erp-standin/routes/contract-files";
+import { faultsDuring } from "./support/page-checks";
 import { addressOf, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -157,21 +158,17 @@ describe.skipIf(!standinUrl)("signature settings and the agenda against the stan
     await waitForSignedInPage(page);
     await page.getByRole("link", { name: /Echipa de teren/ }).click();
     await page.getByRole("heading", { name: "Echipa de teren" }).waitFor();
-    const refused: string[] = [];
-    const onAnswer = (response: { status: () => number; url: () => string }) => {
-      if (response.status() >= 400) refused.push(`${response.status()} ${response.url()}`);
-    };
-    page.on("response", onAnswer);
     await waitForHydration(page.getByRole("button", { name: "Setări board" }));
-    await page.getByRole("button", { name: "Setări board" }).click();
-    await page.getByRole("menuitem", { name: "Șterge board" }).click();
-    await page.getByRole("dialog", { name: "Confirmare" }).getByRole("button", { name: "Confirmă" }).click();
-    await page.getByText("Board șters.").waitFor();
-    await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/agenda");
-    await page.getByRole("link", { name: /Vânzări/ }).waitFor();
-    await page.waitForLoadState("networkidle");
-    page.off("response", onAnswer);
-    expect(refused).toEqual([]);
+    const faults = await faultsDuring(page, async () => {
+      await page.getByRole("button", { name: "Setări board" }).click();
+      await page.getByRole("menuitem", { name: "Șterge board" }).click();
+      await page.getByRole("dialog", { name: "Confirmare" }).getByRole("button", { name: "Confirmă" }).click();
+      await page.getByText("Board șters.").waitFor();
+      await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/agenda");
+      await page.getByRole("link", { name: /Vânzări/ }).waitFor();
+      await page.waitForLoadState("networkidle");
+    });
+    expect(faults).toEqual([]);
     await expect(page.getByRole("link", { name: /Echipa de teren/ }).count()).resolves.toBe(0);
   });
 

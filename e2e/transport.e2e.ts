@@ -1,6 +1,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 import { openBrowser } from "./support/chromium";
+import { faultsDuring } from "./support/page-checks";
 import { signInThroughService, useSignedInBrowser, waitForHydration } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -199,20 +200,16 @@ describe.skipIf(!standinUrl)("transport: freight exchanges", () => {
 
     await openTrips(page);
     // Publishing again is an expected path, not a refused call the console would show.
-    const refused: string[] = [];
-    const onAnswer = (response: { status: () => number; url: () => string }) => {
-      if (response.status() >= 400) refused.push(`${response.status()} ${response.url()}`);
-    };
-    page.on("response", onAnswer);
-    for (let i = 0; i < 2; i++) {
-      await tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).click();
-      await page.getByText("Publicată pe 2 bursă/burse.").first().waitFor();
-      // The button is free again once the publication is told.
-      await expect.poll(() => tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).isEnabled()).toBe(true);
-    }
-    page.off("response", onAnswer);
+    const faults = await faultsDuring(page, async () => {
+      for (let i = 0; i < 2; i++) {
+        await tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).click();
+        await page.getByText("Publicată pe 2 bursă/burse.").first().waitFor();
+        // The button is free again once the publication is told.
+        await expect.poll(() => tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).isEnabled()).toBe(true);
+      }
+    });
     await expect(page.getByText("există deja").count()).resolves.toBe(0);
-    expect(refused).toEqual([]);
+    expect(faults).toEqual([]);
 
     await open(page, "/integrari", (p) => p.getByRole("tab", { name: "Ofertele mele" }));
     await page.getByRole("tab", { name: "Ofertele mele" }).click();
