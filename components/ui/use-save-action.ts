@@ -70,7 +70,7 @@ export async function saveAndTell(write: SaveWrite, failure: string, queued = DE
 }
 
 /** The key of a screen's one busy flag, when it does not tell its actions apart. */
-const WHOLE = "__whole__";
+const WHOLE: unique symbol = Symbol("whole");
 
 /**
  * `saveAndTell` with the busy flag of the buttons that start it. The flag is owned here and
