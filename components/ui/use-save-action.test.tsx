@@ -5,7 +5,7 @@ import { sonnerMock, toasts } from "@/components/auth/test-support";
 import { apiClient } from "@/lib/api/client";
 import { DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
 import { countOutbox } from "@/lib/offline/outbox";
-import { type SaveWrite, useSaveAction, writeAfterConfirm } from "./use-save-action";
+import { type SaveWrite, startSave, useSaveAction, writeAfterConfirm } from "./use-save-action";
 
 vi.mock("sonner", () => sonnerMock());
 vi.mock("@/lib/ui/dialog-queue", () => ({ confirmDialog: () => Promise.resolve(true) }));
@@ -89,6 +89,22 @@ describe("what a save says", () => {
     expect(toasts.error).toHaveBeenCalledWith("CUI invalid.");
     expect(toasts.success).not.toHaveBeenCalled();
     expect(toasts.info).not.toHaveBeenCalled();
+  });
+});
+
+describe("what a screen's own try/catch says through the save report", () => {
+  it.each<[Network, string | null]>([
+    ["up", null],
+    ["service down", "Fără conexiune: modificarea se trimite când revine rețeaua."],
+  ])("network %s: a write with no text of its own says only that it waits", async (network, text) => {
+    setNetwork(network);
+    const outcome = startSave();
+    await apiClient.post("/transport/transportatori", { name: "Rapid" });
+    outcome.settle();
+    outcome.settle();
+    if (text) expect(toasts.info).toHaveBeenCalledExactlyOnceWith(text);
+    else expect(toasts.info).not.toHaveBeenCalled();
+    expect(toasts.success).not.toHaveBeenCalled();
   });
 });
 

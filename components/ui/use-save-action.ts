@@ -42,10 +42,12 @@ function saveReport(queued: string) {
 
 /**
  * For a screen that keeps its own try/catch: start it before the write and hand the
- * success text to its `done` instead of a success toast.
+ * success text to its `done` instead of a success toast; a write with no text of its
+ * own calls `settle` after it, which says only that it waits when the outbox kept it.
  */
-export function startSave(queued = DEFAULT_QUEUED_SUBJECT): { done: SaveDone } {
-  return { done: saveReport(queued).done };
+export function startSave(queued = DEFAULT_QUEUED_SUBJECT): { done: SaveDone; settle: () => void } {
+  const report = saveReport(queued);
+  return { done: report.done, settle: report.settle };
 }
 
 export type SaveWrite = (done: SaveDone) => Promise<unknown>;
