@@ -174,9 +174,9 @@ describe.skipIf(!standinUrl)("signature settings and the agenda against the stan
 
   it("shows an addendum's parent and its open link in the cards of a 1024 × 700 window", async () => {
     const { page } = session;
+    await openList(page);
     await page.setViewportSize({ width: 1024, height: 700 });
     try {
-      await openList(page);
       const cards = page.getByRole("list", { name: "Contracte" });
       const addendum = cards.getByTestId("addendum-card-row").filter({ hasText: "parte din CTR-2026-0001" }).first();
       await addendum.waitFor();
