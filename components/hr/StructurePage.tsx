@@ -21,7 +21,7 @@ export function StructurePage() {
   const adding = useSaveAction<"dept" | "post">();
 
   // A write with no text of its own: the save path still says when it waits in the outbox.
-  const run = (write: () => Promise<unknown>, key: string, after?: () => void) =>
+  const run = (write: () => Promise<unknown>, key: string, after?: () => void, queued?: string) =>
     saveAndTell(
       async () => {
         await write();
@@ -29,12 +29,13 @@ export function StructurePage() {
         await queryClient.invalidateQueries({ queryKey: [key] });
       },
       "Eroare.",
+      queued,
     );
 
   const addDepartment = () =>
-    adding.runBusy(() => run(() => hrApi.departments.create({ name: dept.name.trim(), code: dept.code.trim() }), "hr-departments", () => setDept({ name: "", code: "" })), "dept");
+    adding.runBusy(() => run(() => hrApi.departments.create({ name: dept.name.trim(), code: dept.code.trim() }), "hr-departments", () => setDept({ name: "", code: "" }), "departamentul"), "dept");
   const addPosition = () =>
-    adding.runBusy(() => run(() => hrApi.positions.create({ name: post.name.trim(), cor_code: post.cor_code.trim() }), "hr-positions", () => setPost({ name: "", cor_code: "" })), "post");
+    adding.runBusy(() => run(() => hrApi.positions.create({ name: post.name.trim(), cor_code: post.cor_code.trim() }), "hr-positions", () => setPost({ name: "", cor_code: "" }), "postul"), "post");
 
   return (
     <div className="space-y-4">
