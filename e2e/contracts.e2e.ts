@@ -1,6 +1,7 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 import { onePagePdf, strokePng } from "../tools/erp-standin/routes/contract-files";
+import { faultsDuring } from "./support/page-checks";
 import { addressOf, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -149,6 +150,41 @@ describe.skipIf(!standinUrl)("signature settings and the agenda against the stan
     await page.getByRole("button", { name: "Creează board" }).click();
     await page.getByText("Board creat.").waitFor();
     await page.getByRole("link", { name: /Echipa de teren.*Privat.*0 carduri/ }).waitFor();
+  });
+
+  it("deletes that board without reading it again", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/agenda`);
+    await waitForSignedInPage(page);
+    await page.getByRole("link", { name: /Echipa de teren/ }).click();
+    await page.getByRole("heading", { name: "Echipa de teren" }).waitFor();
+    await waitForHydration(page.getByRole("button", { name: "Setări board" }));
+    const faults = await faultsDuring(page, async () => {
+      await page.getByRole("button", { name: "Setări board" }).click();
+      await page.getByRole("menuitem", { name: "Șterge board" }).click();
+      await page.getByRole("dialog", { name: "Confirmare" }).getByRole("button", { name: "Confirmă" }).click();
+      await page.getByText("Board șters.").waitFor();
+      await page.waitForURL((url) => url.pathname.replace(/\/+$/, "") === "/agenda");
+      await page.getByRole("link", { name: /Vânzări/ }).waitFor();
+      await page.waitForLoadState("networkidle");
+    });
+    expect(faults).toEqual([]);
+    await expect(page.getByRole("link", { name: /Echipa de teren/ }).count()).resolves.toBe(0);
+  });
+
+  it("shows an addendum's parent and its open link in the cards of a 1024 × 700 window", async () => {
+    const { page } = session;
+    await openList(page);
+    await page.setViewportSize({ width: 1024, height: 700 });
+    try {
+      const cards = page.getByRole("list", { name: "Contracte" });
+      const addendum = cards.getByTestId("addendum-card-row").filter({ hasText: "parte din CTR-2026-0001" }).first();
+      await addendum.waitFor();
+      await addendum.getByRole("link", { name: "Deschide" }).click();
+      await page.waitForURL((url) => /^\/contracte\/[^/]+\/?$/.test(url.pathname) && !url.pathname.startsWith("/contracte/101"));
+    } finally {
+      await page.setViewportSize({ width: 1400, height: 900 });
+    }
   });
 });
 

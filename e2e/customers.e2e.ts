@@ -18,6 +18,20 @@ async function lastMessageLink(): Promise<string> {
 describe.skipIf(!standinUrl)("customers and the client portal against the stand-in service", () => {
   const session = useSignedInBrowser(baseUrl, standinUrl!);
 
+  it("says a search found no customer, not that there are none yet", async () => {
+    const { page } = session;
+    await page.goto(`${baseUrl}/clienti`);
+    await waitForSignedInPage(page);
+    await page.getByText("3 clienți activi").waitFor();
+    const search = page.getByLabel("Caută clienți");
+    await waitForHydration(search);
+    await search.fill("zzz-nimeni");
+    await page.getByText("Niciun client găsit.").waitFor();
+    await expect(page.getByText("Niciun client încă").count()).resolves.toBe(0);
+    await search.fill("");
+    await page.getByText("Alfa Distribution SRL").first().waitFor();
+  });
+
   it("invites a customer from the customers page, who sets a password, signs in, reads an invoice, saves its PDF and signs out", async () => {
     const { page } = session;
     await page.goto(`${baseUrl}/clienti`);

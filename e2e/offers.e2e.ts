@@ -87,6 +87,30 @@ describe.skipIf(!standinUrl)("offers against the stand-in service", () => {
     await expect(frame.locator("body").getAttribute("data-script-ran")).resolves.toBeNull();
   });
 
+  it("shows the whole value of every text field of the offer editor in a 1024 × 700 window", async () => {
+    const { page } = session;
+    await page.setViewportSize({ width: 1024, height: 700 });
+    try {
+      await page.goto(`${baseUrl}/oferte/1/edit`);
+      await waitForSignedInPage(page);
+      await page.getByLabel("Denumire poziția 1").waitFor();
+      const cut = await page.evaluate(() => {
+        const measure = document.createElement("canvas").getContext("2d")!;
+        return (Array.from(document.querySelectorAll("main input")) as HTMLInputElement[])
+          .filter((el) => ["text", "email"].includes(el.type) && el.value && el.getBoundingClientRect().width > 0)
+          .filter((el) => {
+            const style = getComputedStyle(el);
+            measure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+            return measure.measureText(el.value).width > el.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+          })
+          .map((el) => `${el.id || el.getAttribute("aria-label")}: ${el.value}`);
+      });
+      expect(cut).toEqual([]);
+    } finally {
+      await page.setViewportSize({ width: 1400, height: 900 });
+    }
+  });
+
   it("lets the customer accept the offer by drawing a signature on its public page", async () => {
     const visitor = await openBrowser({ width: 1024, height: 700 });
     try {

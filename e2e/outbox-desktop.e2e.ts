@@ -8,6 +8,7 @@ import { DEMO_OWNER } from "./support/session";
 const standinUrl = inject("standinUrl");
 
 const QUEUED = "Fără conexiune: clientul se trimite când revine rețeaua.";
+const OFFER_QUEUED = "Fără conexiune: oferta se trimite când revine rețeaua.";
 
 async function standin(path: string, body?: unknown): Promise<Response> {
   return fetch(`${standinUrl}${path}`, {
@@ -139,6 +140,51 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
       }
       await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the portal's settings");
       expect(await win.run<boolean>(`return document.body.innerText.includes("Setările portalului au fost salvate.");`)).toBe(false);
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+
+  it("says the offer editor's save and autosave wait while the service is down, never 'Salvat la', and sends each once", { timeout: 180_000 }, async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    const contentSaves = async () => {
+      const { items } = (await (await standin("/__requests")).json()) as { items: Array<{ method: string; path: string; status: number }> };
+      return items.filter((r) => r.method === "PATCH" && r.path === "/oferte/1/content" && r.status < 300).length;
+    };
+    try {
+      await signInWithDeviceStorage(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/oferte/1/edit`);
+      const title = await win.byLabel("Titlu mare (apare deasupra paginii)");
+      // Whatever the indicator says at any moment, not only when the test looks.
+      await win.run(`
+        window.__savedShown = false;
+        new MutationObserver(() => {
+          if (document.body.innerText.includes("Salvat la")) window.__savedShown = true;
+        }).observe(document.body, { subtree: true, childList: true, characterData: true });
+      `);
+      await standin("/__outage", { mode: "down" });
+      try {
+        await title.sendKeys(" oprit");
+        await win.byText("Modificări nesalvate");
+        await win.click(await win.byRole("button", "Salvează"));
+        await win.byText(OFFER_QUEUED);
+        expect(await heldWrites(win)).toBe(1);
+
+        // The autosave, 30 s after the next change, waits in the outbox the same way.
+        await title.sendKeys(" iar");
+        await win.byText("Modificări nesalvate");
+        await win.byText(OFFER_QUEUED, { timeoutMs: 60_000 });
+        expect(await heldWrites(win)).toBe(2);
+        expect(await win.run<boolean>("return window.__savedShown;")).toBe(false);
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
+      // The tries while the service was down have stretched the outbox's wait, up to a minute.
+      await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the offer's saves", 90_000);
+      // Each queued save reached the service once.
+      expect(await contentSaves()).toBe(2);
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();

@@ -32,6 +32,18 @@ async function click(page: Page, locator: ReturnType<Page["getByRole"]>) {
 describe.skipIf(!standinUrl)("settings pages against the stand-in", () => {
   const session = useSignedInBrowser(baseUrl, standinUrl!);
 
+  it("leads back to all settings from the account, team and roles pages", async () => {
+    const { page } = session;
+    for (const [path, heading] of [
+      ["/setari/cont", "Cont & firmă"],
+      ["/utilizatori", "Utilizatori"],
+      ["/utilizatori/roluri", "Roluri & permisiuni"],
+    ] as const) {
+      await open(page, path, heading);
+      await expect(page.getByRole("main").getByRole("link", { name: "Toate setările" }).getAttribute("href")).resolves.toMatch(/^\/setari\/?$/);
+    }
+  });
+
   it("switches the agriculture module into the menu, one feature at a time, and hides a menu section", async () => {
     const { page } = session;
     await open(page, "/setari/aplicatie", "Aplicație & module");

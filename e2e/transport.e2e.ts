@@ -1,6 +1,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 import { openBrowser } from "./support/chromium";
+import { faultsDuring } from "./support/page-checks";
 import { signInThroughService, useSignedInBrowser, waitForHydration } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -198,11 +199,17 @@ describe.skipIf(!standinUrl)("transport: freight exchanges", () => {
     await page.getByTestId("exchange-card").filter({ hasText: "CargoRO" }).getByRole("button", { name: "Deconectează" }).waitFor();
 
     await openTrips(page);
-    for (let i = 0; i < 2; i++) {
-      await tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).click();
-      await page.getByText("Publicată pe 2 bursă/burse.").first().waitFor();
-    }
+    // Publishing again is an expected path, not a refused call the console would show.
+    const faults = await faultsDuring(page, async () => {
+      for (let i = 0; i < 2; i++) {
+        await tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).click();
+        await page.getByText("Publicată pe 2 bursă/burse.").first().waitFor();
+        // The button is free again once the publication is told.
+        await expect.poll(() => tripRow(page, "TR-2026-0003").getByRole("button", { name: "Pe bursă" }).isEnabled()).toBe(true);
+      }
+    });
     await expect(page.getByText("există deja").count()).resolves.toBe(0);
+    expect(faults).toEqual([]);
 
     await open(page, "/integrari", (p) => p.getByRole("tab", { name: "Ofertele mele" }));
     await page.getByRole("tab", { name: "Ofertele mele" }).click();

@@ -8,7 +8,7 @@ import { accountingApi, type LedgerAccount } from "@/lib/api/accounting";
 import { formatAmount2, sameAmount } from "@/lib/accounting/format";
 import { inputClass, primaryButton } from "./common";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 export const ACCOUNT_CLASSES = [
   [1, "Clasa 1 — Capitaluri"],
@@ -36,7 +36,7 @@ export function ChartOfAccountsTab() {
   const [typed, setTyped] = useState("");
   const search = useDeferredValue(typed.trim());
   const [accountClass, setAccountClass] = useState("");
-  const [seeding, setSeeding] = useState(false);
+  const { saving: seeding, runSave: runSeeding } = useSaveAction();
   const accounts = useQuery({
     queryKey: ["accounts", search, accountClass],
     queryFn: () => accountingApi.listAccounts({ q: search, account_class: accountClass, is_active: true, limit: 500 }),
@@ -46,13 +46,11 @@ export function ChartOfAccountsTab() {
   const empty = !accounts.isLoading && items.length === 0;
 
   const seed = async () => {
-    setSeeding(true);
-    await saveAndTell(async (done) => {
+    await runSeeding(async (done) => {
       const { inserted } = await accountingApi.seedDefaultPlan();
       done(`Plan conturi standard adăugat: ${inserted} conturi noi.`);
       await Promise.all([queryClient.invalidateQueries({ queryKey: ["accounts"] }), queryClient.invalidateQueries({ queryKey: ["accounts-picker"] })]);
     }, "Eșec.");
-    setSeeding(false);
   };
 
   return (

@@ -7,7 +7,7 @@ import { formatExact2 } from "@/lib/accounting/format";
 import { balanceMark, canSaveEntry, emptyEntryLine, entryTotals, requestLines, withAmount, type EntryLineDraft } from "@/lib/accounting/journal-entry";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { Field, inputClass, primaryButton, secondaryButton } from "./common";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** The manual journal entry: it is sent only when it balances, the lines with an account. */
 export function JournalEntryForm({ onClose }: { onClose: () => void }) {
@@ -16,7 +16,7 @@ export function JournalEntryForm({ onClose }: { onClose: () => void }) {
   const [description, setDescription] = useState("");
   const [reference, setReference] = useState("");
   const [lines, setLines] = useState<EntryLineDraft[]>(() => [emptyEntryLine(), emptyEntryLine()]);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
 
   const picker = useQuery({
     queryKey: ["accounts-picker"],
@@ -33,14 +33,12 @@ export function JournalEntryForm({ onClose }: { onClose: () => void }) {
 
   const save = async () => {
     if (!enabled) return;
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await accountingApi.createJournalEntry({ entry_date: date, description, reference, lines: requestLines(lines) });
       done("Articol contabil înregistrat.");
       await Promise.all(["journal", "accounts", "trial-balance"].map((key) => queryClient.invalidateQueries({ queryKey: [key] })));
       onClose();
     }, "Eșec.");
-    setSaving(false);
   };
 
   return (

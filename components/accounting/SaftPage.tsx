@@ -12,7 +12,7 @@ import { saftFileName } from "@/lib/accounting/format";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, EmptyRow, Field, IntInput, YearInput, cell, numCell, primaryButton, secondaryButton } from "./common";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** The monthly SAF-T file (D406): generation, the list of exports and their XML. */
 export function SaftPage() {
@@ -20,7 +20,7 @@ export function SaftPage() {
   const queryClient = useQueryClient();
   const [year, setYear] = useState(() => new Date().getFullYear());
   const [month, setMonth] = useState(() => new Date().getMonth() + 1);
-  const [generating, setGenerating] = useState(false);
+  const { saving: generating, runSave: runGenerating } = useSaveAction();
   const exports = useQuery({ queryKey: ["saft", companyId], queryFn: () => saftApi.list(), staleTime: 30_000, enabled: companyId !== null });
 
   if (companyId === null) {
@@ -32,13 +32,11 @@ export function SaftPage() {
   }
 
   const generate = async () => {
-    setGenerating(true);
-    await saveAndTell(async (done) => {
+    await runGenerating(async (done) => {
       const result = await saftApi.generate(year, month);
       done(`SAF-T generat: ${result.account_count} conturi, ${result.warning_count} avertismente.`);
       await queryClient.invalidateQueries({ queryKey: ["saft", companyId] });
     }, "Eșec generare.");
-    setGenerating(false);
   };
 
   const download = (e: SaftExport) => saftApi.downloadXml(e.id, saftFileName(e.date_from)).catch((error) => toast.error(errorText(error, "Eșec descărcare.")));

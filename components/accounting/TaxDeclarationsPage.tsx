@@ -13,7 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell, Box, EmptyRow, Field, IntInput, YearInput, cell, secondaryButton } from "./common";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** The month's filing calendar, generation of D300/D390 and the XML of what was generated. */
 export function TaxDeclarationsPage() {
@@ -21,7 +21,7 @@ export function TaxDeclarationsPage() {
   const queryClient = useQueryClient();
   const [year, setYear] = useState(() => new Date().getFullYear());
   const [month, setMonth] = useState(() => new Date().getMonth() + 1);
-  const [generating, setGenerating] = useState(false);
+  const { saving: generating, runSave: runGenerating } = useSaveAction();
 
   const calendar = useQuery({
     queryKey: ["tax-calendar", companyId, year, month],
@@ -46,13 +46,11 @@ export function TaxDeclarationsPage() {
 
   const generate = async (type: string) => {
     if (generating) return;
-    setGenerating(true);
-    await saveAndTell(async (done) => {
+    await runGenerating(async (done) => {
       await declarationsApi.generate({ declaration_type: type, year, month });
       done(`${declarationCode(type)} generată pentru ${periodText(year, month)}.`);
       await queryClient.invalidateQueries({ queryKey: ["tax-returns", companyId, year] });
     }, "Eșec generare.");
-    setGenerating(false);
   };
 
   const download = (r: TaxReturn) =>

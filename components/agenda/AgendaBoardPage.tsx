@@ -1,6 +1,7 @@
 "use client";
 
 import { useState } from "react";
+import { flushSync } from "react-dom";
 import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
@@ -33,7 +34,14 @@ export function AgendaBoardPage() {
   const canView = useHasPermission("agenda:view");
   const canEdit = useHasPermission("agenda:edit");
   const canDelete = useHasPermission("agenda:delete");
-  const board = useQuery({ queryKey: ["agenda-board", id], queryFn: () => agendaApi.getBoard(id), enabled: companyId !== null && canView && id !== "" && id !== "_", retry: false });
+  // Set while the board is being deleted: the refresh after the write must not read it again.
+  const [leaving, setLeaving] = useState(false);
+  const board = useQuery({
+    queryKey: ["agenda-board", id],
+    queryFn: () => agendaApi.getBoard(id),
+    enabled: companyId !== null && canView && id !== "" && id !== "_" && !leaving,
+    retry: false,
+  });
   const [openCard, setOpenCard] = useState<string | number | null>(null);
 
   if (!canView) return <p className="text-sm text-slate-600">Nu ai permisiunea de a vedea agenda.</p>;
@@ -51,14 +59,14 @@ export function AgendaBoardPage() {
   const b = board.data;
   return (
     <div className="space-y-4">
-      <BoardHeader board={b} canEdit={canEdit} canDelete={canDelete} />
+      <BoardHeader board={b} canEdit={canEdit} canDelete={canDelete} onLeaving={setLeaving} />
       <KanbanBoard board={b} canEdit={canEdit} onOpenCard={(c: AgendaCard) => setOpenCard(c.id)} />
       {openCard !== null ? <AgendaCardModal cardId={openCard} boardLabels={b.labels ?? []} onClose={() => setOpenCard(null)} /> : null}
     </div>
   );
 }
 
-function BoardHeader({ board, canEdit, canDelete }: { board: AgendaBoard; canEdit: boolean; canDelete: boolean }) {
+function BoardHeader({ board, canEdit, canDelete, onLeaving }: { board: AgendaBoard; canEdit: boolean; canDelete: boolean; onLeaving: (leaving: boolean) => void }) {
   const queryClient = useQueryClient();
   const router = useRouter();
   const [renaming, setRenaming] = useState(false);
@@ -96,6 +104,8 @@ function BoardHeader({ board, canEdit, canDelete }: { board: AgendaBoard; canEdi
   const removeBoard = async () => {
     setPanel(null);
     if (!(await confirmDialog("Ștergi board-ul cu tot conținutul?", { danger: true }))) return;
+    // Rendered before the delete answers, so the refresh every write brings skips this board.
+    flushSync(() => onLeaving(true));
     const outcome = startSave();
     try {
       await agendaApi.deleteBoard(board.id);
@@ -103,6 +113,7 @@ function BoardHeader({ board, canEdit, canDelete }: { board: AgendaBoard; canEdi
       await queryClient.invalidateQueries({ queryKey: ["agenda-boards"] });
       router.push("/agenda");
     } catch (error) {
+      onLeaving(false);
       fail(error);
     }
   };

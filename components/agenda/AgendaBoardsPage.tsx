@@ -9,7 +9,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { agendaApi, isAgendaQuery, type AgendaVisibility } from "@/lib/api/agenda";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore, useHasPermission } from "@/lib/auth/store";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 export const BOARD_SWATCHES = ["#3b82f6", "#8b5cf6", "#ec4899", "#f59e0b", "#10b981", "#ef4444", "#06b6d4", "#64748b"] as const;
 export const BOARD_DEFAULT_COLOUR = "#cbd5e1";
@@ -80,19 +80,17 @@ function NewBoardDialog({ onClose }: { onClose: () => void }) {
   const [name, setName] = useState("");
   const [color, setColor] = useState<string>(BOARD_SWATCHES[0]);
   const [visibility, setVisibility] = useState<AgendaVisibility>("private");
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const trimmed = name.trim();
 
   const create = async () => {
     if (!trimmed || saving) return;
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await agendaApi.createBoard({ name: trimmed, visibility, color });
       done("Board creat.");
       await queryClient.invalidateQueries({ predicate: isAgendaQuery });
       onClose();
     }, "Creare eșuată.");
-    setSaving(false);
   };
 
   return (

@@ -74,8 +74,10 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
   const addItem = async () => {
     const text = item.trim();
     if (!text) return;
+    const outcome = startSave();
     try {
       const added = await agendaApi.addChecklistItem(cardId, text);
+      outcome.settle();
       setItem("");
       patchCache((x) => ({ ...x, checklist: [...(x.checklist ?? []), added] }));
       await refetchBoard();
@@ -84,8 +86,10 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
     }
   };
   const toggleItem = async (itemId: string | number, isDone: boolean) => {
+    const outcome = startSave();
     try {
       const changed = await agendaApi.updateChecklistItem(itemId, !isDone);
+      outcome.settle();
       patchCache((x) => ({ ...x, checklist: (x.checklist ?? []).map((i) => (String(i.id) === String(itemId) ? changed : i)) }));
       await refetchBoard();
     } catch (error) {
@@ -93,8 +97,10 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
     }
   };
   const removeItem = async (itemId: string | number) => {
+    const outcome = startSave();
     try {
       await agendaApi.deleteChecklistItem(itemId);
+      outcome.settle();
       patchCache((x) => ({ ...x, checklist: (x.checklist ?? []).filter((i) => String(i.id) !== String(itemId)) }));
       await refetchBoard();
     } catch (error) {
@@ -105,8 +111,10 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
   const addComment = async () => {
     const body = comment.trim();
     if (!body) return;
+    const outcome = startSave();
     try {
       const added = (await agendaApi.addComment(cardId, body)) as NonNullable<AgendaCard["comments"]>[number];
+      outcome.settle();
       setComment("");
       patchCache((x) => ({ ...x, comments: [...(x.comments ?? []), added] }));
     } catch (error) {
@@ -114,8 +122,10 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
     }
   };
   const addLink = async (picked: EntitySearchResult) => {
+    const outcome = startSave();
     try {
       const link = await agendaApi.addLink(cardId, { entity_type: picked.entity_type, entity_id: picked.entity_id, label_snapshot: picked.label, route: picked.route });
+      outcome.settle();
       setPicking(false);
       patchCache((x) => ({ ...x, links: [...(x.links ?? []), link] }));
     } catch (error) {
@@ -123,8 +133,10 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
     }
   };
   const removeLink = async (linkId: string | number) => {
+    const outcome = startSave();
     try {
       await agendaApi.removeLink(cardId, linkId);
+      outcome.settle();
       patchCache((x) => ({ ...x, links: (x.links ?? []).filter((l) => String(l.id) !== String(linkId)) }));
     } catch (error) {
       fail(error);

@@ -4,12 +4,10 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CheckSquare, Plus, Square } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { agendaApi, agendaToday, isAgendaQuery, isCardOverdue, type AgendaEntityType } from "@/lib/api/agenda";
-import { errorText } from "@/lib/api/error-text";
 import { useHasPermission } from "@/lib/auth/store";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** The agenda tasks linked to one record, shown on that record's page. */
 export function AgendaTasksPanel({
@@ -39,7 +37,7 @@ function TasksPanelBody({ entityType, entityId, entityLabel, route }: { entityTy
   const [adding, setAdding] = useState(false);
   const [title, setTitle] = useState("");
   const [boardId, setBoardId] = useState<string>("");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const boards = useQuery({ queryKey: ["agenda-boards-mini"], queryFn: () => agendaApi.listBoards(), enabled: adding });
   const boardList = Array.isArray(boards.data) ? boards.data : [];
   const chosenBoard = boardId || (boardList[0] ? String(boardList[0].id) : "");
@@ -48,22 +46,17 @@ function TasksPanelBody({ entityType, entityId, entityLabel, route }: { entityTy
 
   const refetchAgenda = () => queryClient.invalidateQueries({ predicate: isAgendaQuery });
 
-  const toggle = async (id: string | number) => {
-    if (busy) return;
-    setBusy(true);
-    try {
+  const toggle = (id: string | number) =>
+    runSave(async () => {
       await agendaApi.toggleDone(id);
       await refetchAgenda();
-    } catch (error) {
-      toast.error(errorText(error, "Actualizare eșuată."));
-    }
-  };
+      // Each card's tick on its own: a second card's tick is not lost while the first runs.
+    }, "Actualizare eșuată.", undefined, `card-${id}`);
 
   const create = async () => {
     const text = title.trim();
-    if (!text || !chosenBoard || busy) return;
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    if (!text || !chosenBoard) return;
+    await runSave(async (done) => {
       await agendaApi.createCard({
         board_id: boardList.find((b) => String(b.id) === chosenBoard)?.id ?? chosenBoard,
         title: text,
@@ -74,7 +67,6 @@ function TasksPanelBody({ entityType, entityId, entityLabel, route }: { entityTy
       setTitle("");
       await refetchAgenda();
     }, "Creare eșuată.");
-    setBusy(false);
   };
 
   return (

@@ -106,8 +106,10 @@ export default function KanbanBoard({ board, canEdit, onOpenCard }: KanbanBoardP
   const createList = async () => {
     const name = listName.trim();
     if (!name) return;
+    const outcome = startSave();
     try {
       await agendaApi.createList(board.id, name);
+      outcome.settle();
       setListName("");
       setAddingList(false);
       await refetch();
@@ -235,8 +237,10 @@ function ListColumn({
       setName(list.name);
       return;
     }
+    const outcome = startSave();
     try {
       await agendaApi.updateList(list.id, next);
+      outcome.settle();
       await refetch();
     } catch (error) {
       fail(error);
@@ -258,8 +262,10 @@ function ListColumn({
   const addCard = async () => {
     const text = title.trim();
     if (!text) return;
+    const outcome = startSave();
     try {
       await agendaApi.createCard({ board_id: boardId, list_id: list.id, title: text });
+      outcome.settle();
       setTitle("");
       await refetch();
     } catch (error) {

@@ -220,13 +220,13 @@ function TreatmentsTab({ year }: { year: number | null }) {
           const ahead = safeDateAhead(t.harvest_safe_date);
           return (
             <tr key={i} data-testid="treatment-row">
-              <td className={`${cellClass} whitespace-nowrap`}>{t.date ?? "—"}</td>
-              <td className={cellClass}>{t.parcel_name ?? "—"}</td>
-              <td className={`${cellClass} ${wideColumn}`}>{t.crop_name ?? "—"}</td>
-              <td className={cellClass}>
-                {t.product ?? "—"}
+              <td className={`${cellClass} whitespace-nowrap`}>
+                {t.date ?? "—"}
                 <DroppedFields fields={[t.active_substance, t.crop_name, t.operator ? `Operator ${t.operator}` : null]} />
               </td>
+              <td className={cellClass}>{t.parcel_name ?? "—"}</td>
+              <td className={`${cellClass} ${wideColumn}`}>{t.crop_name ?? "—"}</td>
+              <td className={cellClass}>{t.product ?? "—"}</td>
               <td className={`${cellClass} ${wideColumn}`}>{t.active_substance ?? "—"}</td>
               <td className={`${cellClass} whitespace-nowrap`}>{t.dose === null ? "—" : `${formatQty(t.dose, 3)} ${t.unit ?? ""}`.trim()}</td>
               <td className={cellClass}>{t.phi_days ?? "—"}</td>

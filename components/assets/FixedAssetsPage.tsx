@@ -13,7 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** The fixed-asset register, the month's depreciation run and the new-asset form. */
 export function FixedAssetsPage() {
@@ -21,9 +21,9 @@ export function FixedAssetsPage() {
   const queryClient = useQueryClient();
   const [year, setYear] = useState(() => new Date().getFullYear());
   const [month, setMonth] = useState(() => new Date().getMonth() + 1);
-  const [running, setRunning] = useState(false);
+  const { saving: running, runSave: runRunning } = useSaveAction();
   const [form, setForm] = useState<AssetForm | null>(null);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const assets = useQuery({
     queryKey: ["fixed-assets", companyId],
     queryFn: () => fixedAssetsApi.list({ limit: 200 }),
@@ -41,24 +41,20 @@ export function FixedAssetsPage() {
 
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["fixed-assets"] });
   const run = async () => {
-    setRunning(true);
-    await saveAndTell(async (done) => {
+    await runRunning(async (done) => {
       const r = await fixedAssetsApi.runDepreciation(year, month);
       done(`Amortizare ${periodText(r.year, r.month)}: ${r.assets_depreciated} active, total ${r.total_amount} RON.`);
       await refetch();
     }, "Eșec amortizare.");
-    setRunning(false);
   };
   const save = async () => {
     if (!form || !canAddAsset(form)) return;
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await fixedAssetsApi.create(assetBody(form));
       done("Mijloc fix adăugat.");
       setForm(null);
       await refetch();
     }, "Eșec.");
-    setSaving(false);
   };
   const set = <K extends keyof AssetForm>(key: K, value: AssetForm[K]) => setForm((f) => (f ? { ...f, [key]: value } : f));
   const rows = assets.data?.items ?? [];

@@ -10,7 +10,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** Fixed assets and inventory objects at a date, with the revaluation at fair value. */
 export function InventoryRegisterPage() {
@@ -19,7 +19,7 @@ export function InventoryRegisterPage() {
   const [date, setDate] = useState(() => localIsoDate());
   const [editing, setEditing] = useState<number | null>(null);
   const [fairValue, setFairValue] = useState("");
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const register = useQuery({
     queryKey: ["registru-inventar", companyId, date],
     queryFn: () => fixedAssetsApi.registruInventar(date),
@@ -39,14 +39,12 @@ export function InventoryRegisterPage() {
     setFairValue("");
   };
   const revalue = async (id: number) => {
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const answer = await fixedAssetsApi.revalue(id, { fair_value: toNumber(exact(fairValue)), event_date: date });
       done(`Reevaluat. Diferență: ${answer.difference} RON.`);
       setEditing(null);
       await queryClient.invalidateQueries({ queryKey: ["registru-inventar"] });
     }, "Eroare.");
-    setSaving(false);
   };
   const data = register.data;
   const rows = data?.rows ?? [];

@@ -11,7 +11,7 @@ import { canSaveLeasing, emptyLeasingForm, leasingBody, type LeasingForm } from 
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const NUMBER_FIELDS: ReadonlyArray<readonly [keyof LeasingForm, string]> = [
   ["financed_value", "Valoare finanțată"],
@@ -26,7 +26,7 @@ export function LeasingPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const [form, setForm] = useState<LeasingForm | null>(null);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const [selected, setSelected] = useState<number | null>(null);
   const contracts = useQuery({ queryKey: ["leasing", companyId], queryFn: () => fixedAssetsApi.leasingList(), enabled: companyId !== null });
   const schedule = useQuery({
@@ -45,14 +45,12 @@ export function LeasingPage() {
 
   const save = async () => {
     if (!form || !canSaveLeasing(form)) return;
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await fixedAssetsApi.leasingCreate(leasingBody(form));
       done("Contract + grafic create.");
       setForm(null);
       await queryClient.invalidateQueries({ queryKey: ["leasing"] });
     }, "Eroare.");
-    setSaving(false);
   };
   const set = (key: keyof LeasingForm, value: string) => setForm((f) => (f ? { ...f, [key]: value } : f));
   const rows = contracts.data ?? [];

@@ -124,6 +124,9 @@ export function ClientsPage() {
         </p>
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă clienții...</p>
+      ) : rows.length === 0 && search ? (
+        // A search that matched nothing is no first use: the customers are there.
+        <p className="rounded-xl border border-dashed border-slate-300 bg-white p-8 text-center text-sm text-slate-600">Niciun client găsit.</p>
       ) : rows.length === 0 ? (
         <div className="rounded-xl border border-dashed border-slate-300 bg-white p-8 text-center">
           <p className="font-medium text-slate-900">Niciun client încă</p>

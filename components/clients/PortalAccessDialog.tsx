@@ -8,7 +8,7 @@ import { Switch } from "@/components/documents/Switch";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi, type Client } from "@/lib/api/clients";
 import { generatePortalPassword, portalPasswordAcceptable, portalPasswordResult } from "@/lib/clients/portal-password";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 type Tab = "invite" | "password";
 
@@ -18,7 +18,7 @@ export function PortalAccessDialog({ client, onClose }: { client: Client | null;
   const [password, setPassword] = useState("");
   const [shown, setShown] = useState(false);
   const [sendEmail, setSendEmail] = useState(true);
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusyWrite } = useSaveAction();
   const email = client?.email ?? "";
 
   useEffect(() => {
@@ -31,8 +31,7 @@ export function PortalAccessDialog({ client, onClose }: { client: Client | null;
 
   const invite = async () => {
     if (!client) return;
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    await runBusyWrite(async (done) => {
       const answer = await clientsApi.inviteToPortal(client.id);
       done("Invitație trimisă pe email!", { duration: 6_000 });
       if (answer?.invite_url) {
@@ -45,20 +44,17 @@ export function PortalAccessDialog({ client, onClose }: { client: Client | null;
       }
       onClose();
     }, "Invitare eșuată.");
-    setBusy(false);
   };
 
   const setIt = async () => {
     if (!client || !portalPasswordAcceptable(password)) return;
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    await runBusyWrite(async (done) => {
       const answer = await clientsApi.setPortalPassword(client.id, password, sendEmail);
       const result = portalPasswordResult(answer ?? {}, sendEmail, email);
       if (result.kind === "warning") toast.warning(result.text);
       else done(result.text);
       onClose();
     }, "Eșec setare parolă.");
-    setBusy(false);
   };
 
   const copyPassword = async () => {

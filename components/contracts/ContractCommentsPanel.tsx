@@ -6,10 +6,9 @@ import { Check, RotateCcw, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { contractCommentsApi, type ContractComment } from "@/lib/api/contracts";
-import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 export interface PendingSelection {
   text: string;
@@ -40,8 +39,9 @@ export function ContractCommentsPanel({
   });
   const [formOpen, setFormOpen] = useState(false);
   const [body, setBody] = useState("");
-  const [saving, setSaving] = useState(false);
-  const [working, setWorking] = useState<string | null>(null);
+  const { saving, runSave } = useSaveAction();
+  // A comment's resolve and delete, by the comment's id.
+  const rows = useSaveAction<string>();
   const showForm = formOpen || Boolean(pendingSelection);
   const list = comments.data?.items ?? [];
   const open = list.filter((c) => !c.resolved);
@@ -55,14 +55,12 @@ export function ContractCommentsPanel({
   };
 
   const add = async () => {
-    if (saving) return;
     const text = body.trim();
     if (!text) {
       toast.error("Scrie un comentariu.");
       return;
     }
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSave(async (done) => {
       await contractCommentsApi.create({
         contract_id: contractId,
         body: text,
@@ -73,28 +71,31 @@ export function ContractCommentsPanel({
       closeForm();
       await reload();
     }, "Eșec adăugare.");
-    setSaving(false);
   };
 
-  const toggle = async (c: ContractComment) => {
-    setWorking(c.id);
-    try {
-      await contractCommentsApi.update(c.id, { resolved: !c.resolved });
-      await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eșec actualizare."));
-    }
-  };
+  const toggle = (c: ContractComment) =>
+    rows.runSave(
+      async () => {
+        await contractCommentsApi.update(c.id, { resolved: !c.resolved });
+        await reload();
+      },
+      "Eșec actualizare.",
+      undefined,
+      c.id,
+    );
 
   const remove = async (c: ContractComment) => {
     if (!(await confirmDialog("Ștergi acest comentariu?", { danger: true }))) return;
-    setWorking(c.id);
-    await saveAndTell(async (done) => {
-      await contractCommentsApi.delete(c.id);
-      done("Comentariu șters.");
-      await reload();
-    }, "Eșec ștergere.");
-    setWorking(null);
+    await rows.runSave(
+      async (done) => {
+        await contractCommentsApi.delete(c.id);
+        done("Comentariu șters.");
+        await reload();
+      },
+      "Eșec ștergere.",
+      undefined,
+      c.id,
+    );
   };
 
   const item = (c: ContractComment) => (
@@ -120,7 +121,7 @@ export function ContractCommentsPanel({
             type="button"
             title={c.resolved ? "Reactivează" : "Marchează rezolvat"}
             aria-label={c.resolved ? "Reactivează" : "Marchează rezolvat"}
-            disabled={working === c.id}
+            disabled={rows.isSaving(c.id)}
             onClick={() => void toggle(c)}
             className="rounded p-0.5 hover:bg-slate-100 disabled:opacity-50"
           >
@@ -130,7 +131,7 @@ export function ContractCommentsPanel({
             type="button"
             title="Șterge"
             aria-label="Șterge"
-            disabled={working === c.id}
+            disabled={rows.isSaving(c.id)}
             onClick={() => void remove(c)}
             className="rounded p-0.5 text-red-700 hover:bg-red-50 disabled:opacity-50"
           >

@@ -4,7 +4,8 @@ import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { location, navigationMock, renderPage, resetPageMocks, toasts } from "@/components/auth/test-support";
-import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, DESKTOP_API, enterDesktop, resetWorld, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import { countOutbox } from "@/lib/offline/outbox";
 import { ContractEditPage } from "./ContractEditPage";
 
 vi.mock("next/navigation", () => navigationMock());
@@ -84,5 +85,25 @@ describe("the contract edit page", () => {
     await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent(/^Salvat la \d{2}:\d{2}$/));
     expect(screen.getByRole("button", { name: "Salvează" })).toBeDisabled();
     expect(toasts.info).toHaveBeenCalledTimes(1);
+  });
+
+  it("says a save kept by the outbox waits, keeps the contract shown and never says it was saved", async () => {
+    enterDesktop();
+    signIn();
+    setOfflineMode(true);
+    service.use(
+      http.get(`${DESKTOP_API}/contracte/101`, () => HttpResponse.json(contract())),
+      http.get(`${DESKTOP_API}/contracte/role-suggestions`, () => HttpResponse.json([])),
+      http.patch(`${DESKTOP_API}/contracte/101`, () => HttpResponse.error()),
+    );
+    renderPage(<ContractEditPage />);
+    await userEvent.type(await screen.findByLabelText("Nume contract"), " nou");
+    await userEvent.click(screen.getByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent("Fără conexiune: contractul se trimite când revine rețeaua."));
+    expect(await countOutbox()).toBe(1);
+    expect(screen.getByRole("status")).not.toHaveTextContent("Salvat la");
+    // The header still shows the contract the service holds, not the provisional answer.
+    expect(screen.getByRole("heading", { level: 1 })).toHaveTextContent("CTR-1 — Web");
+    expect(screen.getByRole("button", { name: "Salvează" })).toBeDisabled();
   });
 });

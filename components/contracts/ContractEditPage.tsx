@@ -17,6 +17,7 @@ import { normaliseDocument } from "@/lib/contracts/content-text";
 import { editSnapshot, isReadOnlyStatus, metaFromContract, saveBody, saveStatusText, type EditMeta } from "@/lib/contracts/edit-rules";
 import { locateAnchor } from "@/lib/contracts/editor-search";
 import { useAutosave } from "@/lib/contracts/use-autosave";
+import { runWrite } from "@/lib/offline/queued-write";
 import { promptDialog } from "@/lib/ui/dialog-queue";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import type { PendingSelection } from "./ContractCommentsPanel";
@@ -71,8 +72,10 @@ function ContractEdit({ initial }: { initial: Contract }) {
     const content = docRef.current;
     const m = metaRef.current;
     const text = editSnapshot(content, m);
-    const saved = await contractsApi.update(id, saveBody(contract, content, m));
-    queryClient.setQueryData(["contract", id], saved);
+    const { answer, queued } = await runWrite(() => contractsApi.update(id, saveBody(contract, content, m)));
+    // A queued save answers only what was sent: the contract shown stays as the service knows it.
+    if (queued) return { snapshot: text, queued };
+    queryClient.setQueryData(["contract", id], answer);
     void queryClient.invalidateQueries({ queryKey: ["contract-role-suggestions"] });
     return text;
   }, [contract, id, queryClient]);
@@ -198,11 +201,11 @@ function ContractEdit({ initial }: { initial: Contract }) {
   const roles = useQuery({ queryKey: ["contract-role-suggestions"], queryFn: () => contractsApi.roleSuggestions(""), staleTime: 60_000, enabled: !readOnly });
   const roleOptions = useMemo(() => (Array.isArray(roles.data) ? roles.data : []), [roles.data]);
   const statusLabel = ownEntry(contractStatusDetailLabels, contract.status) ?? contract.status;
-  const canSave = !["idle", "saving", "saved"].includes(autosave.status.kind);
+  const canSave = !["idle", "saving", "saved", "queued"].includes(autosave.status.kind);
 
   return (
     <div className="space-y-4">
-      <header className="sticky top-0 z-20 -mx-4 flex flex-wrap items-center justify-between gap-2 border-b border-slate-200 bg-white px-4 py-2 print:hidden">
+      <header className="sticky top-0 z-20 flex flex-wrap items-center justify-between gap-2 border-b border-slate-200 bg-white px-4 py-2 print:hidden">
         <div className="min-w-0">
           <Link href={`/contracte/${encodeURIComponent(id)}`} className="inline-flex items-center gap-1 text-sm text-slate-600 hover:text-slate-900">
             <ArrowLeft className="h-4 w-4" aria-hidden /> Înapoi

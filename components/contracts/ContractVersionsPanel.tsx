@@ -6,10 +6,9 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { contractVersionsApi, type ContractVersion } from "@/lib/api/contracts";
-import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
-import { saveAndTell, startSave } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 // The comparison and its diff library load on the first "Diff".
 const VersionDiffDialog = dynamic(() => import("./VersionDiffDialog").then((m) => m.VersionDiffDialog), { ssr: false });
@@ -21,40 +20,32 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
   const queryClient = useQueryClient();
   const versions = useQuery({ queryKey: ["contract-versions", contractId], queryFn: () => contractVersionsApi.list(contractId), staleTime: 30_000 });
   const [summary, setSummary] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const [comparing, setComparing] = useState<[ContractVersion, ContractVersion] | null>(null);
   const list = versions.data?.items ?? [];
 
-  const save = async () => {
-    if (busy) return;
-    setBusy(true);
-    await saveAndTell(async (done) => {
+  const save = () =>
+    runSave(async (done) => {
       const saved = await contractVersionsApi.save(contractId, summary.trim(), false);
       done(`Versiunea v${saved.version_number} a fost salvată.`);
       setSummary("");
       await queryClient.invalidateQueries({ queryKey: ["contract-versions", contractId] });
     }, "Salvare eșuată.");
-    setBusy(false);
-  };
 
   const restore = async (version: ContractVersion) => {
     if (busy) return;
     if (!(await confirmDialog(`Restaurezi v${version.version_number}? Versiunea curentă va fi salvată ca backup automat.`))) return;
-    setBusy(true);
-    const outcome = startSave();
-    try {
+    await runSave(async (done) => {
       // The editor saves unsaved typing first, so the restore does not lose it.
       if (beforeRestore && !(await beforeRestore())) return;
       const answer = await contractVersionsApi.restore(version.id);
-      outcome.done(`Restaurat din v${answer.restored_from_version}. Versiunea curentă: v${answer.new_version_number}.`);
+      done(`Restaurat din v${answer.restored_from_version}. Versiunea curentă: v${answer.new_version_number}.`);
       await Promise.all([
         queryClient.invalidateQueries({ queryKey: ["contract-versions", contractId] }),
         queryClient.invalidateQueries({ queryKey: ["contract", contractId] }),
       ]);
       onRestored?.();
-    } catch (error) {
-      toast.error(errorText(error, "Restore eșuat."));
-    }
+    }, "Restore eșuat.");
   };
 
   const compare = (version: ContractVersion) => {

@@ -73,6 +73,15 @@ describe("the contract list", () => {
     expect(screen.getByRole("heading", { name: "Contracte — Coș" })).toBeInTheDocument();
   });
 
+  it("shows an addendum in the narrow window's cards as in the table: whose part it is, and a link that opens it", async () => {
+    serve([row("1", { addenda: [{ id: "7", number: "AA-1", name: "Prelungire", status: "draft" }] })]);
+    renderPage(<ContractsPage />);
+    const cards = await screen.findByRole("list", { name: "Contracte" });
+    const addendum = await within(cards).findByTestId("addendum-card-row");
+    expect(addendum).toHaveTextContent("parte din CTR-1");
+    expect(within(addendum).getByRole("link", { name: "Deschide" })).toHaveAttribute("href", "/contracte/7");
+  });
+
   it("without contracte:delete offers no trash and no delete", async () => {
     grant();
     serve();

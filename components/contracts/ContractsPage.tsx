@@ -302,11 +302,16 @@ export function ContractsPage() {
               <div className="mt-2 border-t border-slate-100 pt-2">
                 <p className="text-xs font-medium text-slate-500">Acte adiționale</p>
                 {(contract.addenda ?? []).map((addendum) => (
-                  <Link key={addendum.id} href={contractHref(addendum.id)} className="flex items-center gap-2 py-0.5 text-xs">
+                  <div key={addendum.id} className="flex flex-wrap items-center gap-x-2 gap-y-0.5 py-0.5 text-xs" data-testid="addendum-card-row">
                     <span>{addendum.number}</span>
+                    <span className="rounded bg-indigo-100 px-1 text-indigo-800">Act adițional</span>
                     <span className="text-slate-600">{addendum.name}</span>
+                    <span className="text-slate-500">parte din {contract.number}</span>
                     <ContractStatusBadge status={addendum.status} />
-                  </Link>
+                    <Link href={contractHref(addendum.id)} className="text-blue-700 hover:underline">
+                      Deschide
+                    </Link>
+                  </div>
                 ))}
               </div>
             ) : null}

@@ -8,7 +8,7 @@ import { contractsApi, type ContractTemplate } from "@/lib/api/contracts";
 import { newContractBody } from "@/lib/contracts/list-actions";
 import { ClientSelect } from "./ClientSelect";
 import { ValueFields } from "./ValueFields";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** "Contract nou": the metadata of a new contract; the content is written in the editor it opens. */
 export function NewContractForm({
@@ -34,7 +34,7 @@ export function NewContractForm({
   const [paperOpen, setPaperOpen] = useState(false);
   const [number, setNumber] = useState("");
   const [issueDate, setIssueDate] = useState("");
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
 
   const chooseTemplate = (id: string) => {
     setTemplateId(id);
@@ -66,8 +66,7 @@ export function NewContractForm({
       toast.error("Client și Nume sunt obligatorii.");
       return;
     }
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const template = templates.find((t) => String(t.id) === templateId);
       const created = await contractsApi.create(
         newContractBody({
@@ -87,7 +86,6 @@ export function NewContractForm({
       done(`Contract ${created.number} creat. Se deschide editorul...`);
       onCreated(String(created.id));
     }, "Creare eșuată.");
-    setSaving(false);
   };
 
   return (

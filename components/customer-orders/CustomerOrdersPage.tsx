@@ -14,7 +14,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { canCancel, canConfirm, canInvoice, orderStatusLabel } from "@/lib/customer-orders/order-actions";
 import { numberOrZero } from "@/lib/offers/offer-totals";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { saveAndTell, startSave } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 
 interface Line {
   key: number;
@@ -30,14 +30,13 @@ function NewOrderForm({ onCreated }: { onCreated: () => void }) {
   const [number, setNumber] = useState("");
   const [clientId, setClientId] = useState("");
   const [lines, setLines] = useState<Line[]>(() => [newLine()]);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const clients = useQuery({ queryKey: ["clients", "orders-form"], queryFn: () => clientsApi.list({ limit: 500 }) });
   const set = (key: number, patch: Partial<Line>) => setLines((all) => all.map((l) => (l.key === key ? { ...l, ...patch } : l)));
 
   const save = async () => {
     if (!number.trim() || !clientId) return void toast.error("Completează numărul comenzii și clientul.");
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await customerOrdersApi.create({
         client_id: Number(clientId),
         number: number.trim(),
@@ -49,7 +48,6 @@ function NewOrderForm({ onCreated }: { onCreated: () => void }) {
       setLines([newLine()]);
       onCreated();
     }, "Eroare.");
-    setSaving(false);
   };
 
   return (

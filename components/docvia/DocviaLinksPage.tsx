@@ -13,7 +13,7 @@ import { previewSource } from "@/lib/documents/document-kind";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { DocviaDocumentBrowser, type DocviaBrowserActions } from "./DocviaDocumentBrowser";
 import { DocviaLinkForm } from "./DocviaLinkForm";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 const small = "inline-flex items-center gap-1 rounded-md border border-slate-300 bg-white px-2 py-1 text-xs text-slate-700 hover:bg-slate-50";
 const COPIED_MS = 1_500;
@@ -23,7 +23,7 @@ export function DocviaLinksPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const [editing, setEditing] = useState<DocviaLink | "new" | null>(null);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const [copied, setCopied] = useState<string | number | null>(null);
   const appliedPeriod = useRef<Period | null>(null);
   const links = useQuery({ queryKey: ["docvia-links", companyId], queryFn: () => docviaApi.listLinks(), enabled: companyId !== null });
@@ -56,15 +56,13 @@ export function DocviaLinksPage() {
 
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["docvia-links"] });
   const save = async (body: LinkFormBody) => {
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       if (editing === "new") await docviaApi.createLink(body);
       else if (editing) await docviaApi.updateLink(editing.id, body);
       done(editing === "new" ? "Link creat — copiază-l și trimite-l contabilului." : "Link actualizat.");
       setEditing(null);
       await refetch();
     }, "Salvarea a eșuat.");
-    setSaving(false);
   };
   const copy = async (link: DocviaLink) => {
     try {
@@ -100,12 +98,10 @@ export function DocviaLinksPage() {
     }, "Eroare.");
   };
   const toggle = async (link: DocviaLink) => {
-    try {
+    await saveAndTell(async () => {
       await docviaApi.toggleLink(link.id, !link.is_active);
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const rows = links.data ?? [];

@@ -9,7 +9,6 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { errorText } from "@/lib/api/error-text";
 import {
   eTransportApi,
   eTransportOperationLabels,
@@ -26,7 +25,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 const statusTones: Record<ETransportStatus, BadgeTone> = {
   draft: "grey",
@@ -56,7 +55,7 @@ export function ETransportPage() {
   const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: [q, status] });
   const [formOpen, setFormOpen] = useState(false);
   const [form, setForm] = useState<DeclarationForm>(() => emptyDeclaration(localIsoDate()));
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const list = useQuery({
     queryKey: ["etransport", companyId, page, perPage, status, q],
     queryFn: () => eTransportApi.list({ status, q, limit: perPage, offset }),
@@ -76,24 +75,21 @@ export function ETransportPage() {
   const refetch = () => queryClient.invalidateQueries({ queryKey: ["etransport"] });
   const save = async () => {
     if (!canSaveDeclaration(form, saving)) return;
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const created = await eTransportApi.create(declarationBody(form));
       done(`Declarație ${created.internal_number} salvată (DRAFT).`);
       setFormOpen(false);
       setForm(emptyDeclaration(localIsoDate()));
       await refetch();
     }, "Salvare eșuată.");
-    setSaving(false);
   };
   const submit = async (d: ETransportDeclaration) => {
-    try {
+    await saveAndTell(async () => {
       const answer = await eTransportApi.submit(d.id);
-      toast.info(answer.message, { duration: 6_000 });
+      // A submit kept in the outbox has no answer of the service to show.
+      if (answer.message) toast.info(answer.message, { duration: 6_000 });
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Submit eșuat."));
-    }
+    }, "Submit eșuat.");
   };
   const cancel = async (d: ETransportDeclaration) => {
     if (!(await confirmDialog(`Anulezi declarația ${d.internal_number}?`, { danger: true }))) return;

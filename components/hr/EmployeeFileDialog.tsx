@@ -3,17 +3,15 @@
 import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FileDown, Trash2, Upload } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { equipmentApi, equipmentStatusLabels } from "@/lib/api/equipment";
-import { errorText } from "@/lib/api/error-text";
 import { employeeDocumentTypeLabels, hrApi, labelOf, type Employee } from "@/lib/api/hr";
 import { uploadsApi } from "@/lib/api/uploads";
 import { certificateQuery, sanitizeYear } from "@/lib/hr/rules";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { Options } from "@/components/purchases/page-parts";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 /** The employee file: the certificate of employment, the personnel documents and the equipment held. */
 export function EmployeeFileDialog({ employee, onClose }: { employee: Employee; onClose: () => void }) {
@@ -25,39 +23,27 @@ export function EmployeeFileDialog({ employee, onClose }: { employee: Employee; 
   const [incomeYear, setIncomeYear] = useState("");
   const [docType, setDocType] = useState("other");
   const [expiresAt, setExpiresAt] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave } = useSaveAction();
   const picker = useRef<HTMLInputElement>(null);
 
-  const certificate = async () => {
-    setBusy(true);
-    try {
-      await hrApi.generated.employeeCertificate(employee.id, certificateQuery(purpose, includeSalary, incomeYear));
-    } catch (error) {
-      toast.error(errorText(error, "Generare eșuată."));
-    }
-  };
+  const certificate = () => runSave(() => hrApi.generated.employeeCertificate(employee.id, certificateQuery(purpose, includeSalary, incomeYear)), "Generare eșuată.");
 
   const upload = async (file: File) => {
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    await runSave(async (done) => {
       const asset = await uploadsApi.upload(file, "contract");
       await hrApi.documents.add(employee.id, { doc_type: docType, name: file.name, media_asset_id: asset.id, expires_at: expiresAt || null });
       done("Document adăugat.");
       setExpiresAt("");
       await queryClient.invalidateQueries({ queryKey: ["hr-docs", employee.id] });
     }, "Încărcare eșuată.");
-    setBusy(false);
     if (picker.current) picker.current.value = "";
   };
 
-  const remove = async (documentId: number) => {
-    try {
+  const remove = (documentId: number) =>
+    saveAndTell(async () => {
       await hrApi.documents.remove(employee.id, documentId);
       await queryClient.invalidateQueries({ queryKey: ["hr-docs", employee.id] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+    }, "Eroare.");
 
   const documents = docs.data ?? [];
   const items = equipment.data ?? [];

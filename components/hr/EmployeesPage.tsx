@@ -33,16 +33,19 @@ function AlertsBanner({ alerts }: { alerts: HrAlert[] }) {
   return (
     <section aria-label="Alerte HR (30 zile)" className="rounded-xl border border-amber-200 bg-amber-50 p-3">
       <h2 className="mb-2 text-sm font-semibold text-amber-900">Alerte HR (30 zile)</h2>
-      <ul className="grid gap-1 text-sm sm:grid-cols-2 lg:grid-cols-3">
+      {/* Three columns only where each entry fits one line beside the side menu. */}
+      <ul className="grid gap-x-4 gap-y-1 text-sm sm:grid-cols-2 2xl:grid-cols-3">
         {alerts.slice(0, 9).map((a, i) => {
           const { icon: Icon, className } = ownEntry(ALERT_ICONS, a.kind) ?? ALERT_ICONS.doc_expiry;
           const days = alertDaysText(a.days_left);
           return (
-            <li key={`${a.kind}-${a.employee_name}-${i}`} className="flex items-center gap-1.5" data-testid="hr-alert">
-              <Icon className={`h-4 w-4 ${className}`} aria-hidden />
-              <span className="font-medium">{a.employee_name}</span>
-              <span className="text-slate-600">· {a.label}</span>
-              <span className={days.urgent ? "font-bold text-red-700" : "text-slate-500"}>{days.text}</span>
+            <li key={`${a.kind}-${a.employee_name}-${i}`} className="flex min-w-0 items-start gap-1.5" data-testid="hr-alert">
+              <Icon className={`mt-0.5 h-4 w-4 shrink-0 ${className}`} aria-hidden />
+              {/* One run of text: the parts do not each wrap in a column of their own. */}
+              <span className="min-w-0">
+                <span className="font-medium">{a.employee_name}</span> <span className="text-slate-600">· {a.label}</span>{" "}
+                <span className={days.urgent ? "font-bold text-red-700" : "text-slate-500"}>{days.text}</span>
+              </span>
             </li>
           );
         })}

@@ -3,15 +3,13 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Calculator, FileDown, LoaderCircle } from "lucide-react";
-import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
 import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi, payrollStatusColors, payrollStatusLabels, type PayrollRow } from "@/lib/api/hr";
 import { MONTH_NAMES, payrollCell, payrollTotals, roAmount } from "@/lib/hr/rules";
 import { Badge, MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { ownEntry } from "@/lib/format/own-key";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const AMOUNTS: Array<keyof PayrollRow> = ["gross_salary", "cas", "cass", "personal_deduction", "income_tax", "net_salary", "cam", "total_employer_cost"];
 // The contributions leave the sheet for the employee's line first, so gross, net, cost and the payslip stay in sight.
@@ -30,8 +28,8 @@ export function PayrollPage() {
   const queryClient = useQueryClient();
   const now = new Date();
   const [period, setPeriod] = useState({ year: now.getFullYear(), month: now.getMonth() + 1 });
-  const [running, setRunning] = useState(false);
-  const [downloading, setDownloading] = useState<number | null>(null);
+  // "run" is the sheet's calculation; a number, that row's payslip.
+  const actions = useSaveAction<"run" | number>();
   const sheet = useQuery({
     queryKey: ["hr-payroll", companyId, period.year, period.month],
     queryFn: () => hrApi.payroll.list(period),
@@ -39,24 +37,19 @@ export function PayrollPage() {
     staleTime: 30_000,
   });
 
-  const run = async () => {
-    setRunning(true);
-    await saveAndTell(async (done) => {
-      const rows = await hrApi.payroll.run(period);
-      done(`Salarii calculate pentru ${Array.isArray(rows) ? rows.length : 0} angajați.`);
-      await queryClient.invalidateQueries({ queryKey: ["hr-payroll", companyId] });
-    }, "Calcul eșuat.");
-    setRunning(false);
-  };
+  const run = () =>
+    actions.runSave(
+      async (done) => {
+        const rows = await hrApi.payroll.run(period);
+        done(`Salarii calculate pentru ${Array.isArray(rows) ? rows.length : 0} angajați.`);
+        await queryClient.invalidateQueries({ queryKey: ["hr-payroll", companyId] });
+      },
+      "Calcul eșuat.",
+      undefined,
+      "run",
+    );
 
-  const download = async (id: number) => {
-    setDownloading(id);
-    try {
-      await hrApi.payroll.payslipDownload(id);
-    } catch (error) {
-      toast.error(errorText(error, "Descărcare eșuată."));
-    }
-  };
+  const download = (id: number) => actions.runSave(() => hrApi.payroll.payslipDownload(id), "Descărcare eșuată.", undefined, id);
 
   const rows = sheet.data ?? [];
   const totals = payrollTotals(rows);
@@ -66,7 +59,7 @@ export function PayrollPage() {
       <PageTitle title="Salarizare" subtitle="Stat de plată: contribuții, impozit, salariu net și cost angajator." />
       <div className="flex flex-wrap items-end gap-3">
         <MonthYearPicker idPrefix="pay" year={period.year} month={period.month} onChange={(year, month) => setPeriod({ year, month })} />
-        <button type="button" className={primaryButton} disabled={running || companyId === null} onClick={() => void run()}>
+        <button type="button" className={primaryButton} disabled={actions.isSaving("run") || companyId === null} onClick={() => void run()}>
           <Calculator className="h-4 w-4" aria-hidden /> Calculează salarii
         </button>
       </div>
@@ -111,8 +104,8 @@ export function PayrollPage() {
                 <Badge className={ownEntry(payrollStatusColors, r.status)}>{ownEntry(payrollStatusLabels, r.status) ?? r.status}</Badge>
               </td>
               <td className="px-3 py-2">
-                <button type="button" title="Descarcă fluturaș" aria-label={`Descarcă fluturaș ${r.employee_name}`} className={smallButton} disabled={downloading === r.id} onClick={() => void download(r.id)}>
-                  {downloading === r.id ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <FileDown className="h-3.5 w-3.5" aria-hidden />}
+                <button type="button" title="Descarcă fluturaș" aria-label={`Descarcă fluturaș ${r.employee_name}`} className={smallButton} disabled={actions.isSaving(r.id)} onClick={() => void download(r.id)}>
+                  {actions.isSaving(r.id) ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <FileDown className="h-3.5 w-3.5" aria-hidden />}
                 </button>
               </td>
             </tr>

@@ -200,7 +200,7 @@ export function RevisalPage() {
                   <td className={`px-3 py-2 tabular-nums ${wideColumn}`}>{formatRoDate(r.start_date)}</td>
                   <td className="px-3 py-2">{r.status}</td>
                   <td className="px-3 py-2">
-                    {r.transmitted ? <span className="text-emerald-700">Transmis {(r.transmitted_at ?? "").slice(0, 10)}</span> : <span className="text-amber-700">Netransmis</span>}
+                    {r.transmitted ? <span className="whitespace-nowrap text-emerald-700">Transmis {(r.transmitted_at ?? "").slice(0, 10)}</span> : <span className="text-amber-700">Netransmis</span>}
                   </td>
                   <td className="px-3 py-2">
                     <div className="flex flex-wrap gap-1">

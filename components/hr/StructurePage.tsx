@@ -3,11 +3,10 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
-import { errorText } from "@/lib/api/error-text";
 import { hrApi } from "@/lib/api/hr";
 import { PageTitle, useCompanyId } from "./hr-ui";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 /** "/hr/structura": departments with their managers, and positions. */
 export function StructurePage() {
@@ -19,28 +18,24 @@ export function StructurePage() {
   const employees = useQuery({ queryKey: ["hr-emp-picker"], queryFn: () => hrApi.employees.list({ active_only: true }), enabled });
   const [dept, setDept] = useState({ name: "", code: "" });
   const [post, setPost] = useState({ name: "", cor_code: "" });
-  const [busy, setBusy] = useState<"dept" | "post" | null>(null);
+  const adding = useSaveAction<"dept" | "post">();
 
-  const run = async (write: () => Promise<unknown>, key: string, after?: () => void) => {
-    try {
-      await write();
-      after?.();
-      await queryClient.invalidateQueries({ queryKey: [key] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
+  // A write with no text of its own: the save path still says when it waits in the outbox.
+  const run = (write: () => Promise<unknown>, key: string, after?: () => void, queued?: string) =>
+    saveAndTell(
+      async () => {
+        await write();
+        after?.();
+        await queryClient.invalidateQueries({ queryKey: [key] });
+      },
+      "Eroare.",
+      queued,
+    );
 
-  const addDepartment = async () => {
-    setBusy("dept");
-    await run(() => hrApi.departments.create({ name: dept.name.trim(), code: dept.code.trim() }), "hr-departments", () => setDept({ name: "", code: "" }));
-    setBusy(null);
-  };
-  const addPosition = async () => {
-    setBusy("post");
-    await run(() => hrApi.positions.create({ name: post.name.trim(), cor_code: post.cor_code.trim() }), "hr-positions", () => setPost({ name: "", cor_code: "" }));
-    setBusy(null);
-  };
+  const addDepartment = () =>
+    adding.runBusy(() => run(() => hrApi.departments.create({ name: dept.name.trim(), code: dept.code.trim() }), "hr-departments", () => setDept({ name: "", code: "" }), "departamentul"), "dept");
+  const addPosition = () =>
+    adding.runBusy(() => run(() => hrApi.positions.create({ name: post.name.trim(), cor_code: post.cor_code.trim() }), "hr-positions", () => setPost({ name: "", cor_code: "" }), "postul"), "post");
 
   return (
     <div className="space-y-4">
@@ -51,7 +46,7 @@ export function StructurePage() {
           <div className="flex gap-2">
             <input aria-label="Nume departament" placeholder="Nume departament" value={dept.name} onChange={(e) => setDept({ ...dept, name: e.target.value })} className={inputClass} />
             <input aria-label="Cod" placeholder="Cod" value={dept.code} onChange={(e) => setDept({ ...dept, code: e.target.value })} className={`${inputClass} w-24`} />
-            <button type="button" aria-label="Adaugă departament" disabled={!dept.name.trim() || busy === "dept"} onClick={() => void addDepartment()} className={primaryButton}>
+            <button type="button" aria-label="Adaugă departament" disabled={!dept.name.trim() || adding.isSaving("dept")} onClick={() => void addDepartment()} className={primaryButton}>
               <Plus className="h-4 w-4" aria-hidden />
             </button>
           </div>
@@ -94,7 +89,7 @@ export function StructurePage() {
           <div className="flex gap-2">
             <input aria-label="Denumire post" placeholder="Denumire post" value={post.name} onChange={(e) => setPost({ ...post, name: e.target.value })} className={inputClass} />
             <input aria-label="Cod COR" placeholder="Cod COR" value={post.cor_code} onChange={(e) => setPost({ ...post, cor_code: e.target.value })} className={`${inputClass} w-28`} />
-            <button type="button" aria-label="Adaugă post" disabled={busy === "post"} onClick={() => void addPosition()} className={primaryButton}>
+            <button type="button" aria-label="Adaugă post" disabled={adding.isSaving("post")} onClick={() => void addPosition()} className={primaryButton}>
               <Plus className="h-4 w-4" aria-hidden />
             </button>
           </div>

@@ -8,7 +8,7 @@ import { hrApi, type TimesheetRow } from "@/lib/api/hr";
 import { MONTH_NAMES, TIMESHEET_FIELDS, mergeTimesheet, timesheetValues, wholeNumber, type TimesheetField } from "@/lib/hr/rules";
 import { MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { ownEntry } from "@/lib/format/own-key";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** What the fields show: the typed text, read as a whole number only when saved. */
 type RowText = Record<TimesheetField, string>;
@@ -33,7 +33,7 @@ export function TimesheetPage() {
   const dirty = useRef(new Set<number>());
   const justSaved = useRef<number | null>(null);
   const loadedFor = useRef("");
-  const [saving, setSaving] = useState<number | null>(null);
+  const rowSaves = useSaveAction<number>();
 
   const sheet = useQuery({
     queryKey: ["hr-timesheets", companyId, period.year, period.month],
@@ -66,14 +66,17 @@ export function TimesheetPage() {
   const save = async (row: TimesheetRow) => {
     const typed = ownEntry(values, row.employee_id) ?? rowText(row);
     const numbers = Object.fromEntries(TIMESHEET_FIELDS.map((f) => [f, wholeNumber(typed[f])])) as Record<TimesheetField, number>;
-    setSaving(row.employee_id);
-    await saveAndTell(async (done) => {
-      await hrApi.timesheets.upsert({ employee_id: row.employee_id, year: period.year, month: period.month, ...numbers });
-      done("Pontaj salvat.");
-      justSaved.current = row.employee_id;
-      await queryClient.invalidateQueries({ queryKey: ["hr-timesheets", companyId] });
-    }, "Salvare eșuată.");
-    setSaving(null);
+    await rowSaves.runSave(
+      async (done) => {
+        await hrApi.timesheets.upsert({ employee_id: row.employee_id, year: period.year, month: period.month, ...numbers });
+        done("Pontaj salvat.");
+        justSaved.current = row.employee_id;
+        await queryClient.invalidateQueries({ queryKey: ["hr-timesheets", companyId] });
+      },
+      "Salvare eșuată.",
+      undefined,
+      row.employee_id,
+    );
   };
 
   const changePeriod = (year: number, month: number) => {
@@ -127,8 +130,8 @@ export function TimesheetPage() {
                   )}
                 </td>
                 <td className="px-3 py-2">
-                  <button type="button" title="Salvează rândul" aria-label={`Salvează ${row.employee_name}`} disabled={saving !== null} onClick={() => void save(row)} className={smallButton}>
-                    {saving === row.employee_id ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <Save className="h-3.5 w-3.5" aria-hidden />}
+                  <button type="button" title="Salvează rândul" aria-label={`Salvează ${row.employee_name}`} disabled={rowSaves.saving} onClick={() => void save(row)} className={smallButton}>
+                    {rowSaves.isSaving(row.employee_id) ? <LoaderCircle className="h-3.5 w-3.5 animate-spin" aria-hidden /> : <Save className="h-3.5 w-3.5" aria-hidden />}
                     Salvează
                   </button>
                 </td>

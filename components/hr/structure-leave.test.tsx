@@ -2,8 +2,9 @@ import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
-import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
+import { BROWSER_API, DESKTOP_API, enterDesktop, resetWorld, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import { countOutbox } from "@/lib/offline/outbox";
 import { LeavePage } from "./LeavePage";
 import { StructurePage } from "./StructurePage";
 
@@ -36,6 +37,28 @@ describe("the structure page", () => {
     await userEvent.selectOptions(select, "");
     await waitFor(() => expect(patches).toEqual([{ name: "Vânzări", manager_id: 3 }, { name: "Vânzări", manager_id: null }]));
     expect(screen.getByText("Niciun post.")).toBeInTheDocument();
+  });
+});
+
+describe("the structure page with device storage on and the service down", () => {
+  it("says a new department waits in the outbox, and its button is free for the next one", async () => {
+    enterDesktop();
+    signIn();
+    setOfflineMode(true);
+    service.use(
+      http.get(`${DESKTOP_API}/hr/departamente`, () => HttpResponse.json([])),
+      http.get(`${DESKTOP_API}/hr/posturi`, () => HttpResponse.json([])),
+      http.get(`${DESKTOP_API}/hr/angajati`, () => HttpResponse.json([])),
+      http.post(`${DESKTOP_API}/hr/departamente`, () => HttpResponse.error()),
+    );
+    renderPage(<StructurePage />);
+    await userEvent.type(await screen.findByLabelText("Nume departament"), "Logistică");
+    await userEvent.click(screen.getByRole("button", { name: "Adaugă departament" }));
+    await waitFor(() => expect(toasts.info).toHaveBeenCalledWith("Fără conexiune: departamentul se trimite când revine rețeaua."));
+    expect(await countOutbox()).toBe(1);
+    expect(toasts.error).not.toHaveBeenCalled();
+    await userEvent.type(screen.getByLabelText("Nume departament"), "Depozit");
+    expect(screen.getByRole("button", { name: "Adaugă departament" })).toBeEnabled();
   });
 });
 

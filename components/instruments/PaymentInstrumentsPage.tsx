@@ -17,7 +17,7 @@ import { localIsoDate } from "@/lib/sales/due-dates";
 import { exact, toNumber } from "@/lib/sales/exact";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 type Direction = "incoming" | "outgoing";
 
@@ -56,7 +56,7 @@ export function PaymentInstrumentsPage() {
   const queryClient = useQueryClient();
   const [direction, setDirection] = useState<Direction | null>(null);
   const [form, setForm] = useState<InstrumentForm | null>(null);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const list = useQuery({
     queryKey: ["instruments", companyId, direction],
     queryFn: () => paymentInstrumentsApi.list(direction ? { direction } : {}),
@@ -96,14 +96,12 @@ export function PaymentInstrumentsPage() {
       toast.error(problem);
       return;
     }
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await paymentInstrumentsApi.create({ ...form, series_number: form.series_number.trim(), amount: toNumber(exact(form.amount)) });
       done("Instrument adăugat.");
       setForm(null);
       await refetch();
     }, "Eroare.");
-    setSaving(false);
   };
   const set = <K extends keyof InstrumentForm>(key: K, value: InstrumentForm[K]) => setForm((f) => (f ? { ...f, [key]: value } : f));
   const rows = list.data ?? [];

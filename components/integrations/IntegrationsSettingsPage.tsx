@@ -16,7 +16,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { firstTimeThisPage } from "@/lib/ui/once-per-page";
 import { AnafCard, anafStatusQueryKey } from "./AnafCard";
 import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 // The first card paints with the page; the others follow it, the import dialog comes with its first opening.
 const stripeCard = onDemand(() => import("./StripeCard"));
@@ -35,7 +35,7 @@ export function IntegrationsSettingsPage() {
   const StripeCard = useOnDemand(stripeCard, true)?.StripeCard;
   const [accounts, banking] = useOnDemand(accountCards, true) ?? [];
   const VelmoraSection = useOnDemand(velmoraSection, true)?.VelmoraSection;
-  const [syncing, setSyncing] = useState(false);
+  const { saving: syncing, runSave: runSyncing } = useSaveAction();
   const [finalizing, setFinalizing] = useState(false);
 
   // The return from an outside party is acted on once, even when the page mounts twice.
@@ -80,13 +80,11 @@ export function IntegrationsSettingsPage() {
   const syncSpv = async () => {
     if (syncing) return;
     if (!(await confirmDialog("Sincronizezi facturile primite din SPV pentru ultimele 30 de zile?"))) return;
-    setSyncing(true);
-    await saveAndTell(async (done) => {
+    await runSyncing(async (done) => {
       const answer = await eFacturaApi.syncSpv(30);
       done(answer.message ?? "");
       await queryClient.invalidateQueries({ queryKey: ["supplier-invoices"] });
     }, "Sincronizare SPV eșuată.");
-    setSyncing(false);
   };
 
   return (

@@ -9,7 +9,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { velmoraApi, velmoraStatusQueryKey, type VelmoraCleanup } from "@/lib/api/velmora";
 import { useAuthStore } from "@/lib/auth/store";
 import { canConnectVelmora, cleanupNeedsConfirmation, defaultVelmoraForm, keptOrdersLine, reconcileText, velmoraConnectBody, type VelmoraForm } from "@/lib/integrations/velmora";
-import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
+import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -24,17 +24,13 @@ export function VelmoraSection() {
   const status = useQuery({ queryKey: key, queryFn: () => velmoraApi.getStatus(), staleTime: 30_000, enabled: companyId !== null && companyId !== undefined });
   const [formOpen, setFormOpen] = useState(false);
   const [form, setForm] = useState<VelmoraForm>(defaultVelmoraForm);
-  const [busy, setBusy] = useState<string | null>(null);
+  const actions = useSaveAction();
   const [dryRun, setDryRun] = useState<VelmoraCleanup | null>(null);
 
   if (status.isLoading || !status.data?.available) return null;
   const s = status.data;
   const reload = () => queryClient.invalidateQueries({ queryKey: key });
-  const run = async (name: string, action: SaveWrite, failure: string) => {
-    setBusy(name);
-    await saveAndTell(action, failure);
-    setBusy(null);
-  };
+  const run = (name: string, action: SaveWrite, failure: string) => actions.runSave(action, failure, undefined, name);
   const set = (patch: Partial<VelmoraForm>) => setForm((f) => ({ ...f, ...patch }));
 
   const connect = () =>
@@ -66,7 +62,7 @@ export function VelmoraSection() {
             <button
               type="button"
               className={button}
-              disabled={busy !== null}
+              disabled={actions.saving}
               title="Importă comenzile plătite care nu au ajuns automat în ERP"
               onClick={() =>
                 void run(
@@ -84,7 +80,7 @@ export function VelmoraSection() {
             <button
               type="button"
               className={button}
-              disabled={busy !== null}
+              disabled={actions.saving}
               onClick={() =>
                 void run(
                   "test",
@@ -96,12 +92,12 @@ export function VelmoraSection() {
                 )
               }
             >
-              {busy === "test" ? "…" : "Testează conexiunea"}
+              {actions.isSaving("test") ? "…" : "Testează conexiunea"}
             </button>
             <button
               type="button"
               className={button}
-              disabled={busy !== null}
+              disabled={actions.saving}
               title="Șterge din ERP comenzile importate din magazin (cu confirmare)"
               onClick={() =>
                 void run(
@@ -120,7 +116,7 @@ export function VelmoraSection() {
             <button
               type="button"
               className={button}
-              disabled={busy !== null}
+              disabled={actions.saving}
               onClick={() =>
                 void run(
                   "disconnect",
@@ -168,8 +164,8 @@ export function VelmoraSection() {
                   <button type="button" className={button} onClick={() => setFormOpen(false)}>
                     Anulează
                   </button>
-                  <button type="button" className={primary} disabled={busy !== null || !canConnectVelmora(form)} onClick={() => void connect()}>
-                    {busy === "connect" ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
+                  <button type="button" className={primary} disabled={actions.saving || !canConnectVelmora(form)} onClick={() => void connect()}>
+                    {actions.isSaving("connect") ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : null}
                     Conectează
                   </button>
                 </div>
@@ -180,17 +176,17 @@ export function VelmoraSection() {
       </div>
       <PanelDialog
         open={dryRun !== null}
-        onClose={() => busy === null && setDryRun(null)}
+        onClose={() => !actions.saving && setDryRun(null)}
         title="Confirmă ștergerea importurilor din magazin"
         footer={
           <div className="flex justify-end gap-2">
-            <button type="button" className={button} disabled={busy !== null} onClick={() => setDryRun(null)}>
+            <button type="button" className={button} disabled={actions.saving} onClick={() => setDryRun(null)}>
               Anulează
             </button>
             <button
               type="button"
               className="rounded-md bg-red-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-red-700 disabled:opacity-50"
-              disabled={busy !== null}
+              disabled={actions.saving}
               onClick={() =>
                 void run(
                   "cleanup",

@@ -9,7 +9,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { canImport, defaultBalancesDate, migrationKinds, type MigrationKind } from "@/lib/settings/migration";
 import { displayText, listOf } from "@/lib/format/display-text";
 import { SettingsSection } from "@/components/settings/SettingsSection";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 
@@ -20,7 +20,7 @@ export function MigrationImportPage() {
   const [file, setFile] = useState<File | null>(null);
   const [warehouseId, setWarehouseId] = useState("");
   const [date, setDate] = useState(defaultBalancesDate);
-  const [running, setRunning] = useState(false);
+  const { saving: running, runSave: runRunning } = useSaveAction();
   const [result, setResult] = useState<MigrationImportResult | null>(null);
   const warehouses = useQuery({
     queryKey: ["warehouses", companyId, "import"],
@@ -31,8 +31,7 @@ export function MigrationImportPage() {
 
   const run = async () => {
     if (!file) return;
-    setRunning(true);
-    await saveAndTell(async (done) => {
+    await runRunning(async (done) => {
       const answer =
         kind === "furnizori"
           ? await migrationImportApi.suppliers(file)
@@ -42,7 +41,6 @@ export function MigrationImportPage() {
       setResult(answer);
       done(`Import: ${displayText(answer.created)} înregistrări, ${displayText(answer.errors)} erori.`);
     }, "Import eșuat.");
-    setRunning(false);
   };
 
   return (

@@ -18,7 +18,7 @@ import {
 import { COMPANY_SETTINGS_STALE_MS, companySettingsCalls, companySettingsQueryKey, defaultInvoicingSettings } from "@/lib/api/settings";
 import { money2, numberOrZero, offerLineTotal, offerTotals } from "@/lib/offers/offer-totals";
 import { OfferClientPicker } from "./OfferClientPicker";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 interface Line {
   key: number;
@@ -63,7 +63,7 @@ export function NewOfferForm({ clients, onClose }: { clients: readonly Client[];
   const [validUntil, setValidUntil] = useState("");
   const [currency, setCurrency] = useState<OfferCurrency>("RON");
   const [lines, setLines] = useState<Line[]>(() => [newLine()]);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
 
   const templates = useQuery({ queryKey: activeOfferTemplatesQueryKey, queryFn: () => offerTemplatesApi.list({ active_only: true }) });
   const settings = useQuery({ queryKey: companySettingsQueryKey, queryFn: () => companySettingsCalls.getSettings(), staleTime: COMPANY_SETTINGS_STALE_MS });
@@ -76,14 +76,12 @@ export function NewOfferForm({ clients, onClose }: { clients: readonly Client[];
   const save = async () => {
     if (!client) return void toast.error("Selectează un client.");
     if (lines.length === 0 || lines.some((l) => !l.name.trim())) return void toast.error("Adaugă cel puțin o linie cu nume produs/serviciu.");
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const offer = await offersApi.create(newOfferBody({ client, title, validUntil, currency, templateId, lines }));
       done(`Ofertă ${offer.number} creată.`);
       await queryClient.invalidateQueries({ queryKey: offersQueryKey });
       onClose();
     }, "Eroare la creare.");
-    setSaving(false);
   };
 
   const cell = "px-1 py-1";

@@ -34,6 +34,7 @@ import {
 } from "@/lib/offers/editor-fields";
 import { createOfferAutosave, type OfferAutosave, type SaveState } from "@/lib/offers/offer-autosave";
 import { money2 } from "@/lib/offers/offer-totals";
+import { queuedText } from "@/lib/offline/queued-write";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
@@ -62,10 +63,12 @@ function SaveIndicator({ state, savedAt }: { state: SaveState; savedAt: Date | n
         ? "Modificări nesalvate"
         : state === "error"
           ? "Eroare la salvare"
-          : state === "saved" && savedAt
+          : state === "queued"
+            ? queuedText("oferta")
+            : state === "saved" && savedAt
             ? `Salvat la ${savedAt.toLocaleTimeString("ro-RO", { hour: "2-digit", minute: "2-digit" })}`
             : "";
-  const tone = state === "error" ? "text-red-700" : state === "dirty" ? "text-amber-700" : "text-slate-500";
+  const tone = state === "error" ? "text-red-700" : state === "dirty" || state === "queued" ? "text-amber-700" : "text-slate-500";
   return (
     <span role="status" aria-live="polite" className={`text-xs ${tone}`}>
       {text}
@@ -301,7 +304,8 @@ export function OfferEditorPage() {
         </div>
       </header>
 
-      <div className="grid gap-4 lg:grid-cols-[minmax(0,1fr)_16rem]">
+      {/* The side panel goes under the form below 1280 px: beside it, the fields cut their values. */}
+      <div className="grid gap-4 xl:grid-cols-[minmax(0,1fr)_16rem]">
         <div className="min-w-0 space-y-4">
           <Section title="Detalii ofertă (titlu, dată, monedă)">
             <div className="grid gap-3 md:grid-cols-2">

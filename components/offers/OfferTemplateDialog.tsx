@@ -14,7 +14,7 @@ import {
 } from "@/lib/api/offers";
 import { emptyOfferDocument } from "@/lib/offers/blocks";
 import { OfferBlockEditor } from "./OfferBlockEditor";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const CATEGORIES = Object.keys(offerTemplateCategoryLabels) as OfferTemplateCategory[];
 const NEW_FOOTER = "Document comercial confidențial - valabil conform termenilor din ofertă";
@@ -37,7 +37,7 @@ function formOf(t: OfferTemplate | null): OfferTemplateWrite {
 export function OfferTemplateDialog({ template, onClose }: { template: OfferTemplate | null | undefined; onClose: () => void }) {
   const queryClient = useQueryClient();
   const [form, setForm] = useState<OfferTemplateWrite>(() => formOf(template ?? null));
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const open = template !== undefined;
 
   useEffect(() => {
@@ -49,8 +49,7 @@ export function OfferTemplateDialog({ template, onClose }: { template: OfferTemp
 
   const save = async () => {
     if (!valid) return;
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const body = { ...form, name: form.name.trim() };
       if (template) await offerTemplatesApi.update(template.id, body);
       else await offerTemplatesApi.create(body);
@@ -58,7 +57,6 @@ export function OfferTemplateDialog({ template, onClose }: { template: OfferTemp
       await queryClient.invalidateQueries({ queryKey: offerTemplatesQueryKey });
       onClose();
     }, "Salvare eșuată.");
-    setSaving(false);
   };
 
   return (

@@ -1,15 +1,14 @@
 "use client";
 
-import { useState, type ReactNode } from "react";
+import { type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Loader2 } from "lucide-react";
-import { toast } from "sonner";
 import { buttonClass } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
 import type { ModuleStatus } from "@/lib/api/pos";
 import { useAuthStore } from "@/lib/auth/store";
 import { moduleTexts, type OperationsModule } from "@/lib/stock/operations-rules";
-import { startSave } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /**
  * The gate of an operational module's page: a company must be selected and the module switched
@@ -30,7 +29,7 @@ export function ModuleSwitch({
 }) {
   const queryClient = useQueryClient();
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusySave } = useSaveAction();
   const query = useQuery({ queryKey: [queryKey, companyId], queryFn: status, enabled: companyId !== null });
   const texts = moduleTexts[module];
   if (companyId === null) return <p className="text-sm text-slate-600">Selectați o firmă.</p>;
@@ -48,17 +47,11 @@ export function ModuleSwitch({
     );
   if (query.data?.enabled) return <>{children}</>;
   const activate = async () => {
-    setBusy(true);
-    const outcome = startSave();
-    try {
+    await runBusySave(async (done) => {
       await enable();
-      outcome.done(texts.success);
+      done(texts.success);
       await queryClient.invalidateQueries({ queryKey: [queryKey] });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    } finally {
-      setBusy(false);
-    }
+    }, "Eroare.");
   };
   return (
     <div className="mx-auto max-w-lg space-y-3 rounded-xl border border-slate-200 bg-white p-6 text-center">

@@ -10,7 +10,7 @@ import { formNumber } from "@/lib/purchases/product-form";
 import { lineAmount, receiptTotal, zeroAsEmpty } from "@/lib/stock/operations-rules";
 import { ModuleSwitch } from "./ModuleSwitch";
 import { gateReads } from "@/components/ui/read-gate";
-import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
+import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
 
 function CashRegister() {
   const queryClient = useQueryClient();
@@ -23,12 +23,10 @@ function CashRegister() {
   const [quantity, setQuantity] = useState("1");
   const [price, setPrice] = useState(0);
   const [lines, setLines] = useState<PosLine[]>([]);
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusyWrite } = useSaveAction();
 
   const run = async (work: SaveWrite) => {
-    setBusy(true);
-    await saveAndTell(work, "Eroare.");
-    setBusy(false);
+    await runBusyWrite(work, "Eroare.");
   };
   const refetch = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["pos-registers"] }), queryClient.invalidateQueries({ queryKey: ["pos-sessions"] })]);
 

@@ -21,7 +21,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { splitQuickAdd, todaysActions, wholeRo } from "@/lib/opportunities/pipeline";
 import { OpportunityCard } from "./OpportunityCard";
 import { ownEntry } from "@/lib/format/own-key";
-import { startSave } from "@/components/ui/use-save-action";
+import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // Drag and drop comes with the board, not with every page's first load.
 const BoardColumns = dynamic(() => import("./BoardColumns"), {
@@ -83,11 +83,9 @@ export function OpportunitiesBoard() {
   const today = useMemo(() => todaysActions(health.data ?? [], deals), [health.data, deals]);
 
   const move = async (o: Opportunity, stage: OpportunityStage) => {
-    try {
+    await saveAndTell(async () => {
       await opportunitiesApi.updateStage(o.id, stage);
-    } catch (error) {
-      toast.error(errorText(error, "Update eșuat."));
-    }
+    }, "Update eșuat.");
     await refetchAll();
   };
 

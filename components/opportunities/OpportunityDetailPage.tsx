@@ -120,8 +120,10 @@ export function OpportunityDetailPage() {
   const sendComment = async () => {
     const body = comment.trim();
     if (!body) return;
+    const outcome = startSave();
     try {
       await opportunitiesApi.addComment(o.id, body);
+      outcome.settle();
       setComment("");
       await queryClient.invalidateQueries({ queryKey: ["oportunitate-comentarii", id] });
     } catch {

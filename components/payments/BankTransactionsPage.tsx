@@ -4,9 +4,8 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowDownLeft, ArrowUpRight, EyeOff } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { errorText } from "@/lib/api/error-text";
 import { invoicesApi } from "@/lib/api/invoices";
@@ -99,12 +98,10 @@ export function BankTransactionsPage() {
     }, "Sincronizare eșuată.");
 
   const ignore = async (t: BankTransaction) => {
-    try {
+    await saveAndTell(async () => {
       await openBankingApi.ignoreTransaction(t.id);
       await queryClient.invalidateQueries({ queryKey: ["bank-transactions"] });
-    } catch (error) {
-      toast.error(errorText(error, "Operațiune eșuată."));
-    }
+    }, "Operațiune eșuată.");
   };
 
   return (

@@ -169,12 +169,12 @@ export function PaymentsPage() {
           >
             {rows.map((p) => (
               <tr key={p.id} data-testid="payment-row" className={p.status === "cancelled" ? "text-slate-400" : ""}>
-                <td className="whitespace-nowrap px-3 py-2">{p.payment_date}</td>
-                <td className="px-3 py-2">{p.direction === "incoming" ? "Încasare" : "Decontare"}</td>
-                <td className="px-3 py-2">
-                  {p.client_name || p.supplier_name || "—"}
+                <td className="whitespace-nowrap px-3 py-2">
+                  {p.payment_date}
                   <DroppedFields fields={[listMethodLabel(p.method), p.reference]} />
                 </td>
+                <td className="px-3 py-2">{p.direction === "incoming" ? "Încasare" : "Decontare"}</td>
+                <td className="px-3 py-2">{p.client_name || p.supplier_name || "—"}</td>
                 <td className={`px-3 py-2 ${wideColumn}`}>{listMethodLabel(p.method)}</td>
                 <td className="whitespace-nowrap px-3 py-2 font-medium">{`${amountText(p.amount)} ${p.currency ?? "RON"}`}</td>
                 <td className="px-3 py-2">

@@ -135,12 +135,12 @@ export function ReceiptsPage() {
         >
           {rows.map((p) => (
             <tr key={p.id} data-testid="cash-row">
-              <td className="whitespace-nowrap px-3 py-2">{p.payment_date}</td>
-              <td className={`px-3 py-2 ${wideColumn}`}>{p.direction === "incoming" ? "Încasare" : "Plată"}</td>
-              <td className="px-3 py-2">
-                {p.client_name || p.supplier_name || "—"}
+              <td className="whitespace-nowrap px-3 py-2">
+                {p.payment_date}
                 <DroppedFields fields={[p.direction === "incoming" ? "Încasare" : "Plată", p.cash_account_name]} />
               </td>
+              <td className={`px-3 py-2 ${wideColumn}`}>{p.direction === "incoming" ? "Încasare" : "Plată"}</td>
+              <td className="px-3 py-2">{p.client_name || p.supplier_name || "—"}</td>
               <td className="px-3 py-2">{p.allocations.length ? p.allocations.map((a) => a.invoice_number ?? a.supplier_invoice_number).join(", ") : "Nealocată"}</td>
               <td className="whitespace-nowrap px-3 py-2 font-medium">{`${amountText(p.amount)} ${p.currency ?? "RON"}`}</td>
               <td className="px-3 py-2">

@@ -4,11 +4,9 @@ import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Handshake, Plus, Unlink, Wrench, X } from "lucide-react";
-import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { smallButton } from "@/components/hr/hr-ui";
 import { collaboratorsApi, equipmentApi, equipmentStatusLabels, projectResourcesApi } from "@/lib/api/equipment";
-import { errorText } from "@/lib/api/error-text";
 import { labelOf } from "@/lib/format/own-key";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 
@@ -86,12 +84,10 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
     }, "Eroare.");
   };
   const remove = async (collaboratorId: number) => {
-    try {
+    await saveAndTell(async () => {
       await projectResourcesApi.removeCollaborator(projectId, collaboratorId);
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   const rows = entries.data ?? [];

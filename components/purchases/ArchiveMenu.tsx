@@ -6,7 +6,7 @@ import { Download } from "lucide-react";
 import { supplierInvoicesApi, type ArchiveContent } from "@/lib/api/supplier-invoices";
 import { ARCHIVE_PRESETS, archiveFileName, presetRange } from "@/lib/purchases/archive-range";
 import { buttonClass, Field, inputClass } from "./page-parts";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 /** "Descarcă": the ZIP of the received invoices of a period. */
 export function ArchiveMenu() {
@@ -14,15 +14,13 @@ export function ArchiveMenu() {
   const [content, setContent] = useState<ArchiveContent>("both");
   const [from, setFrom] = useState("");
   const [to, setTo] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusyWrite } = useSaveAction();
   const download = async (dateFrom: string, dateTo: string) => {
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    await runBusyWrite(async (done) => {
       await supplierInvoicesApi.exportZip({ date_from: dateFrom, date_to: dateTo, content }, archiveFileName(dateFrom, dateTo));
       done("Arhiva ZIP se descarcă.");
       setOpen(false);
     }, "Descărcare eșuată.");
-    setBusy(false);
   };
   return (
     <Popover.Root open={open} onOpenChange={setOpen}>

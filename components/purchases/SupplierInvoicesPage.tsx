@@ -25,7 +25,7 @@ import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
 import { failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { saveAndTell, startSave } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 
 // The dialogs and the archive menu come with their first use, not with the page.
 const SupplierInvoicePreview = dynamic(() => import("./SupplierInvoicePreview").then((m) => m.SupplierInvoicePreview), { ssr: false });
@@ -68,7 +68,7 @@ export function SupplierInvoicesPage() {
   const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: [search, reviewOnly] });
   const [days, setDays] = useState(30);
   const [pulling, setPulling] = useState(false);
-  const [importing, setImporting] = useState(false);
+  const { saving: importing, runSave: runImporting } = useSaveAction();
   const [previewId, setPreviewId] = useState<number | null>(null);
   const [settlingId, setSettlingId] = useState<number | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
@@ -100,15 +100,13 @@ export function SupplierInvoicesPage() {
 
   const importFiles = async (files: File[]) => {
     if (files.length === 0) return;
-    setImporting(true);
-    await saveAndTell(async (done) => {
+    await runImporting(async (done) => {
       const result = await supplierInvoicesApi.importXml(files);
       const toasts = importToasts(result);
       done(toasts.success);
       if (toasts.error) toast.error(toasts.error);
       await refetch();
     }, "Import eșuat.");
-    setImporting(false);
   };
 
   const actions = (inv: SupplierInvoice) => {

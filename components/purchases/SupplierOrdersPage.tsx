@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { supplierOrdersApi, supplierOrderStatusLabels, type SupplierOrder } from "@/lib/api/supplier-orders";
 import { supplierItems, suppliersApi } from "@/lib/api/suppliers";
 import { useAuthStore } from "@/lib/auth/store";
@@ -84,18 +84,20 @@ export function SupplierOrdersPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const [open, setOpen] = useState(false);
   const [formKey, setFormKey] = useState(0);
-  const [receiving, setReceiving] = useState<number | null>(null);
+  const receiving = useSaveAction<number>();
   const orders = useQuery({ queryKey: ["purchase-orders", companyId], queryFn: () => supplierOrdersApi.list() });
 
-  const receive = async (o: SupplierOrder) => {
-    setReceiving(o.id);
-    await saveAndTell(async (done) => {
-      await supplierOrdersApi.receive(o.id);
-      done("Factură furnizor creată din comandă.");
-      await Promise.all([queryClient.invalidateQueries({ queryKey: ["purchase-orders"] }), queryClient.invalidateQueries({ queryKey: ["facturi-furnizori"] })]);
-    }, "Eroare.");
-    setReceiving(null);
-  };
+  const receive = (o: SupplierOrder) =>
+    receiving.runSave(
+      async (done) => {
+        await supplierOrdersApi.receive(o.id);
+        done("Factură furnizor creată din comandă.");
+        await Promise.all([queryClient.invalidateQueries({ queryKey: ["purchase-orders"] }), queryClient.invalidateQueries({ queryKey: ["facturi-furnizori"] })]);
+      },
+      "Eroare.",
+      undefined,
+      o.id,
+    );
 
   return (
     <div className="space-y-4">
@@ -134,7 +136,7 @@ export function SupplierOrdersPage() {
                 </td>
                 <td className={cellClass}>
                   {o.status !== "received" && o.status !== "cancelled" ? (
-                    <button type="button" className={buttonClass.small} disabled={receiving === o.id} onClick={() => void receive(o)}>
+                    <button type="button" className={buttonClass.small} disabled={receiving.isSaving(o.id)} onClick={() => void receive(o)}>
                       Recepționează
                     </button>
                   ) : null}

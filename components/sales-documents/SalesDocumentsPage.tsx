@@ -30,7 +30,7 @@ import type { DocumentFormPayload } from "@/lib/sales/document-payload";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { SalesDocumentMenu, salesDocumentDropdown } from "./SalesDocumentMenu";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 // The list paints first; the form and the preview follow it.
 const documentForm = onDemand(() => import("@/components/documents/DocumentForm"));
@@ -108,7 +108,7 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
   const search = useDeferredValue(typed.trim());
   const { page, perPage, offset, setPage, setPerPage } = usePagination({ resetKey: [search] });
   const [creating, setCreating] = useState(false);
-  const [submitting, setSubmitting] = useState(false);
+  const { saving: submitting, runSave: runSubmitting } = useSaveAction();
   const [previewing, setPreviewing] = useState<Invoice | null>(null);
   useLoadWhenIdle(DEFERRED);
   const DocumentForm = useOnDemand(documentForm, creating)?.DocumentForm;
@@ -128,14 +128,12 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
 
   const issue = async (payload: DocumentFormPayload) => {
     if (submitting) return;
-    setSubmitting(true);
-    await saveAndTell(async (done) => {
+    await runSubmitting(async (done) => {
       const created = await invoicesApi.create(salesDocumentCreateBody(kind, payload));
       done(t.issued(created.document_number));
       setCreating(false);
       await reloadList();
     }, "Eroare la emitere.");
-    setSubmitting(false);
   };
 
   const download = async (doc: Invoice) => {

@@ -16,7 +16,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { SignaturePad, type SignaturePadHandle } from "./SignaturePad";
 import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 export const signingMethodOptions: Array<{ value: DefaultSigningMethod; title: string; description: string }> = [
   { value: "ades", title: "1 click cu cert SPV (AdES)", description: "Recomandat. Browser-ul cere certificatul + PIN, ca pe ANAF." },
@@ -57,7 +57,7 @@ function ImagesCard() {
   const [scope, setScope] = useState<SignatureScope>("user");
   const [label, setLabel] = useState("");
   const [isDefault, setIsDefault] = useState(false);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const pad = useRef<SignaturePadHandle>(null);
 
   const open = (mode: "upload" | "draw") => {
@@ -72,14 +72,12 @@ function ImagesCard() {
   };
 
   const send = async (file: Blob) => {
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await signaturesApi.upload({ file, scope, kind, label: label.trim() || undefined, is_default: isDefault });
       done(kind === "stamp" ? "Ștampilă salvată." : "Semnătură salvată.");
       await queryClient.invalidateQueries({ queryKey: ["signature-assets"] });
       close();
     }, "Upload eșuat.");
-    setSaving(false);
   };
 
   const onFile = (file: File | undefined) => {
@@ -246,18 +244,16 @@ export function DefaultMethodCard() {
   const spv = useQuery({ queryKey: ["spv-status"], queryFn: () => signaturesApi.spvStatus(), staleTime: 60_000 });
   const saved: DefaultSigningMethod = company.data?.default_signing_method ?? "ades";
   const [choice, setChoice] = useState<DefaultSigningMethod>(saved);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   useEffect(() => setChoice(saved), [saved]);
 
   const save = async () => {
     if (saving || choice === saved) return;
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await companiesApi.updateCurrent({ default_signing_method: choice });
       done("Metoda implicită de semnare salvată.");
       await queryClient.invalidateQueries({ queryKey: ["company-current"] });
     }, "Nu am putut salva.");
-    setSaving(false);
   };
 
   const colour = spv.data?.badge_color ?? "";
@@ -313,20 +309,18 @@ function MediaCard() {
   const [category, setCategory] = useState<UploadCategory>("imagine");
   const files = useQuery({ queryKey: ["media-assets", category], queryFn: () => uploadsApi.list(category), staleTime: 30_000 });
   const picker = useRef<HTMLInputElement>(null);
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusyWrite } = useSaveAction();
   const list = files.data ?? [];
   const label = uploadCategoryLabels[category];
   const total = list.reduce((sum, f) => sum + (f.size_bytes || 0), 0);
 
   const upload = async (file: File | undefined) => {
     if (!file || busy) return;
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    await runBusyWrite(async (done) => {
       await uploadsApi.upload(file, category);
       done("Fișier încărcat și comprimat.");
       await queryClient.invalidateQueries({ queryKey: ["media-assets"] });
     }, "Upload eșuat.");
-    setBusy(false);
   };
 
   const remove = async (id: string) => {

@@ -10,7 +10,6 @@ import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { apiClient } from "@/lib/api/client";
-import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { apiPath, buildQueryString } from "@/lib/api/url";
 import { useAuthStore } from "@/lib/auth/store";
@@ -125,12 +124,10 @@ export function LotsPage() {
   const refetch = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["lots"] }), queryClient.invalidateQueries({ queryKey: ["lot-alerts"] })]);
 
   const toggle = async (lot: StockLot) => {
-    try {
+    await saveAndTell(async () => {
       await lotsApi.update(lot.id, { is_blocked: !lot.is_blocked });
       await refetch();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const remove = async (lot: StockLot) => {
     if (!(await confirmDialog("Ștergi lotul?", { danger: true }))) return;

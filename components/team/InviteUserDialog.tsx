@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { teamApi, type TeamRole } from "@/lib/api/team";
 import { canInvite, defaultInviteRole, invitationBody } from "@/lib/settings/team";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 
@@ -12,7 +12,7 @@ export function InviteUserDialog({ open, roles, onClose, onInvited }: { open: bo
   const [email, setEmail] = useState("");
   const [fullName, setFullName] = useState("");
   const [role, setRole] = useState("");
-  const [sending, setSending] = useState(false);
+  const { saving: sending, runSave: runSending } = useSaveAction();
 
   useEffect(() => {
     if (open) {
@@ -23,14 +23,12 @@ export function InviteUserDialog({ open, roles, onClose, onInvited }: { open: bo
   }, [open, roles]);
 
   const send = async () => {
-    setSending(true);
-    await saveAndTell(async (done) => {
+    await runSending(async (done) => {
       await teamApi.invite(invitationBody(email, fullName, role));
       done(`Invitație trimisă către ${email}. Email cu link de setare parolă.`);
       onClose();
       onInvited();
     }, "Eroare la invitare.");
-    setSending(false);
   };
 
   const chosen = roles.find((r) => r.slug === role);

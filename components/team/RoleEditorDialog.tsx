@@ -5,7 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { teamApi, teamQueryKeys, type TeamPermission, type TeamRole } from "@/lib/api/team";
 import { canSaveRole, groupFullySelected, groupPermissions, toggleGroup } from "@/lib/settings/team";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none read-only:bg-slate-50";
 
@@ -27,7 +27,7 @@ export function RoleEditorDialog({
   const [name, setName] = useState("");
   const [description, setDescription] = useState("");
   const [selected, setSelected] = useState<string[]>([]);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const detail = useQuery({
     queryKey: teamQueryKeys.roleDetail(role?.id),
     queryFn: () => teamApi.getRole(role!.id),
@@ -46,8 +46,7 @@ export function RoleEditorDialog({
   }, [open, role, detail.data]);
 
   const save = async () => {
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const body = { name: name.trim(), description: description.trim(), permissions: selected };
       if (role) await teamApi.updateRole(role.id, body);
       else await teamApi.createRole(body);
@@ -55,7 +54,6 @@ export function RoleEditorDialog({
       onClose();
       onSaved();
     }, "Eroare.");
-    setSaving(false);
   };
 
   const title = role === null ? "Rol nou" : readOnly ? `Acces — ${role.name}` : `Editează rol — ${role.name}`;

@@ -8,6 +8,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { RoleEditorDialog } from "./RoleEditorDialog";
 import { saveAndTell } from "@/components/ui/use-save-action";
+import { SettingsPageHeader } from "@/components/settings/SettingsPageHeader";
 
 const button = "rounded-md border border-slate-300 bg-white px-2.5 py-1 text-sm text-slate-700 hover:bg-slate-50";
 
@@ -63,15 +64,15 @@ export function RolesPage() {
 
   return (
     <div className="space-y-4">
-      <div className="flex flex-wrap items-start justify-between gap-3">
-        <div>
-          <h1 className="text-2xl font-semibold text-slate-900">Roluri & permisiuni</h1>
-          <p className="text-sm text-slate-600">Creează funcții (IT, Contabil, Dispecer…) și alege exact la ce are acces fiecare.</p>
-        </div>
-        <button type="button" className="rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700" onClick={() => setEditing(null)}>
-          Rol nou
-        </button>
-      </div>
+      <SettingsPageHeader
+        title="Roluri & permisiuni"
+        description="Creează funcții (IT, Contabil, Dispecer…) și alege exact la ce are acces fiecare."
+        action={
+          <button type="button" className="rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700" onClick={() => setEditing(null)}>
+            Rol nou
+          </button>
+        }
+      />
       {own.length > 0 ? (
         <section className="space-y-2">
           <h2 className="text-base font-semibold text-slate-900">Roluri proprii</h2>

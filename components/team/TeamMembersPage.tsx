@@ -12,6 +12,7 @@ import { roleFromPrompt, rolePromptText } from "@/lib/settings/team";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { InviteUserDialog } from "./InviteUserDialog";
 import { saveAndTell } from "@/components/ui/use-save-action";
+import { SettingsPageHeader } from "@/components/settings/SettingsPageHeader";
 
 const button = "rounded-md border border-slate-300 bg-white px-2.5 py-1 text-sm text-slate-700 hover:bg-slate-50";
 
@@ -62,17 +63,19 @@ export function TeamMembersPage() {
   const list = members.data ?? [];
   return (
     <div className="space-y-4">
-      <div className="flex flex-wrap items-start justify-between gap-3">
-        <div>
-          <h1 className="text-2xl font-semibold text-slate-900">Utilizatori</h1>
-          <p className="text-sm text-slate-600">
+      <SettingsPageHeader
+        title="Utilizatori"
+        description={
+          <>
             Echipa firmei <strong>{company?.name ?? ""}</strong> — angajați, contabili, vânzări etc.
-          </p>
-        </div>
-        <button type="button" className="rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700" onClick={() => setInviting(true)}>
-          Invită utilizator
-        </button>
-      </div>
+          </>
+        }
+        action={
+          <button type="button" className="rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700" onClick={() => setInviting(true)}>
+            Invită utilizator
+          </button>
+        }
+      />
       {members.isLoading ? (
         <p className="text-sm text-slate-600">Se încarcă utilizatorii…</p>
       ) : members.isError ? (

@@ -13,6 +13,7 @@ import { taskPriorityLabels } from "@/lib/api/projects";
 import { ticketStatusLabels, ticketTime, ticketsApi } from "@/lib/api/tickets";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { Options } from "@/components/purchases/page-parts";
+import { startSave } from "@/components/ui/use-save-action";
 
 /** "/tichete/{id}": one ticket with its thread and composer. */
 export function TicketDetailPage() {
@@ -28,8 +29,10 @@ export function TicketDetailPage() {
 
   const refetch = () => queryClient.invalidateQueries({ queryKey });
   const update = async (change: { status: string } | { priority: string }) => {
+    const outcome = startSave();
     try {
       await ticketsApi.update(id, change);
+      outcome.settle();
       await refetch();
     } catch {
       toast.error("Eroare la actualizare");
@@ -39,8 +42,10 @@ export function TicketDetailPage() {
     const text = body.trim();
     if (!text) return;
     setSending(true);
+    const outcome = startSave();
     try {
       await ticketsApi.addMessage(id, text, internal);
+      outcome.settle();
       setBody("");
       setInternal(false);
       await refetch();

@@ -6,7 +6,7 @@ import { Loader2, Pencil, Plus, ShieldCheck, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options } from "@/components/purchases/page-parts";
 import { cargoSecurityApi, securityDeviceTypeLabels, securityEventTypeLabels, type SecurityDevice, type SecurityDeviceWrite } from "@/lib/api/cargo-security";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
@@ -151,7 +151,7 @@ export function CargoSecurityPage() {
   const events = useQuery({ queryKey: ["transport-security-events", companyId], queryFn: () => cargoSecurityApi.listEvents({ limit: 100 }), enabled: companyId !== null && featureOn, staleTime: 30_000 });
   const [editing, setEditing] = useState<SecurityDevice | "new" | null>(null);
   const [addingEvent, setAddingEvent] = useState(false);
-  const [dossierBusy, setDossierBusy] = useState(false);
+  const { saving: dossierBusy, runSave: runDossierBusy } = useSaveAction();
 
   if (companyId === null) return <p className="text-sm text-slate-500">Selectează o firmă mai întâi.</p>;
   if (status.isSuccess && !featureOn) return <Presentation companyId={companyId} />;
@@ -159,12 +159,10 @@ export function CargoSecurityPage() {
   const list = devices.data ?? [];
   const counts = activeDeviceCounts(list);
   const dossier = async () => {
-    setDossierBusy(true);
-    await saveAndTell(async (done) => {
+    await runDossierBusy(async (done) => {
       await downloadAuthenticatedFile(cargoSecurityApi.dossierPath(), { download: true, filename: "Dosar_TAPA.pdf" });
       done("Dosar TAPA generat.");
     }, "Nu am putut genera dosarul.");
-    setDossierBusy(false);
   };
   const remove = async (d: SecurityDevice) => {
     if (!(await confirmDialog("Ștergi dispozitivul?", { danger: true }))) return;

@@ -8,7 +8,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { SideDrawer } from "@/components/ui/side-drawer";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/carriers";
 import { useAuthStore } from "@/lib/auth/store";
@@ -83,8 +83,10 @@ function RatesDrawer({ carrier, onClose }: { carrier: Carrier; onClose: () => vo
       await reload();
     }, "Eroare.");
   const remove = async (rateId: number) => {
+    const outcome = startSave();
     try {
       await carriersApi.deleteRate(rateId);
+      outcome.settle();
       await reload();
     } catch {
       // The rate stays listed; nothing else to tell.

@@ -3,12 +3,10 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Thermometer } from "lucide-react";
-import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { coldChainApi } from "@/lib/api/cargo-security";
-import { errorText } from "@/lib/api/error-text";
 import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { monthToDate, seenText } from "@/lib/transport/security";
@@ -43,12 +41,10 @@ export function ColdChainPage() {
       await reload();
     }, "Eroare.");
   const remove = async (id: number) => {
-    try {
+    await saveAndTell(async () => {
       await coldChainApi.deleteProfile(id);
       await reload();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
   const rows = excursions.data?.rows ?? [];
   return (

@@ -3,14 +3,12 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { RefreshCw, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { buttonClass, inputClass } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { tripCostsApi, type Trip } from "@/lib/api/trips";
 import { costTypeLabel, MANUAL_COST_TYPES, priceText, profitTone } from "@/lib/transport/trips";
 import { invalidateKeys } from "./parts";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
 const PROFIT_CLASS = { green: "text-emerald-600", red: "text-red-600" } as const;
 
@@ -19,34 +17,33 @@ export function TripCostsModal({ trip, onClose }: { trip: Pick<Trip, "id" | "cod
   const costing = useQuery({ queryKey: ["trip-costing", trip.id], queryFn: () => tripCostsApi.get(trip.id) });
   const [type, setType] = useState<string>("toll");
   const [amount, setAmount] = useState("");
-  const [busy, setBusy] = useState<"recompute" | "add" | null>(null);
+  const actions = useSaveAction<"recompute" | "add">();
   const data = costing.data;
   const tone = profitTone(data?.profit);
 
   const changed = () => invalidateKeys(queryClient, ["trip-costing", "transport-trips"]);
 
-  const run = async (kind: "recompute" | "add" | null, call: () => Promise<unknown>, success: string) => {
-    setBusy(kind);
-    const ok = await saveAndTell(async (done) => {
-      await call();
-      done(success);
-      await changed();
-    }, "Eroare.");
-    setBusy(null);
-    return ok;
-  };
+  const run = (kind: "recompute" | "add", call: () => Promise<unknown>, success: string) =>
+    actions.runSave(
+      async (done) => {
+        await call();
+        done(success);
+        await changed();
+      },
+      "Eroare.",
+      undefined,
+      kind,
+    );
 
   const add = async () => {
     if (await run("add", () => tripCostsApi.addCost(trip.id, type, Number(amount), ""), "Cost adăugat.")) setAmount("");
   };
 
   const remove = async (costId: number) => {
-    try {
+    await saveAndTell(async () => {
       await tripCostsApi.deleteCost(trip.id, costId);
       await changed();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   return (
@@ -65,10 +62,10 @@ export function TripCostsModal({ trip, onClose }: { trip: Pick<Trip, "id" | "cod
         <button
           type="button"
           className={buttonClass.small}
-          disabled={busy === "recompute"}
+          disabled={actions.isSaving("recompute")}
           onClick={() => void run("recompute", () => tripCostsApi.recompute(trip.id), "Combustibil recalculat din telemetrie.")}
         >
-          <RefreshCw className={`h-3.5 w-3.5 ${busy === "recompute" ? "animate-spin" : ""}`} aria-hidden /> Recalculează combustibil
+          <RefreshCw className={`h-3.5 w-3.5 ${actions.isSaving("recompute") ? "animate-spin" : ""}`} aria-hidden /> Recalculează combustibil
         </button>
       </div>
       <div className="grid grid-cols-3 gap-3 text-sm">
@@ -126,7 +123,7 @@ export function TripCostsModal({ trip, onClose }: { trip: Pick<Trip, "id" | "cod
           <span className="mb-1 block text-xs text-slate-600">Sumă</span>
           <input className={inputClass} type="number" value={amount} onChange={(e) => setAmount(e.target.value)} />
         </label>
-        <button type="button" className={buttonClass.primary} disabled={amount === "" || busy === "add"} onClick={() => void add()}>
+        <button type="button" className={buttonClass.primary} disabled={amount === "" || actions.isSaving("add")} onClick={() => void add()}>
           Adaugă
         </button>
       </div>

@@ -9,7 +9,7 @@ import { DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { freightExchangesApi } from "@/lib/api/freight-exchanges";
 import { tripCostsApi, tripsApi, type Trip } from "@/lib/api/trips";
@@ -89,40 +89,46 @@ const ACTION_VIEW: Record<TripAction, { label: string; title?: string; icon: typ
 
 function TripActions({ trip, onOpen, compact }: { trip: Trip; onOpen: (dialog: OpenDialog) => void; compact?: boolean }) {
   const queryClient = useQueryClient();
-  const [busy, setBusy] = useState<"invoice" | "exchange" | null>(null);
+  const actions = useSaveAction<"invoice" | "exchange">();
+  const busyWith = (action: string) => (action === "invoice" || action === "exchange") && actions.isSaving(action);
 
   const invoice = async () => {
     if (!(await confirmDialog(`Emiți factura pentru ${trip.code}?`))) return;
-    setBusy("invoice");
-    await saveAndTell(async (done) => {
-      const answer = await tripCostsApi.invoice(trip.id);
-      done(`Factură ${answer.invoice_number} creată.`);
-      await invalidateKeys(queryClient, ["transport-trips", "invoices"]);
-    }, "Facturare eșuată.");
-    setBusy(null);
+    await actions.runSave(
+      async (done) => {
+        const answer = await tripCostsApi.invoice(trip.id);
+        done(`Factură ${answer.invoice_number} creată.`);
+        await invalidateKeys(queryClient, ["transport-trips", "invoices"]);
+      },
+      "Facturare eșuată.",
+      undefined,
+      "invoice",
+    );
   };
 
-  const publish = async () => {
-    setBusy("exchange");
-    await saveAndTell(async (done) => {
-      const offer = await publishTrip(trip, {
-        createOffer: freightExchangesApi.createOffer,
-        listOffers: () => freightExchangesApi.listOffers(),
-        publishOffer: freightExchangesApi.publishOffer,
-      });
-      const outcome = publishOutcome(offer);
-      if (outcome.kind === "success") done(outcome.text);
-      else toast.info(outcome.text);
-      await invalidateKeys(queryClient, ["freight-offers"]);
-    }, "Publicare pe bursă eșuată.");
-    setBusy(null);
-  };
+  const publish = () =>
+    actions.runSave(
+      async (done) => {
+        const offer = await publishTrip(trip, {
+          createOffer: freightExchangesApi.createOffer,
+          listOffers: () => freightExchangesApi.listOffers(),
+          publishOffer: freightExchangesApi.publishOffer,
+        });
+        const outcome = publishOutcome(offer);
+        if (outcome.kind === "success") done(outcome.text);
+        else toast.info(outcome.text);
+        await invalidateKeys(queryClient, ["freight-offers"]);
+      },
+      "Publicare pe bursă eșuată.",
+      undefined,
+      "exchange",
+    );
 
   return (
     <div className="flex flex-wrap justify-end gap-1">
       {tripActions(trip.status).map((action) => {
         const view = ACTION_VIEW[action];
-        const Icon = busy === action ? LoaderCircle : view.icon;
+        const Icon = busyWith(action) ? LoaderCircle : view.icon;
         const onClick =
           action === "invoice" ? () => void invoice() : action === "exchange" ? () => void publish() : () => onOpen({ kind: action, trip });
         return (
@@ -132,10 +138,10 @@ function TripActions({ trip, onOpen, compact }: { trip: Trip; onOpen: (dialog: O
             title={view.title ?? view.label.trim()}
             aria-label={compact ? `${view.label.trim()} ${trip.code}` : undefined}
             className={buttonClass.small}
-            disabled={busy !== null && (action === "invoice" || action === "exchange")}
+            disabled={actions.saving && (action === "invoice" || action === "exchange")}
             onClick={onClick}
           >
-            <Icon className={`h-3.5 w-3.5 ${busy === action ? "animate-spin" : ""}`} aria-hidden />
+            <Icon className={`h-3.5 w-3.5 ${busyWith(action) ? "animate-spin" : ""}`} aria-hidden />
             {compact ? null : view.label}
           </button>
         );

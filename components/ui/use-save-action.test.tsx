@@ -5,7 +5,7 @@ import { sonnerMock, toasts } from "@/components/auth/test-support";
 import { apiClient } from "@/lib/api/client";
 import { DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
 import { countOutbox } from "@/lib/offline/outbox";
-import { type SaveWrite, useSaveAction, writeAfterConfirm } from "./use-save-action";
+import { type SaveWrite, startSave, useSaveAction, writeAfterConfirm } from "./use-save-action";
 
 vi.mock("sonner", () => sonnerMock());
 vi.mock("@/lib/ui/dialog-queue", () => ({ confirmDialog: () => Promise.resolve(true) }));
@@ -92,6 +92,22 @@ describe("what a save says", () => {
   });
 });
 
+describe("what a screen's own try/catch says through the save report", () => {
+  it.each<[Network, string | null]>([
+    ["up", null],
+    ["service down", "Fără conexiune: modificarea se trimite când revine rețeaua."],
+  ])("network %s: a write with no text of its own says only that it waits", async (network, text) => {
+    setNetwork(network);
+    const outcome = startSave();
+    await apiClient.post("/transport/transportatori", { name: "Rapid" });
+    outcome.settle();
+    outcome.settle();
+    if (text) expect(toasts.info).toHaveBeenCalledExactlyOnceWith(text);
+    else expect(toasts.info).not.toHaveBeenCalled();
+    expect(toasts.success).not.toHaveBeenCalled();
+  });
+});
+
 describe("what a confirmed write says", () => {
   const remove = (refresh = vi.fn(() => Promise.resolve())) =>
     writeAfterConfirm("Ștergi parcela?", {
@@ -112,5 +128,94 @@ describe("what a confirmed write says", () => {
     await remove();
     expect(toasts[kind]).toHaveBeenCalledWith(text);
     expect(toasts[kind === "success" ? "info" : "success"]).not.toHaveBeenCalled();
+  });
+});
+
+describe("the busy flag the save path owns", () => {
+  type Ending = "saved" | "failed" | "queued" | "thrown";
+  const writes: Record<Ending, SaveWrite> = {
+    saved: async (done) => {
+      await apiClient.post("/transport/transportatori", { name: "Rapid" });
+      done("Transportator adăugat.");
+    },
+    failed: () => apiClient.post("/refuzat", {}),
+    queued: async (done) => {
+      await apiClient.post("/transport/transportatori", { name: "Rapid" });
+      done("Transportator adăugat.");
+    },
+    // The screen's own code breaks after the write: no ApiError at all.
+    thrown: async () => {
+      await apiClient.post("/transport/transportatori", { name: "Rapid" });
+      throw new TypeError("rows is undefined");
+    },
+  };
+
+  it.each<[Ending, boolean]>([
+    ["saved", true],
+    ["failed", false],
+    ["queued", true],
+    ["thrown", false],
+  ])("a save that ended %s leaves the button free for the next press", async (ending, answer) => {
+    if (ending === "queued") setNetwork("service down");
+    const { result } = renderHook(() => useSaveAction<number>());
+    let release!: () => void;
+    const gate = new Promise<void>((ok) => (release = ok));
+    let first!: Promise<boolean>;
+    act(() => {
+      first = result.current.runSave(async (done) => {
+        await gate;
+        await writes[ending](done);
+      }, "Eroare.", undefined, 7);
+    });
+    expect(result.current.saving).toBe(true);
+    expect(result.current.isSaving(7)).toBe(true);
+    expect(result.current.isSaving(8)).toBe(false);
+    release();
+    await act(async () => {
+      expect(await first).toBe(answer);
+    });
+    expect(result.current.saving).toBe(false);
+    expect(result.current.isSaving(7)).toBe(false);
+
+    // The second press runs as the first did.
+    const second = vi.fn(() => Promise.resolve());
+    await act(async () => {
+      expect(await result.current.runSave(second, "Eroare.", undefined, 7)).toBe(true);
+    });
+    expect(second).toHaveBeenCalledTimes(1);
+    expect(result.current.saving).toBe(false);
+  });
+
+  it("starts nothing for a second press of the same action while the first runs, but runs another row's", async () => {
+    const { result } = renderHook(() => useSaveAction<number>());
+    let release!: () => void;
+    const gate = new Promise<void>((ok) => (release = ok));
+    const first = vi.fn(() => gate);
+    const again = vi.fn(() => Promise.resolve());
+    const other = vi.fn(() => Promise.resolve());
+    let running!: Promise<boolean>;
+    await act(async () => {
+      running = result.current.runSave(first, "Eroare.", undefined, 1);
+      expect(await result.current.runSave(again, "Eroare.", undefined, 1)).toBe(false);
+      expect(await result.current.runSave(other, "Eroare.", undefined, 2)).toBe(true);
+    });
+    expect(again).not.toHaveBeenCalled();
+    expect(other).toHaveBeenCalledTimes(1);
+    expect(result.current.isSaving(1)).toBe(true);
+    release();
+    await act(() => running);
+    expect(result.current.saving).toBe(false);
+  });
+
+  it("clears the flag of work that tells its own outcome, also when it throws", async () => {
+    const { result } = renderHook(() => useSaveAction());
+    await act(async () => {
+      await expect(result.current.runBusy(() => Promise.reject(new Error("disk full")))).rejects.toThrow("disk full");
+    });
+    expect(result.current.saving).toBe(false);
+    await act(async () => {
+      expect(await result.current.runBusy(() => Promise.resolve(3))).toBe(3);
+    });
+    expect(result.current.saving).toBe(false);
   });
 });

@@ -1,6 +1,6 @@
 "use client";
 
-import { useCallback, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { toast, type ExternalToast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
 import { outboxEnqueueCount } from "@/lib/offline/outbox";
@@ -42,10 +42,12 @@ function saveReport(queued: string) {
 
 /**
  * For a screen that keeps its own try/catch: start it before the write and hand the
- * success text to its `done` instead of a success toast.
+ * success text to its `done` instead of a success toast; a write with no text of its
+ * own calls `settle` after it, which says only that it waits when the outbox kept it.
  */
-export function startSave(queued = DEFAULT_QUEUED_SUBJECT): { done: SaveDone } {
-  return { done: saveReport(queued).done };
+export function startSave(queued = DEFAULT_QUEUED_SUBJECT): { done: SaveDone; settle: () => void } {
+  const report = saveReport(queued);
+  return { done: report.done, settle: report.settle };
 }
 
 export type SaveWrite = (done: SaveDone) => Promise<unknown>;
@@ -69,21 +71,45 @@ export async function saveAndTell(write: SaveWrite, failure: string, queued = DE
   }
 }
 
-/** `saveAndTell` with the saving flag of a dialog's Save button. */
-export function useSaveAction(): {
+/** The key of a screen's one busy flag, when it does not tell its actions apart. */
+const WHOLE: unique symbol = Symbol("whole");
+
+/**
+ * `saveAndTell` with the busy flag of the buttons that start it. The flag is owned here and
+ * cleared however the action ends (saved, queued, refused, thrown), so no screen can leave a
+ * button busy. A key tells actions of one screen apart (a row's id, "dept" or "post"): while
+ * one runs, the same key starts nothing, so a second press sends no second write.
+ */
+export function useSaveAction<K extends string | number = string>(): {
+  /** Anything of this screen running. */
   saving: boolean;
-  runSave: (write: SaveWrite, failure: string, queued?: string) => Promise<void>;
+  /** Whether the action of this key runs. */
+  isSaving: (key: K) => boolean;
+  /** Saves and tells the outcome; false after a failure or when the key was already running. */
+  runSave: (write: SaveWrite, failure: string, queued?: string, key?: K) => Promise<boolean>;
+  /** Work that tells its own outcome (a download, a flow with its own try/catch), under the same flag. */
+  runBusy: <T>(work: () => Promise<T>, key?: K) => Promise<T | undefined>;
 } {
-  const [saving, setSaving] = useState(false);
-  const runSave = useCallback(async (write: SaveWrite, failure: string, queued?: string) => {
-    setSaving(true);
+  const [running, setRunning] = useState<ReadonlySet<K | typeof WHOLE>>(() => new Set());
+  const held = useRef(new Set<K | typeof WHOLE>());
+  const runBusy = useCallback(async <T,>(work: () => Promise<T>, key?: K): Promise<T | undefined> => {
+    const id = key ?? WHOLE;
+    if (held.current.has(id)) return undefined;
+    held.current.add(id);
+    setRunning(new Set(held.current));
     try {
-      await saveAndTell(write, failure, queued);
+      return await work();
     } finally {
-      setSaving(false);
+      held.current.delete(id);
+      setRunning(new Set(held.current));
     }
   }, []);
-  return { saving, runSave };
+  const runSave = useCallback(
+    async (write: SaveWrite, failure: string, queued?: string, key?: K) => (await runBusy(() => saveAndTell(write, failure, queued), key)) ?? false,
+    [runBusy],
+  );
+  const isSaving = useCallback((key: K) => running.has(key), [running]);
+  return { saving: running.size > 0, isSaving, runSave, runBusy };
 }
 
 /** Asks first; then writes, says so and refreshes what shows it. A failure is told as a Save's is. */

@@ -1,6 +1,6 @@
 import { readdirSync, readFileSync } from "node:fs";
 import { join, relative, sep } from "node:path";
-import type { Page } from "playwright-core";
+import type { ConsoleMessage, Page, Request, Response } from "playwright-core";
 import { REPO_ROOT } from "./servers";
 import { waitForSignedInPage } from "./session";
 
@@ -27,20 +27,45 @@ const EXPECTED_CONSOLE = [/Blocked script execution in 'about:srcdoc'/];
 
 /** Failed requests and console errors of the page from now on. */
 export function watchFaults(page: Page): string[] {
+  return listenForFaults(page).faults;
+}
+
+/** The failed requests and console errors of the page while `action` runs (a flow, not a page load). */
+export async function faultsDuring(page: Page, action: () => Promise<void>): Promise<string[]> {
+  const { faults, stop } = listenForFaults(page);
+  try {
+    await action();
+  } finally {
+    stop();
+  }
+  return faults;
+}
+
+function listenForFaults(page: Page): { faults: string[]; stop: () => void } {
   const faults: string[] = [];
-  page.on("requestfailed", (request) => {
+  const onFailed = (request: Request) => {
     // Cancelled by the page itself (a link prefetch given up on navigation), not refused.
     if (request.failure()?.errorText === "net::ERR_ABORTED") return;
     faults.push(`failed: ${request.method()} ${request.url()} (${request.failure()?.errorText})`);
-  });
-  page.on("response", (response) => {
+  };
+  const onResponse = (response: Response) => {
     if (response.status() >= 400) faults.push(`${response.status()}: ${response.request().method()} ${response.url()}`);
-  });
-  page.on("console", (message) => {
+  };
+  const onConsole = (message: ConsoleMessage) => {
     if (message.type() === "error" && !EXPECTED_CONSOLE.some((re) => re.test(message.text()))) faults.push(`console: ${message.text()}`);
-  });
-  page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
-  return faults;
+  };
+  const onPageError = (error: Error) => faults.push(`page error: ${error.message}`);
+  page.on("requestfailed", onFailed);
+  page.on("response", onResponse);
+  page.on("console", onConsole);
+  page.on("pageerror", onPageError);
+  const stop = () => {
+    page.off("requestfailed", onFailed);
+    page.off("response", onResponse);
+    page.off("console", onConsole);
+    page.off("pageerror", onPageError);
+  };
+  return { faults, stop };
 }
 
 /**

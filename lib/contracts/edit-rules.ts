@@ -1,4 +1,5 @@
 import type { Contract, ContractDocument, ContractStatus, ContractUpdateBody } from "@/lib/api/contracts";
+import { queuedText } from "@/lib/offline/queued-write";
 
 /** Signed, cancelled or expired contracts open read-only. */
 export const READ_ONLY_STATUSES: readonly ContractStatus[] = ["fully_signed", "signed_by_company", "sent_to_client", "signed_by_client", "cancelled", "expired"];
@@ -50,7 +51,8 @@ export function saveBody(c: Contract, content: ContractDocument, meta: EditMeta)
   };
 }
 
-export type SaveStatus = { kind: "idle" } | { kind: "dirty" } | { kind: "saving" } | { kind: "saved"; at: Date } | { kind: "error" };
+/** `queued`: the outbox holds the save; it is not "saved" until the service took it. */
+export type SaveStatus = { kind: "idle" } | { kind: "dirty" } | { kind: "saving" } | { kind: "saved"; at: Date } | { kind: "queued" } | { kind: "error" };
 
 export function saveStatusText(status: SaveStatus): string {
   switch (status.kind) {
@@ -58,6 +60,8 @@ export function saveStatusText(status: SaveStatus): string {
       return "Se salvează...";
     case "saved":
       return `Salvat la ${status.at.toLocaleTimeString("ro-RO", { hour: "2-digit", minute: "2-digit" })}`;
+    case "queued":
+      return queuedText("contractul");
     case "dirty":
       return "Modificat (autosave în max 30s)";
     case "error":

@@ -10,7 +10,7 @@ beforeEach(() => {
 afterEach(() => vi.useRealTimers());
 
 /** The hook over a fake save that records what the page held when it ran. */
-function setup(fail = false) {
+function setup(fail = false, queued = false) {
   const state = { text: "saved" };
   const saves: string[] = [];
   const failures: unknown[] = [];
@@ -21,7 +21,7 @@ function setup(fail = false) {
     saves.push(text);
     if (hold.on) await new Promise<void>((r) => (release = r));
     if (fail) throw new Error("nope");
-    return text;
+    return queued ? { snapshot: text, queued: true } : text;
   });
   const hook = renderHook(() => useAutosave(perform, (e) => failures.push(e)));
   act(() => hook.result.current.reset("saved"));
@@ -87,6 +87,17 @@ describe("automatic saving", () => {
     await t.wait(30_000);
     expect(t.status()).toBe("error");
     expect(t.failures).toHaveLength(1);
+  });
+
+  it("a save the outbox kept waits, is never saved, guards nothing and is not sent again", async () => {
+    const t = setup(false, true);
+    t.type("offline");
+    await t.wait(30_000);
+    expect(t.status()).toBe("queued");
+    expect(useUnsavedChanges.getState().dirty).toBe(false);
+    await act(async () => expect(await t.hook.result.current.flush()).toBe(true));
+    await t.wait(60_000);
+    expect(t.saves).toEqual(["offline"]);
   });
 
   it("typing during a save leaves the page dirty and its timer saves the rest", async () => {

@@ -9,9 +9,10 @@ export const AUTOSAVE_DELAY_MS = 30_000;
 /**
  * The edit page's saving: a change that differs from the last save marks the page dirty and
  * restarts the timer; the timer, "Salvează" and the other actions save through `perform`,
- * which saves the current state and answers the snapshot text of what it saved.
+ * which saves the current state and answers the snapshot text of what it saved (with
+ * `queued` when the outbox kept the save: the page is then not "saved" but waiting).
  */
-export function useAutosave(perform: () => Promise<string>, onFailure: (error: unknown) => void, delay = AUTOSAVE_DELAY_MS) {
+export function useAutosave(perform: () => Promise<string | { snapshot: string; queued: boolean }>, onFailure: (error: unknown) => void, delay = AUTOSAVE_DELAY_MS) {
   const [status, setStatus] = useState<SaveStatus>({ kind: "idle" });
   const snapshot = useRef<string | null>(null);
   const current = useRef<string | null>(null);
@@ -34,10 +35,13 @@ export function useAutosave(perform: () => Promise<string>, onFailure: (error: u
     setStatus({ kind: "saving" });
     const run = (async () => {
       try {
-        const saved = await performRef.current();
+        const answer = await performRef.current();
+        const saved = typeof answer === "string" ? answer : answer.snapshot;
+        const queued = typeof answer !== "string" && answer.queued;
+        // What waits in the outbox leaves by itself: it is not saved again.
         snapshot.current = saved;
         // Typing during the save keeps the page dirty; its timer is already running.
-        setStatus(current.current !== null && current.current !== saved ? { kind: "dirty" } : { kind: "saved", at: new Date() });
+        setStatus(current.current !== null && current.current !== saved ? { kind: "dirty" } : queued ? { kind: "queued" } : { kind: "saved", at: new Date() });
         return true;
       } catch (error) {
         setStatus({ kind: "error" });

@@ -98,6 +98,25 @@ describe("the offer editor's autosave", () => {
     expect(t.states.at(-1)).toBe("saved");
   });
 
+  it.each([
+    ["the content", { updateContent: true, replaceItems: false }],
+    ["the positions", { updateContent: false, replaceItems: true }],
+  ])("says a save whose %s the outbox kept is queued, never saved, and refreshes nothing", async (_what, kept) => {
+    const onSaved = vi.fn();
+    const states: SaveState[] = [];
+    const queuedAnswer = { __offlineQueued: true, __tempId: "q1", id: "temp_q1" };
+    const writes = {
+      updateContent: vi.fn(async () => (kept.updateContent ? queuedAnswer : { id: 1 })),
+      replaceItems: vi.fn(async () => (kept.replaceItems ? queuedAnswer : [])),
+    };
+    const autosave = createOfferAutosave({ writes, snapshot: () => ({ body, items: [item("Camera")], itemsVersion: 1 }), onState: (s) => states.push(s), onSaved });
+    await autosave.saveNow();
+    expect(states).toEqual(["saving", "queued"]);
+    expect(onSaved).not.toHaveBeenCalled();
+    // The positions wait in the outbox after the content: the next save does not send them again.
+    expect(autosave.itemsPending(1)).toBe(false);
+  });
+
   it("drops the pending timer when the page is left", async () => {
     const t = setup();
     t.autosave.change();

@@ -1,7 +1,9 @@
 import type { OfferContentUpdate, OfferItem } from "@/lib/api/offers";
+import { runWrite } from "@/lib/offline/queued-write";
 import { numberOrZero } from "./offer-totals";
 
-export type SaveState = "idle" | "dirty" | "saving" | "saved" | "error";
+/** "queued": the outbox holds the save; it is not "saved" until the service took it. */
+export type SaveState = "idle" | "dirty" | "saving" | "saved" | "queued" | "error";
 
 export const AUTOSAVE_DELAY_MS = 30_000;
 
@@ -81,13 +83,15 @@ export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayM
     onState("saving");
     let failure: unknown = null;
     let failed = false;
+    let queued = false;
     running = (async () => {
       try {
-        await writes.updateContent(snap.body);
+        queued = (await runWrite(() => writes.updateContent(snap.body))).queued;
         if (snap.itemsVersion !== savedItemsVersion) {
           const items = positionsToSend(snap.items);
           if (items.length > 0) {
-            await writes.replaceItems(items);
+            if ((await runWrite(() => writes.replaceItems(items))).queued) queued = true;
+            // Queued positions leave after the content, in order: not sent a second time.
             savedItemsVersion = snap.itemsVersion;
           }
         }
@@ -101,8 +105,9 @@ export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayM
     if (disposed) return;
     if (changes !== startedAt) onState("dirty");
     else if (failed) onState("error", failure);
-    else onState("saved");
-    if (!failed) onSaved?.();
+    else onState(queued ? "queued" : "saved");
+    // Nothing changed at the service yet while the save waits in the outbox.
+    if (!failed && !queued) onSaved?.();
     if (again) {
       again = false;
       if (changes !== startedAt) await run();

@@ -59,17 +59,27 @@ const offer = (fields: Partial<FreightOffer>): FreightOffer => ({
 
 describe("publishing a trip", () => {
   it("creates the BRS- offer from the trip and publishes it with no providers", async () => {
-    const calls = { createOffer: vi.fn(async () => offer({ id: 3 })), listOffers: vi.fn(), publishOffer: vi.fn(async () => offer({ id: 3 })) };
+    const calls = { createOffer: vi.fn(async () => offer({ id: 3 })), listOffers: vi.fn(async () => [offer({ id: 2, code: "BRS-OTHER" })]), publishOffer: vi.fn(async () => offer({ id: 3 })) };
     await publishTrip(trip, calls);
     expect(calls.createOffer).toHaveBeenCalledWith({ code: "BRS-TR-7", trip_id: 7, origin_address: "A", dest_address: "B", cargo_description: "C", price: 100.5, currency: "RON" });
-    expect(calls.listOffers).not.toHaveBeenCalled();
     expect(calls.publishOffer).toHaveBeenCalledWith(3, []);
   });
 
-  it("reuses the listed offer when the code exists already", async () => {
+  it("publishes the listed offer again without asking the service to create it a second time", async () => {
+    const calls = {
+      createOffer: vi.fn(),
+      listOffers: vi.fn(async () => [offer({ id: 2, code: "BRS-OTHER" }), offer({ id: 9 })]),
+      publishOffer: vi.fn(async () => offer({ id: 9 })),
+    };
+    await publishTrip(trip, calls);
+    expect(calls.createOffer).not.toHaveBeenCalled();
+    expect(calls.publishOffer).toHaveBeenCalledWith(9, []);
+  });
+
+  it("takes the offer made meanwhile when the creation finds the code taken", async () => {
     const calls = {
       createOffer: vi.fn(async () => Promise.reject(new ApiError(409, "Oferta BRS-TR-7 există deja."))),
-      listOffers: vi.fn(async () => [offer({ id: 2, code: "BRS-OTHER" }), offer({ id: 9 })]),
+      listOffers: vi.fn().mockResolvedValueOnce([]).mockResolvedValueOnce([offer({ id: 9 })]),
       publishOffer: vi.fn(async () => offer({ id: 9 })),
     };
     await publishTrip(trip, calls);
@@ -78,7 +88,7 @@ describe("publishing a trip", () => {
 
   it.each([
     ["an exists error whose offer is not listed", new ApiError(409, "Oferta BRS-TR-7 există deja."), [offer({ code: "BRS-OTHER" })]],
-    ["any other error", new ApiError(400, "Preț invalid."), [offer({ id: 9 })]],
+    ["any other error", new ApiError(400, "Preț invalid."), []],
   ])("lets %s stand", async (_case, error, listed) => {
     const calls = { createOffer: vi.fn(async () => Promise.reject(error)), listOffers: vi.fn(async () => listed), publishOffer: vi.fn() };
     await expect(publishTrip(trip, calls)).rejects.toBe(error);

@@ -63,27 +63,32 @@ export interface PublishCalls {
 }
 
 /**
- * Publishes a trip as the offer "BRS-{code}". When that offer already exists, the listed one with the
- * code is published again; when it is not listed, the creation's error stands.
+ * Publishes a trip as the offer "BRS-{code}". An offer listed with that code already is published
+ * again, without a creation the service would refuse (its 409 is no error of the flow). When the
+ * creation still finds the code taken (made meanwhile elsewhere), the listed one is taken; when it
+ * is not listed, the creation's error stands.
  */
 export async function publishTrip(trip: PublishTripSource, calls: PublishCalls): Promise<FreightOffer> {
   const code = `BRS-${trip.code}`;
-  let offer: FreightOffer;
-  try {
-    offer = await calls.createOffer({
-      code,
-      trip_id: trip.id,
-      origin_address: trip.origin_address,
-      dest_address: trip.dest_address,
-      cargo_description: trip.cargo_description,
-      price: trip.agreed_price === null || trip.agreed_price === "" ? null : Number(trip.agreed_price),
-      currency: trip.currency,
-    });
-  } catch (error) {
-    if (!(error instanceof ApiError && error.detail?.includes("există deja"))) throw error;
-    const existing = (await calls.listOffers()).find((o) => o.code === code);
-    if (!existing) throw error;
-    offer = existing;
+  const listed = async () => (await calls.listOffers()).find((o) => o.code === code);
+  let offer = await listed();
+  if (!offer) {
+    try {
+      offer = await calls.createOffer({
+        code,
+        trip_id: trip.id,
+        origin_address: trip.origin_address,
+        dest_address: trip.dest_address,
+        cargo_description: trip.cargo_description,
+        price: trip.agreed_price === null || trip.agreed_price === "" ? null : Number(trip.agreed_price),
+        currency: trip.currency,
+      });
+    } catch (error) {
+      if (!(error instanceof ApiError && error.detail?.includes("există deja"))) throw error;
+      const existing = await listed();
+      if (!existing) throw error;
+      offer = existing;
+    }
   }
   return calls.publishOffer(offer.id, []);
 }

@@ -4,8 +4,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
-import { useSaveAction, startSave } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
+import { useSaveAction } from "@/components/ui/use-save-action";
 import { useAuthStore } from "@/lib/auth/store";
 
 export const DENIED = "Acces interzis. Pagină disponibilă doar pentru administratori platformă.";
@@ -128,19 +127,13 @@ export function formatDateTime(value: string | null | undefined): string {
  */
 export function useServiceCall(queryKey: readonly unknown[]) {
   const queryClient = useQueryClient();
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusySave } = useSaveAction();
   const call = async (work: () => Promise<{ message?: string } | undefined>, failure: string, success = "Conexiune OK.") => {
-    setBusy(true);
-    const outcome = startSave();
-    try {
+    await runBusySave(async (done) => {
       const answer = await work();
-      outcome.done(answer?.message || success);
+      done(answer?.message || success);
       await queryClient.invalidateQueries({ queryKey });
-    } catch (error) {
-      toast.error(errorText(error, failure));
-    } finally {
-      setBusy(false);
-    }
+    }, failure);
   };
   return { busy, call };
 }

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
-import { type SaveDone, useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { type SaveDone, useSaveAction } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type ApiConfigBody, type VignetteCountryConfig } from "@/lib/api/vignette-admin";
 import { integrationSwitch } from "@/lib/admin/vignette-desk";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -23,7 +23,7 @@ export function VignetteIntegrationTab() {
   const config = useQuery({ queryKey: CONFIG_KEY, queryFn: () => vignetteAdminApi.getConfig("BG") });
   const [sandboxChoice, setSandboxChoice] = useState<boolean | null>(null);
   const [key, setKey] = useState("");
-  const [testing, setTesting] = useState(false);
+  const { saving: testing, runSave: runTesting } = useSaveAction();
   const { saving, runSave } = useSaveAction();
 
   const c = config.data;
@@ -54,13 +54,11 @@ export function VignetteIntegrationTab() {
   };
 
   const test = async () => {
-    setTesting(true);
-    await saveAndTell(async (done) => {
+    await runTesting(async (done) => {
       const answer = await vignetteAdminApi.testApi();
       if (answer.ok) done(answer.message);
       else toast.error(answer.message);
     }, "Eroare la test.");
-    setTesting(false);
     await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
   };
 

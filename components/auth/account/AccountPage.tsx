@@ -11,6 +11,7 @@ import { ProfileDialog } from "./ProfileDialog";
 import { SecurityDialog, twoFactorMethodLabels, useTwoFactorMethod } from "./SecurityDialog";
 import { companySummary, profileSummary } from "./summaries";
 import { readFailureText } from "@/components/ui/read-gate";
+import { SettingsPageHeader } from "@/components/settings/SettingsPageHeader";
 
 type Open = "profile" | "company" | "security" | null;
 
@@ -51,12 +52,7 @@ export function AccountPage() {
 
   return (
     <div className="space-y-4">
-      <header>
-        <h1 className="text-2xl font-semibold text-slate-900">Cont & firmă</h1>
-        <p className="mt-1 text-sm text-slate-600">
-          Datele tale de utilizator, datele firmei, securitatea contului și dispozitivele conectate.
-        </p>
-      </header>
+      <SettingsPageHeader title="Cont & firmă" description="Datele tale de utilizator, datele firmei, securitatea contului și dispozitivele conectate." />
 
       <Section title="Identitate">
         <Entry

@@ -1,14 +1,11 @@
 "use client";
 
-import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { toast } from "sonner";
 import { Switch } from "@/components/documents/Switch";
-import { errorText } from "@/lib/api/error-text";
 import { agriModuleApi, moduleStatusQueryKey, transportModuleApi, type ModuleSwitchApi } from "@/lib/api/modules";
 import { useAuthStore } from "@/lib/auth/store";
 import { gateReads } from "@/components/ui/read-gate";
-import { startSave } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 interface ModuleMember {
   module: "transport" | "agricultura";
@@ -68,36 +65,35 @@ export function ModuleSwitchCard({ member: which }: { member: "transport" | "agr
     staleTime: 60_000,
     retry: false,
   });
-  const [toggling, setToggling] = useState(false);
-  const [savingFeature, setSavingFeature] = useState(false);
+  // "module" is the module's own switch; "feature", any of its options.
+  const actions = useSaveAction<"module" | "feature">();
+  const toggling = actions.isSaving("module");
+  const savingFeature = actions.isSaving("feature");
   const enabled = status.data?.enabled === true;
   const features = status.data?.features ?? {};
 
-  const toggle = async (next: boolean) => {
-    setToggling(true);
-    const outcome = startSave();
-    try {
-      const answer = await member.api.toggle(next);
-      outcome.done(answer?.enabled ? `Modul ${member.name} activat.` : `Modul ${member.name} dezactivat.`);
-      await queryClient.invalidateQueries({ queryKey: key });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la actualizare modul."));
-    } finally {
-      setToggling(false);
-    }
-  };
+  const toggle = (next: boolean) =>
+    actions.runSave(
+      async (done) => {
+        const answer = await member.api.toggle(next);
+        done(answer?.enabled ? `Modul ${member.name} activat.` : `Modul ${member.name} dezactivat.`);
+        await queryClient.invalidateQueries({ queryKey: key });
+      },
+      "Eroare la actualizare modul.",
+      undefined,
+      "module",
+    );
 
-  const toggleFeature = async (feature: string, value: boolean) => {
-    setSavingFeature(true);
-    try {
-      await member.api.toggle(true, { [feature]: value });
-      await queryClient.invalidateQueries({ queryKey: key });
-    } catch (error) {
-      toast.error(errorText(error, "Eroare la actualizare opțiune."));
-    } finally {
-      setSavingFeature(false);
-    }
-  };
+  const toggleFeature = (feature: string, value: boolean) =>
+    actions.runSave(
+      async () => {
+        await member.api.toggle(true, { [feature]: value });
+        await queryClient.invalidateQueries({ queryKey: key });
+      },
+      "Eroare la actualizare opțiune.",
+      undefined,
+      "feature",
+    );
 
   return (
     <div className="py-3" data-module={member.module}>

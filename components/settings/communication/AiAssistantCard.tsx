@@ -8,7 +8,7 @@ import { gateReads } from "@/components/ui/read-gate";
 import { errorText } from "@/lib/api/error-text";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { aiModelOptionLabel, centsAmount, selectableModels, thresholdCents, wholeUnits } from "@/lib/settings/usage-billing";
-import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
+import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
 
 const button =
   "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
@@ -25,7 +25,7 @@ function AiAssistantCardBody() {
   const status = useQuery({ queryKey: aiStatusQueryKey, queryFn: () => aiPlatformApi.getStatus() });
   const enabled = status.data?.enabled === true;
   const billing = useQuery({ queryKey: aiBillingQueryKey, queryFn: () => aiPlatformApi.getBilling(), enabled });
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const [allowed, setAllowed] = useState<string[]>([]);
   const [threshold, setThreshold] = useState("");
   const storedAllowed = status.data?.allowed_model_ids;
@@ -36,9 +36,7 @@ function AiAssistantCardBody() {
   }, [storedThreshold]);
 
   const run = async (action: SaveWrite, failure = "Eroare.") => {
-    setSaving(true);
-    await saveAndTell(action, failure);
-    setSaving(false);
+    await runSaving(action, failure);
     await Promise.all([queryClient.invalidateQueries({ queryKey: aiStatusQueryKey }), queryClient.invalidateQueries({ queryKey: aiBillingQueryKey })]);
   };
 

@@ -7,7 +7,7 @@ import { smsPlatformQueryKeys } from "@/lib/api/sms-platform";
 import { useAuthStore } from "@/lib/auth/store";
 import { canSaveSender } from "@/lib/settings/communication";
 import { ReadGate } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button = "rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700 disabled:cursor-not-allowed disabled:opacity-50";
@@ -20,12 +20,11 @@ export function SenderCard() {
   const stored = sender.data?.from_name ?? "";
   const company = sender.data?.company_name ?? "";
   const [name, setName] = useState("");
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   useEffect(() => setName(stored), [stored]);
 
   const save = async () => {
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const answer = await emailSenderApi.save(name.trim());
       done("Brand expeditor salvat.");
       setName(answer?.from_name ?? name.trim());
@@ -34,7 +33,6 @@ export function SenderCard() {
         queryClient.invalidateQueries({ queryKey: smsPlatformQueryKeys.status(companyId) }),
       ]);
     }, "Eșec salvare.");
-    setSaving(false);
   };
 
   return (

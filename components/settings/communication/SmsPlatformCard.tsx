@@ -9,7 +9,7 @@ import { smsPlatformApi, smsPlatformQueryKeys } from "@/lib/api/sms-platform";
 import { useAuthStore } from "@/lib/auth/store";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { formatCents, smsCapText, smsCostCell, smsDateCell, smsPurposeLabel, thresholdCents, wholeUnits } from "@/lib/settings/usage-billing";
-import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
+import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
 
 const button =
   "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
@@ -32,7 +32,7 @@ function SmsPlatformCardBody() {
   const [historyOpen, setHistoryOpen] = useState(false);
   const history = useQuery({ queryKey: keys.history(companyId), queryFn: () => smsPlatformApi.history(100), enabled: historyOpen });
   const [threshold, setThreshold] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusyWrite } = useSaveAction();
   const storedThreshold = billing.data?.threshold_cents;
   useEffect(() => {
     if (storedThreshold !== undefined) setThreshold(wholeUnits(storedThreshold));
@@ -59,9 +59,7 @@ function SmsPlatformCardBody() {
   const balanceCurrency = b ? b.currency : currency;
 
   const run = async (action: SaveWrite) => {
-    setBusy(true);
-    await saveAndTell(action, "Eroare.");
-    setBusy(false);
+    await runBusyWrite(action, "Eroare.");
     await Promise.all([
       queryClient.invalidateQueries({ queryKey: keys.status(companyId) }),
       queryClient.invalidateQueries({ queryKey: keys.billing(companyId) }),

@@ -6,7 +6,7 @@ import { defaultSmtpConfig, smtpApi, smtpStatusQueryKey, type SmtpConfig } from 
 import { canSaveSmtp, smtpSecurityOf, withSmtpSecurity, type SmtpSecurity } from "@/lib/settings/communication";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { gateReads } from "@/components/ui/read-gate";
-import { saveAndTell } from "@/components/ui/use-save-action";
+import { useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -28,42 +28,36 @@ export function SmtpCard() {
   // Never filled from the stored configuration: the password is write-only.
   const [form, setForm] = useState<SmtpConfig>(defaultSmtpConfig);
   const [showPassword, setShowPassword] = useState(false);
-  const [saving, setSaving] = useState(false);
-  const [busy, setBusy] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
+  const { saving: busy, runSave: runBusyWrite } = useSaveAction();
   const reload = () => queryClient.invalidateQueries({ queryKey: smtpStatusQueryKey });
   const set = (patch: Partial<SmtpConfig>) => setForm((f) => ({ ...f, ...patch }));
 
   const save = async () => {
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       await smtpApi.saveConfig(form);
       done("SMTP salvat.");
       setOpen(false);
       setForm((f) => ({ ...f, password: "" }));
       await reload();
     }, "Eșec salvare.");
-    setSaving(false);
   };
 
   const test = async () => {
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    await runBusyWrite(async (done) => {
       const answer = await smtpApi.test();
       done(answer?.message ?? "");
       await reload();
     }, "Test eșuat.");
-    setBusy(false);
   };
 
   const remove = async () => {
     if (!(await confirmDialog("Ștergi config SMTP? Emailurile vor merge din no-reply."))) return;
-    setBusy(true);
-    await saveAndTell(async (done) => {
+    await runBusyWrite(async (done) => {
       await smtpApi.deleteConfig();
       done("Config SMTP șters — emailurile vor merge din no-reply platformă.");
       await reload();
     }, "Eșec salvare.");
-    setBusy(false);
   };
 
   // Without the status the card cannot tell which server sends: it says why instead.

@@ -10,7 +10,7 @@ import { reminderSettingsApi, reminderSettingsQueryKey, type ReminderKind, type 
 import { useAuthStore } from "@/lib/auth/store";
 import { reminderKinds, rulesFromSettings } from "@/lib/settings/reminders";
 import { ReminderOffsetsInput } from "./ReminderOffsetsInput";
-import { saveAndTell, startSave } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -23,7 +23,7 @@ export function DocumentRemindersCard() {
   const key = reminderSettingsQueryKey(companyId);
   const settings = useQuery({ queryKey: key, queryFn: () => reminderSettingsApi.get(), enabled: companyId !== null && companyId !== undefined });
   const [rules, setRules] = useState<ReminderRules>(() => rulesFromSettings(undefined));
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave: runSaving } = useSaveAction();
   const [testKind, setTestKind] = useState<ReminderKind>("invoice");
   const [testChannel, setTestChannel] = useState<"email" | "sms">("email");
   const [testTo, setTestTo] = useState("");
@@ -44,13 +44,11 @@ export function DocumentRemindersCard() {
   const edit = (kind: ReminderKind, patch: Partial<ReminderRule>) => setRules((r) => ({ ...r, [kind]: { ...r[kind], ...patch } }));
 
   const save = async () => {
-    setSaving(true);
-    await saveAndTell(async (done) => {
+    await runSaving(async (done) => {
       const stored = await reminderSettingsApi.update(rules);
       done("Setări memento salvate.");
       queryClient.setQueryData(key, stored);
     }, "Eroare la salvare.");
-    setSaving(false);
   };
 
   const test = async () => {

@@ -4,7 +4,7 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
 import { SideDrawer } from "@/components/ui/side-drawer";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
 import { transportComplianceApi } from "@/lib/api/transport-compliance";
 import { vehicleCostsApi, type Vehicle } from "@/lib/api/vehicles";
@@ -44,8 +44,10 @@ function DocumentsTab({ vehicle }: { vehicle: Vehicle }) {
       await refresh();
     }, "Eroare.");
   const remove = async (id: number) => {
+    const outcome = startSave();
     try {
       await vehicleCostsApi.deleteComplianceDoc(id);
+      outcome.settle();
       await refresh();
     } catch {
       // The list keeps the document; the next load shows the truth.
@@ -117,8 +119,10 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
       await refresh();
     }, "Eroare.");
   const remove = async (id: number) => {
+    const outcome = startSave();
     try {
       await vehicleCostsApi.deleteExpense(id);
+      outcome.settle();
       await refresh();
     } catch {
       // As with documents: nothing of its own on failure.

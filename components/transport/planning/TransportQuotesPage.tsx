@@ -7,7 +7,7 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction, saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
+import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { transportQuotesApi, type TransportQuote } from "@/lib/api/transport-quotes";
 import { typedNumber } from "@/lib/transport/fleet";
@@ -78,11 +78,9 @@ function NewQuoteDialog({ onClose }: { onClose: () => void }) {
 
 function QuoteActions({ quote }: { quote: TransportQuote }) {
   const queryClient = useQueryClient();
-  const [busy, setBusy] = useState(false);
+  const { saving: busy, runSave: runBusyWrite } = useSaveAction();
   const run = async (work: SaveWrite) => {
-    setBusy(true);
-    await saveAndTell(work, "Eroare.");
-    setBusy(false);
+    await runBusyWrite(work, "Eroare.");
   };
   const convert = () =>
     run(async (done) => {

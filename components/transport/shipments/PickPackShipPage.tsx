@@ -3,12 +3,10 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Box, CheckCircle2, Hand, Plus, Send, Trash2 } from "lucide-react";
-import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
-import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { pickTasksApi, shipmentsApi, type PickTask } from "@/lib/api/shipments";
 import { warehousesApi } from "@/lib/api/warehouses";
@@ -32,7 +30,7 @@ export function PickPackShipPage() {
   const [shipmentId, setShipmentId] = useState("");
   const [task, setTask] = useState({ product_id: "", warehouse_id: "", quantity: "" });
   const [shipTrip, setShipTrip] = useState("");
-  const [running, setRunning] = useState<number | null>(null);
+  const steps = useSaveAction<number>();
   const { saving, runSave } = useSaveAction();
   const enabled = companyId !== null;
   const shipments = useQuery({ queryKey: ["transport-shipments-picker", companyId], queryFn: () => shipmentsApi.list({ limit: 200 }), enabled });
@@ -54,23 +52,24 @@ export function PickPackShipPage() {
   const advance = async (t: PickTask) => {
     const view = ownEntry(STEP_OF, t.status);
     if (!view) return;
-    setRunning(t.id);
-    await saveAndTell(async (done) => {
-      if (view.step === "pick") await pickTasksApi.pick(sid, t.id);
-      else if (view.step === "pack") await pickTasksApi.pack(sid, t.id);
-      else await pickTasksApi.ship(sid, t.id, shipTrip ? Number(shipTrip) : null);
-      done(view.done);
-      await refresh();
-    }, "Eroare.");
-    setRunning(null);
+    await steps.runSave(
+      async (done) => {
+        if (view.step === "pick") await pickTasksApi.pick(sid, t.id);
+        else if (view.step === "pack") await pickTasksApi.pack(sid, t.id);
+        else await pickTasksApi.ship(sid, t.id, shipTrip ? Number(shipTrip) : null);
+        done(view.done);
+        await refresh();
+      },
+      "Eroare.",
+      undefined,
+      t.id,
+    );
   };
   const remove = async (t: PickTask) => {
-    try {
+    await saveAndTell(async () => {
       await pickTasksApi.remove(sid, t.id);
       await refresh();
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
+    }, "Eroare.");
   };
 
   return (
@@ -154,7 +153,7 @@ export function PickPackShipPage() {
                     <td className={cellClass}>
                       <div className="flex justify-end gap-1">
                         {view && Icon ? (
-                          <button type="button" className={buttonClass.small} disabled={running !== null} onClick={() => void advance(t)}>
+                          <button type="button" className={buttonClass.small} disabled={steps.saving} onClick={() => void advance(t)}>
                             <Icon className="h-3.5 w-3.5" aria-hidden />
                             {view.label}
                           </button>

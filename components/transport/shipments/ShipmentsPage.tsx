@@ -8,7 +8,7 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { useSaveAction } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { shipmentsApi, type Shipment } from "@/lib/api/shipments";
 import { tripsApi } from "@/lib/api/trips";
@@ -83,8 +83,10 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
       await refresh();
     }, "Eroare.");
   const deleteLine = async (lineId: number) => {
+    const outcome = startSave();
     try {
       await shipmentsApi.deleteLine(s.id, lineId);
+      outcome.settle();
       await refresh();
     } catch {
       // Nothing of its own: the dialog keeps its state.
@@ -102,8 +104,10 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
       toast.error("Eroare.");
       return;
     }
+    const outcome = startSave();
     try {
       await shipmentsApi.detachTrip(s.id, id);
+      outcome.settle();
       await refresh();
     } catch {
       // As with lines: nothing of its own on failure.
