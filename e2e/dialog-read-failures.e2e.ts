@@ -26,6 +26,8 @@ const click = async (target: Locator) => {
 
 interface DialogCase {
   screen: string;
+  /** What the seed lacks for the dialog to open, made before any read fails. */
+  prepare?: (page: Page) => Promise<void>;
   /** Opens the dialog or form from its screen and answers where it shows. */
   open: (page: Page) => Promise<Locator>;
   /** Its supporting reads: each answers 500 in turn. */
@@ -130,6 +132,17 @@ const cases: DialogCase[] = [
   },
   {
     screen: "/logistica-3pl",
+    prepare: async (page) => {
+      await page.goto(`${baseUrl}/gestiune`);
+      await waitForSignedInPage(page);
+      await click(page.getByRole("button", { name: "Adaugă gestiune" }));
+      const form = dialog(page, "Gestiune nouă");
+      await form.getByLabel("Cod *").fill("3PL-1");
+      await form.getByLabel("Nume *").fill("Depozit clienți");
+      await form.getByLabel("Tip gestiune").selectOption("logistics");
+      await form.getByRole("button", { name: "Salvează" }).click();
+      await page.getByText("Gestiune adăugată.").waitFor();
+    },
     open: async (page) => {
       await click(page.getByRole("button", { name: "Recepție", exact: true }));
       return dialog(page, "Recepție marfă client (3PL)");
@@ -196,6 +209,7 @@ describe.skipIf(!standinUrl)("a dialog or form whose supporting read the service
   it.each(table)("%s with %s answering 500 shows the failure and offers no save", async (screen, read, c) => {
     const { page } = session;
     await startOver(page);
+    await c.prepare?.(page);
     await failRead(read);
     const watch = watchWrites(page);
     try {
