@@ -24,6 +24,7 @@ import { SettlementsPage } from "@/components/transport/SettlementsPage";
 import { WorksPage } from "@/components/agriculture/WorksPage";
 import { SensorsPage } from "@/components/agriculture/DevicesPages";
 import { ColdChainPage } from "@/components/transport/ColdChainPage";
+import { SupplierInvoicePreview } from "@/components/purchases/SupplierInvoicePreview";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", () => sonnerMock());
@@ -51,6 +52,8 @@ const truck = { id: 4, plate_number: "B 44 ABC", is_active: true };
 /** The supplier invoice left to settle: 300 of 1.000 paid. */
 const received = { id: 51, invoice_number: "FF-51", supplier_id: 6, supplier_name: "Beta SRL", supplier_cui: "RO6", invoice_date: "2026-12-01", total: "1000.00", paid_amount: "300.00", currency: "RON", source: "manual", status: "partial", destination: "" } as SupplierInvoice;
 const employee = { id: 5, full_name: "Ion Pop", user_id: 8 } as Employee;
+const party = (name: string, cui: string) => ({ name, cui });
+const receivedPreview = { id: 51, invoice_number: "FF-51", invoice_date: "2026-12-01", currency: "RON", destination: "", status: "imported", supplier: party("Beta SRL", "RO6"), buyer: party("Firma A", "RO1"), lines: [], subtotal: "840.34", vat_total: "159.66", total: "1000.00" };
 
 function OfferFormWithItsCustomers() {
   const clients = useQuery({ queryKey: ["clients-picker-test"], queryFn: () => clientsApi.list({ is_active: true, limit: 500 }) });
@@ -263,6 +266,17 @@ const cases: DialogCase[] = [
     write: { method: "post", path: "/transport/cold-chain/profiluri" },
     fill: async (u) => choose(u, "Vehicul", "B 44 ABC"),
     sent: { vehicle_id: 4 },
+  },
+  {
+    name: "the supplier invoice's reception into stock",
+    ui: () => <SupplierInvoicePreview invoiceId={51} onClose={() => {}} />,
+    open: async (u) => u.click(await screen.findByRole("button", { name: /Recepție în stoc \(NIR\)/ })),
+    reads: { "/gestiuni": [depot(1, "G1")] },
+    also: { "/facturi-furnizori/51/preview": receivedPreview },
+    save: "Confirmă recepția",
+    write: { method: "post", path: "/facturi-furnizori/51/classify" },
+    fill: async (u) => choose(u, "Gestiune destinație (pentru intrare în stoc)", "Depozit G1 (G1)"),
+    sent: { destination: "reception", warehouse_code: "G1" },
   },
 ];
 
