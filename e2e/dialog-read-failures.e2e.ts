@@ -218,8 +218,8 @@ describe.skipIf(!standinUrl)("a dialog or form whose supporting read the service
       const where = await c.open(page);
       await where.getByRole("alert").filter({ hasText: "Eroare la încărcare." }).first().waitFor();
       await where.getByRole("button", { name: "Încearcă din nou" }).first().waitFor();
-      const saves = where.getByRole("button", { name: c.save, exact: true });
-      await expect(saves.count()).resolves.toBe(0);
+      const saves = await where.getByRole("button", { name: c.save, exact: true }).all();
+      for (const save of saves) await expect(save.isEnabled()).resolves.toBe(false);
       expect(watch.writes).toEqual([]);
     } finally {
       watch.stop();

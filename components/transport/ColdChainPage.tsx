@@ -13,7 +13,7 @@ import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { monthToDate, seenText } from "@/lib/transport/security";
 import { invalidateKeys } from "./parts";
-import { ReadFailureRow, ReadGate, failedRead } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 
 const START = { vehicle: "", min: "-20", max: "-18" };
 
@@ -58,8 +58,7 @@ export function ColdChainPage() {
         <h2 className="flex items-center gap-2 text-base font-semibold">
           <Thermometer className="h-4 w-4" aria-hidden /> Profiluri temperatură
         </h2>
-        {/* The plates of the profiles and the form's picker both come from the vehicles read. */}
-        <ReadGate reads={[vehicles, profiles]}>
+        {gateReads([profiles, vehicles]) ?? (
           <ul className="flex flex-wrap gap-2 text-sm">
             {profiles.data
               ?.filter((p) => p.is_active)
@@ -72,28 +71,28 @@ export function ColdChainPage() {
                 </li>
               ))}
           </ul>
-          <div className="flex flex-wrap items-end gap-2">
-            <Field label="Vehicul" className="w-48">
-              <select className={inputClass} value={form.vehicle} onChange={(e) => setForm((f) => ({ ...f, vehicle: e.target.value }))}>
-                <option value="">— Vehicul —</option>
-                {vehicles.data?.items.map((v) => (
-                  <option key={v.id} value={v.id}>
-                    {v.plate_number}
-                  </option>
-                ))}
-              </select>
-            </Field>
-            <Field label="Min °C" className="w-24">
-              <input className={inputClass} type="number" step="0.5" value={form.min} onChange={(e) => setForm((f) => ({ ...f, min: e.target.value }))} />
-            </Field>
-            <Field label="Max °C" className="w-24">
-              <input className={inputClass} type="number" step="0.5" value={form.max} onChange={(e) => setForm((f) => ({ ...f, max: e.target.value }))} />
-            </Field>
-            <button type="button" className={buttonClass.primary} disabled={!form.vehicle || saving} onClick={() => void add()}>
-              <Plus className="h-4 w-4" aria-hidden /> Adaugă profil
-            </button>
-          </div>
-        </ReadGate>
+        )}
+        <div className="flex flex-wrap items-end gap-2">
+          <Field label="Vehicul" className="w-48">
+            <select className={inputClass} value={form.vehicle} onChange={(e) => setForm((f) => ({ ...f, vehicle: e.target.value }))}>
+              <option value="">— Vehicul —</option>
+              {vehicles.data?.items.map((v) => (
+                <option key={v.id} value={v.id}>
+                  {v.plate_number}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="Min °C" className="w-24">
+            <input className={inputClass} type="number" step="0.5" value={form.min} onChange={(e) => setForm((f) => ({ ...f, min: e.target.value }))} />
+          </Field>
+          <Field label="Max °C" className="w-24">
+            <input className={inputClass} type="number" step="0.5" value={form.max} onChange={(e) => setForm((f) => ({ ...f, max: e.target.value }))} />
+          </Field>
+          <button type="button" className={buttonClass.primary} disabled={!form.vehicle || saving} onClick={() => void add()}>
+            <Plus className="h-4 w-4" aria-hidden /> Adaugă profil
+          </button>
+        </div>
       </section>
       <section className="space-y-2">
         <h2 className="text-base font-semibold">Abateri de temperatură</h2>

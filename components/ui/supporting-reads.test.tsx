@@ -308,7 +308,8 @@ describe("a dialog or form whose supporting read failed", () => {
 
     const alert = await screen.findByText("Eroare la încărcare.");
     expect(alert).toHaveAttribute("role", "alert");
-    expect(screen.queryByRole("button", { name: c.save })).toBeNull();
+    // No save offered: none drawn, or one that cannot be pressed.
+    expect(screen.queryAllByRole("button", { name: c.save }).filter((b) => !(b as HTMLButtonElement).disabled)).toEqual([]);
     expect(state.writes).toEqual([]);
 
     state.broken = null;
