@@ -11,6 +11,7 @@ import { collaboratorsApi, equipmentApi, equipmentStatusLabels, projectResources
 import { errorText } from "@/lib/api/error-text";
 import { labelOf } from "@/lib/format/own-key";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { gateReads } from "@/components/ui/read-gate";
 
 /** The equipment assigned to one project. */
 export function ProjectEquipmentPanel({ projectId }: { projectId: number | string }) {
@@ -106,24 +107,26 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
         </button>
       </div>
       {open ? (
-        <div className="flex flex-wrap gap-2">
-          <select aria-label="Colaborator" value={chosen} onChange={(e) => setChosen(e.target.value)} className={`${inputClass} w-56`}>
-            <option value="">Alege colaborator…</option>
-            {/* One already on the project is not offered: the service refuses a second entry. */}
-            {(all.data ?? [])
-              .filter((c) => !rows.some((r) => String(r.collaborator_id) === String(c.id)))
-              .map((c) => (
-                <option key={c.id} value={c.id}>
-                  {c.name}
-                  {c.firm_name ? ` · ${c.firm_name}` : ""}
-                </option>
-              ))}
-          </select>
-          <input aria-label="Rol (opțional)" placeholder="Rol (opțional)" value={role} onChange={(e) => setRole(e.target.value)} className={`${inputClass} w-40`} />
-          <button type="button" className={primaryButton} disabled={!chosen || busy} onClick={() => void add()}>
-            Adaugă
-          </button>
-        </div>
+        gateReads([all]) ?? (
+          <div className="flex flex-wrap gap-2">
+            <select aria-label="Colaborator" value={chosen} onChange={(e) => setChosen(e.target.value)} className={`${inputClass} w-56`}>
+              <option value="">Alege colaborator…</option>
+              {/* One already on the project is not offered: the service refuses a second entry. */}
+              {(all.data ?? [])
+                .filter((c) => !rows.some((r) => String(r.collaborator_id) === String(c.id)))
+                .map((c) => (
+                  <option key={c.id} value={c.id}>
+                    {c.name}
+                    {c.firm_name ? ` · ${c.firm_name}` : ""}
+                  </option>
+                ))}
+            </select>
+            <input aria-label="Rol (opțional)" placeholder="Rol (opțional)" value={role} onChange={(e) => setRole(e.target.value)} className={`${inputClass} w-40`} />
+            <button type="button" className={primaryButton} disabled={!chosen || busy} onClick={() => void add()}>
+              Adaugă
+            </button>
+          </div>
+        )
       ) : null}
       {rows.length === 0 && !open ? (
         <p className="text-sm text-slate-500">Niciun colaborator extern pe proiect.</p>
