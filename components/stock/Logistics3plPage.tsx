@@ -16,7 +16,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formNumber } from "@/lib/purchases/product-form";
 import { canBookLogistics } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
-import { ReadFailure, ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
+import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 type Line = { product_id: number | null; quantity: string; unit_price: string };
 
@@ -128,7 +128,9 @@ export function Logistics3plPage() {
           <PackageMinus className="h-4 w-4" aria-hidden /> Livrare
         </button>
       </PageHeader>
-      {none ? (
+      {failedRead(warehouses) ? (
+        <ReadFailure error={warehouses.error} onRetry={() => warehouses.refetch()} />
+      ) : none ? (
         <p role="note" className="rounded-lg border border-amber-300 bg-amber-50 px-3 py-2 text-sm text-amber-900">
           Nu există niciun depozit de tip logistică. Creează unul în{" "}
           <Link href="/gestiune" className="font-medium underline">
@@ -137,16 +139,14 @@ export function Logistics3plPage() {
           (tip „Logistică / 3PL”) ca să poți primi marfă de la clienți.
         </p>
       ) : null}
-      {gateReads([warehouses], { loading: null }) ?? (
-        <select aria-label="Depozit 3PL" className="rounded-md border border-slate-300 px-2 py-2 text-sm" value={filter ?? ""} onChange={(e) => setFilter(e.target.value ? Number(e.target.value) : null)}>
-          <option value="">Toate depozitele 3PL</option>
-          {list.map((w) => (
-            <option key={w.id} value={w.id}>
-              {w.code} · {w.name}
-            </option>
-          ))}
-        </select>
-      )}
+      <select aria-label="Depozit 3PL" className="rounded-md border border-slate-300 px-2 py-2 text-sm" value={filter ?? ""} onChange={(e) => setFilter(e.target.value ? Number(e.target.value) : null)}>
+        <option value="">Toate depozitele 3PL</option>
+        {list.map((w) => (
+          <option key={w.id} value={w.id}>
+            {w.code} · {w.name}
+          </option>
+        ))}
+      </select>
       {failedRead(summary) ? (
         <ReadFailure error={summary.error} onRetry={() => summary.refetch()} />
       ) : (summary.data ?? []).length === 0 ? (
