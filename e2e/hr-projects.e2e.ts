@@ -41,6 +41,8 @@ describe.skipIf(!standinUrl)("HR, payroll and projects against the stand-in", ()
     await page.getByText(/Nicio salarizare pentru/).waitFor();
     await click(page.getByRole("button", { name: "Calculează salarii" }));
     await page.getByText("Salarii calculate pentru 3 angajați.").waitFor();
+    // The toast comes before the sheet is read again: wait for its rows, then count them.
+    await page.getByTestId("payroll-row").nth(2).waitFor();
     await expect(page.getByTestId("payroll-row").count()).resolves.toBe(3);
     await page.getByTestId("payroll-row").filter({ hasText: "Dumitru Elena" }).getByText("3.000,50").waitFor();
     const total = page.getByTestId("payroll-total");

@@ -59,7 +59,7 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
   const c = card.data;
   if (!c) {
     return (
-      <PanelDialog open onClose={onClose} size="lg" title="Card">
+      <PanelDialog open onClose={onClose} size="lg" title="Card" reads={[card, users]}>
         <LoadingSpinner />
       </PanelDialog>
     );
@@ -161,7 +161,7 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
   };
 
   return (
-    <PanelDialog open onClose={onClose} size="lg" title="Card">
+    <PanelDialog open onClose={onClose} size="lg" title="Card" reads={[card, users]}>
       <div className="grid gap-5 md:grid-cols-[1fr_13rem]">
         <div className="min-w-0 space-y-4">
           <div className="flex items-start gap-2">

@@ -73,6 +73,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
     <AgriModal
       title={cycle ? "Editează campanie" : "Campanie nouă"}
       onClose={onClose}
+      reads={[parcels, crops]}
       footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.parcel_id || !form.crop_id || !form.season_year} />}
     >
       <div className="grid gap-3 sm:grid-cols-2">

@@ -161,7 +161,7 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
       onClose();
     }, "Eroare.");
   return (
-    <AgriModal title={sensor ? "Editează senzor" : "Senzor nou"} onClose={onClose} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.name.trim()} />}>
+    <AgriModal title={sensor ? "Editează senzor" : "Senzor nou"} onClose={onClose} reads={[parcels, machines]} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.name.trim()} />}>
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label="Nume *">
           <input className={inputClass} value={form.name} onChange={set("name")} />

@@ -214,7 +214,7 @@ function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
       onClose();
     }, "Eroare.");
   return (
-    <AgriModal title={`Recepție — ${input.name}`} onClose={onClose} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !quantity || quantity <= 0} label=" Înregistrează" />}>
+    <AgriModal title={`Recepție — ${input.name}`} onClose={onClose} reads={[suppliers]} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !quantity || quantity <= 0} label=" Înregistrează" />}>
       <p className="mb-3 text-sm text-slate-600">Intrarea crește stocul și recalculează costul mediu ponderat. Apare în jurnalul inputului.</p>
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label={`Cantitate * (${input.unit})`}>

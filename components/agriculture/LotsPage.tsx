@@ -50,7 +50,7 @@ function LotDialog({ lot, onClose }: { lot: HarvestLot | null; onClose: () => vo
       onClose();
     }, "Eroare.");
   return (
-    <AgriModal title={lot ? "Editează lot" : "Lot de producție nou"} onClose={onClose} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.crop_cycle_id || !form.code.trim()} />}>
+    <AgriModal title={lot ? "Editează lot" : "Lot de producție nou"} onClose={onClose} reads={[cycles]} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.crop_cycle_id || !form.code.trim()} />}>
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label="Campanie (cultură × parcelă) *" className="sm:col-span-2">
           <select className={inputClass} value={form.crop_cycle_id} onChange={set("crop_cycle_id")}>

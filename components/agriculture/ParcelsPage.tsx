@@ -110,7 +110,7 @@ function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClose: () 
       onClose();
     }, "Eroare.");
   return (
-    <AgriModal title={parcel ? "Editează parcelă" : "Parcelă nouă"} onClose={onClose} size="xl" footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.name.trim()} />}>
+    <AgriModal title={parcel ? "Editează parcelă" : "Parcelă nouă"} onClose={onClose} size="xl" reads={[farms]} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.name.trim()} />}>
       <div className="space-y-2">
         <div className="flex flex-wrap items-center justify-between gap-2">
           <p className="text-xs text-slate-600">Desenează conturul pe hartă (suprafața se calculează automat) sau importă un fișier.</p>
@@ -180,6 +180,7 @@ function OverlaysDialog({ onClose }: { onClose: () => void }) {
     <AgriModal
       title="Straturi proprii (WMS / ArcGIS)"
       onClose={onClose}
+      reads={[overlays]}
       footer={
         <button type="button" className={buttonClass.secondary} onClick={onClose}>
           Închide

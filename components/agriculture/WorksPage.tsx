@@ -61,7 +61,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
       onClose();
     }, "Eroare.");
   return (
-    <AgriModal title={work ? "Editează lucrare" : "Lucrare nouă"} onClose={onClose} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.parcel_id} />}>
+    <AgriModal title={work ? "Editează lucrare" : "Lucrare nouă"} onClose={onClose} reads={[parcels, machines]} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.parcel_id} />}>
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label="Parcelă *">
           <select className={inputClass} value={form.parcel_id} onChange={(e) => setForm((f) => withParcel(f, e.target.value))}>
@@ -143,10 +143,8 @@ function ConsumedInputs({ work, onClose }: { work: FieldOperation; onClose: () =
   const d = detail.data;
   const amount = Number(quantity);
   return (
-    <AgriModal title="Inputuri consumate" onClose={onClose}>
-      {!d ? (
-        <p className="text-sm text-slate-500">Se încarcă…</p>
-      ) : (
+    <AgriModal title="Inputuri consumate" onClose={onClose} reads={[detail, inputs]}>
+      {!d ? null : (
         <div className="space-y-3 text-sm">
           <p className="font-medium">
             {ownEntry(operationTypes, d.operation_type) ?? operationTypes.other} · {d.parcel_name}

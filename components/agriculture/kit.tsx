@@ -5,6 +5,7 @@ import { Loader2, Pencil, Plus, Trash2 } from "lucide-react";
 import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { buttonClass, DialogActions, Field, inputClass } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import type { GatedRead } from "@/components/ui/read-gate";
 import { SearchField } from "@/components/ui/search-field";
 import { writeAfterConfirm } from "@/components/ui/use-save-action";
 import { parcelsApi } from "@/lib/api/agriculture";
@@ -73,9 +74,23 @@ export function AgriSearchBox({ value, onChange, placeholder, busy }: { value: s
 }
 
 /** A titled dialog with a footer of buttons. */
-export function AgriModal({ title, onClose, footer, children, size = "lg" }: { title: string; onClose: () => void; footer?: ReactNode; children: ReactNode; size?: "md" | "lg" | "xl" }) {
+export function AgriModal({
+  title,
+  onClose,
+  footer,
+  children,
+  size = "lg",
+  reads,
+}: {
+  title: string;
+  onClose: () => void;
+  footer?: ReactNode;
+  children: ReactNode;
+  size?: "md" | "lg" | "xl";
+  reads?: readonly GatedRead[];
+}) {
   return (
-    <PanelDialog open onClose={onClose} title={title} footer={footer} size={size}>
+    <PanelDialog open onClose={onClose} title={title} footer={footer} size={size} reads={reads}>
       {children}
     </PanelDialog>
   );

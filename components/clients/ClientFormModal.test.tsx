@@ -89,7 +89,7 @@ describe("the customer dialog", () => {
     const seen = serve();
     const u = userEvent.setup();
     renderPage(<ClientFormModal isOpen onClose={() => {}} />);
-    await u.type(screen.getByLabelText("CUI (caută după nume sau cod)"), "RO 1234567");
+    await u.type(await screen.findByLabelText("CUI (caută după nume sau cod)"), "RO 1234567");
     await u.click(await screen.findByRole("button", { name: "Caută „RO 1234567” la ANAF" }));
     await waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Firma nu a fost găsită la ANAF."));
     expect(seen.lookups).toEqual([{ cui: "1234567", force: false, country: "RO" }]);
@@ -105,7 +105,7 @@ describe("the customer dialog", () => {
     );
     const u = userEvent.setup();
     renderPage(<ClientFormModal isOpen onClose={() => {}} />);
-    await u.selectOptions(screen.getByLabelText("Țară"), "FR");
+    await u.selectOptions(await screen.findByLabelText("Țară"), "FR");
     await u.type(screen.getByLabelText("Nr. TVA (caută firma în UE/UK)"), "fr 123 456 789 01{Enter}");
     await waitFor(() => expect(toasts.success).toHaveBeenCalledWith("Date completate din VIES (UE)."));
     expect(seen.lookups).toEqual([{ cui: "FR12345678901", force: false, country: "FR" }]);
@@ -119,7 +119,7 @@ describe("the customer dialog", () => {
     const onClose = vi.fn();
     const u = userEvent.setup();
     renderPage(<ClientFormModal isOpen onClose={onClose} />);
-    await u.type(screen.getByLabelText("Denumire *"), "A");
+    await u.type(await screen.findByLabelText("Denumire *"), "A");
     await u.click(screen.getByRole("button", { name: "Adaugă client" }));
     expect(await screen.findByText("Nume obligatoriu (min. 2 caractere)")).toBeInTheDocument();
     await u.keyboard("{Escape}");

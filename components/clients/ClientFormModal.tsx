@@ -130,6 +130,7 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
         }}
         size="lg"
         title={editing ? "Editează client" : "Adaugă client nou"}
+        reads={[settings, priceLists]}
         footer={
           <>
             <button type="button" onClick={tryClose} className={secondaryButton}>

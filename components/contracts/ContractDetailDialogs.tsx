@@ -51,6 +51,7 @@ export function MetaDialog({ contract: c, onClose, onSaved }: { contract: Contra
       open
       onClose={onClose}
       title="Editează date contract"
+      reads={[clients]}
       size="lg"
       footer={
         <>

@@ -6,6 +6,7 @@ import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { gateReads } from "@/components/ui/read-gate";
 import { AuthenticatedImage } from "@/components/ui/authenticated-image";
 import { companiesApi } from "@/lib/api/companies";
 import { contractDownloadPath, contractsApi, type Contract } from "@/lib/api/contracts";
@@ -309,9 +310,8 @@ function ManualTab({
       </div>
 
       {mode === "asset" ? (
-        assets.isLoading ? (
-          <p>Se încarcă semnăturile salvate...</p>
-        ) : !hasSignature ? (
+        (gateReads([assets], { loading: <p>Se încarcă semnăturile salvate...</p> }) ??
+        (!hasSignature ? (
           <p className="rounded-md bg-amber-50 p-3 text-amber-900">
             Nu ai nicio semnătură salvată (firmă sau personală). Adaugă una în{" "}
             <Link href="/setari/semnaturi" className="underline">
@@ -347,7 +347,7 @@ function ManualTab({
               </button>
             </div>
           </>
-        )
+        )))
       ) : (
         <>
           <p>

@@ -7,6 +7,7 @@ import { toast } from "sonner";
 import { BulkActionBar, SelectAllBox, bulkSummary, runBulk, useBulkSelection } from "@/components/bulk";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { ListTable } from "@/components/ui/list-table";
+import { ReadGate } from "@/components/ui/read-gate";
 import { clientsApi } from "@/lib/api/clients";
 import { customerOrdersApi, type CustomerOrder } from "@/lib/api/customer-orders";
 import { errorText } from "@/lib/api/error-text";
@@ -52,35 +53,37 @@ function NewOrderForm({ onCreated }: { onCreated: () => void }) {
 
   return (
     <section aria-label="Comandă nouă" className="space-y-3 rounded-xl border border-slate-200 bg-white p-4">
-      <div className="grid gap-3 sm:grid-cols-2">
-        <input aria-label="Nr. comandă" placeholder="Nr. comandă" value={number} onChange={(e) => setNumber(e.target.value)} className={inputClass} />
-        <select aria-label="Client" value={clientId} onChange={(e) => setClientId(e.target.value)} className={inputClass}>
-          <option value="">— Client —</option>
-          {(clients.data?.items ?? []).map((c) => (
-            <option key={c.id} value={c.id}>
-              {c.name}
-            </option>
+      <ReadGate reads={[clients]}>
+        <div className="grid gap-3 sm:grid-cols-2">
+          <input aria-label="Nr. comandă" placeholder="Nr. comandă" value={number} onChange={(e) => setNumber(e.target.value)} className={inputClass} />
+          <select aria-label="Client" value={clientId} onChange={(e) => setClientId(e.target.value)} className={inputClass}>
+            <option value="">— Client —</option>
+            {(clients.data?.items ?? []).map((c) => (
+              <option key={c.id} value={c.id}>
+                {c.name}
+              </option>
+            ))}
+          </select>
+        </div>
+        <div className="space-y-2">
+          {lines.map((l, i) => (
+            <div key={l.key} className="grid grid-cols-[1fr_6rem_7rem_auto] gap-2">
+              <input aria-label={`Denumire rândul ${i + 1}`} placeholder="Denumire" value={l.name} onChange={(e) => set(l.key, { name: e.target.value })} className={inputClass} />
+              <input aria-label={`Cant. rândul ${i + 1}`} placeholder="Cant." inputMode="decimal" value={l.quantity} onChange={(e) => set(l.key, { quantity: e.target.value })} className={inputClass} />
+              <input aria-label={`Preț rândul ${i + 1}`} placeholder="Preț" inputMode="decimal" value={l.unit_price} onChange={(e) => set(l.key, { unit_price: e.target.value })} className={inputClass} />
+              <button type="button" aria-label={`Șterge rândul ${i + 1}`} disabled={lines.length === 1} onClick={() => setLines((all) => all.filter((x) => x.key !== l.key))} className="rounded p-2 text-slate-500 hover:text-red-700 disabled:opacity-30">
+                <Trash2 className="h-4 w-4" aria-hidden />
+              </button>
+            </div>
           ))}
-        </select>
-      </div>
-      <div className="space-y-2">
-        {lines.map((l, i) => (
-          <div key={l.key} className="grid grid-cols-[1fr_6rem_7rem_auto] gap-2">
-            <input aria-label={`Denumire rândul ${i + 1}`} placeholder="Denumire" value={l.name} onChange={(e) => set(l.key, { name: e.target.value })} className={inputClass} />
-            <input aria-label={`Cant. rândul ${i + 1}`} placeholder="Cant." inputMode="decimal" value={l.quantity} onChange={(e) => set(l.key, { quantity: e.target.value })} className={inputClass} />
-            <input aria-label={`Preț rândul ${i + 1}`} placeholder="Preț" inputMode="decimal" value={l.unit_price} onChange={(e) => set(l.key, { unit_price: e.target.value })} className={inputClass} />
-            <button type="button" aria-label={`Șterge rândul ${i + 1}`} disabled={lines.length === 1} onClick={() => setLines((all) => all.filter((x) => x.key !== l.key))} className="rounded p-2 text-slate-500 hover:text-red-700 disabled:opacity-30">
-              <Trash2 className="h-4 w-4" aria-hidden />
-            </button>
-          </div>
-        ))}
-        <button type="button" onClick={() => setLines((all) => [...all, newLine()])} className="text-sm font-medium text-indigo-700 hover:underline">
-          + Adaugă linie
+          <button type="button" onClick={() => setLines((all) => [...all, newLine()])} className="text-sm font-medium text-indigo-700 hover:underline">
+            + Adaugă linie
+          </button>
+        </div>
+        <button type="button" disabled={saving} onClick={() => void save()} className={primaryButton}>
+          Salvează comanda
         </button>
-      </div>
-      <button type="button" disabled={saving} onClick={() => void save()} className={primaryButton}>
-        Salvează comanda
-      </button>
+      </ReadGate>
     </section>
   );
 }

@@ -6,7 +6,6 @@ import { inputClass, primaryButton, secondaryButton } from "@/components/documen
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { hrApi, type Employee } from "@/lib/api/hr";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 
 /** Links an employee to a company user, for the employee's own page. */
 export function AccountDialog({ employee, onClose }: { employee: Employee; onClose: () => void }) {
@@ -30,6 +29,7 @@ export function AccountDialog({ employee, onClose }: { employee: Employee; onClo
       open
       onClose={onClose}
       title={`Cont ERP — ${employee.full_name}`}
+      reads={[users]}
       footer={
         <>
           {employee.user_id !== null ? (
@@ -49,12 +49,7 @@ export function AccountDialog({ employee, onClose }: { employee: Employee; onClo
       <p className="mb-3 text-sm text-slate-600">
         Asociază angajatul cu un cont ERP ca să-și poată vedea singur fluturașii, să depună cereri de concediu și să-și vadă documentele („Contul meu”). Doar utilizatorii activi ai firmei apar mai jos.
       </p>
-      {failedRead(users) ? (
-        <ReadFailure error={users.error} onRetry={() => users.refetch()} />
-      ) : users.isLoading ? (
-        <p className="text-sm text-slate-500">Se încarcă utilizatorii…</p>
-      ) : (
-        <select aria-label="Cont ERP" value={chosen} onChange={(e) => setChosen(e.target.value)} className={inputClass}>
+      <select aria-label="Cont ERP" value={chosen} onChange={(e) => setChosen(e.target.value)} className={inputClass}>
           <option value="">— niciun cont (neasociat) —</option>
           {(users.data ?? []).map((u) => {
             const elsewhere = u.already_linked && u.user_id !== employee.user_id;
@@ -64,8 +59,7 @@ export function AccountDialog({ employee, onClose }: { employee: Employee; onClo
               </option>
             );
           })}
-        </select>
-      )}
+      </select>
     </PanelDialog>
   );
 }

@@ -48,7 +48,7 @@ export function EmployeeFileDialog({ employee, onClose }: { employee: Employee; 
   const documents = docs.data ?? [];
   const items = equipment.data ?? [];
   return (
-    <PanelDialog open onClose={onClose} title={`Dosar — ${employee.full_name}`} size="lg">
+    <PanelDialog open onClose={onClose} title={`Dosar — ${employee.full_name}`} size="lg" reads={[docs, equipment]}>
       <div className="space-y-5">
         <section aria-label="Generează adeverință (PDF)" className="space-y-2">
           <h3 className="text-sm font-semibold text-slate-900">Generează adeverință (PDF)</h3>

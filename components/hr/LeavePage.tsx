@@ -117,6 +117,7 @@ export function LeavePage() {
         open={open}
         onClose={() => setOpen(false)}
         title="Cerere de concediu"
+        reads={[employees]}
         footer={
           <DialogActions look={formButtons} onCancel={() => setOpen(false)} onConfirm={() => void submit()} disabled={sending || !form.employee_id || !form.start_date || !form.end_date}>
             Trimite

@@ -125,7 +125,7 @@ export function OffersPage() {
         </div>
       </header>
 
-      {creating ? <NewOfferForm clients={clients.data?.items ?? []} onClose={() => setCreating(false)} /> : null}
+      {creating ? <NewOfferForm clients={clients} onClose={() => setCreating(false)} /> : null}
 
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după număr, client sau CUI..." label="Caută oferte" className="relative min-w-64" />
 

@@ -53,6 +53,7 @@ export function NewOpportunityDialog({ open, onClose, onCreated }: { open: boole
       open={open}
       onClose={onClose}
       title="Oportunitate nouă"
+      reads={[clients]}
       footer={
         <>
           <button type="button" onClick={onClose} className={secondaryButton}>

@@ -138,6 +138,7 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
       onClose={onClose}
       title={`Încasează factura ${invoice.document_number}`}
       description={`Client: ${invoice.client_name ?? "—"}`}
+      reads={[settings, accountsQuery, earlier]}
       footer={
         <>
           <button type="button" className={secondaryButton} onClick={onClose}>

@@ -48,6 +48,7 @@ export function StatementImportDialog({ open, onClose }: { open: boolean; onClos
       open={open}
       onClose={onClose}
       title="Import extras de cont"
+      reads={[accountsQuery]}
       description="Încarcă extrasul descărcat din banca ta — tranzacțiile se potrivesc automat cu facturile."
       footer={
         <>

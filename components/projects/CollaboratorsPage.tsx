@@ -100,6 +100,7 @@ function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: C
       open
       onClose={onClose}
       title={collaborator ? "Editează colaborator" : "Colaborator nou"}
+      reads={[clients]}
       footer={
         <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={busy}>
           Salvează

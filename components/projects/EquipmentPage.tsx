@@ -46,6 +46,7 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
       open
       onClose={onClose}
       title={`Asignează: ${item.name}`}
+      reads={[projects, collaborators]}
       footer={
         <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void assign()} disabled={busy}>
           Asignează

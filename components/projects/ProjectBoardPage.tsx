@@ -142,7 +142,7 @@ export function ProjectBoardPage() {
         <ProjectCollaboratorsPanel projectId={p.id} />
       </div>
 
-      {editing ? <ProjectEditDialog project={p} users={team} onClose={() => setEditing(false)} onSaved={() => void refresh()} /> : null}
+      {editing ? <ProjectEditDialog project={p} users={team} usersRead={users} onClose={() => setEditing(false)} onSaved={() => void refresh()} /> : null}
     </div>
   );
 }

@@ -6,6 +6,7 @@ import { toast } from "sonner";
 import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
 import { DialogActions, Options } from "@/components/purchases/page-parts";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import type { GatedRead } from "@/components/ui/read-gate";
 import { clientsApi } from "@/lib/api/clients";
 import { projectsApi, taskPriorityLabels, type Project } from "@/lib/api/projects";
 import type { TeamMember } from "@/lib/api/team";
@@ -22,7 +23,20 @@ const EDIT_STATUS_LABELS: Record<string, string> = {
 
 const KEEP_CLIENT = "";
 
-export function ProjectEditDialog({ project, users, onClose, onSaved }: { project: Project; users: TeamMember[]; onClose: () => void; onSaved: () => void }) {
+export function ProjectEditDialog({
+  project,
+  users,
+  usersRead,
+  onClose,
+  onSaved,
+}: {
+  project: Project;
+  users: TeamMember[];
+  /** The read the manager picker comes from. */
+  usersRead: GatedRead;
+  onClose: () => void;
+  onSaved: () => void;
+}) {
   const [form, setForm] = useState({
     name: project.name,
     description: project.description ?? "",
@@ -70,6 +84,7 @@ export function ProjectEditDialog({ project, users, onClose, onSaved }: { projec
       open
       onClose={onClose}
       title="Editează proiectul"
+      reads={[clients, usersRead]}
       footer={
         <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void save()} disabled={saving}>
           Salvează

@@ -71,6 +71,7 @@ export function ExpenseFormDialog({ expense, onClose }: { expense: Expense | nul
       onClose={onClose}
       size="lg"
       title={expense ? "Editează cheltuială" : "Cheltuială nouă"}
+      reads={[suppliers]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
           Salvează
@@ -185,6 +186,7 @@ export function ReceiptPhotoDialog({ onClose }: { onClose: () => void }) {
       open
       onClose={onClose}
       title="Bon nou din poză"
+      reads={[suppliers]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!photo || !(value > 0) || saving}>
           Salvează cheltuiala
@@ -281,6 +283,7 @@ export function MarkPaidDialog({ expense, onClose }: { expense: Expense; onClose
       open
       onClose={onClose}
       title="Marchează plătită"
+      reads={[accountsQuery]}
       description={`${expense.description} · total ${total} ${expense.currency}`}
       footer={
         <DialogActions onCancel={onClose} onConfirm={() => void confirm()} disabled={!valid || saving}>

@@ -78,6 +78,7 @@ function NewReceiptDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       size="xl"
       title="NIR nou"
+      reads={[suppliers]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
           Salvează NIR

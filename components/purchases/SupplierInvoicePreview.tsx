@@ -7,6 +7,7 @@ import { Download, PackageCheck, Receipt } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { ReadGate } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { errorText } from "@/lib/api/error-text";
@@ -82,14 +83,8 @@ export function SupplierInvoicePreview({ invoiceId, onClose }: { invoiceId: numb
   const classified = data ? destinationLabel(data.destination) : null;
 
   return (
-    <PanelDialog open onClose={onClose} size="lg" title="Previzualizare factură furnizor">
-      {preview.isLoading ? (
-        <p className="text-sm text-slate-500"> Se încarcă…</p>
-      ) : preview.isError || !data ? (
-        <p role="alert" className="text-sm text-red-700">
-          Nu am putut încărca factura.
-        </p>
-      ) : (
+    <PanelDialog open onClose={onClose} size="lg" title="Previzualizare factură furnizor" reads={[preview]} readFallback="Nu am putut încărca factura.">
+      {!data ? null : (
         <div className="space-y-4">
           <div className="flex flex-wrap items-start justify-between gap-2">
             <div>
@@ -185,31 +180,41 @@ export function SupplierInvoicePreview({ invoiceId, onClose }: { invoiceId: numb
                 </button>
               </div>
             ) : (
-              <div className="flex flex-wrap items-end gap-2">
-                <Field label="Gestiune destinație (pentru intrare în stoc)" className="min-w-64">
-                  <select className={inputClass} value={warehouseCode} onChange={(e) => setWarehouseCode(e.target.value)}>
-                    <option value="">— Fără gestiune (doar document) —</option>
-                    {(warehouses.data ?? [])
-                      .filter((w) => w.is_active)
-                      .map((w) => (
-                        <option key={w.id} value={w.code}>
-                          {w.name} ({w.code})
-                        </option>
-                      ))}
-                  </select>
-                </Field>
-                <button type="button" className={buttonClass.secondary} onClick={() => setStep("actions")}>
-                  Înapoi
-                </button>
-                <button
-                  type="button"
-                  className={buttonClass.primary}
-                  disabled={saving}
-                  onClick={() => void classify(warehouseCode ? { destination: "reception", warehouse_code: warehouseCode } : { destination: "reception" })}
-                >
-                  Confirmă recepția
-                </button>
-              </div>
+              // Without the warehouses the reception could only be booked without one: no stock would come in.
+              <ReadGate
+                reads={[warehouses]}
+                exit={
+                  <button type="button" className={buttonClass.secondary} onClick={() => setStep("actions")}>
+                    Înapoi
+                  </button>
+                }
+              >
+                <div className="flex flex-wrap items-end gap-2">
+                  <Field label="Gestiune destinație (pentru intrare în stoc)" className="min-w-64">
+                    <select className={inputClass} value={warehouseCode} onChange={(e) => setWarehouseCode(e.target.value)}>
+                      <option value="">— Fără gestiune (doar document) —</option>
+                      {(warehouses.data ?? [])
+                        .filter((w) => w.is_active)
+                        .map((w) => (
+                          <option key={w.id} value={w.code}>
+                            {w.name} ({w.code})
+                          </option>
+                        ))}
+                    </select>
+                  </Field>
+                  <button type="button" className={buttonClass.secondary} onClick={() => setStep("actions")}>
+                    Înapoi
+                  </button>
+                  <button
+                    type="button"
+                    className={buttonClass.primary}
+                    disabled={saving}
+                    onClick={() => void classify(warehouseCode ? { destination: "reception", warehouse_code: warehouseCode } : { destination: "reception" })}
+                  >
+                    Confirmă recepția
+                  </button>
+                </div>
+              </ReadGate>
             )}
           </div>
         </div>

@@ -11,7 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { orderLines, type DraftOrderLine } from "@/lib/purchases/supplier-form";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, LoadError } from "./page-parts";
-import { failedRead } from "@/components/ui/read-gate";
+import { ReadGate, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const emptyLine = (): DraftOrderLine => ({ name: "", quantity: "1", unit_price: "0" });
@@ -36,45 +36,47 @@ function OrderForm({ companyId, onDone }: { companyId: unknown; onDone: () => vo
 
   return (
     <section aria-label="Comandă nouă" className="space-y-3 rounded-xl border border-slate-200 bg-white p-4">
-      <div className="grid gap-3 md:grid-cols-2">
-        <Field label="Nr. comandă">
-          <input className={inputClass} value={number} onChange={(e) => setNumber(e.target.value)} />
-        </Field>
-        <Field label="Furnizor">
-          <select className={inputClass} value={supplierId ?? ""} onChange={(e) => setSupplierId(e.target.value ? Number(e.target.value) : null)}>
-            <option value="">— Furnizor —</option>
-            {supplierItems(suppliers.data).map((s) => (
-              <option key={s.id} value={s.id}>
-                {s.name}
-              </option>
-            ))}
-          </select>
-        </Field>
-      </div>
-      <div className="space-y-2">
-        {lines.map((l, i) => (
-          <div key={i} className="flex flex-wrap items-end gap-2">
-            <Field label="Denumire" className="min-w-48 flex-1">
-              <input className={inputClass} value={l.name} onChange={(e) => setLine(i, { name: e.target.value })} />
-            </Field>
-            <Field label="Cant." className="w-24">
-              <input className={inputClass} type="number" value={l.quantity} onChange={(e) => setLine(i, { quantity: e.target.value })} />
-            </Field>
-            <Field label="Preț" className="w-28">
-              <input className={inputClass} type="number" step="0.01" value={l.unit_price} onChange={(e) => setLine(i, { unit_price: e.target.value })} />
-            </Field>
-            <button type="button" className={buttonClass.danger} aria-label={`Șterge linia ${i + 1}`} onClick={() => setLines((ls) => ls.filter((_, j) => j !== i))}>
-              <Trash2 className="h-4 w-4" aria-hidden />
-            </button>
-          </div>
-        ))}
-        <button type="button" className={buttonClass.small} onClick={() => setLines((ls) => [...ls, emptyLine()])}>
-          + Adaugă linie
+      <ReadGate reads={[suppliers]}>
+        <div className="grid gap-3 md:grid-cols-2">
+          <Field label="Nr. comandă">
+            <input className={inputClass} value={number} onChange={(e) => setNumber(e.target.value)} />
+          </Field>
+          <Field label="Furnizor">
+            <select className={inputClass} value={supplierId ?? ""} onChange={(e) => setSupplierId(e.target.value ? Number(e.target.value) : null)}>
+              <option value="">— Furnizor —</option>
+              {supplierItems(suppliers.data).map((s) => (
+                <option key={s.id} value={s.id}>
+                  {s.name}
+                </option>
+              ))}
+            </select>
+          </Field>
+        </div>
+        <div className="space-y-2">
+          {lines.map((l, i) => (
+            <div key={i} className="flex flex-wrap items-end gap-2">
+              <Field label="Denumire" className="min-w-48 flex-1">
+                <input className={inputClass} value={l.name} onChange={(e) => setLine(i, { name: e.target.value })} />
+              </Field>
+              <Field label="Cant." className="w-24">
+                <input className={inputClass} type="number" value={l.quantity} onChange={(e) => setLine(i, { quantity: e.target.value })} />
+              </Field>
+              <Field label="Preț" className="w-28">
+                <input className={inputClass} type="number" step="0.01" value={l.unit_price} onChange={(e) => setLine(i, { unit_price: e.target.value })} />
+              </Field>
+              <button type="button" className={buttonClass.danger} aria-label={`Șterge linia ${i + 1}`} onClick={() => setLines((ls) => ls.filter((_, j) => j !== i))}>
+                <Trash2 className="h-4 w-4" aria-hidden />
+              </button>
+            </div>
+          ))}
+          <button type="button" className={buttonClass.small} onClick={() => setLines((ls) => [...ls, emptyLine()])}>
+            + Adaugă linie
+          </button>
+        </div>
+        <button type="button" className={buttonClass.primary} disabled={!number.trim() || supplierId === null || saving} onClick={() => void save()}>
+          Salvează comanda
         </button>
-      </div>
-      <button type="button" className={buttonClass.primary} disabled={!number.trim() || supplierId === null || saving} onClick={() => void save()}>
-        Salvează comanda
-      </button>
+      </ReadGate>
     </section>
   );
 }

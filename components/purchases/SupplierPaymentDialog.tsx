@@ -66,6 +66,7 @@ export function SupplierPaymentDialog({ invoice, onClose }: { invoice: SupplierI
       onClose={onClose}
       title={`Decontează factura ${invoice.invoice_number}`}
       description={`Furnizor: ${invoice.supplier_name}`}
+      reads={[settings, accountsQuery]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!canSaveSettlement(method, currency, amount) || saving}>
           Înregistrează plata

@@ -16,7 +16,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formNumber } from "@/lib/purchases/product-form";
 import { canBookLogistics } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 type Line = { product_id: number | null; quantity: string; unit_price: string };
 
@@ -47,6 +47,7 @@ function MoveDialog({ kind, warehouses, preselected, onClose }: { kind: "in" | "
       onClose={onClose}
       size="lg"
       title={kind === "in" ? "Recepție marfă client (3PL)" : "Livrare marfă client (3PL)"}
+      reads={[clients, products]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={() => void submit()} disabled={!canBookLogistics({ owner, warehouse, lines }, saving)}>
           {kind === "in" ? "Recepționează" : "Livrează"}
@@ -127,7 +128,9 @@ export function Logistics3plPage() {
           <PackageMinus className="h-4 w-4" aria-hidden /> Livrare
         </button>
       </PageHeader>
-      {none ? (
+      {failedRead(warehouses) ? (
+        <ReadFailure error={warehouses.error} onRetry={() => warehouses.refetch()} />
+      ) : none ? (
         <p role="note" className="rounded-lg border border-amber-300 bg-amber-50 px-3 py-2 text-sm text-amber-900">
           Nu există niciun depozit de tip logistică. Creează unul în{" "}
           <Link href="/gestiune" className="font-medium underline">
@@ -144,7 +147,9 @@ export function Logistics3plPage() {
           </option>
         ))}
       </select>
-      {(summary.data ?? []).length === 0 ? (
+      {failedRead(summary) ? (
+        <ReadFailure error={summary.error} onRetry={() => summary.refetch()} />
+      ) : (summary.data ?? []).length === 0 ? (
         <p className="text-sm text-slate-500">{summary.isLoading ? "Se încarcă…" : "Niciun client cu stoc în depozitele 3PL."}</p>
       ) : (
         <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
@@ -160,7 +165,7 @@ export function Logistics3plPage() {
       )}
       <ListTable headers={["Client", "Produs", "Cod", "Depozit", "Cantitate"]}>
         {failedRead(stock) ? (
-          <ReadFailure error={stock.error} onRetry={() => stock.refetch()} />
+          <ReadFailureRow span={5} read={stock} />
         ) : stock.isLoading ? (
           <EmptyRow span={5}>Se încarcă…</EmptyRow>
         ) : rows.length === 0 ? (

@@ -126,6 +126,7 @@ function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: 
       onClose={onClose}
       size="xl"
       title={recipe ? "Editează rețetă" : "Rețetă nouă"}
+      reads={[goods]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
           <Save className="h-4 w-4" aria-hidden /> {recipe ? "Salvează modificările" : "Salvează rețetă"}
@@ -247,6 +248,7 @@ function OrderForm({ recipes, onClose }: { recipes: Recipe[]; onClose: () => voi
       open
       onClose={onClose}
       title="Comandă producție nouă"
+      reads={[warehouses]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
           <Save className="h-4 w-4" aria-hidden /> Salvează (ciornă)

@@ -10,7 +10,6 @@ import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { stockCountsApi, stockCountStatusLabels } from "@/lib/api/stock-counts";
 import { stockMovementsApi } from "@/lib/api/stock-movements";
@@ -66,6 +65,7 @@ function CountDialog({ id, onClose }: { id: number; onClose: () => void }) {
       onClose={onClose}
       size="lg"
       title={data ? `Inventariere ${data.number} — ${data.warehouse_code}` : "Inventariere"}
+      reads={[count]}
       footer={
         editable ? (
           <>
@@ -79,9 +79,7 @@ function CountDialog({ id, onClose }: { id: number; onClose: () => void }) {
         ) : undefined
       }
     >
-      {!data ? (
-        <p className="text-sm text-slate-500">{count.isError ? errorText(count.error, "Eroare.") : "Se încarcă…"}</p>
-      ) : (
+      {!data ? null : (
         <div className="space-y-3">
           {!editable ? <p className="rounded-lg bg-slate-50 px-3 py-2 text-sm text-slate-700">{readOnlyText(data.status)}</p> : null}
           <ListTable headers={["Produs", "Scriptic", "Numărat", "Diferență"]}>
@@ -139,6 +137,7 @@ function NewCountDialog({ onClose, onOpened }: { onClose: () => void; onOpened: 
       open
       onClose={onClose}
       title="Inventariere nouă"
+      reads={[warehouses]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={open} disabled={saving}>
           Deschide
@@ -191,6 +190,7 @@ function QuickAdjustDialog({ onClose }: { onClose: () => void }) {
       open
       onClose={onClose}
       title="Ajustare rapidă de stoc"
+      reads={[products, warehouses]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={submit} disabled={saving}>
           Ajustează

@@ -51,6 +51,7 @@ function TransferDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       size="lg"
       title="Transfer nou între gestiuni"
+      reads={[warehouses, products]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={submit} disabled={saving}>
           Execută transfer

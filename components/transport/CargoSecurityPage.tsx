@@ -44,7 +44,7 @@ function DeviceDialog({ device, companyId, onClose }: { device: SecurityDevice |
     </Field>
   );
   return (
-    <PanelDialog open onClose={onClose} title={device ? "Editează dispozitiv" : "Dispozitiv nou"} footer={<DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={saving}> Salvează</DialogActions>}>
+    <PanelDialog open onClose={onClose} title={device ? "Editează dispozitiv" : "Dispozitiv nou"} reads={[vehicles]} footer={<DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={saving}> Salvează</DialogActions>}>
       <div className="grid gap-3 sm:grid-cols-2">
         <Field label="Tip *">
           <select className={inputClass} value={values.device_type} onChange={(e) => set("device_type", e.target.value)}>

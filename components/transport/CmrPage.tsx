@@ -30,7 +30,7 @@ function GenerateDialog({ companyId, onClose, onGenerated }: { companyId: unknow
     }, "Eroare.");
   const items = trips.data?.items ?? [];
   return (
-    <PanelDialog open onClose={onClose} title="Alege cursa pentru CMR">
+    <PanelDialog open onClose={onClose} title="Alege cursa pentru CMR" reads={[trips]}>
       {trips.data && items.length === 0 ? <p className="text-sm text-slate-500">Nicio cursă.</p> : null}
       <ul className="divide-y divide-slate-100">
         {items.map((t) => (

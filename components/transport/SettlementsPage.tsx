@@ -4,6 +4,7 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plane, Plus } from "lucide-react";
 import { useSaveAction, startSave } from "@/components/ui/use-save-action";
+import { ReadGate } from "@/components/ui/read-gate";
 import { buttonClass, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
 import { settlementRegimeLabels, settlementsApi, type DriverSettlement } from "@/lib/api/settlements";
 import { driversApi } from "@/lib/api/transport-drivers";
@@ -49,38 +50,40 @@ function NewSettlement({ companyId, onDone }: { companyId: unknown; onDone: () =
   const sorted = [...(drivers.data?.items ?? [])].sort((a, b) => a.full_name.localeCompare(b.full_name, "ro"));
   return (
     <section className="rounded-xl border border-slate-200 bg-white p-4" aria-label="Decont nou">
-      <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
-        <Field label="Șofer">
-          <select className={inputClass} value={form.driver_id} onChange={(e) => set("driver_id", e.target.value)}>
-            <option value="">— Șofer —</option>
-            {sorted.map((d) => (
-              <option key={d.id} value={d.id}>
-                {d.full_name}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <Field label="Data">
-          <input className={inputClass} type="date" value={form.settlement_date} onChange={(e) => set("settlement_date", e.target.value)} />
-        </Field>
-        <Field label="Regim">
-          <select className={inputClass} value={form.regime} onChange={(e) => set("regime", e.target.value as SettlementForm["regime"])}>
-            <Options labels={settlementRegimeLabels} />
-          </select>
-        </Field>
-        {numberInput("per_diem_days", "Zile diurnă")}
-        {numberInput("per_diem_rate", "Rată/zi")}
-        {numberInput("advance_total", "Avans primit")}
-        <label className="flex items-center gap-2 text-sm">
-          <input type="checkbox" checked={form.is_international} onChange={(e) => set("is_international", e.target.checked)} /> Internațional (detașare)
-        </label>
-        <input className={inputClass} aria-label="Țară" placeholder="Țară (DE, FR…)" maxLength={2} value={form.destination_country} onChange={(e) => set("destination_country", e.target.value)} />
-      </div>
-      <div className="mt-3 flex justify-end">
-        <button type="button" className={buttonClass.primary} disabled={!form.driver_id || saving} onClick={() => void save()}>
-          {saving ? "Se salvează…" : "Salvează decont"}
-        </button>
-      </div>
+      <ReadGate reads={[drivers]}>
+        <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
+          <Field label="Șofer">
+            <select className={inputClass} value={form.driver_id} onChange={(e) => set("driver_id", e.target.value)}>
+              <option value="">— Șofer —</option>
+              {sorted.map((d) => (
+                <option key={d.id} value={d.id}>
+                  {d.full_name}
+                </option>
+              ))}
+            </select>
+          </Field>
+          <Field label="Data">
+            <input className={inputClass} type="date" value={form.settlement_date} onChange={(e) => set("settlement_date", e.target.value)} />
+          </Field>
+          <Field label="Regim">
+            <select className={inputClass} value={form.regime} onChange={(e) => set("regime", e.target.value as SettlementForm["regime"])}>
+              <Options labels={settlementRegimeLabels} />
+            </select>
+          </Field>
+          {numberInput("per_diem_days", "Zile diurnă")}
+          {numberInput("per_diem_rate", "Rată/zi")}
+          {numberInput("advance_total", "Avans primit")}
+          <label className="flex items-center gap-2 text-sm">
+            <input type="checkbox" checked={form.is_international} onChange={(e) => set("is_international", e.target.checked)} /> Internațional (detașare)
+          </label>
+          <input className={inputClass} aria-label="Țară" placeholder="Țară (DE, FR…)" maxLength={2} value={form.destination_country} onChange={(e) => set("destination_country", e.target.value)} />
+        </div>
+        <div className="mt-3 flex justify-end">
+          <button type="button" className={buttonClass.primary} disabled={!form.driver_id || saving} onClick={() => void save()}>
+            {saving ? "Se salvează…" : "Salvează decont"}
+          </button>
+        </div>
+      </ReadGate>
     </section>
   );
 }

@@ -33,6 +33,7 @@ export function SubcontractModal({ trip, onClose }: { trip: Pick<Trip, "id" | "c
       open
       onClose={onClose}
       title={`Subcontractează cursa ${trip.code}`}
+      reads={[carriers]}
       description="Alocă unui transportator extern. Costul intră în profitul cursei."
       footer={
         <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!carrierId || cost === "" || saving}>

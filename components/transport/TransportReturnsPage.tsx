@@ -32,7 +32,7 @@ function NewReturnDialog({ companyId, onClose }: { companyId: unknown; onClose: 
       onClose();
     }, "Eroare.");
   return (
-    <PanelDialog open onClose={onClose} title="Retur nou" footer={<DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!code.trim() || saving}> Creează</DialogActions>}>
+    <PanelDialog open onClose={onClose} title="Retur nou" reads={[trips]} footer={<DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!code.trim() || saving}> Creează</DialogActions>}>
       <div className="grid gap-3">
         <Field label="Cod retur *">
           <input className={inputClass} placeholder="ex: RET-2026-0001" value={code} onChange={(e) => setCode(e.target.value)} />

@@ -158,7 +158,7 @@ describe("tachograph", () => {
     mockTacho(() => {}, parts);
     renderPage(<TachographPage />);
     fireEvent.click(await screen.findByRole("button", { name: "Încarcă DDD manual" }));
-    const upload = screen.getByRole("button", { name: "Încarcă" }) as HTMLButtonElement;
+    const upload = (await screen.findByRole("button", { name: "Încarcă" })) as HTMLButtonElement;
     expect(upload.disabled).toBe(true);
     if (optional) {
       await screen.findByRole("option", { name: "B 44 ABC" });

@@ -91,14 +91,23 @@ export function ReadGate({
   reads,
   fallback,
   loading,
+  exit,
   children,
 }: {
   reads: readonly GatedRead[];
   fallback?: string;
   loading?: ReactNode;
+  /** What a form behind the gate still offers meanwhile: its way out, never its save. */
+  exit?: ReactNode;
   children: ReactNode | (() => ReactNode);
 }) {
   const blocked = gateReads(reads, { fallback, loading });
-  if (blocked !== null) return <>{blocked}</>;
+  if (blocked !== null)
+    return (
+      <>
+        {blocked}
+        {exit ? <div className="mt-3 flex gap-2">{exit}</div> : null}
+      </>
+    );
   return <>{typeof children === "function" ? children() : children}</>;
 }

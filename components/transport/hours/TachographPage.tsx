@@ -61,6 +61,7 @@ function UploadDialog({ companyId, onClose }: { companyId: string | number; onCl
       open
       onClose={onClose}
       title="Încărcare manuală fișier tahograf (DDD)"
+      reads={[vehicles]}
       footer={
         <button type="button" className={buttonClass.primary} disabled={!file || saving} onClick={() => void upload()}>
           <Upload className="h-4 w-4" aria-hidden /> Încarcă

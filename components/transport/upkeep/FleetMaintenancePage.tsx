@@ -37,8 +37,12 @@ function PlanStatus({ status }: { status: MaintenancePlan["status"] }) {
   return <StatusBadge tone="emerald"> OK</StatusBadge>;
 }
 
-function VehicleSelect({ companyId, picker, value, onChange }: { companyId: CompanyId; picker: string; value: string; onChange: (v: string) => void }) {
-  const vehicles = useQuery({ queryKey: [picker, companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }) });
+/** The vehicles a dialog picks from: the dialog holds the read, so it can wait for it before offering its save. */
+function useVehiclePicker(companyId: CompanyId, picker: string) {
+  return useQuery({ queryKey: [picker, companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }) });
+}
+
+function VehicleSelect({ vehicles, value, onChange }: { vehicles: ReturnType<typeof useVehiclePicker>; value: string; onChange: (v: string) => void }) {
   return (
     <Field label="Vehicul *">
       <select className={inputClass} value={value} onChange={(e) => onChange(e.target.value)}>
@@ -70,6 +74,7 @@ function TypeSelect({ value, onChange }: { value: string; onChange: (v: string) 
 function NewPlanDialog({ companyId, onClose }: { companyId: CompanyId; onClose: () => void }) {
   const queryClient = useQueryClient();
   const [v, setV] = useState({ vehicle_id: "", name: "", maintenance_type: "service", interval_km: "", interval_days: "" });
+  const vehicles = useVehiclePicker(companyId, "transport-vehicles-mnt-picker");
   const { saving, runSave } = useSaveAction();
   const save = () =>
     runSave(async (done) => {
@@ -83,6 +88,7 @@ function NewPlanDialog({ companyId, onClose }: { companyId: CompanyId; onClose: 
       open
       onClose={onClose}
       title="Plan de mentenanță nou"
+      reads={[vehicles]}
       footer={
         <button type="button" className={buttonClass.primary} disabled={!v.vehicle_id || !v.name.trim() || saving} onClick={() => void save()}>
           <Plus className="h-4 w-4" aria-hidden /> Creează
@@ -90,7 +96,7 @@ function NewPlanDialog({ companyId, onClose }: { companyId: CompanyId; onClose: 
       }
     >
       <div className="grid gap-3 sm:grid-cols-2">
-        <VehicleSelect companyId={companyId} picker="transport-vehicles-mnt-picker" value={v.vehicle_id} onChange={(x) => setV({ ...v, vehicle_id: x })} />
+        <VehicleSelect vehicles={vehicles} value={v.vehicle_id} onChange={(x) => setV({ ...v, vehicle_id: x })} />
         <Field label="Denumire *">
           <input className={inputClass} placeholder="ex: Revizie 30k" value={v.name} onChange={(e) => setV({ ...v, name: e.target.value })} />
         </Field>
@@ -176,6 +182,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
 function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; onClose: () => void; onSaved: () => void }) {
   const queryClient = useQueryClient();
   const [vehicleId, setVehicleId] = useState("");
+  const vehicles = useVehiclePicker(companyId, "transport-vehicles-rec-picker");
   const [type, setType] = useState("service");
   const [date, setDate] = useState("");
   const [labor, setLabor] = useState("0");
@@ -204,6 +211,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
       open
       onClose={onClose}
       title="Intervenție nouă"
+      reads={[vehicles]}
       footer={
         <button type="button" className={buttonClass.primary} disabled={!vehicleId || saving} onClick={() => void save()}>
           <Save className="h-4 w-4" aria-hidden /> Salvează
@@ -212,7 +220,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
     >
       <p className="mb-2 text-sm text-slate-600">Reparație / service fără plan asociat. Piesele consumate scad din stocul de service.</p>
       <div className="grid gap-3 sm:grid-cols-2">
-        <VehicleSelect companyId={companyId} picker="transport-vehicles-rec-picker" value={vehicleId} onChange={setVehicleId} />
+        <VehicleSelect vehicles={vehicles} value={vehicleId} onChange={setVehicleId} />
         <TypeSelect value={type} onChange={setType} />
         <Field label="Data">
           <input type="date" className={inputClass} value={date} onChange={(e) => setDate(e.target.value)} />
