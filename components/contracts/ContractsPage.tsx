@@ -187,7 +187,7 @@ export function ContractsPage() {
       <header className="flex flex-wrap items-start justify-between gap-3">
         <div>
           <h1 className="text-2xl font-semibold text-slate-900">{inTrash ? "Contracte — Coș" : "Contracte"}</h1>
-          <p className="text-sm text-slate-600">{contractCountText(total, inTrash)}</p>
+          <p className="text-sm text-slate-600">{list.data ? contractCountText(total, inTrash) : " "}</p>
         </div>
         <div className="flex flex-wrap gap-2">
           {canDelete ? (
@@ -314,7 +314,7 @@ export function ContractsPage() {
         ))}
       </ul>
 
-      <Pagination page={page} perPage={perPage} total={total} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
 
       {scanOpen ? <ScannedContractDialog open={scanOpen} onClose={() => setScanOpen(false)} clients={clients.data?.items ?? []} onUploaded={() => void reload()} /> : null}
       {signing ? <ContractSigningDialog

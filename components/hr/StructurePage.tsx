@@ -7,6 +7,7 @@ import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi } from "@/lib/api/hr";
+import { gateReads } from "@/components/ui/read-gate";
 import { PageTitle, useCompanyId } from "./hr-ui";
 
 /** "/hr/structura": departments with their managers, and positions. */
@@ -55,7 +56,7 @@ export function StructurePage() {
               <Plus className="h-4 w-4" aria-hidden />
             </button>
           </div>
-          {(departments.data ?? []).length === 0 ? (
+          {gateReads([departments, employees]) ?? ((departments.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Niciun departament.</p>
           ) : (
             <ul className="divide-y divide-slate-100">
@@ -87,7 +88,7 @@ export function StructurePage() {
                 </li>
               ))}
             </ul>
-          )}
+          ))}
         </section>
         <section aria-label="Posturi" className="space-y-3 rounded-xl border border-slate-200 bg-white p-4">
           <h2 className="font-semibold text-slate-900">Posturi (funcții)</h2>
@@ -98,7 +99,7 @@ export function StructurePage() {
               <Plus className="h-4 w-4" aria-hidden />
             </button>
           </div>
-          {(positions.data ?? []).length === 0 ? (
+          {gateReads([positions]) ?? ((positions.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Niciun post.</p>
           ) : (
             <ul className="divide-y divide-slate-100">
@@ -114,7 +115,7 @@ export function StructurePage() {
                 </li>
               ))}
             </ul>
-          )}
+          ))}
         </section>
       </div>
     </div>

@@ -215,7 +215,7 @@ export function PaymentsPage() {
           </ListTable>
         </>
       )}
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
     </div>
   );
 }

@@ -204,7 +204,7 @@ export function ExpensesPage() {
               </div>
             ))}
           </div>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {form !== null ? <ExpenseFormDialog key={form === "new" ? "new" : form.id} expense={form === "new" ? null : form} onClose={() => setForm(null)} /> : null}

@@ -302,7 +302,7 @@ export function NirPage() {
               </div>
             ))}
           </div>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {creating ? <NewReceiptDialog onClose={() => setCreating(false)} /> : null}

@@ -201,7 +201,7 @@ export function ProductsPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {form !== null ? <ProductForm key={form === "new" ? "new" : form.id} product={form === "new" ? null : form} onClose={() => setForm(null)} /> : null}

@@ -227,7 +227,7 @@ export function SupplierInvoicesPage() {
               </div>
             ))}
           </div>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {previewId !== null ? <SupplierInvoicePreview invoiceId={previewId} onClose={() => setPreviewId(null)} /> : null}

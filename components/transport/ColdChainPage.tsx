@@ -13,7 +13,7 @@ import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { monthToDate, seenText } from "@/lib/transport/security";
 import { invalidateKeys } from "./parts";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 
 const START = { vehicle: "", min: "-20", max: "-18" };
 
@@ -58,18 +58,20 @@ export function ColdChainPage() {
         <h2 className="flex items-center gap-2 text-base font-semibold">
           <Thermometer className="h-4 w-4" aria-hidden /> Profiluri temperatură
         </h2>
-        <ul className="flex flex-wrap gap-2 text-sm">
-          {profiles.data
-            ?.filter((p) => p.is_active)
-            .map((p) => (
-              <li key={p.id} className="inline-flex items-center gap-2 rounded-full bg-sky-50 px-3 py-1 text-sky-800" data-testid="coldchain-profile">
-                {plateOf(p.vehicle_id)} {p.label ? `(${p.label})` : ""} {p.min_temp_c}…{p.max_temp_c}°C
-                <button type="button" aria-label={`Șterge profilul ${plateOf(p.vehicle_id)}`} className="text-sky-600 hover:text-red-600" onClick={() => void remove(p.id)}>
-                  ×
-                </button>
-              </li>
-            ))}
-        </ul>
+        {gateReads([profiles, vehicles]) ?? (
+          <ul className="flex flex-wrap gap-2 text-sm">
+            {profiles.data
+              ?.filter((p) => p.is_active)
+              .map((p) => (
+                <li key={p.id} className="inline-flex items-center gap-2 rounded-full bg-sky-50 px-3 py-1 text-sky-800" data-testid="coldchain-profile">
+                  {plateOf(p.vehicle_id)} {p.label ? `(${p.label})` : ""} {p.min_temp_c}…{p.max_temp_c}°C
+                  <button type="button" aria-label={`Șterge profilul ${plateOf(p.vehicle_id)}`} className="text-sky-600 hover:text-red-600" onClick={() => void remove(p.id)}>
+                    ×
+                  </button>
+                </li>
+              ))}
+          </ul>
+        )}
         <div className="flex flex-wrap items-end gap-2">
           <Field label="Vehicul" className="w-48">
             <select className={inputClass} value={form.vehicle} onChange={(e) => setForm((f) => ({ ...f, vehicle: e.target.value }))}>

@@ -156,7 +156,7 @@ function Tenants() {
           </ul>
         </>
       ) : null}
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {editing ? <TenantDialog key={editing === "new" ? "new" : editing.id} tenant={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
       {usersOf ? <TenantUsersDialog tenantId={usersOf.id} name={usersOf.name} onClose={() => setUsersOf(null)} /> : null}
     </div>
