@@ -78,15 +78,25 @@ const RECORD_PAGES = [
 
 // The layout's own reads (menu, bell, company): a page that asks for nothing else has no read of its
 // own to show as failed.
-const LAYOUT_READS: readonly string[] = [];
+const LAYOUT_READS: readonly string[] = ["/notificari/numar-necitite", "/notificari/feed", "/transport/modul/status", "/agricultura/modul/status"];
 
-/** What is wrong with a page whose reads failed; what the page showed with its reads answered is allowed again. */
+// Texts of the page's own state, not of a read: the file picker with nothing picked yet.
+const NOT_READ_TEXT = /^Niciun fișier( selectat)?$/;
+
+/**
+ * What is wrong with a page whose reads failed. With one read failing, what the page showed with all
+ * of them answered (the other reads' empty lists, its own save) is not held against it.
+ */
 function failedReadFaults(view: FailedReadsView, answered?: FailedReadsView): string[] {
   const faults: string[] = [];
   const own = [...view.failed.keys()].filter((key) => !LAYOUT_READS.includes(key.replace(/^GET /, "").replace(/\?.*$/, "")));
   if (own.length > 0 && !view.failure) faults.push(`no failure shown for ${own.join(", ")}`);
-  for (const text of view.texts) if (!answered?.texts.includes(text)) faults.push(`shows "${text}"`);
-  for (const save of view.saves) faults.push(`offers "${save}"`);
+  if (own.length > 0 && view.failure && !view.retry) faults.push("no retry offered");
+  if (view.notFound) faults.push("says the record is not there");
+  // A page that reads nothing of its own says what it says for reasons of its own.
+  if (own.length === 0) return faults;
+  for (const text of view.texts) if (!answered?.texts.includes(text) && !NOT_READ_TEXT.test(text)) faults.push(`shows "${text}"`);
+  for (const save of view.saves) if (!answered?.saves.includes(save)) faults.push(`offers "${save}"`);
   for (const [read, times] of view.failed) if (times > 2) faults.push(`${read} asked ${times} times`);
   return faults;
 }
@@ -97,7 +107,6 @@ function usePagePool(size: number, account = DEMO_OWNER) {
   const free: Page[] = [];
   const waiting: ((page: Page) => void)[] = [];
   beforeAll(async () => {
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
     browser = await launchChromium();
     for (let i = 0; i < size; i += 1) {
       const context = await browser.newContext({ viewport: USUAL, locale: "ro-RO" });
@@ -127,7 +136,12 @@ function usePagePool(size: number, account = DEMO_OWNER) {
 // to save or nothing. Several signed-in browsers visit at once: every failed read waits a second
 // for its retry.
 describe.skipIf(!standinUrl)("every page with the service's reads failing", () => {
-  const asOwner = usePagePool(4);
+  // Once, before any browser signs in: a reset ends every session.
+  beforeAll(async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+  });
+  // As many as run at once, so no visit waits for a browser.
+  const asOwner = usePagePool(5);
   const asOperator = usePagePool(2, DEMO_OPERATOR);
   const company = [...built.filter((p) => !p.startsWith("/admin/")), ...RECORD_PAGES];
   const platform = built.filter((p) => p.startsWith("/admin/"));

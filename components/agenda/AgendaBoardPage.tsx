@@ -5,6 +5,8 @@ import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
+import { ApiError } from "@/lib/api/api-error";
 import { ArrowLeft, Check, Settings, Tag, Trash2, Users, X } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, secondaryButton } from "@/components/documents/form-classes";
@@ -37,17 +39,20 @@ export function AgendaBoardPage() {
   const [openCard, setOpenCard] = useState<string | number | null>(null);
 
   if (!canView) return <p className="text-sm text-slate-600">Nu ai permisiunea de a vedea agenda.</p>;
+  const missing = (
+    <p className="text-sm text-slate-600">
+      Board inexistent sau fără acces.{" "}
+      <Link href="/agenda" className="font-medium text-indigo-700 hover:underline">
+        Înapoi
+      </Link>
+    </p>
+  );
   if (board.isLoading) return <LoadingSpinner />;
-  if (board.isError || !board.data) {
-    return (
-      <p className="text-sm text-slate-600">
-        Board inexistent sau fără acces.{" "}
-        <Link href="/agenda" className="font-medium text-indigo-700 hover:underline">
-          Înapoi
-        </Link>
-      </p>
-    );
+  // No access answers 403: as for a board that is not there, no retry would show it.
+  if (board.isError && !(board.error instanceof ApiError && (board.error.status === 403 || board.error.status === 404))) {
+    return <ReadFailure error={board.error} onRetry={() => board.refetch()} />;
   }
+  if (!board.data) return missing;
   const b = board.data;
   return (
     <div className="space-y-4">

@@ -244,7 +244,9 @@ export function OpportunityDetailPage() {
               ))}
             </ul>
           </section>
-        ) : null}
+        ) : (
+          gateReads([health], { loading: null })
+        )}
 
         <section aria-label="Rezumat AI" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
           <div className="flex items-center justify-between">
@@ -268,7 +270,9 @@ export function OpportunityDetailPage() {
 
       <section aria-label="Comentarii" className="space-y-3 rounded-xl border border-slate-200 bg-white p-4">
         <h2 className="text-sm font-semibold text-slate-800">Comentarii</h2>
-        {(comments.data ?? []).length === 0 ? (
+        {failedRead(comments) ? (
+          <ReadFailure error={comments.error} onRetry={() => comments.refetch()} />
+        ) : (comments.data ?? []).length === 0 ? (
           <p className="text-sm text-slate-500">Niciun comentariu încă.</p>
         ) : (
           <ul className="space-y-2">

@@ -2,6 +2,7 @@
 
 import { useMemo, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { toast } from "sonner";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -110,7 +111,7 @@ export function ReceiptsPage() {
         ].map(([label, value]) => (
           <div key={label} className="rounded-xl border border-slate-200 bg-white p-3">
             <p className="text-xs text-slate-500">{label}</p>
-            <p className="text-lg font-semibold text-slate-900">{value}</p>
+            <p className="text-lg font-semibold text-slate-900">{list.data ? value : "…"}</p>
           </div>
         ))}
       </div>
@@ -118,9 +119,7 @@ export function ReceiptsPage() {
       {list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcare.")}
-        </p>
+        <ReadFailure error={list.error} fallback="Eroare la încărcare." onRetry={() => list.refetch()} />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-600">
           {onlyMissing

@@ -118,7 +118,7 @@ export function ProjectBoardPage() {
         </button>
       </header>
 
-      <TeamRow project={p} users={team} change={change} />
+      {users.data ? <TeamRow project={p} users={team} change={change} /> : null}
 
       <section aria-label="Progres" className="space-y-1 rounded-xl border border-slate-200 bg-white p-4 text-sm">
         <div className="flex justify-between text-slate-700">
@@ -134,7 +134,7 @@ export function ProjectBoardPage() {
 
       <BillingBox project={p} rates={rates.data ?? []} refresh={refresh} onRatesChanged={() => void queryClient.invalidateQueries({ queryKey: ["project-member-rates", companyId, id] })} />
 
-      <TaskBoard project={p} tasks={tasks.data ?? []} users={team} change={change} />
+      {gateReads([tasks, users]) ?? <TaskBoard project={p} tasks={tasks.data ?? []} users={team} change={change} />}
 
       <div className="grid gap-4 lg:grid-cols-2">
         <RelatedLinksPanel entityType="project" entityId={p.id} />

@@ -3,6 +3,7 @@
 import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import { Handshake, Plus, Unlink, Wrench, X } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
@@ -29,13 +30,14 @@ export function ProjectEquipmentPanel({ projectId }: { projectId: number | strin
     <section aria-label="Echipament" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
       <div className="flex items-center justify-between">
         <h2 className="inline-flex items-center gap-2 font-semibold text-slate-900">
-          <Wrench className="h-4 w-4" aria-hidden /> Echipament ({rows.length})
+          <Wrench className="h-4 w-4" aria-hidden /> {items.data ? `Echipament (${rows.length})` : "Echipament"}
         </h2>
         <Link href="/echipament" className="text-xs text-indigo-600 hover:underline">
           Gestionează
         </Link>
       </div>
-      {rows.length === 0 ? (
+      {gateReads([items]) ??
+        (rows.length === 0 ? (
         <p className="text-sm text-slate-500">
           Niciun echipament asignat. Asignează din{" "}
           <Link href="/echipament" className="text-indigo-600 hover:underline">
@@ -59,7 +61,7 @@ export function ProjectEquipmentPanel({ projectId }: { projectId: number | strin
             </li>
           ))}
         </ul>
-      )}
+      ))}
     </section>
   );
 }
@@ -99,13 +101,14 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
     <section aria-label="Colaboratori" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
       <div className="flex items-center justify-between">
         <h2 className="inline-flex items-center gap-2 font-semibold text-slate-900">
-          <Handshake className="h-4 w-4" aria-hidden /> Colaboratori ({rows.length})
+          <Handshake className="h-4 w-4" aria-hidden /> {entries.data ? `Colaboratori (${rows.length})` : "Colaboratori"}
         </h2>
         <button type="button" className={smallButton} onClick={() => setOpen(!open)}>
           <Plus className="h-3.5 w-3.5" aria-hidden /> Adaugă
         </button>
       </div>
       {open ? (
+        gateReads([all]) ?? (
         <div className="flex flex-wrap gap-2">
           <select aria-label="Colaborator" value={chosen} onChange={(e) => setChosen(e.target.value)} className={`${inputClass} w-56`}>
             <option value="">Alege colaborator…</option>
@@ -124,8 +127,10 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
             Adaugă
           </button>
         </div>
+        )
       ) : null}
-      {rows.length === 0 && !open ? (
+      {gateReads([entries]) ??
+        (rows.length === 0 && !open ? (
         <p className="text-sm text-slate-500">Niciun colaborator extern pe proiect.</p>
       ) : (
         <ul className="divide-y divide-slate-100 text-sm">
@@ -143,7 +148,7 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
             </li>
           ))}
         </ul>
-      )}
+      ))}
     </section>
   );
 }

@@ -155,7 +155,7 @@ export function ExpensesPage() {
         }}
       />
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea cheltuielilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea cheltuielilor." />
       ) : (
         <>
           {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}

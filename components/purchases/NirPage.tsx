@@ -241,7 +241,7 @@ export function NirPage() {
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după număr NIR sau document însoțitor..." label="Caută NIR" className="relative block max-w-xl" />
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea NIR-urilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea NIR-urilor." />
       ) : (
         <>
           <div className="hidden md:block">

@@ -166,7 +166,7 @@ export function ProductsPage() {
         </div>
       </div>
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea catalogului." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea catalogului." />
       ) : (
         <>
           <ListTable headers={["Cod", "Nume", "Tip", "UM", "Preț vânzare", "TVA%", "Stoc total", "Status", "Acțiuni"]}>

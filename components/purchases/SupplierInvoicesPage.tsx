@@ -179,7 +179,7 @@ export function SupplierInvoicesPage() {
       </div>
 
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea facturilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea facturilor." />
       ) : (
         <>
           {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}

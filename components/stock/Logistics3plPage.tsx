@@ -144,7 +144,9 @@ export function Logistics3plPage() {
           </option>
         ))}
       </select>
-      {(summary.data ?? []).length === 0 ? (
+      {failedRead(summary) ? (
+        <ReadFailure error={summary.error} onRetry={() => summary.refetch()} />
+      ) : (summary.data ?? []).length === 0 ? (
         <p className="text-sm text-slate-500">{summary.isLoading ? "Se încarcă…" : "Niciun client cu stoc în depozitele 3PL."}</p>
       ) : (
         <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">

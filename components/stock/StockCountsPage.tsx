@@ -263,7 +263,7 @@ export function StockCountsPage() {
         </button>
       </PageHeader>
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea inventarierilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea inventarierilor." />
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Gestiune", "Linii", "Status", ""]}>

@@ -136,7 +136,7 @@ export function TransfersPage() {
         </button>
       </PageHeader>
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea transferurilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea transferurilor." />
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Din gestiune", "→", "În gestiune", "Linii", "Status"]}>

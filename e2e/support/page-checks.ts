@@ -172,8 +172,11 @@ export interface FailedReadsView {
   asked: Set<string>;
   /** The reads that were answered with a failure, as "GET path?query" once each, with how often each was asked. */
   failed: Map<string, number>;
-  /** Whether the main area shows a failure. */
+  /** Whether the main area shows a failure, and offers to read again. */
   failure: boolean;
+  retry: boolean;
+  /** Whether the main area says the record is not there. */
+  notFound: boolean;
   /** Empty-state texts, zero figures, bare status lines and lasting loading lines in the main area. */
   texts: string[];
   /** Save buttons in the main area that can be pressed. */
@@ -194,6 +197,7 @@ export async function visitWithFailedReads(page: Page, url: string, fails: (path
   await page.route("**/api/**", (route) => {
     const request = route.request();
     const target = new URL(request.url());
+    if (!target.pathname.startsWith("/api/")) return route.fallback();
     const path = target.pathname.replace(/\/+$/, "").replace(/^\/api/, "");
     if (request.method() !== "GET" || SESSION_READS.includes(path)) return route.fallback();
     asked.add(path);
@@ -223,7 +227,8 @@ export async function visitWithFailedReads(page: Page, url: string, fails: (path
   page.on("requestfailed", ended);
   try {
     await page.goto(url);
-    await waitForSignedInPage(page);
+    // Not the page's heading: a record's page whose read failed has none.
+    await page.locator('[data-interactive="true"]').waitFor({ state: "attached" });
     // A failed read is tried once more a second later: the page has settled once no call of the
     // service has run for longer than that.
     const settled = Date.now() + 30_000;
@@ -257,7 +262,16 @@ export async function visitWithFailedReads(page: Page, url: string, fails: (path
     for (const button of await page.getByRole("main").getByRole("button", { name: SAVE_BUTTON }).all()) {
       if ((await button.isVisible()) && (await button.isEnabled())) saves.push((await button.textContent())?.trim() ?? "");
     }
-    return { asked, failed, failure: (await alert.count()) > 0, texts, saves };
+    const main = page.getByRole("main");
+    return {
+      asked,
+      failed,
+      failure: (await alert.count()) > 0,
+      retry: (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0,
+      notFound: (await main.getByText(/nu a fost găsit/).count()) > 0,
+      texts,
+      saves,
+    };
   } finally {
     page.off("request", started);
     page.off("requestfinished", ended);

@@ -9,6 +9,7 @@ import { Pagination } from "@/components/ui/pagination";
 import { tenantPlace, tenantSmsText } from "@/lib/admin/tenants";
 import { adminTenantsApi, type Tenant } from "@/lib/api/admin-tenants";
 import { errorText } from "@/lib/api/error-text";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AdminGate, Check, PageHeader, inputClass, primaryButton } from "../shared";
@@ -112,7 +113,7 @@ function Tenants() {
           Tenant nou
         </button>
       </div>
-      {list.isError ? <p className="text-sm text-red-700">{`Eroare la încărcarea tenants: ${errorText(list.error, "necunoscută")}`}</p> : null}
+      {failedRead(list) ? <ReadFailure lead="Eroare la încărcarea tenants: " error={list.error} fallback="necunoscută" onRetry={() => list.refetch()} /> : null}
       {list.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
       {list.isSuccess && rows.length === 0 ? <p className="py-6 text-center text-sm text-slate-500">{q ? "Niciun tenant pentru filtru." : "Niciun tenant creat încă."}</p> : null}
       {rows.length > 0 ? (
