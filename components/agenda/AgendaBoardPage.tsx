@@ -5,7 +5,7 @@ import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { ReadFailure, gateReads } from "@/components/ui/read-gate";
 import { ApiError } from "@/lib/api/api-error";
 import { ArrowLeft, Check, Settings, Tag, Trash2, Users, X } from "lucide-react";
 import { toast } from "sonner";
@@ -71,7 +71,8 @@ function BoardHeader({ board, canEdit, canDelete }: { board: AgendaBoard; canEdi
   const [panel, setPanel] = useState<"members" | "labels" | "gear" | null>(null);
   const [labelName, setLabelName] = useState("");
   const [labelColor, setLabelColor] = useState(LABEL_COLORS[0]);
-  const users = useQuery({ queryKey: teamMembersQueryKey, queryFn: () => teamApi.listMembers(), enabled: canEdit });
+  // Asked when the members panel opens: nothing else on the board shows them.
+  const users = useQuery({ queryKey: teamMembersQueryKey, queryFn: () => teamApi.listMembers(), enabled: canEdit && panel === "members" });
   const refetch = () => queryClient.invalidateQueries({ predicate: isAgendaQuery });
   const act = async (write: () => Promise<unknown>) => {
     try {
@@ -186,6 +187,7 @@ function BoardHeader({ board, canEdit, canDelete }: { board: AgendaBoard; canEdi
       {canEdit && panel === "members" ? (
         <section aria-label="Membri board" className="space-y-2 rounded-xl border border-slate-200 bg-white p-3">
           <h2 className="text-sm font-semibold text-slate-800">Membri board</h2>
+          {gateReads([users])}
           <div className="flex flex-wrap gap-2">
             {agendaPeople(users.data).map((p) => {
               const on = memberIds.has(String(p.id));

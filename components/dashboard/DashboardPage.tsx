@@ -108,7 +108,7 @@ export function DashboardPage() {
   });
 
   if (summary.isPending) return <p className="py-16 text-center text-sm text-slate-500">Se încarcă...</p>;
-  if (summary.isError || !summary.data) return <ReadFailure error={summary.error} fallback="Eroare la încărcare dashboard." onRetry={() => summary.refetch()} className="my-16" />;
+  if (summary.isError || !summary.data) return <ReadFailure error={null} fallback="Eroare la încărcare dashboard." onRetry={() => summary.refetch()} className="my-16" />;
 
   const s = summary.data;
   const f = dashboardFigures(s);
