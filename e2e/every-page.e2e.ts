@@ -83,13 +83,19 @@ const LAYOUT_READS: readonly string[] = ["/notificari/numar-necitite", "/notific
 // Texts of the page's own state, not of a read: the file picker with nothing picked yet.
 const NOT_READ_TEXT = /^Niciun fișier( selectat)?$/;
 
+// Reads whose failure rightly shows nothing: suggestions for a field that takes any text.
+const SILENT_READS: readonly string[] = ["/contracte/role-suggestions"];
+
 /**
  * What is wrong with a page whose reads failed. With one read failing, what the page showed with all
  * of them answered (the other reads' empty lists, its own save) is not held against it.
  */
 function failedReadFaults(view: FailedReadsView, answered?: FailedReadsView): string[] {
   const faults: string[] = [];
-  const own = [...view.failed.keys()].filter((key) => !LAYOUT_READS.includes(key.replace(/^GET /, "").replace(/\?.*$/, "")));
+  const own = [...view.failed.keys()].filter((key) => {
+    const path = key.replace(/^GET /, "").replace(/\?.*$/, "");
+    return !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path);
+  });
   if (own.length > 0 && !view.failure) faults.push(`no failure shown for ${own.join(", ")}`);
   if (own.length > 0 && view.failure && !view.retry) faults.push("no retry offered");
   if (view.notFound) faults.push("says the record is not there");
