@@ -4,6 +4,7 @@ import { NativeChrome } from "@/components/layout/native-chrome";
 import { Providers } from "./providers";
 import "@fontsource-variable/inter";
 import "@fontsource-variable/jetbrains-mono";
+import "@fontsource/noto-emoji/400.css";
 import "./globals.css";
 
 export const metadata: Metadata = {

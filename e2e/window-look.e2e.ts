@@ -122,14 +122,49 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("drop-down lists, date fields
       expect(await win.run<boolean>(`return document.querySelector('[aria-label="Calendar"]') === null;`)).toBe(true);
 
       // Typing closes the calendar and the typed date goes in, as before: from the field's first
-      // part (the month in this engine's format), where a fresh focus puts the caret, with the
+      // part (the day: the pages speak Romanian), where a fresh focus puts the caret, with the
       // separators that move from part to part.
       await win.click(date);
       await win.byRole("dialog", "Calendar");
       await win.run(`arguments[0].blur(); arguments[0].focus();`, date);
-      await win.driver.actions().sendKeys("03/04/2025").perform();
+      await win.driver.actions().sendKeys("04.03.2025").perform();
       await win.waitUntil(() => win.run<boolean>(`return document.querySelector('[aria-label="Calendar"]') === null;`), "the calendar to close on typing");
       await win.waitUntil(() => win.run<boolean>(`return arguments[0].value === "2025-03-04";`, date), "the typed date");
+    } finally {
+      await win.close();
+    }
+  });
+});
+
+/** Runs in the page: the shipped emoji font's pieces that the page loaded, and whether one draws the mark. */
+const EMOJI_SCRIPT = `
+const [mark] = arguments;
+const faces = Array.from(document.fonts).filter((f) => f.family.replace(/"/g, "") === "Noto Emoji");
+const code = mark.codePointAt(0);
+const covers = (range) => range.split(",").some((part) => {
+  const [from, to] = part.trim().replace(/^U\\+/i, "").split("-").map((n) => parseInt(n, 16));
+  return code >= from && code <= (to ?? from);
+});
+return { loaded: faces.filter((f) => f.status === "loaded" && covers(f.unicodeRange)).length, fontOfBody: getComputedStyle(document.body).fontFamily };
+`;
+
+describe.skipIf(!standinUrl || !canRunWindowTests)("the marks in the texts in the program's window", () => {
+  const display = useVirtualDisplay();
+
+  it("draws an emoji (🥇) with the shipped emoji font, on a machine that has none", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/transport/dashboard`);
+      await win.byText(/^🥇 /);
+      const drawn = await win.waitUntil(async () => {
+        const state = await win.run<{ loaded: number; fontOfBody: string }>(`await document.fonts.ready; ${EMOJI_SCRIPT}`, "🥇");
+        return state.loaded > 0 ? state : null;
+      }, "the emoji font's piece with 🥇");
+      expect(drawn.fontOfBody).toMatch(/^"?Inter Variable"?, "?Noto Emoji"?/);
+      mkdirSync(SHOTS, { recursive: true });
+      await windowShot(win, "emoji");
     } finally {
       await win.close();
     }

@@ -15,6 +15,7 @@ packages=(
   softhsm2 opensc openssl minisign
   bindfs  # the updater tests: a FUSE mount, where renameat2 has no exchange
   xvfb xauth dbus dbus-x11 python3-dbusmock xdotool openbox
+  x11-utils x11-apps  # xwininfo and xwd: the window tests find the program's popups and grab the screen
   chromium
   poppler-utils  # pdftotext reads back the PDFs the page draws
   webkit2gtk-driver  # WebKitWebDriver: the window tests drive the program through it

@@ -70,7 +70,9 @@ describe("the update page inside the desktop program", () => {
     });
     render(<DownloadAppPage />);
     await userEvent.click(await screen.findByRole("button", { name: "Descarcă și instalează" }));
-    expect(await screen.findByText("Nu am putut verifica acum. Încearcă din nou.")).toBeInTheDocument();
+    // It was checked: the install is what failed.
+    expect(await screen.findByText("Instalarea actualizării a eșuat.")).toBeInTheDocument();
+    expect(screen.queryByText("Nu am putut verifica acum. Încearcă din nou.")).not.toBeInTheDocument();
     expect(screen.getByText(`Detalii: ${why}`)).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Verifică actualizări" })).toBeEnabled();
   });

@@ -4,7 +4,14 @@ import { useCallback, useEffect, useState } from "react";
 import { RefreshCw } from "lucide-react";
 import { ProgressBar } from "@/components/settings/app/ProgressBar";
 import { checkForUpdate, getAppVersion, installUpdate, relaunchApp } from "@/lib/desktop/services";
-import { afterCheck, afterProgress, downloadingLine, errorDetail, type UpdatePageState } from "@/lib/settings/update-page";
+import {
+  afterCheck,
+  afterProgress,
+  downloadingLine,
+  errorDetail,
+  errorHeading,
+  type UpdatePageState,
+} from "@/lib/settings/update-page";
 import { FALLBACK_VERSION } from "@/lib/settings/download";
 
 const button =
@@ -20,7 +27,7 @@ export function DesktopUpdatePanel() {
     try {
       setState(afterCheck(await checkForUpdate()));
     } catch (error) {
-      setState({ kind: "error", detail: errorDetail(error) });
+      setState({ kind: "error", during: "check", detail: errorDetail(error) });
     }
   }, []);
 
@@ -38,7 +45,7 @@ export function DesktopUpdatePanel() {
       setState({ kind: "installed" });
     } catch (error) {
       // A refused install says why (a folder it will not touch, a package that could not start).
-      setState({ kind: "error", detail: errorDetail(error) });
+      setState({ kind: "error", during: "install", detail: errorDetail(error) });
     }
   };
 
@@ -59,7 +66,7 @@ export function DesktopUpdatePanel() {
         {state.kind === "current" ? <p className="text-sm text-emerald-700">Ești la zi ✓</p> : null}
         {state.kind === "error" ? (
           <div className="text-sm text-red-700">
-            <p>Nu am putut verifica acum. Încearcă din nou.</p>
+            <p>{errorHeading(state.during)}</p>
             {state.detail ? <p className="text-xs">{`Detalii: ${state.detail}`}</p> : null}
           </div>
         ) : null}

@@ -1,40 +1,59 @@
 "use client";
 
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
-import { onDemand, useOnDemand } from "./on-demand";
+import { onDemand, useLoadWhenIdle, useOnDemand } from "./on-demand";
 
 const panel = onDemand(() => import("./date-calendar-panel"));
+const pieces = [panel] as const;
 
 function isDateField(target: EventTarget | null): target is HTMLInputElement {
   return target instanceof HTMLInputElement && target.type === "date" && !target.disabled && !target.readOnly;
 }
 
-/** Watches the page's date fields and shows the calendar under the one the user opens it on. */
+/**
+ * Watches the page's date fields and shows the calendar under the one the user opens it on,
+ * in place of the engine's own picker, which a click's default action would open.
+ */
 export function DateCalendarHost() {
   const [field, setField] = useState<HTMLInputElement | null>(null);
+  const open = useRef<HTMLInputElement | null>(null);
+  open.current = field;
   const module = useOnDemand(panel, field !== null);
+  useLoadWhenIdle(pieces);
   const close = useCallback(() => setField(null), []);
 
   useEffect(() => {
     const onClick = (event: MouseEvent) => {
-      if (isDateField(event.target)) setField(event.target);
+      if (!isDateField(event.target)) return;
+      event.preventDefault();
+      setField(event.target);
     };
     const onKey = (event: KeyboardEvent) => {
+      const shown = open.current;
+      // Escape closes the calendar alone: the dialog or form around the field never sees it.
+      if (event.key === "Escape" && shown) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        setField(null);
+        if (document.activeElement !== shown && shown.isConnected) shown.focus();
+        return;
+      }
       if (!isDateField(event.target)) return;
       if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") {
         event.preventDefault();
         setField(event.target);
-      } else if (event.key === "Escape" || event.key === "Tab" || event.key.length === 1 || event.key === "Backspace") {
+      } else if (event.key === "Tab" || event.key.length === 1 || event.key === "Backspace" || event.key === "Delete") {
         // Typing needs no calendar; it would only cover what lies below the field.
         setField(null);
       }
     };
     document.addEventListener("click", onClick, true);
-    document.addEventListener("keydown", onKey, true);
+    // On the window as it captures: ahead of the dialogs' Escape (on the document) and the forms' (bubbling).
+    window.addEventListener("keydown", onKey, true);
     return () => {
       document.removeEventListener("click", onClick, true);
-      document.removeEventListener("keydown", onKey, true);
+      window.removeEventListener("keydown", onKey, true);
     };
   }, []);
 

@@ -67,19 +67,12 @@ export function DateCalendarPanel({ field, onClose }: { field: HTMLInputElement;
       const target = event.target as Node;
       if (target !== field && !ref.current?.contains(target)) onClose();
     };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape" && ref.current?.contains(event.target as Node)) {
-        onClose();
-        field.focus();
-      }
-    };
     // A dialog around the field counts a press in the calendar (a child of the body) as outside it.
     const panel = ref.current;
     const keepInside = (event: Event) => event.stopPropagation();
     panel?.addEventListener("pointerdown", keepInside);
     document.addEventListener("pointerdown", onPointer, true);
     document.addEventListener("focusin", onFocus, true);
-    document.addEventListener("keydown", onKey, true);
     // A field that leaves the page (its dialog closed) takes its calendar with it.
     const watch = new MutationObserver(() => {
       if (!field.isConnected) onClose();
@@ -89,7 +82,6 @@ export function DateCalendarPanel({ field, onClose }: { field: HTMLInputElement;
       panel?.removeEventListener("pointerdown", keepInside);
       document.removeEventListener("pointerdown", onPointer, true);
       document.removeEventListener("focusin", onFocus, true);
-      document.removeEventListener("keydown", onKey, true);
       watch.disconnect();
     };
   }, [field, onClose]);

@@ -6,11 +6,16 @@ export type UpdatePageState =
   | { kind: "idle" }
   | { kind: "checking" }
   | { kind: "current" }
-  | { kind: "error"; detail?: string }
+  | { kind: "error"; during: "check" | "install"; detail?: string }
   | { kind: "available"; update: AvailableUpdate }
   | { kind: "downloading"; update: AvailableUpdate; percent: number | null }
   | { kind: "installing"; update: AvailableUpdate }
   | { kind: "installed" };
+
+/** The error line: a check that could not be made, or an install that was refused or failed. */
+export function errorHeading(during: "check" | "install"): string {
+  return during === "install" ? "Instalarea actualizării a eșuat." : "Nu am putut verifica acum. Încearcă din nou.";
+}
 
 export function errorDetail(error: unknown): string | undefined {
   if (typeof error === "string" && error.trim() !== "") return error;

@@ -1,13 +1,19 @@
 /*
- * Rules of the calendar that the client adds to date fields where the engine draws none
- * (WebKitGTK, the program's window on Linux): every other engine keeps its own picker.
+ * Rules of the calendar that the client shows on date fields in place of the engine's own where
+ * that one does not serve: every other engine keeps its own picker.
  */
 
-/** Whether the engine behind this user agent offers its own calendar for a date field. */
-export function engineHasDatePicker(userAgent: string): boolean {
+/**
+ * Which calendar a date field opens in the engine behind this user agent. WebKitGTK (the
+ * program's window on Linux) draws a toolkit popup in the system's locale, not the page's: under
+ * "C" English, weeks from Sunday, and while it is up it takes the keys and the first click. There
+ * the client's calendar is shown and the engine's stopped; older WebKitGTK drew none at all.
+ * The other engines draw theirs in the page's language and keep it.
+ */
+export function dateFieldCalendar(userAgent: string): "engine" | "client" {
   const webkitOnly = /AppleWebKit\//.test(userAgent) && !/(Chrome|Chromium|CriOS|Edg|EdgA|OPR|SamsungBrowser)\//.test(userAgent);
   const gtk = /\b(X11|Linux)\b/.test(userAgent) && !/\bAndroid\b/.test(userAgent);
-  return !(webkitOnly && gtk);
+  return webkitOnly && gtk ? "client" : "engine";
 }
 
 const ISO_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;

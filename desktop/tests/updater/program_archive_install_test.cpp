@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sodium.h>
 
 #include "package_installer.hpp"
 #include "temp_folder.hpp"
@@ -28,6 +34,15 @@ using test::ZipItem;
 
 const std::string kRecord = install_record_name("lom-desktop");
 
+std::string sha256_hex(const std::string& bytes);
+
+// A file's content as the tests compare it: a large one (a real program) by its size and
+// hash, so that a failure does not print it whole.
+std::string shown(const std::string& content) {
+  if (content.size() <= 200) return content;
+  return "(" + std::to_string(content.size()) + " bytes, SHA-256 " + sha256_hex(content) + ")";
+}
+
 // Every file below a folder with its content (links as "-> target"), but the install's record.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;
@@ -38,7 +53,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
       files[relative] = "-> " + fs::read_symlink(it->path()).string();
     } else if (it->is_regular_file()) {
       auto bytes = test::read_file(it->path());
-      files[relative] = std::string(bytes.begin(), bytes.end());
+      files[relative] = shown(std::string(bytes.begin(), bytes.end()));
     }
   }
   return files;
@@ -67,6 +82,39 @@ std::map<std::string, Untouched> untouched(const fs::path& root, const std::vect
   return found;
 }
 
+std::string sha256_hex(const std::string& bytes) {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : digest) text += {kDigits[byte >> 4], kDigits[byte & 15]};
+  return text;
+}
+
+// A record as the install writes it: folders by name, files with their size and SHA-256
+// (taken from `contents` where given, else from the file in `root`), links with their target.
+std::string record_of(const fs::path& root, const std::vector<std::string>& names,
+                      const std::map<std::string, std::string>& contents = {}) {
+  nlohmann::json entries = nlohmann::json::array();
+  for (const auto& name : names) {
+    if (name.ends_with('/')) {
+      entries.push_back(name);
+    } else if (fs::is_symlink(fs::symlink_status(root / name))) {
+      entries.push_back({{"path", name}, {"link", fs::read_symlink(root / name).string()}});
+    } else {
+      std::string bytes;
+      if (auto given = contents.find(name); given != contents.end()) {
+        bytes = given->second;
+      } else {
+        auto read = test::read_file(root / name);
+        bytes.assign(read.begin(), read.end());
+      }
+      entries.push_back({{"path", name}, {"size", bytes.size()}, {"sha256", sha256_hex(bytes)}});
+    }
+  }
+  return nlohmann::json{{"format", 2}, {"entries", entries}}.dump(1) + "\n";
+}
+
 bool is_executable(const fs::path& file) {
   struct stat st {};
   return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0;
@@ -75,6 +123,15 @@ bool is_executable(const fs::path& file) {
 std::string text_of(const fs::path& file) {
   auto bytes = test::read_file(file);
   return std::string(bytes.begin(), bytes.end());
+}
+
+// All a pipe's reading end gets until its writers close it; the end is closed.
+std::string read_to_end(int fd) {
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
 }
 
 // Starts a program as a launcher would, with one argument; what it printed, with a mark when
@@ -108,6 +165,11 @@ class ProgramArchiveInstall : public ::testing::Test {
   // The old version as an install put it there, with its record.
   void record_old_install() const {
     test::write_file(program_dir_ / kRecord,
+                     record_of(program_dir_, {"lom-desktop", "old-only.txt", "resources/", "resources/app.txt"}));
+  }
+  // The same as an older version of the program recorded it: names only.
+  void record_old_install_by_name() const {
+    test::write_file(program_dir_ / kRecord,
                      R"({"entries": ["lom-desktop", "old-only.txt", "resources/", "resources/app.txt"]})");
   }
   // The user's own files, kept in the program's folder.
@@ -136,6 +198,12 @@ class ProgramArchiveInstall : public ::testing::Test {
     expect_no_leftovers();
   }
 
+  // Where the program's folder is made: a folder of ext4 here, a FUSE mount in OnFuse.
+  virtual fs::path test_base() const { return folder_.path(); }
+  void users_file_through_two_updates(int exchange_error);
+  void record_naming_the_users_files(int exchange_error);
+  void read_only_folder_refused();
+
   const std::vector<std::string> kUsersFiles = {"photo.jpg", "thesis", "thesis/chapter1.txt",
                                                 "thesis/figures/plot.png", "resources/my-notes.txt"};
   test::TempFolder folder_;
@@ -147,7 +215,7 @@ class ProgramArchiveInstall : public ::testing::Test {
 
 TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
   auto zip = test::make_zip({
-      {"lom-desktop", "new program", 0755},
+      {"lom-desktop", test::native_program("new program"), 0755},
       {"resources/", "", 0755},
       {"resources/app.txt", "new resources"},
       {"lib/libsound.so.1", "library"},
@@ -159,7 +227,7 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
   auto installed = install_package(zip, {"linux-x86_64", "tar"}, target());
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{
-                                        {"lom-desktop", "new program"},
+                                        {"lom-desktop", test::native_program("new program")},
                                         {"resources/app.txt", "new resources"},
                                         {"lib/libsound.so.1", "library"},
                                         {"lib/libsound.so", "-> libsound.so.1"},
@@ -167,27 +235,47 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
                                         {"sound.so", "-> current/libsound.so"},
                                         // Without a record it is not known as the program's.
                                         {"old-only.txt", "only in the old version"},
+                                        // Nor is the old content of a file the package replaces.
+                                        {"resources/app.txt (înainte de actualizare)", "old resources"},
                                     }));
   auto perms = fs::status(program_dir_ / "lom-desktop").permissions();
   EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none) << "the program stays executable";
   expect_no_leftovers();
 }
 
-TEST_F(ProgramArchiveInstall, FoldersLeftByACutOffInstallAreClearedByTheNextOne) {
-  fs::create_directories(folder_.path() / ".lom.update-AbC123" / "half");
-  fs::create_directories(folder_.path() / ".lom.old-XyZ789");
-  // Unpacked and not yet planned: nothing of it was put in place.
-  fs::create_directories(program_dir_ / ".lom-desktop.update-Q1w2E3" / "new");
-  test::write_file(program_dir_ / ".lom-desktop.update-Q1w2E3" / "new" / "lom-desktop", "half a program");
-  auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
-                                   target());
-  ASSERT_TRUE(installed) << installed.error();
-  expect_no_leftovers();
+// Working folders of the install's own names that it did not mark (the user's, an older
+// version's) are never removed, beside the program's folder or inside it.
+TEST_F(ProgramArchiveInstall, FoldersTheInstallDidNotMarkAreLeftAlone) {
+  const std::vector<std::string> folders = {
+      "../.lom.update-AbC123/half/lom-desktop", "../.lom.old-XyZ789/lom-desktop", "../.lom.old-my-backup/notes.txt",
+      "../.lom.update-notes/notes.txt",       ".lom-desktop.update-notes/notes.txt",
+      ".lom-desktop.update-Q1w2E3/new/lom-desktop"};
+  for (const auto& file : folders) {
+    fs::create_directories((program_dir_ / file).parent_path());
+    test::write_file(program_dir_ / file, "the user's " + file);
+  }
+  const auto listed = [&] {
+    std::map<std::string, std::string> found;
+    for (const auto& file : folders) {
+      if (fs::exists(program_dir_ / file)) found[file] = text_of(program_dir_ / file);
+    }
+    return found;
+  };
+  const auto before = listed();
+  ASSERT_EQ(before.size(), folders.size());
+  for (int exchange_error : {0, EINVAL}) {
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}),
+                                             target(), SwapSeams{exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(listed(), before);
+    EXPECT_FALSE(settle_program_folder(target()));
+    EXPECT_EQ(listed(), before);
+  }
 }
 
 TEST_F(ProgramArchiveInstall, AnInstallInterruptedWhileUnpackingLeavesTheOldFilesWhole) {
   auto zip = test::make_zip({
-      {"lom-desktop", "new program", 0755},
+      {"lom-desktop", test::native_program("new program"), 0755},
       {"resources/app.txt", "NEWRESOURCES damaged on the way"},
   });
   test::damage_content(zip, "NEWRESOURCES");
@@ -199,14 +287,14 @@ TEST_F(ProgramArchiveInstall, AnInstallInterruptedWhileUnpackingLeavesTheOldFile
 
 TEST_F(ProgramArchiveInstall, PackagesThatWouldWriteOutsideTheProgramFolderAreRefused) {
   const std::vector<std::vector<ZipItem>> packages = {
-      {{"lom-desktop", "new"}, {"../escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"/tmp/escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"resources/../../escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"resources\\..\\..\\escaped.txt", "x"}},
-      {{"lom-desktop", "new"}, {"link", "../..", 0777, true}},
-      {{"lom-desktop", "new"}, {"link", "/etc/passwd", 0777, true}},
+      {{"lom-desktop", test::native_program("new")}, {"../escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"/tmp/escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"resources/../../escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"resources\\..\\..\\escaped.txt", "x"}},
+      {{"lom-desktop", test::native_program("new")}, {"link", "../..", 0777, true}},
+      {{"lom-desktop", test::native_program("new")}, {"link", "/etc/passwd", 0777, true}},
       // Each link stays inside on its own; through the first, the second points out of the folder.
-      {{"lom-desktop", "new"},
+      {{"lom-desktop", test::native_program("new")},
        {"here", ".", 0777, true},
        {"here/up", "..", 0777, true},
        {"up/escaped.txt", "x"}},
@@ -223,7 +311,7 @@ TEST_F(ProgramArchiveInstall, PackagesThatWouldWriteOutsideTheProgramFolderAreRe
 // of the program's folder; nothing is written through them, but they would stay installed.
 TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
   // l0 -> ".", l1 -> "l0/..", l2 -> "l1/..", ...: each one folder further up, down to "/".
-  std::vector<ZipItem> to_etc = {{"lom-desktop", "new"}, {"l0", ".", 0777, true}};
+  std::vector<ZipItem> to_etc = {{"lom-desktop", test::native_program("new")}, {"l0", ".", 0777, true}};
   const int hops = static_cast<int>(std::distance(program_dir_.begin(), program_dir_.end()));
   for (int i = 1; i <= hops; ++i) to_etc.push_back({"l" + std::to_string(i), "l" + std::to_string(i - 1) + "/..", 0777, true});
   to_etc.push_back({"config", "l" + std::to_string(hops) + "/etc", 0777, true});
@@ -234,10 +322,10 @@ TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
   };
   const Case cases[] = {
       {"e -> d/.. through d -> .",
-       {{"lom-desktop", "new"}, {"d", ".", 0777, true}, {"e", "d/..", 0777, true}}},
+       {{"lom-desktop", test::native_program("new")}, {"d", ".", 0777, true}, {"e", "d/..", 0777, true}}},
       {"the link before the one it goes through",
-       {{"lom-desktop", "new"}, {"e", "d/..", 0777, true}, {"d", ".", 0777, true}}},
-      {"in a subfolder", {{"lom-desktop", "new"}, {"lib/d", "..", 0777, true}, {"lib/e", "d/../..", 0777, true}}},
+       {{"lom-desktop", test::native_program("new")}, {"e", "d/..", 0777, true}, {"d", ".", 0777, true}}},
+      {"in a subfolder", {{"lom-desktop", test::native_program("new")}, {"lib/d", "..", 0777, true}, {"lib/e", "d/../..", 0777, true}}},
       {"a chain down to /etc", to_etc},
   };
   for (const auto& c : cases) {
@@ -251,9 +339,9 @@ TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
 
 TEST_F(ProgramArchiveInstall, LinksThatLoopAreRefusedAsLoops) {
   const std::vector<std::vector<ZipItem>> packages = {
-      {{"lom-desktop", "new", 0755}, {"self", "self", 0777, true}},
-      {{"lom-desktop", "new", 0755}, {"a", "b", 0777, true}, {"b", "a", 0777, true}},
-      {{"lom-desktop", "new", 0755}, {"lib/a", "../b", 0777, true}, {"b", "lib/a", 0777, true}},
+      {{"lom-desktop", test::native_program("new"), 0755}, {"self", "self", 0777, true}},
+      {{"lom-desktop", test::native_program("new"), 0755}, {"a", "b", 0777, true}, {"b", "a", 0777, true}},
+      {{"lom-desktop", test::native_program("new"), 0755}, {"lib/a", "../b", 0777, true}, {"b", "lib/a", 0777, true}},
   };
   for (const auto& items : packages) {
     auto installed = install_package(test::make_zip(items), {"linux-x86_64", "tar"}, target());
@@ -270,22 +358,22 @@ TEST_F(ProgramArchiveInstall, InstallsWhereTheExchangeIsRefused) {
   for (int refused : {EINVAL, ENOSYS, ENOTSUP, EXDEV}) {
     std::vector<std::string> steps;
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new resources"}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new resources"}}), target(),
         SwapSeams{refused, [&](std::string_view step) { steps.emplace_back(step); }});
     ASSERT_TRUE(installed) << std::strerror(refused) << ": " << installed.error();
     // The files of the last install that the new one lacks go with it.
-    EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{{"lom-desktop", "new program"},
+    EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{{"lom-desktop", test::native_program("new program")},
                                                                          {"resources/app.txt", "new resources"}}));
     EXPECT_TRUE(is_executable(program_dir_ / "lom-desktop"));
     EXPECT_NE(std::find(steps.begin(), steps.end(), "planned"), steps.end()) << "replaced one by one";
     expect_no_leftovers();
   }
   // Any other failure of the exchange changes nothing.
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "newer program", 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), target(),
                                            SwapSeams{EACCES, {}});
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("nothing was changed"), std::string::npos) << installed.error();
-  EXPECT_EQ(snapshot(program_dir_).at("lom-desktop"), "new program");
+  EXPECT_EQ(snapshot(program_dir_).at("lom-desktop"), test::native_program("new program"));
   expect_no_leftovers();
 }
 
@@ -303,7 +391,7 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
     make_program_folder(folder_.path(), "Downloads");
     if (c.recorded) record_old_install();
     ASSERT_NO_FATAL_FAILURE(add_users_files());
-    auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755},
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755},
                                                              {"resources/app.txt", "new resources"},
                                                              {"lib/libsound.so.1", "library"},
                                                              {"lib/libsound.so", "libsound.so.1", 0777, true}}),
@@ -311,7 +399,7 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
     ASSERT_TRUE(installed) << installed.error();
     expect_users_files_untouched();
     auto files = snapshot(program_dir_);
-    EXPECT_EQ(files.at("lom-desktop"), "new program");
+    EXPECT_EQ(files.at("lom-desktop"), test::native_program("new program"));
     EXPECT_EQ(files.at("resources/app.txt"), "new resources");
     EXPECT_EQ(files.at("lib/libsound.so"), "-> libsound.so.1");
     // Only what the last install recorded is known to be the program's.
@@ -320,12 +408,12 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
 
     // The next update drops the library: what the last one put there goes, the user's stay.
     test::write_file(program_dir_ / "lib" / "user.txt", "the user's, in the program's folder");
-    installed = install_program_archive(test::make_zip({{"lom-desktop", "newer program", 0755}}), target(),
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), target(),
                                         SwapSeams{c.exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     expect_users_files_untouched();
     files = snapshot(program_dir_);
-    EXPECT_EQ(files.at("lom-desktop"), "newer program");
+    EXPECT_EQ(files.at("lom-desktop"), test::native_program("newer program"));
     EXPECT_FALSE(files.contains("resources/app.txt"));
     EXPECT_FALSE(files.contains("lib/libsound.so.1"));
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(program_dir_ / "lib" / "libsound.so")));
@@ -342,7 +430,7 @@ TEST_F(ProgramArchiveInstall, AUsersFileWhereTheNewVersionBringsOneOfThatNameIsN
   ASSERT_NO_FATAL_FAILURE(add_users_files());
   for (int exchange_error : {0, EINVAL}) {
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", "new program", 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
         SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     const auto users = (fs::canonical(program_dir_) / "thesis" / "chapter1.txt").string();
@@ -364,9 +452,11 @@ TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
     std::vector<ZipItem> package;
   };
   const Case cases[] = {
-      {"recorded by the last install", true, {{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new"}}},
-      {"unpacked, every file named by the package", false,
-       {{"lom-desktop", "new program", 0755}, {"resources/app.txt", "new"}, {"old-only.txt", "new too"}}},
+      {"recorded by the last install", true, {{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new"}}},
+      {"unpacked, every other file as the package brings it", false,
+       {{"lom-desktop", test::native_program("new program"), 0755},
+        {"resources/app.txt", "old resources"},
+        {"old-only.txt", "only in the old version"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -382,17 +472,15 @@ TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
     EXPECT_EQ(snapshot(program_dir_), expected);
     expect_no_leftovers();
   }
-  std::ifstream record(program_dir_ / kRecord);
-  std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "{\n \"entries\": [\n  \"lom-desktop\",\n  \"old-only.txt\",\n  \"resources/\",\n"
-                  "  \"resources/app.txt\"\n ]\n}\n");
+  EXPECT_EQ(text_of(program_dir_ / kRecord),
+            record_of(program_dir_, {"lom-desktop", "old-only.txt", "resources/", "resources/app.txt"}));
 }
 
 // A file the user puts in the folder while the package is unpacked is not swapped out with it.
 TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
   record_old_install();
   std::vector<std::string> steps;
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
                                            SwapSeams{0, [&](std::string_view step) {
                                              steps.emplace_back(step);
                                              if (step == "unpacked") {
@@ -401,8 +489,8 @@ TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
                                            }});
   ASSERT_TRUE(installed) << installed.error();
   expect_users_files_untouched();
-  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "new program");
-  EXPECT_EQ(std::find(steps.begin(), steps.end(), "exchanged"), steps.end());
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "planned"), steps.end()) << "swapped back, replaced one by one";
   expect_no_leftovers();
 }
 
@@ -413,11 +501,11 @@ TEST_F(ProgramArchiveInstall, ARecordNamingFilesOutsideTheFolderRemovesNothingTh
   fs::create_directory_symlink(folder_.path(), program_dir_ / "link");
   test::write_file(program_dir_ / kRecord,
                    R"({"entries": ["lom-desktop", "../outside.txt", "/etc/hostname", "link/outside.txt"]})");
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
                                            SwapSeams{EINVAL, {}});
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(text_of(folder_.path() / "outside.txt"), "beside the program");
-  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "new program");
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
 }
 
 // A package written without Unix modes (as on Windows) or with the program not executable.
@@ -426,7 +514,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
     SCOPED_TRACE(exchange_error);
     make_program_folder(folder_.path());
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", "new program", 0}, {"resources/app.txt", "new resources", 0}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0}, {"resources/app.txt", "new resources", 0}}), target(),
         SwapSeams{exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(fs::status(program_dir_ / "lom-desktop").permissions(), static_cast<fs::perms>(0755))
@@ -434,7 +522,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
     EXPECT_EQ(fs::status(program_dir_ / "resources" / "app.txt").permissions(), static_cast<fs::perms>(0644));
 
     make_program_folder(folder_.path());
-    installed = install_program_archive(test::make_zip({{"lom-desktop", "new program", 0644}}), target(),
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0644}}), target(),
                                         SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(),
@@ -448,7 +536,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
 TEST_F(ProgramArchiveInstall, AFileOfThePackageWhereTheFolderHoldsAFolderOfThatNameIsRefused) {
   ASSERT_NO_FATAL_FAILURE(add_users_files());
   for (int exchange_error : {0, EINVAL}) {
-    auto installed = install_program_archive(test::make_zip({{"lom-desktop", "new", 0755}, {"thesis", "a file"}}),
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new"), 0755}, {"thesis", "a file"}}),
                                              target(), SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     EXPECT_NE(installed.error().find("which holds a folder of that name; nothing was changed"), std::string::npos)
@@ -499,7 +587,7 @@ class KilledInstall : public ProgramArchiveInstall {
                            {"lib/libsound.so", "libsound.so.1", 0777, true}});
   }
   std::map<std::string, std::string> new_files() const {
-    return {{"lom-desktop", new_program_},
+    return {{"lom-desktop", shown(new_program_)},
             {"resources/app.txt", "new resources"},
             {"lib/libsound.so.1", "library"},
             {"lib/libsound.so", "-> libsound.so.1"}};
@@ -528,10 +616,7 @@ class KilledInstall : public ProgramArchiveInstall {
       ::_exit(installed ? 0 : 1);
     }
     ::close(said[1]);
-    std::string step;
-    char buffer[64];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) step.append(buffer, static_cast<std::size_t>(n));
-    ::close(said[0]);
+    const std::string step = read_to_end(said[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status)) {
@@ -573,6 +658,8 @@ class KilledInstall : public ProgramArchiveInstall {
       EXPECT_GE(killed, setting.users_files || exchange_error ? 8 : 2) << setting.what;
     }
   }
+
+  void leftover_plan_that_no_longer_matches();
 
   std::string old_program_, new_program_;
 };
@@ -628,6 +715,13 @@ class OlderInstallCutOff : public ProgramArchiveInstall {
     test::write_file(folder_.path() / ".lom.update-XyZ789" / "lom-desktop", new_program);
     fs::permissions(folder_.path() / ".lom.update-XyZ789" / "lom-desktop", fs::perms::owner_all);
   }
+  // Beside the program's folder there is only `others`.
+  void expect_only_beside(std::set<std::string> others) const {
+    others.insert(program_dir_.filename().string());
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(base_)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, others);
+  }
   std::vector<fs::path> beside(const std::string& tag) const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder_.path())) {
@@ -649,9 +743,11 @@ TEST_F(OlderInstallCutOff, AKillBetweenTheRenamesIsMendedByTheNextStartOfEitherC
     ASSERT_TRUE(to_run);
     EXPECT_EQ(*to_run, fs::canonical(program_dir_) / "lom-desktop");
     EXPECT_EQ(snapshot(program_dir_), old_files_);
-    // ...which, started from the program's folder, clears what the cut-off install left.
+    // ...which, started from the program's folder, leaves the older version's unmarked
+    // staging folder as it is.
     EXPECT_FALSE(settle_program_folder(target()));
-    expect_old_files_whole();
+    EXPECT_EQ(snapshot(program_dir_), old_files_);
+    expect_only_beside({".lom.update-XyZ789"});
   }
 }
 
@@ -673,7 +769,7 @@ TEST_F(OlderInstallCutOff, EitherCopyStartedAfterTheKillHandsOverToTheOldProgram
     const auto said = start_as_launcher(copies.front() / "lom-desktop");
     EXPECT_EQ(said, (fs::weakly_canonical(program_dir_) / "lom-desktop").string() + " --from-launcher\n");
     EXPECT_TRUE(text_of(program_dir_ / "lom-desktop") == old_program) << "the old program is back";
-    expect_no_leftovers();
+    expect_only_beside({".lom.update-XyZ789"});
   }
 }
 
@@ -697,6 +793,7 @@ class OnFuse : public KilledInstall {
   void TearDown() override {
     if (!mount_.empty()) test::run_or_throw("fusermount -u " + mount_.string());
   }
+  fs::path test_base() const override { return mount_; }
   fs::path mount_;
 };
 
@@ -742,48 +839,54 @@ TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFil
     EXPECT_FALSE(hidden());
     expect_no_leftovers();
     auto files = program_files();
-    if (!recorded) files.erase("old-only.txt");
+    if (!recorded) {
+      files.erase("old-only.txt");
+      EXPECT_EQ(files["resources/app.txt (înainte de actualizare)"], "old resources");
+      files.erase("resources/app.txt (înainte de actualizare)");
+    }
     EXPECT_EQ(files, new_files());
   }
 }
 
-TEST_F(ProgramArchiveInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
+TEST_F(KilledInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[0]));
+  ASSERT_EQ(kill_at(1, 0), "unpacked");
   const auto leftovers = [this] {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   };
-  for (const char* folder : {".lom.update-AbC123/half", ".lom.old-XyZ789", ".other.update-AbC123", "bin"}) {
-    fs::create_directories(folder_.path() / folder);
-  }
-  test::write_file(folder_.path() / ".lom.update-AbC123" / "half" / "lom-desktop", "half a program");
-  test::write_file(folder_.path() / ".lom.old-XyZ789" / "lom-desktop", "old program");
+  fs::create_directories(folder_.path() / ".other.update-AbC123");
   test::write_file(folder_.path() / ".other.update-AbC123" / "x", "another program's");
   test::write_file(folder_.path() / "lom-notes.txt", "the user's");
+  const auto names = leftovers();
+  ASSERT_EQ(names.size(), 4u);
+  ASSERT_TRUE(names[0].starts_with(".lom.update-")) << names[0];
+  const fs::path staging = folder_.path() / names[0];
 
   // Started from a copy while the program's folder is there: this copy is not the program.
-  EXPECT_FALSE(settle_program_folder(InstallTarget{folder_.path() / ".lom.old-XyZ789", "lom-desktop"}));
-  EXPECT_EQ(leftovers().size(), 6u);
+  EXPECT_FALSE(settle_program_folder(InstallTarget{staging, "lom-desktop"}));
+  EXPECT_EQ(leftovers(), names);
   // While another copy of the program installs, its staging folder is left alone.
   {
     int held = ::open(folder_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     EXPECT_FALSE(settle_program_folder(target()));
-    EXPECT_EQ(leftovers().size(), 6u);
-    auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
-                                     target());
+    EXPECT_EQ(leftovers(), names);
+    auto installed = install_package(package(), {"linux-x86_64", "tar"}, target());
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(), "another copy of the program is installing an update, nothing was changed");
     ::close(held);
   }
   EXPECT_FALSE(settle_program_folder(target()));
-  EXPECT_EQ(leftovers(), (std::vector<std::string>{".other.update-AbC123", "bin", "lom", "lom-notes.txt"}));
+  EXPECT_EQ(leftovers(), (std::vector<std::string>{".other.update-AbC123", "lom", "lom-notes.txt"}));
   EXPECT_EQ(snapshot(program_dir_), old_files_);
 
   // A program in a shared folder has no folder of its own to clear beside.
   auto bin = folder_.path() / "bin";
+  fs::create_directories(bin);
   test::write_file(bin / "lom-desktop", "old program");
   fs::create_directories(folder_.path() / ".bin.update-AbC123");
   EXPECT_FALSE(settle_program_folder(InstallTarget{bin, "lom-desktop"}));
@@ -809,13 +912,367 @@ TEST_F(ProgramArchiveInstall, AProgramInASharedBinFolderIsNotReplaced) {
   fs::create_directories(bin);
   test::write_file(bin / "lom-desktop", "old program");
   test::write_file(bin / "other-tool", "someone else's program");
-  auto installed = install_package(test::make_zip({{"lom-desktop", "new program", 0755}}), {"linux-x86_64", "tar"},
+  auto installed = install_package(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), {"linux-x86_64", "tar"},
                                    InstallTarget{bin, "lom-desktop"});
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("not in a folder of its own"), std::string::npos) << installed.error();
   EXPECT_EQ(snapshot(bin), (std::map<std::string, std::string>{{"lom-desktop", "old program"},
                                                                {"other-tool", "someone else's program"}}));
 }
+
+
+// Runs `body` in a child process; what it answers. With `unprivileged`, the child runs as
+// the user nobody, without the administrator's capabilities, so that a folder of mode 555
+// is read-only to it as it is to a user (this process runs as root in the build).
+std::optional<std::string> in_child(const std::function<std::string()>& body, bool unprivileged = false) {
+  int said[2];
+  if (::pipe(said) != 0) return std::nullopt;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(said[0]);
+    if (unprivileged && ::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(2);
+    }
+    std::string text = body();
+    (void)!::write(said[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(said[1]);
+  const std::string text = read_to_end(said[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return text;
+}
+
+std::string error_of(const std::expected<void, std::string>& done) { return done ? "(installed)" : done.error(); }
+
+// A program's file that starts with the ELF mark of another processor than this one's.
+std::string program_of_another_processor() {
+  auto bytes = test::native_program("a program for another processor");
+  bytes[18] = bytes[18] == 62 ? static_cast<char>(183) : static_cast<char>(62);  // x86-64 <-> AArch64
+  bytes[19] = 0;
+  return bytes;
+}
+
+// What a file the program once shipped, and the user then saved under the same name, goes
+// through in the next two updates: it stays, and an update that needs its name is refused.
+void ProgramArchiveInstall::users_file_through_two_updates(int exchange_error) {
+  {
+    SCOPED_TRACE(exchange_error ? "file by file" : "exchanged whole");
+    make_program_folder(test_base());
+    record_old_install();
+    const fs::path readme = program_dir_ / "README.txt";
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v2"), 0755},
+                                                             {"README.txt", "the program's readme"}}),
+                                             target(), SwapSeams{exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    ASSERT_EQ(text_of(readme), "the program's readme");
+    fs::remove(readme);
+    test::write_file(readme, "the user's readme");
+
+    // The next update brings no README.txt: the user's stays.
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v3"), 0755}}), target(),
+                                        SwapSeams{exchange_error, {}});
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(text_of(readme), "the user's readme");
+    // The one after brings it again: refused, naming the file.
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v4"), 0755},
+                                                        {"README.txt", "the program's readme"}}),
+                                        target(), SwapSeams{exchange_error, {}});
+    EXPECT_EQ(error_of(installed), "the update would replace `" + fs::canonical(readme).string() +
+                                       "`, which the program did not put there; move it out of the program's "
+                                       "folder and try again, nothing was changed");
+    EXPECT_EQ(text_of(readme), "the user's readme");
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("v3"));
+    expect_no_leftovers();
+  }
+}
+
+TEST_F(ProgramArchiveInstall, AUsersFileWhereTheProgramOnceHadOneSurvivesTwoUpdates) {
+  for (int exchange_error : {0, EINVAL}) users_file_through_two_updates(exchange_error);
+}
+
+// A record left stale or planted, naming the user's files: as an older version wrote it
+// (names only) or with contents the files do not have. Nothing of theirs goes, and the folder
+// is not exchanged away with them.
+void ProgramArchiveInstall::record_naming_the_users_files(int exchange_error) {
+  std::vector<std::string> named = {"lom-desktop", "old-only.txt", "resources/", "resources/app.txt"};
+  named.insert(named.end(), kUsersFiles.begin(), kUsersFiles.end());
+  named.erase(std::find(named.begin(), named.end(), "thesis"));
+  named.push_back("thesis/");
+  struct Case {
+    const char* what;
+    std::function<std::string()> record;
+  };
+  const Case cases[] = {
+      {"names only",
+       [&] {
+         nlohmann::json entries(named);
+         return nlohmann::json{{"entries", entries}}.dump();
+       }},
+      {"other contents",
+       [&] {
+         return record_of(program_dir_, named,
+                          {{"photo.jpg", "another photo"}, {"thesis/chapter1.txt", "another thesis"},
+                           {"thesis/figures/plot.png", "another plot"}, {"resources/my-notes.txt", "other notes"}});
+       }},
+  };
+  for (const auto& c : cases) {
+    {
+      SCOPED_TRACE(std::string(c.what) + (exchange_error ? ", file by file" : ", exchange"));
+      make_program_folder(test_base());
+      ASSERT_NO_FATAL_FAILURE(add_users_files());
+      test::write_file(program_dir_ / kRecord, c.record());
+      std::vector<std::string> steps;
+      auto installed = install_program_archive(
+          test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
+          SwapSeams{exchange_error, [&](std::string_view step) { steps.emplace_back(step); }});
+      ASSERT_TRUE(installed) << installed.error();
+      expect_users_files_untouched();
+      EXPECT_EQ(std::find(steps.begin(), steps.end(), "exchanged"), steps.end());
+      EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
+      expect_no_leftovers();
+    }
+  }
+}
+
+TEST_F(ProgramArchiveInstall, ARecordNamingTheUsersFilesRemovesNoneOfThem) {
+  for (int exchange_error : {0, EINVAL}) record_naming_the_users_files(exchange_error);
+}
+
+// Without a record that proves what the program wrote (none, or an older version's names),
+// a file the update replaces is kept beside it unless it already holds the new content.
+TEST_F(ProgramArchiveInstall, WithoutProofAFileTheUpdateReplacesIsKeptBesideIt) {
+  for (bool by_name : {false, true}) {
+    for (int exchange_error : {0, EINVAL}) {
+      SCOPED_TRACE(std::string(by_name ? "an older version's record" : "no record") +
+                   (exchange_error ? ", file by file" : ", exchange"));
+      make_program_folder(folder_.path());
+      if (by_name) record_old_install_by_name();
+      test::write_file(program_dir_ / "README.txt", "the user's readme");
+      test::write_file(program_dir_ / "LICENSE.txt", "the license");
+      test::write_file(program_dir_ / "notes.txt", "the user's notes");
+      test::write_file(program_dir_ / "notes.txt (înainte de actualizare)", "kept by an earlier update");
+      auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755},
+                                                               {"README.txt", "the program's readme"},
+                                                               {"LICENSE.txt", "the license"},
+                                                               {"notes.txt", "the program's notes"},
+                                                               {"resources/app.txt", "old resources"}}),
+                                               target(), SwapSeams{exchange_error, {}});
+      ASSERT_TRUE(installed) << installed.error();
+      EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{
+                                            {"lom-desktop", test::native_program("new program")},
+                                            {"README.txt", "the program's readme"},
+                                            {"README.txt (înainte de actualizare)", "the user's readme"},
+                                            {"LICENSE.txt", "the license"},
+                                            {"notes.txt", "the program's notes"},
+                                            {"notes.txt (înainte de actualizare)", "kept by an earlier update"},
+                                            {"notes.txt (înainte de actualizare 2)", "the user's notes"},
+                                            {"resources/app.txt", "old resources"},
+                                            {"old-only.txt", "only in the old version"},
+                                        }));
+      expect_no_leftovers();
+    }
+  }
+}
+
+TEST_F(ProgramArchiveInstall, AProgramThatIsNotAnExecutableOfThisMachineIsRefused) {
+  const std::pair<const char*, std::string> programs[] = {
+      {"an empty file", ""},
+      {"a text", "echo this is not a program\n"},
+      {"a program of another processor", program_of_another_processor()},
+  };
+  for (const auto& [what, content] : programs) {
+    for (int exchange_error : {0, EINVAL}) {
+      SCOPED_TRACE(std::string(what) + (exchange_error ? ", file by file" : ", exchange"));
+      make_program_folder(folder_.path());
+      record_old_install();
+      old_files_ = snapshot(program_dir_);
+      auto installed = install_program_archive(
+          test::make_zip({{"lom-desktop", content, 0755}, {"resources/app.txt", "new resources"}}), target(),
+          SwapSeams{exchange_error, {}});
+      EXPECT_EQ(error_of(installed),
+                "the update package's program `lom-desktop` is not a program for this computer (an executable of "
+                "its system and processor), nothing was changed");
+      expect_old_files_whole();
+    }
+  }
+}
+
+// A folder the user cannot write to (mode 555, seen by a user without the administrator's
+// capabilities): refused before anything is unpacked, and nothing is left behind.
+void ProgramArchiveInstall::read_only_folder_refused() {
+  record_old_install();
+  old_files_ = snapshot(program_dir_);
+  test::run_or_throw("chown -R 65534:65534 " + folder_.path().string());
+  const auto package = test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}});
+  for (int exchange_error : {0, EINVAL}) {
+    SCOPED_TRACE(exchange_error ? "file by file" : "exchange");
+    fs::permissions(program_dir_, static_cast<fs::perms>(0555));
+    auto said = in_child([&] { return error_of(install_program_archive(package, target(), {exchange_error, {}})); },
+                         true);
+    fs::permissions(program_dir_, static_cast<fs::perms>(0755));
+    ASSERT_TRUE(said);
+    EXPECT_EQ(*said, "the program's folder `" + fs::canonical(program_dir_).string() +
+                         "` cannot be written (Permission denied), so the update cannot replace the program; nothing "
+                         "was changed");
+    expect_old_files_whole();
+  }
+  // Only the folder around it read-only: the files are replaced one by one, nothing beside.
+  fs::permissions(base_, static_cast<fs::perms>(0555));
+  auto said = in_child([&] { return error_of(install_program_archive(package, target())); }, true);
+  fs::permissions(base_, static_cast<fs::perms>(0755));
+  ASSERT_TRUE(said);
+  EXPECT_EQ(*said, "(installed)");
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), test::native_program("new program"));
+  expect_no_leftovers();
+}
+
+TEST_F(ProgramArchiveInstall, AProgramFolderThatCannotBeWrittenIsRefusedLeavingNothing) { read_only_folder_refused(); }
+
+// The same on FUSE, in a mount that other users may enter.
+TEST_F(OnFuse, AProgramFolderThatCannotBeWrittenIsRefusedLeavingNothing) {
+  const fs::path backing = folder_.path() / "shared-backing", shared = folder_.path() / "shared";
+  fs::create_directories(backing);
+  fs::create_directories(shared);
+  if (std::system(("bindfs -o allow_other " + backing.string() + " " + shared.string() + " >/dev/null 2>&1").c_str()) !=
+      0) {
+    GTEST_SKIP() << "no FUSE mount for other users can be made here";
+  }
+  make_program_folder(shared);
+  read_only_folder_refused();
+  test::run_or_throw("fusermount -u " + shared.string());
+}
+
+// A disk that fills up while the package is unpacked (a small memory file system of its own,
+// mounted in a mount namespace of the child's).
+TEST_F(ProgramArchiveInstall, AFullDiskIsSaidToBeFull) {
+  const fs::path small = folder_.path() / "small";
+  fs::create_directories(small);
+  const auto package = test::make_zip({{"lom-desktop", test::native_program("new program"), 0755},
+                                       {"big.bin", std::string(2 * 1024 * 1024, 'b')}});
+  for (int exchange_error : {0, EINVAL}) {
+    SCOPED_TRACE(exchange_error ? "file by file" : "exchange");
+    auto said = in_child([&]() -> std::string {
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        return "(no mount)";
+      }
+      make_program_folder(small);
+      auto installed = install_program_archive(package, target(), {exchange_error, {}});
+      std::string left;
+      for (const auto& entry : fs::recursive_directory_iterator(small)) left += " " + entry.path().filename().string();
+      return error_of(installed) + "|" + left;
+    });
+    ASSERT_TRUE(said);
+    if (*said == "(no mount)") GTEST_SKIP() << "no file system can be mounted here";
+    const auto error = said->substr(0, said->find('|'));
+    EXPECT_TRUE(error.starts_with("the update could not be unpacked, nothing was changed: cannot write `")) << error;
+    EXPECT_TRUE(error.ends_with("big.bin`: the disk is full (No space left on device)")) << error;
+    EXPECT_EQ(said->substr(said->find('|') + 1), " lom old-only.txt lom-desktop resources app.txt");
+  }
+}
+
+// Installs in a child whose `at_step` may drop files or kill it; whether it was killed.
+bool killed_while_installing(const std::vector<std::uint8_t>& package, const InstallTarget& target, int exchange_error,
+                             const std::function<void(std::string_view)>& at_step) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    auto installed = install_program_archive(package, target, SwapSeams{exchange_error, at_step});
+    ::_exit(installed ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A file the user drops in the folder while the package is unpacked, then a kill right
+// after the exchange (before it is undone): the next start brings the file back.
+TEST_F(KilledInstall, AFileDroppedWhileUnpackingIsBroughtBackAfterAKillAtTheExchange) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[0]));
+  const fs::path dropped = program_dir_ / "dropped.txt";
+  ASSERT_TRUE(killed_while_installing(package(), target(), 0, [&](std::string_view step) {
+    if (step == "unpacked") test::write_file(dropped, "dropped while unpacking");
+    if (step == "exchanged") ::raise(SIGKILL);
+  }));
+  EXPECT_FALSE(fs::exists(dropped)) << "it went with the old folder";
+  ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+  EXPECT_EQ(text_of(dropped), "dropped while unpacking");
+  auto files = program_files();
+  files.erase("dropped.txt");
+  EXPECT_EQ(files, new_files());
+  expect_no_leftovers();
+}
+
+// A plan left in a working folder, then changed: the start finishes it only while its
+// unpacked files are still what the update verified and unpacked, and moves nothing through
+// a link; else it undoes it, and the program stays the one that ran.
+void KilledInstall::leftover_plan_that_no_longer_matches() {
+  const fs::path outside = folder_.path() / "elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& transaction, nlohmann::json& plan)> change;
+  };
+  const auto put = [](nlohmann::json& plan, const std::string& key, const std::string& name, const std::string& bytes) {
+    plan[key][name] = {{"size", bytes.size()}, {"sha256", sha256_hex(bytes)}};
+  };
+  const Case cases[] = {
+      {"an unsigned older program in its place",
+       [&](const fs::path& t, nlohmann::json&) { test::write_file(t / "new" / "lom-desktop", old_program_ + "older"); }},
+      {"a text file of mode 644 with its hash in the plan",
+       [&](const fs::path& t, nlohmann::json& plan) {
+         test::write_file(t / "new" / "lom-desktop", "not a program");
+         fs::permissions(t / "new" / "lom-desktop", static_cast<fs::perms>(0644));
+         put(plan, "staged", "lom-desktop", "not a program");
+       }},
+      {"a step through a link in the program's folder",
+       [&](const fs::path&, nlohmann::json& plan) {
+         fs::create_directory_symlink(outside, program_dir_ / "pics");
+         plan["steps"].insert(plan["steps"].begin(), {{"do", "remove"}, {"path", "pics/photo.jpg"}});
+         put(plan, "kept", "pics/photo.jpg", "the user's photo, elsewhere");
+       }},
+      {"the kept files' folder a link",
+       [&](const fs::path& t, nlohmann::json&) {
+         fs::remove_all(t / "old");
+         fs::create_directory_symlink(outside, t / "old");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(prepare(test_base(), kSettings[1]));
+    fs::create_directories(outside);
+    test::write_file(outside / "photo.jpg", "the user's photo, elsewhere");
+    ASSERT_TRUE(killed_while_installing(package(), target(), EINVAL, [](std::string_view step) {
+      if (step == "planned") ::raise(SIGKILL);
+    }));
+    fs::path transaction;
+    for (const auto& entry : fs::directory_iterator(program_dir_)) {
+      if (entry.path().filename().string().starts_with(".lom-desktop.update-") && entry.is_directory()) {
+        transaction = entry.path();
+      }
+    }
+    ASSERT_FALSE(transaction.empty());
+    auto plan = nlohmann::json::parse(text_of(transaction / "plan.json"));
+    c.change(transaction, plan);
+    test::write_file(transaction / "plan.json", plan.dump());
+
+    ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), old_program_) << "the program that ran stays";
+    EXPECT_EQ(text_of(outside / "photo.jpg"), "the user's photo, elsewhere");
+    auto files = program_files();
+    for (const auto& [name, content] : old_files_) EXPECT_EQ(files[name], content) << name;
+    EXPECT_FALSE(fs::exists(transaction));
+    fs::remove(program_dir_ / "pics");
+  }
+}
+
+TEST_F(KilledInstall, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) { leftover_plan_that_no_longer_matches(); }
+
+// The same on a FUSE file system, which has no exchange of folders.
+TEST_F(OnFuse, AUsersFileWhereTheProgramOnceHadOneSurvivesTwoUpdates) { users_file_through_two_updates(0); }
+TEST_F(OnFuse, ARecordNamingTheUsersFilesRemovesNoneOfThem) { record_naming_the_users_files(0); }
+TEST_F(OnFuse, ALeftoverPlanThatNoLongerMatchesIsUndoneAndFollowsNoLink) { leftover_plan_that_no_longer_matches(); }
 
 }  // namespace
 }  // namespace lom::updater

@@ -83,10 +83,11 @@ class UpdaterService : public ::testing::Test {
 
   void SetUp() override {
     program_dir_ = folder_.path() / "lom";
+    fs::remove_all(program_dir_);  // a test that runs twice starts over, without the last install's record
     fs::create_directories(program_dir_);
     test::write_file(program_dir_ / "lom-desktop", "program 1.3.3");
     test::write_file(program_dir_ / "notes.txt", "old notes");
-    package_ = test::make_zip({{"lom-desktop", "program 1.3.4", 0755}, {"notes.txt", std::string(300000, 'n')}});
+    package_ = test::make_zip({{"lom-desktop", test::native_program("program 1.3.4"), 0755}, {"notes.txt", std::string(300000, 'n')}});
     // Each test has its own paths on the shared server.
     prefix_ = "/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
@@ -248,6 +249,59 @@ TEST_F(UpdaterService, APackageUrlWithoutHttpsIsNotDownloaded) {
   expect_old_program_whole();
 }
 
+// A package's address may carry a signature or a token in its query: the error the page
+// shows and the log name its host and path only, also when the URL policy refuses it.
+TEST_F(UpdaterService, AFailedDownloadNamesOnlyTheHostAndPathOfItsAddress) {
+  const std::string host = "127.0.0.1:" + std::to_string(server_->port());
+  struct Case {
+    std::string url, error, logged;
+  };
+  const Case cases[] = {
+      {"https://" + host + prefix_ + "/missing.zip?X-Amz-Signature=abc123&token=s3cret#part",
+       "the update could not be downloaded: the server answered HTTP status 404 for `https://" + host + prefix_ +
+           "/missing.zip`",
+       "download: version 1.3.4 failed: the server answered HTTP status 404 for `https://" + host + prefix_ +
+           "/missing.zip`"},
+      {"https://user:s3cret@" + host + prefix_ + "/missing.zip?token=s3cret",
+       "the update could not be downloaded: the server answered HTTP status 404 for `https://" + host + prefix_ +
+           "/missing.zip`",
+       "download: version 1.3.4 failed: the server answered HTTP status 404 for `https://" + host + prefix_ +
+           "/missing.zip`"},
+      {"http://" + host + prefix_ + "/lom.zip?token=s3cret", "The update package URL must use a secure protocol like `https`.",
+       "download: version 1.3.4 refused, `http://" + host + prefix_ +
+           "/lom.zip`: The update package URL must use a secure protocol like `https`."},
+      {"https://" + host + "/desktop/../lom.zip?token=s3cret", "The update package URL must not hold `.` or `..` path segments.",
+       "download: version 1.3.4 refused, `https://" + host +
+           "/lom.zip`: The update package URL must not hold `.` or `..` path segments."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    Json manifest = {{"version", "1.3.4"},
+                     {"platforms", {{"linux-x86_64", {{"url", c.url}, {"signature", release_key_->sign_b64(package_)}}}}}};
+    server_->set_route(prefix_ + "/latest.json", manifest.dump());
+    auto service = make_updater_service(settings());
+    auto rid = check_rid(*service);
+    ::testing::internal::CaptureStderr();
+    auto outcome = call(*service, "download_and_install", {{"onEvent", kChannel}, {"rid", rid}});
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.result.error(), c.error);
+    EXPECT_EQ(log, "updater: " + c.logged + "\n");
+    expect_old_program_whole();
+  }
+}
+
+TEST(UrlForLog, ShowsTheSchemeHostPortAndPathOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://example.test/desktop/lom.zip", "https://example.test/desktop/lom.zip"},
+      {"https://example.test/desktop/lom.zip?X-Amz-Signature=abc&token=t#frag", "https://example.test/desktop/lom.zip"},
+      {"https://name:password@example.test:8443/lom.zip?a=b", "https://example.test:8443/lom.zip"},
+      {"HTTPS://EXAMPLE.test", "https://EXAMPLE.test/"},
+      {"not a url ?token=t", "(an address that cannot be read)"},
+  };
+  for (const auto& [url, shown] : cases) EXPECT_EQ(url_for_log(url), shown) << url;
+}
+
 TEST_F(UpdaterService, APackageUrlWithDotSegmentsIsNotDownloaded) {
   const std::string base = "https://127.0.0.1:" + std::to_string(server_->port());
   for (const std::string& path : {"/desktop/.." + package_path(), "/desktop/%2e%2e" + package_path(),
@@ -366,7 +420,7 @@ TEST_F(UpdaterService, DownloadAndInstallReportsProgressInOrderThenReplacesThePr
     EXPECT_EQ(received, package_.size());
     EXPECT_EQ(events.back(), (Json{{"event", "Finished"}}));
     for (const auto& channel : installed.channels) EXPECT_EQ(channel, kChannel);
-    EXPECT_EQ(program(), "program 1.3.4");
+    EXPECT_EQ(program(), test::native_program("program 1.3.4"));
   }
 }
 
@@ -391,7 +445,7 @@ TEST_F(UpdaterService, DownloadThenInstallUsesTheDownloadedBytesOnce) {
     auto installed = call(*service, "install", install_args);
     ASSERT_TRUE(installed.result) << installed.result.error();
     EXPECT_TRUE(installed.result->is_null());
-    EXPECT_EQ(program(), "program 1.3.4");
+    EXPECT_EQ(program(), test::native_program("program 1.3.4"));
 
     auto again = call(*service, "install", install_args);
     ASSERT_FALSE(again.result);
@@ -431,7 +485,7 @@ TEST_F(UpdaterService, APackageThatDoesNotVerifyInstallsNothing) {
 }
 
 TEST_F(UpdaterService, ASignedPackageThatBreaksWhileUnpackingLeavesTheOldProgramWhole) {
-  auto broken = test::make_zip({{"lom-desktop", "program 1.3.4", 0755}, {"notes.txt", "NEWNOTES cut short"}});
+  auto broken = test::make_zip({{"lom-desktop", test::native_program("program 1.3.4"), 0755}, {"notes.txt", "NEWNOTES cut short"}});
   test::damage_content(broken, "NEWNOTES");
   publish("1.3.4", broken, release_key_->sign_b64(broken));
   auto service = make_updater_service(settings());

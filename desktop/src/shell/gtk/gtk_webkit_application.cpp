@@ -114,6 +114,14 @@ std::optional<std::string> restart_in_place(std::string program) {
   return std::string("restart failed: ") + std::strerror(errno);
 }
 
+// The pages' language, whatever the system's locale: WebKit takes it for the
+// format of date fields (day first), navigator.language and Accept-Language.
+// Under the "C" locale it would be American English, month first.
+void speak_romanian(WebKitWebContext* web_context) {
+  static const gchar* const kPageLanguages[] = {"ro-RO", "ro", nullptr};
+  webkit_web_context_set_preferred_languages(web_context, kPageLanguages);
+}
+
 struct Window {
   std::string label;
   GtkWidget* window = nullptr;
@@ -207,6 +215,7 @@ class GtkWebkitApplication final : public Application, public App {
         cookies, (std::filesystem::path(folders.data) / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
+    speak_romanian(web_context);
     const bool automated = automation_ && automation_->awaits_main_window();
     if (automated) automation_->allow(web_context);
     g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), this);

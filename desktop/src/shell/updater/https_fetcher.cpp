@@ -67,6 +67,24 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
+std::string url_for_log(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+  // Unreadable: nothing of it is shown, it may hold anything.
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return "(an address that cannot be read)";
+  }
+  std::string shown;
+  for (auto [part, before] : {std::pair{CURLUPART_SCHEME, ""}, std::pair{CURLUPART_HOST, "://"},
+                              std::pair{CURLUPART_PORT, ":"}, std::pair{CURLUPART_PATH, ""}}) {
+    char* value = nullptr;
+    if (curl_url_get(handle.get(), part, &value, 0) != CURLUE_OK) continue;
+    shown += before;
+    shown += value;
+    curl_free(value);
+  }
+  return shown;
+}
+
 bool uses_https(std::string_view url) {
   auto colon = url.find(':');
   if (colon == std::string_view::npos) return false;
@@ -115,9 +133,11 @@ std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::str
   static std::once_flag curl_ready;
   std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-  if (!uses_https(url)) return std::unexpected("refusing to fetch `" + url + "`: only https is allowed");
+  // Messages name the host and path only: a query may carry a signature or a token.
+  const std::string shown = url_for_log(url);
+  if (!uses_https(url)) return std::unexpected("refusing to fetch `" + shown + "`: only https is allowed");
   auto parts = split_url(url);
-  if (!parts) return std::unexpected("`" + url + "` is not a valid URL");
+  if (!parts) return std::unexpected("`" + shown + "` is not a valid URL");
 
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) return std::unexpected("the HTTP client could not be started");
@@ -166,17 +186,17 @@ std::expected<std::vector<std::uint8_t>, std::string> fetch_https(const std::str
   if (result == CURLE_HTTP_RETURNED_ERROR) {
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    return std::unexpected("the server answered HTTP status " + std::to_string(status) + " for `" + url + "`");
+    return std::unexpected("the server answered HTTP status " + std::to_string(status) + " for `" + shown + "`");
   }
   if (transfer.too_large || result == CURLE_FILESIZE_EXCEEDED) {
     const std::size_t most = *options.max_bytes;
     const std::string limit = most % (1024 * 1024) == 0 ? std::to_string(most / (1024 * 1024)) + " MiB"
                                                         : std::to_string(most) + " bytes";
-    return std::unexpected("the answer of `" + url + "` is larger than " + limit + ", so it was not read");
+    return std::unexpected("the answer of `" + shown + "` is larger than " + limit + ", so it was not read");
   }
   if (result != CURLE_OK) {
     std::string detail = error[0] ? error : curl_easy_strerror(result);
-    return std::unexpected("could not fetch `" + url + "`: " + detail);
+    return std::unexpected("could not fetch `" + shown + "`: " + detail);
   }
   transfer.start();  // an empty body still announces its start
   return std::move(transfer.body);

@@ -29,6 +29,10 @@ struct FetchProgress {
   std::function<void(std::size_t chunk_length)> on_chunk;
 };
 
+// The URL as logs and messages show it: scheme, host, port and path, never its user
+// information, query or fragment.
+std::string url_for_log(const std::string& url);
+
 // The scheme of the URL is https (any case).
 bool uses_https(std::string_view url);
 

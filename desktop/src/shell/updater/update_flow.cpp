@@ -77,11 +77,13 @@ std::expected<std::optional<AvailableUpdate>, std::string> check_for_update(cons
 std::expected<std::vector<std::uint8_t>, std::string> download_update(const AvailableUpdate& update,
                                                                       const UpdaterSettings& settings,
                                                                       const DownloadEvents& events) {
-  if (!uses_https(update.package.url)) {
-    return std::unexpected("The update package URL must use a secure protocol like `https`.");
-  }
+  const auto refused = [&](const std::string& why) {
+    log_update("download: version " + update.version + " refused, `" + url_for_log(update.package.url) + "`: " + why);
+    return std::unexpected(why);
+  };
+  if (!uses_https(update.package.url)) return refused("The update package URL must use a secure protocol like `https`.");
   if (has_dot_segments(update.package.url)) {
-    return std::unexpected("The update package URL must not hold `.` or `..` path segments.");
+    return refused("The update package URL must not hold `.` or `..` path segments.");
   }
   FetchOptions options = settings.fetch;
   options.accept = "application/octet-stream";

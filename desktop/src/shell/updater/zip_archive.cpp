@@ -1,5 +1,7 @@
 #include "zip_archive.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -30,8 +32,9 @@ std::expected<std::string, std::string> read_entry(zip* archive, const ZipArchiv
     }
     if (n == 0) break;
     if (sink) {
+      errno = 0;
       sink->write(buffer, n);
-      if (!*sink) return std::unexpected("cannot write `" + entry.name + "`");
+      if (!*sink) return std::unexpected("cannot write `" + entry.name + "`: " + write_error_text(errno));
     } else {
       kept.append(buffer, static_cast<std::size_t>(n));
     }
@@ -101,6 +104,19 @@ LinkWalk resolves_below(const fs::path& root, const fs::path& link) {
 }  // namespace
 
 void ZipArchive::Closer::operator()(zip* archive) const { zip_discard(archive); }
+
+std::string write_error_text(int error) {
+  if (error == 0) return "the write failed";
+#if defined(EDQUOT)
+  if (error == EDQUOT) error = ENOSPC;
+#endif
+  if (error == ENOSPC) return "the disk is full (" + std::string(std::strerror(error)) + ")";
+  return std::strerror(error);
+}
+
+std::expected<std::string, std::string> ZipArchive::read(const Entry& entry) const {
+  return read_entry(archive_.get(), entry, nullptr);
+}
 
 std::optional<fs::path> safe_entry_path(std::string_view name) {
   while (!name.empty() && name.back() == '/') name.remove_suffix(1);
@@ -203,12 +219,15 @@ std::expected<void, std::string> ZipArchive::extract(const Entry& entry, const f
     return {};
   }
   {
+    errno = 0;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) return std::unexpected("cannot write `" + target.string() + "`");
+    if (!out) return std::unexpected("cannot write `" + target.string() + "`: " + write_error_text(errno));
     auto written = read_entry(archive_.get(), entry, &out);
     if (!written) return std::unexpected(written.error());
+    // A full disk may show only when the last bytes are written out.
+    errno = 0;
     out.close();
-    if (!out) return std::unexpected("cannot write `" + target.string() + "`");
+    if (!out) return std::unexpected("cannot write `" + target.string() + "`: " + write_error_text(errno));
   }
   fs::permissions(target, static_cast<fs::perms>(entry.mode ? entry.mode & 0777 : 0644), ec);
   if (ec) return std::unexpected("cannot set the permissions of `" + target.string() + "`: " + ec.message());

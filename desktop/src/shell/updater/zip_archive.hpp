@@ -30,6 +30,8 @@ class ZipArchive {
 
   const std::vector<Entry>& entries() const { return entries_; }
 
+  // An entry's bytes (a link's target).
+  std::expected<std::string, std::string> read(const Entry& entry) const;
   // Writes one entry below root (its folders made as needed).
   std::expected<void, std::string> extract(const Entry& entry, const std::filesystem::path& root) const;
   // Writes every entry below root.
@@ -42,6 +44,9 @@ class ZipArchive {
   std::unique_ptr<zip, Closer> archive_;
   std::vector<Entry> entries_;
 };
+
+// Why a write failed, a full disk said as such.
+std::string write_error_text(int error);
 
 // The path of an entry name when it stays below the folder it is unpacked into.
 std::optional<std::filesystem::path> safe_entry_path(std::string_view name);

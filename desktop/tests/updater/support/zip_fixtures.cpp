@@ -33,6 +33,15 @@ std::vector<std::uint8_t> make_zip(const std::vector<ZipItem>& items) {
   return read_file(path);
 }
 
+std::string native_program(const std::string& text) {
+  static const std::string header = [] {
+    auto probe = read_file(LOM_TEST_START_PROBE);
+    if (probe.size() < 64) throw std::runtime_error("the start probe is not a program");
+    return std::string(probe.begin(), probe.begin() + 64);
+  }();
+  return header + text;
+}
+
 void damage_content(std::vector<std::uint8_t>& zip, const std::string& marker) {
   auto at = std::search(zip.begin(), zip.end(), marker.begin(), marker.end());
   if (at == zip.end()) throw std::runtime_error("marker not found in the zip");

@@ -16,6 +16,10 @@ struct ZipItem {
 // Entries are stored uncompressed, so a test can find and damage their bytes.
 std::vector<std::uint8_t> make_zip(const std::vector<ZipItem>& items);
 
+// A program file this machine can start the way the update checks it: the start probe's
+// header (an executable of this system and processor) followed by `text`.
+std::string native_program(const std::string& text);
+
 // Flips one byte of the stored content that begins with marker (its checksum then fails).
 void damage_content(std::vector<std::uint8_t>& zip, const std::string& marker);
 
