@@ -124,6 +124,21 @@ function saveFromPage(win: DesktopWindow, name: string, body: string, type = "ap
   );
 }
 
+/** From now on notes every toast that shows, even one that has faded by the time it is counted. */
+function watchToasts(win: DesktopWindow): Promise<void> {
+  return win.run(
+    `const seen = (window.__shownToasts = []);
+     new MutationObserver(() => {
+       for (const toast of document.querySelectorAll("[data-sonner-toast]")) if (!seen.includes(toast)) seen.push(toast);
+     }).observe(document.body, { childList: true, subtree: true });`,
+  );
+}
+
+/** The texts of the toasts shown since `watchToasts`. */
+function shownToasts(win: DesktopWindow): Promise<string[]> {
+  return win.run<string[]>(`return window.__shownToasts.map((toast) => toast.textContent);`);
+}
+
 /** Whether the window still shows the client's page and no hostile file ran in its origin. */
 async function expectWindowUntouched(win: DesktopWindow, path: string): Promise<void> {
   expect(new URL(await win.driver.getCurrentUrl()).pathname.replace(/\/+$/, "")).toBe(path);
@@ -266,6 +281,84 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("files of the page inside the
       await win.close();
     }
   });
+
+  it("says an invoice was downloaded only once its file is saved, and only that it was not when it was not", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const folder = homeWithRecordingViewer();
+    writeFileSync(folder.downloads, "not a folder");
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await signIn(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/facturi`);
+      const download = async () => {
+        await win.click(await win.byRole("button", "Acțiuni FCT-0041"));
+        await win.click(await win.byRole("menuitem", "Descarcă PDF"));
+      };
+      const failed = "Fișierul „Factura_FCT-0041.pdf” nu a putut fi salvat.";
+      await watchToasts(win);
+      await download();
+      await win.byText(failed);
+      // The failure alone, once: no success text before it, no second copy of it.
+      expect(await shownToasts(win)).toEqual([expect.stringContaining(failed)]);
+
+      // The folder usable again: the same download saves the file, then says so.
+      rmSync(folder.downloads);
+      await dismissToasts(win);
+      await download();
+      await win.byText("Factura FCT-0041 descărcată.");
+      expect(readFileSync(join(folder.downloads, "Factura_FCT-0041.pdf"), "latin1").startsWith("%PDF-")).toBe(true);
+      expect(await shownToasts(win)).toEqual([expect.stringContaining(failed), expect.stringContaining("Factura FCT-0041 descărcată.")]);
+    } finally {
+      await win.close();
+    }
+  });
+
+  it("saves every link of a burst or says, once, that some were not", async () => {
+    const folder = homeWithRecordingViewer();
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await win.byLabel("Email sau telefon");
+      await watchToasts(win);
+      // Links followed faster than WebKit starts their saves; the window's word on each is heard.
+      const count = 40;
+      const saved = await win.run<string[]>(
+        `const count = arguments[0];
+         const outcomes = new Map();
+         let allHeard;
+         const heard = new Promise((resolve) => (allHeard = resolve));
+         const sources = [];
+         await window.__LOM_SHELL__.event.listen("lom://save-outcome", ({ payload }) => {
+           if (!sources.includes(payload.source)) return;
+           outcomes.set(payload.source, payload.saved);
+           if (outcomes.size === count) allHeard();
+         });
+         for (let i = 0; i < count; i++) {
+           const link = document.createElement("a");
+           link.href = URL.createObjectURL(new Blob(["rafala " + i], { type: "text/plain" }));
+           sources.push(link.href);
+           link.download = "rafala-" + i + ".txt";
+           document.body.appendChild(link);
+           link.click();
+           link.remove();
+         }
+         await heard;
+         return sources.flatMap((source, i) => (outcomes.get(source) ? ["rafala-" + i + ".txt"] : []));`,
+        count,
+      );
+      // Each file the window says it kept is there, with its own content; no other.
+      expect(savedNames(folder.downloads)).toEqual([...saved].sort());
+      for (const name of saved) expect(readFileSync(join(folder.downloads, name), "utf8")).toBe(`rafala ${name.replace(/\D/g, "")}`);
+      if (saved.length < count) {
+        // Those it did not keep: one message for the burst, not one for each.
+        await win.byText(SAVE_FAILED);
+        expect(await shownToasts(win)).toEqual([expect.stringContaining(SAVE_FAILED)]);
+      } else {
+        expect(await shownToasts(win)).toEqual([]);
+      }
+    } finally {
+      await win.close();
+    }
+  });
 });
 
 /** Opens a PDF the page made, as the client opens a document (its name after "#"). */
@@ -323,13 +416,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents the page opens ins
       expect(savedNames(folder.downloads)).toEqual([]);
       await dismissToasts(win);
 
-      // Every toast that shows from now on, even one that has faded by the time it is counted.
-      await win.run(
-        `const seen = (window.__shownToasts = []);
-         new MutationObserver(() => {
-           for (const toast of document.querySelectorAll("[data-sonner-toast]")) if (!seen.includes(toast)) seen.push(toast);
-         }).observe(document.body, { childList: true, subtree: true });`,
-      );
+      await watchToasts(win);
       // Fifteen at once: the first ten of the minute (the large one was one) open, then a message.
       const tooMany = "Prea multe documente deschise într-un timp scurt. Încearcă din nou peste un minut.";
       await openFromPage(win, "dovada.pdf", 1024, 15);
@@ -337,7 +424,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents the page opens ins
       await win.waitUntil(async () => folder.opened().length === 9, "nine documents to reach the viewer");
       expect(savedNames(folder.downloads)).toEqual(Array.from({ length: 9 }, (_, i) => `${i}-dovada.pdf`).sort());
       // One message for the burst, not one for each refused document.
-      expect(await win.run<string[]>(`return window.__shownToasts.map((toast) => toast.textContent);`)).toEqual([expect.stringContaining(tooMany)]);
+      expect(await shownToasts(win)).toEqual([expect.stringContaining(tooMany)]);
     } finally {
       await win.close();
     }

@@ -89,6 +89,52 @@ describe.skipIf(!standinUrl)("Docvia on the company's side", () => {
     expect(linkUrl).toMatch(/\/conta\/[\w-]{20,}$/);
   });
 
+  it("previews an HTML proof that names outside images, fonts, styles, frames, media and SVG without requesting any of them", async () => {
+    const { page } = session;
+    const outside: string[] = [];
+    await page.context().route("http://tracker.example/**", (route) => {
+      outside.push(route.request().url());
+      return route.fulfill({ status: 200, contentType: "text/plain", body: "" });
+    });
+    const T = "http://tracker.example";
+    const proof = `<!doctype html><html><head>
+      <link rel="stylesheet" href="${T}/s.css"><link rel="preload" as="image" href="${T}/preload.png"><link rel="prefetch" href="${T}/prefetch">
+      <link rel="icon" href="${T}/favicon.ico">
+      <style>@import url("${T}/i.css"); @font-face { font-family: Spy; src: url("${T}/f.woff2"); } body { font-family: Spy; background: url("${T}/bg.png"); }</style>
+      </head><body><h1>Bon de probă</h1>
+      <img src="${T}/p.gif"><img srcset="${T}/s1.png 1x, ${T}/s2.png 2x"><picture><source srcset="${T}/pic.webp"><img src="data:image/gif;base64,R0lGODlhAQABAAAAACw="></picture>
+      <object data="${T}/o.pdf"></object><embed src="${T}/e.swf"><iframe src="${T}/frame.html"></iframe>
+      <audio src="${T}/a.mp3" autoplay></audio><video poster="${T}/poster.png" src="${T}/v.mp4" autoplay muted></video>
+      <svg width="10" height="10"><image href="${T}/svg.png" width="10" height="10"/><use href="${T}/sprite.svg#i"/></svg>
+      <img src="${T}/x.svg"></body></html>`;
+    await page.route("**/api/contabilitate/doc-via/file/**", (route) =>
+      route.fulfill({
+        status: 200,
+        body: proof,
+        headers: { "Content-Type": "text/html; charset=utf-8", "Access-Control-Allow-Origin": new URL(baseUrl).origin, "Access-Control-Allow-Credentials": "true" },
+      }),
+    );
+    try {
+      await page.goto(`${baseUrl}/contabilitate/doc-via`);
+      await waitForHydration(page.getByLabel("Alege luna"));
+      await chooseCurrentMonth(page);
+      const expenses = await openSection(page, "Cheltuieli");
+      await expenses.getByRole("button", { name: /^Preview bon-/ }).click();
+      const frameElement = page.getByTitle(/^Previzualizare Bon fiscal/);
+      await expect(frameElement.getAttribute("sandbox")).resolves.toBe("");
+      await page.frameLocator("iframe[title^='Previzualizare']").getByRole("heading", { name: "Bon de probă" }).waitFor();
+      const frame = (await (await frameElement.elementHandle())!.contentFrame())!;
+      // The frame's load waits for every image, style, font and frame: fetched, or refused by its policy.
+      await expect.poll(() => frame.evaluate(() => document.readyState)).toBe("complete");
+      await expect.poll(() => frame.evaluate(() => document.fonts.status)).toBe("loaded");
+      expect(outside).toEqual([]);
+      await page.getByRole("dialog").getByRole("button", { name: "Închide" }).click();
+    } finally {
+      await page.unroute("**/api/contabilitate/doc-via/file/**");
+      await page.context().unroute("http://tracker.example/**");
+    }
+  });
+
   it("looks a link up once per load for a signed-in visitor too, valid or not", async () => {
     const { page } = session;
     for (const path of [new URL(linkUrl).pathname, "/conta/no-such-link-000"]) {

@@ -53,6 +53,39 @@ describe.skipIf(!standinUrl)("answers of an unexpected shape", () => {
     }
   });
 
+  it("shows expenses whose categories are __proto__, constructor and toString", async () => {
+    const { page } = session;
+    const categories = ["__proto__", "constructor", "toString"];
+    const items = categories.map((category, i) => ({
+      id: 9000 + i,
+      description: `Cheltuială ${category}`,
+      category,
+      expense_date: "2026-11-03",
+      supplier_id: null,
+      supplier_name: null,
+      reference_document: null,
+      amount_no_vat: "100.00",
+      vat_amount: "19.00",
+      amount_with_vat: "119.00",
+      currency: "RON",
+      status: "approved",
+      is_recurring: false,
+    }));
+    await page.route("**/api/cheltuieli?**", (route) => answer(route, page, { items, count: items.length }));
+    try {
+      await page.goto(`${baseUrl}/cheltuieli`);
+      await waitForSignedInPage(page);
+      const table = page.getByRole("table");
+      for (const category of categories) {
+        const row = table.getByRole("row").filter({ hasText: `Cheltuială ${category}` });
+        await row.getByRole("cell", { name: category, exact: true }).waitFor();
+      }
+      expect(await page.getByText(CRASH_TEXT).count()).toBe(0);
+    } finally {
+      await page.unroute("**/api/cheltuieli?**");
+    }
+  });
+
   it("shows an import's error rows that are objects and a bank connection without accounts", async () => {
     const { page } = session;
     await page.route("**/api/import/produse", (route) =>

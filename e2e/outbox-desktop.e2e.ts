@@ -120,4 +120,28 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
       await win.close();
     }
   });
+
+  it("says the client portal's settings saved while the service is down are queued, never saved", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInWithDeviceStorage(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/portal-clienti`);
+      await (await win.byLabel(/^Nume afișat/)).sendKeys("Portal oprit");
+      await standin("/__outage", { mode: "down" });
+      try {
+        await win.click(await win.byRole("button", "Salvează modificările"));
+        await win.byText("Fără conexiune: modificarea se trimite când revine rețeaua.");
+        expect(await win.run<boolean>(`return document.body.innerText.includes("Setările portalului au fost salvate.");`)).toBe(false);
+        expect(await heldWrites(win)).toBe(1);
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
+      await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the portal's settings");
+      expect(await win.run<boolean>(`return document.body.innerText.includes("Setările portalului au fost salvate.");`)).toBe(false);
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
 });

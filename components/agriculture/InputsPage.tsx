@@ -164,8 +164,8 @@ function InputDialog({ input, onClose }: { input: AgriInput | null; onClose: () 
         {category === "pesticide" ? select("pesticide_type", "Tip produs", pesticideTypes) : null}
         {category === "pesticide" ? select("formulation_type", "Tip formulare", Object.fromEntries(formulations.map((f) => [f, f]))) : null}
         {category === "fuel" ? select("fuel_type", "Tip combustibil", fuelTypes) : null}
-        {(TEXT_FIELDS[category] ?? []).map(([key, label]) => text(key, label))}
-        {(NUMBER_FIELDS[category] ?? []).map(([key, label]) => num(key, label))}
+        {(ownEntry(TEXT_FIELDS, category) ?? []).map(([key, label]) => text(key, label))}
+        {(ownEntry(NUMBER_FIELDS, category) ?? []).map(([key, label]) => num(key, label))}
         {category === "fertilizer" ? (
           <fieldset className="sm:col-span-3">
             <legend className="mb-1 text-xs font-medium text-slate-600">Micronutrienți (%)</legend>

@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Download, ExternalLink, QrCode } from "lucide-react";
@@ -97,7 +98,7 @@ function QrDialog({ lot, onClose }: { lot: HarvestLot; onClose: () => void }) {
           <a href={link} target="_blank" rel="noopener noreferrer" className={buttonClass.secondary}>
             <ExternalLink className="h-4 w-4" aria-hidden /> Deschide pașaport
           </a>
-          <button type="button" className={buttonClass.primary} disabled={!qr} onClick={() => qr && saveBlob(dataUrlBlob(qr), `QR-${lot.code}.png`)}>
+          <button type="button" className={buttonClass.primary} disabled={!qr} onClick={() => qr && saveBlob(dataUrlBlob(qr), builtFileName`QR-${lot.code}.png`)}>
             <Download className="h-4 w-4" aria-hidden /> Descarcă QR
           </button>
         </div>

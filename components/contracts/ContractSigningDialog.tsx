@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { useEffect, useRef, useState } from "react";
 import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
@@ -165,7 +166,7 @@ function DigitalTab({ contract, busy, run, onSigned, cancel }: TabProps) {
   const [file, setFile] = useState<File | null>(null);
   const download = async () => {
     try {
-      await downloadAuthenticatedFile(contractDownloadPath(contract.id), { download: true, filename: `contract-${contract.id}.pdf` });
+      await downloadAuthenticatedFile(contractDownloadPath(contract.id), { download: true, filename: builtFileName`contract-${contract.id}.pdf` });
     } catch (error) {
       toast.error(errorText(error, "Descărcare eșuată"));
     }

@@ -7,7 +7,7 @@ import { LoadingSpinner } from "@/components/layout/spinner";
 import { ApiError } from "@/lib/api/api-error";
 import { docviaPublicApi, type DocviaMeta } from "@/lib/api/docvia";
 import { docviaSessionKey, unusableToken } from "@/lib/docvia/rules";
-import { previewBlob } from "@/lib/documents/document-kind";
+import { previewSource } from "@/lib/documents/document-kind";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { DocviaDocumentBrowser, type DocviaBrowserActions } from "./DocviaDocumentBrowser";
 import { DocviaUnlockForm } from "./DocviaUnlockForm";
@@ -126,7 +126,7 @@ export function DocviaAccessPage() {
       const response = await fetch(docviaPublicApi.fileUrl(token, session, category, id, kind, true), { credentials: "omit" });
       if (response.status === 401) dropSession();
       if (!response.ok) throw new ApiError(response.status, null, `HTTP ${response.status}`, false);
-      return URL.createObjectURL(previewBlob(await response.blob(), kind));
+      return previewSource(await response.blob(), kind);
     },
     downloadTable: (table, f, t) => follow(docviaPublicApi.tableUrl(token, session, table.report, f, t, table.params.account_id)),
     downloadArchive: (f, t, categories) => follow(docviaPublicApi.archiveUrl(token, session, f, t, categories)),

@@ -6,13 +6,14 @@ import { ChevronDown, ChevronRight, Download, Eye, FileArchive, FileSpreadsheet 
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import type { DocviaDocuments, DocviaTable } from "@/lib/api/docvia";
 import { lastTwelveMonths, previousMonthPeriod, sagaButtonText, sagaSources, type Period } from "@/lib/docvia/rules";
-import { previewPlan } from "@/lib/documents/document-kind";
+import type { PreviewSource } from "@/lib/documents/document-kind";
+import { serviceFrameHtml } from "@/lib/documents/frame-policy";
 
 export interface DocviaBrowserActions {
   fetchDocuments: (from: string, to: string) => Promise<DocviaDocuments>;
   openFile: (category: string, documentId: string | number, kind: string) => void;
-  /** A URL the preview frame may show (a re-typed blob); without it there are no preview buttons. */
-  getPreviewSrc?: (category: string, documentId: string | number, kind: string) => Promise<string>;
+  /** What the preview frame may show (`previewSource`); without it there are no preview buttons. */
+  getPreviewSrc?: (category: string, documentId: string | number, kind: string) => Promise<PreviewSource>;
   downloadTable: (table: DocviaTable, from: string, to: string) => void;
   downloadArchive: (from: string, to: string, categories: string[]) => void;
   downloadSaga: (from: string, to: string, sources: string[]) => void;
@@ -40,7 +41,7 @@ export function DocviaDocumentBrowser({
   const [draft, setDraft] = useState<Period>(applied);
   const [excluded, setExcluded] = useState<ReadonlySet<string>>(new Set());
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
-  const [preview, setPreview] = useState<{ label: string; src: string | null; sandboxed: boolean } | null>(null);
+  const [preview, setPreview] = useState<{ label: string; source: PreviewSource | null } | null>(null);
   const months = useMemo(() => lastTwelveMonths(), []);
 
   const docs = useQuery({
@@ -53,9 +54,11 @@ export function DocviaDocumentBrowser({
     if (docs.data) onPeriodApplied?.(applied);
   }, [docs.data, applied, onPeriodApplied]);
   // A preview's object URL lives as long as its dialog.
+  const shownUrl = preview?.source?.url;
   useEffect(() => () => {
-    if (preview?.src?.startsWith("blob:")) URL.revokeObjectURL(preview.src);
-  }, [preview]);
+    if (shownUrl?.startsWith("blob:")) URL.revokeObjectURL(shownUrl);
+  }, [shownUrl]);
+  const shownHtml = preview?.source?.html;
 
   const apply = (p: Period) => {
     setApplied(p);
@@ -69,10 +72,14 @@ export function DocviaDocumentBrowser({
 
   const showPreview = async (category: string, id: string | number, kind: string, label: string) => {
     if (!actions.getPreviewSrc) return;
-    setPreview({ label, src: null, sandboxed: previewPlan(kind).sandboxed });
+    setPreview({ label, source: null });
     try {
-      const src = await actions.getPreviewSrc(category, id, kind);
-      setPreview((p) => (p && p.label === label ? { ...p, src } : p));
+      const source = await actions.getPreviewSrc(category, id, kind);
+      setPreview((p) => {
+        if (p && p.label === label && !p.source) return { ...p, source };
+        if (source.url) URL.revokeObjectURL(source.url);
+        return p;
+      });
     } catch {
       setPreview(null);
     }
@@ -264,14 +271,12 @@ export function DocviaDocumentBrowser({
       )}
 
       <PanelDialog open={preview !== null} onClose={() => setPreview(null)} title={preview?.label ?? ""} size="xl">
-        {preview?.src ? (
-          // A file that is not a PDF or an image is framed without scripts and without this page's origin.
-          <iframe
-            title={`Previzualizare ${preview.label}`}
-            src={preview.src}
-            sandbox={preview.sandboxed ? "" : undefined}
-            className="h-[70vh] w-full rounded border border-slate-200"
-          />
+        {shownUrl ? (
+          // Only a PDF or a raster image, re-typed by its kind, is shown from its own URL.
+          <iframe title={`Previzualizare ${preview?.label}`} src={shownUrl} className="h-[70vh] w-full rounded border border-slate-200" />
+        ) : shownHtml !== undefined ? (
+          // Anything else: no scripts, not this page's origin, and the frame policy first.
+          <iframe title={`Previzualizare ${preview?.label}`} srcDoc={serviceFrameHtml(shownHtml)} sandbox="" className="h-[70vh] w-full rounded border border-slate-200" />
         ) : (
           <p className="py-10 text-center text-sm text-slate-500">Se încarcă…</p>
         )}

@@ -10,7 +10,7 @@ import { docviaApi, type DocviaLink, type DocviaLinkForm as LinkFormBody } from 
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { docviaCategoryLabel, protectionText, type Period } from "@/lib/docvia/rules";
-import { previewBlob } from "@/lib/documents/document-kind";
+import { previewSource } from "@/lib/documents/document-kind";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { DocviaDocumentBrowser, type DocviaBrowserActions } from "./DocviaDocumentBrowser";
 import { DocviaLinkForm } from "./DocviaLinkForm";
@@ -37,7 +37,7 @@ export function DocviaLinksPage() {
     openFile: (category, id, kind) => void docviaApi.downloadFile(category, id, kind, false).catch((e) => toast.error(errorText(e, "Descărcarea a eșuat."))),
     getPreviewSrc: async (category, id, kind) => {
       const blob = (await docviaApi.downloadFile(category, id, kind, true)) as Blob;
-      return URL.createObjectURL(previewBlob(blob, kind));
+      return previewSource(blob, kind);
     },
     downloadTable: (table, from, to) => void docviaApi.downloadTable(table.report, from, to, table.params.account_id).catch((e) => toast.error(errorText(e, "Descărcarea a eșuat."))),
     downloadArchive: (from, to, categories) => {

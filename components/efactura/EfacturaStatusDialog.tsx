@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { isQueuedAnswer, queuedText } from "@/lib/offline/queued-write";
@@ -69,7 +70,7 @@ export function EfacturaStatusDialog({ open, invoiceId, invoiceNumber, onClose }
     onError: () => toast.error("Verificare status eșuată."),
   });
   const download = useMutation({
-    mutationFn: () => eFacturaApi.downloadAnswer(id, `efactura-${invoiceNumber || id}.zip`),
+    mutationFn: () => eFacturaApi.downloadAnswer(id, builtFileName`efactura-${invoiceNumber || id}.zip`),
     onError: (error) => toast.error(errorText(error, "Descărcare eșuată.")),
   });
 

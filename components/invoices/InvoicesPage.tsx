@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import Link from "next/link";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
@@ -387,7 +388,7 @@ export function InvoicesPage() {
               .then(({ invoicePdfPath }) =>
                 downloadAuthenticatedFile(invoicePdfPath(previewing.id), {
                   download: true,
-                  filename: `Factura_${previewing.document_number}.pdf`,
+                  filename: builtFileName`Factura_${previewing.document_number}.pdf`,
                 }),
               )
               .then(

@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { toast } from "sonner";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
@@ -63,7 +64,7 @@ async function sendEmail(invoice: Invoice, ctx: InvoiceActionContext) {
 
 async function downloadPlain(invoice: Invoice, n: string) {
   try {
-    await downloadAuthenticatedFile(invoicePdfPath(invoice.id), { download: true, filename: `Factura_${n}.pdf` });
+    await downloadAuthenticatedFile(invoicePdfPath(invoice.id), { download: true, filename: builtFileName`Factura_${n}.pdf` });
     toast.success(`Factura ${n} descărcată.`);
   } catch (error) {
     toast.error(errorText(error, "Descărcare eșuată."));
@@ -83,10 +84,10 @@ export async function runInvoiceAction(key: InvoiceActionKey, invoice: Invoice, 
         const { count } = await invoicesApi.listReceipts(invoice.id);
         if (!count) {
           toast.info("Nu există chitanțe emise — se descarcă doar factura.");
-          await downloadAuthenticatedFile(invoicePdfPath(invoice.id), { download: true, filename: `Factura_${n}.pdf` });
+          await downloadAuthenticatedFile(invoicePdfPath(invoice.id), { download: true, filename: builtFileName`Factura_${n}.pdf` });
           return;
         }
-        await downloadAuthenticatedFile(invoicePdfPath(invoice.id, true), { download: true, filename: `Factura_${n}_cu_chitante.pdf` });
+        await downloadAuthenticatedFile(invoicePdfPath(invoice.id, true), { download: true, filename: builtFileName`Factura_${n}_cu_chitante.pdf` });
         toast.success(`Descărcat: factură + ${count} ${count === 1 ? "chitanță" : "chitanțe"}.`);
       } catch (error) {
         toast.error(errorText(error, "Eroare la descărcare."));

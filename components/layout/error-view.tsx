@@ -7,7 +7,8 @@ export interface ErrorViewProps {
   reset: () => void;
 }
 
-function ErrorPanel({ title, text, digest, onRetry }: { title: string; text: string; digest?: string; onRetry: () => void }) {
+/** The panel of a failure the user can retry. */
+export function ErrorPanel({ title, text, digest, onRetry }: { title: string; text: string; digest?: string; onRetry: () => void }) {
   return (
     <div role="alert" className="mx-auto my-16 max-w-md rounded-xl border border-slate-200 bg-white p-6 text-center shadow-sm">
       <h1 className="text-lg font-semibold text-slate-900">{title}</h1>

@@ -3,6 +3,7 @@
 import { useEffect } from "react";
 import { useRouter } from "next/navigation";
 import { useAuthStore } from "@/lib/auth/store";
+import { SessionWait } from "./session-wait";
 import { LoadingSpinner } from "./spinner";
 
 /** The desktop program's first page: waits for the session, then opens the dashboard or the sign-in page. */
@@ -15,7 +16,7 @@ export function StartPage() {
   }, [isHydrated, hasUser, router]);
   return (
     <main className="flex min-h-dvh items-center justify-center">
-      <LoadingSpinner />
+      <SessionWait loading={<LoadingSpinner />} />
     </main>
   );
 }

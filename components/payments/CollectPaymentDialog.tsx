@@ -1,5 +1,6 @@
 "use client";
 
+import { labelOf } from "@/lib/format/own-key";
 import { useEffect, useMemo, useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
@@ -42,7 +43,7 @@ function allocatedTo(payment: Payment, invoiceId: number): string {
   return amountText(payment.allocations.filter((a) => a.invoice_id === invoiceId).reduce((s, a) => s + Number(a.amount), 0));
 }
 
-const methodLabel = (m: string) => (paymentMethodLabels as Record<string, string>)[m] ?? m;
+const methodLabel = (m: string) => labelOf(paymentMethodLabels, m);
 
 export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean; invoice: CollectPaymentInvoice | null; onClose: () => void }) {
   const queryClient = useQueryClient();

@@ -1,5 +1,6 @@
 "use client";
 
+import { labelOf } from "@/lib/format/own-key";
 import { useMemo, useState } from "react";
 import Link from "next/link";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
@@ -28,8 +29,8 @@ import { usePagination } from "@/lib/ui/use-pagination";
 import { TreasuryAccountsPanel } from "./TreasuryAccountsPanel";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
-const listMethodLabel = (m: string) => (paymentListMethodLabels as Record<string, string>)[m] ?? m;
-const statusLabel = (s: string) => (paymentStatusLabels as Record<string, string>)[s] ?? s;
+const listMethodLabel = (m: string) => labelOf(paymentListMethodLabels, m);
+const statusLabel = (s: string) => labelOf(paymentStatusLabels, s);
 
 export function PaymentsPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;

@@ -1,5 +1,6 @@
 "use client";
 
+import { labelOf } from "@/lib/format/own-key";
 import { useMemo, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ReadFailure } from "@/components/ui/read-gate";
@@ -17,7 +18,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
-const statusLabel = (s: string) => (paymentStatusLabels as Record<string, string>)[s] ?? s;
+const statusLabel = (s: string) => labelOf(paymentStatusLabels, s);
 
 export function ReceiptsPage() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from "react";
 import { Check, Copy, Download } from "lucide-react";
 import { toast } from "sonner";
-import { safeFileName } from "@/lib/documents/file-name";
+import { builtFileName } from "@/lib/documents/file-name";
 import { SAMPLE_INVOICE as s } from "@/lib/portal/sample-invoice";
 import { copyText } from "@/lib/ui/copy-text";
 import { COPY_FAILED_TEXT } from "./BankTransferBox";
@@ -54,7 +54,7 @@ export function SampleInvoicePage() {
       const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: "application/pdf" }));
       const link = document.createElement("a");
       link.href = url;
-      link.download = safeFileName(`Factura_${s.id}.pdf`);
+      link.download = builtFileName`Factura_${s.id}.pdf`;
       document.body.appendChild(link);
       link.click();
       link.remove();

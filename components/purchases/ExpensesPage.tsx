@@ -18,7 +18,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-parts";
 import { failedRead } from "@/components/ui/read-gate";
-import { ownEntry } from "@/lib/format/own-key";
+import { labelOf, ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The dialogs come with their first use, not with the page.
@@ -27,7 +27,7 @@ const ReceiptPhotoDialog = dynamic(() => import("./ExpenseDialogs").then((m) => 
 const MarkPaidDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.MarkPaidDialog), { ssr: false });
 
 const statusTones: Record<string, BadgeTone> = { draft: "grey", approved: "blue", paid: "emerald", cancelled: "red" };
-const categoryLabel = (c: string) => (expenseCategoryLabels as Record<string, string>)[c] ?? c;
+const categoryLabel = (c: string) => labelOf(expenseCategoryLabels, c);
 const amount = (e: Expense) => `${Number(e.amount_with_vat).toFixed(2)} ${e.currency}`;
 
 function Status({ expense }: { expense: Expense }) {

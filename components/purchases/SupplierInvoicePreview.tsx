@@ -1,5 +1,6 @@
 "use client";
 
+import { ownEntry } from "@/lib/format/own-key";
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Download, PackageCheck, Receipt } from "lucide-react";
@@ -36,7 +37,7 @@ function PartyBox({ title, party }: { title: string; party: InvoiceParty }) {
   );
 }
 
-const destinationLabel = (d: string) => (supplierInvoiceDestinationLabels as Record<string, string>)[d] ?? null;
+const destinationLabel = (d: string) => ownEntry(supplierInvoiceDestinationLabels, d) ?? null;
 
 /** The received invoice read from its XML, its one classification and its paid mark. Every text is rendered as text. */
 export function SupplierInvoicePreview({ invoiceId, onClose }: { invoiceId: number; onClose: () => void }) {

@@ -112,7 +112,7 @@ export function SupplierInvoicesPage() {
   };
 
   const actions = (inv: SupplierInvoice) => {
-    const destination = (supplierInvoiceDestinationLabels as Record<string, string>)[inv.destination];
+    const destination = ownEntry(supplierInvoiceDestinationLabels, inv.destination);
     return (
       <div className="flex flex-wrap gap-1">
         <button type="button" className={buttonClass.small} onClick={() => setPreviewId(inv.id)}>

@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { useDeferredValue, useState } from "react";
 import { useRouter } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
@@ -139,7 +140,7 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
 
   const download = async (doc: Invoice) => {
     await saveAndTell(async (done) => {
-      await downloadAuthenticatedFile(invoicesApi.pdfPath(doc.id), { download: true, filename: `${t.file}_${doc.document_number}.pdf` });
+      await downloadAuthenticatedFile(invoicesApi.pdfPath(doc.id), { download: true, filename: builtFileName`${t.file}_${doc.document_number}.pdf` });
       done(t.downloaded(doc.document_number));
     }, "Descărcare eșuată.");
   };

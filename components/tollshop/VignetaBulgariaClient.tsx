@@ -159,7 +159,7 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
     const approx = approxLocalAmount(amount, locale, catalog);
     return `${formatPrice(amount, catalog.currency)}${approx ? ` (${approx})` : ""}`;
   };
-  const label = (c: string, fallback: string) => t.durationLabels[c] ?? fallback;
+  const label = (c: string, fallback: string) => ownEntry(t.durationLabels, c) ?? fallback;
 
   const plateCheck = plate ? validatePlateFormat(plate, plateCountry) : { known: false, valid: true };
   const mismatch = registrationMismatch(plateCountry, code, localeCountry);
@@ -290,7 +290,7 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
                     <span className="font-semibold">{label(r.code, r.label)}</span>
                     {badge ? <span className="rounded-full bg-indigo-50 px-2 text-xs text-indigo-700">{badge}</span> : null}
                   </span>
-                  {t.durationHints[r.code] ? <span className="block text-xs text-slate-500">{t.durationHints[r.code]}</span> : null}
+                  {ownEntry(t.durationHints, r.code) ? <span className="block text-xs text-slate-500">{ownEntry(t.durationHints, r.code)}</span> : null}
                   <span className="mt-1 block text-sm">{price(rowNet(r))}</span>
                 </button>
               );
@@ -371,7 +371,7 @@ export function VignetaBulgariaClient({ code, slug, locale, texts: t, initialCat
               <p className="text-xs text-slate-500">{rt.countryHint}</p>
               {mismatch ? (
                 <p role="alert" className="rounded-lg bg-amber-50 p-2 text-sm text-amber-800">
-                  {rt.mismatch(t.countries[code] ?? code)}
+                  {rt.mismatch(ownEntry(t.countries, code) ?? code)}
                 </p>
               ) : null}
               {amounts.trailerOffered ? (

@@ -1,4 +1,5 @@
 import { ZERO, compare, exact, round2, toCents, type Exact } from "@/lib/sales/exact";
+import { builtFileName } from "@/lib/documents/file-name";
 import { formatMoney } from "@/lib/format/money";
 
 /** The month in two digits: 3 → "03". */
@@ -8,10 +9,10 @@ export const twoDigitMonth = (month: number): string => String(month).padStart(2
 export const periodText = (year: number, month: number): string => `${year}-${twoDigitMonth(month)}`;
 
 /** "D300_2026_03.xml". */
-export const declarationFileName = (code: string, year: number, month: number): string => `${code}_${year}_${twoDigitMonth(month)}.xml`;
+export const declarationFileName = (code: string, year: number, month: number): string => builtFileName`${code}_${year}_${twoDigitMonth(month)}.xml`;
 
 /** "SAF-T_2026-01_baza.xml", the period taken from the export's first day. */
-export const saftFileName = (dateFrom: string): string => `SAF-T_${dateFrom.slice(0, 7)}_baza.xml`;
+export const saftFileName = (dateFrom: string): string => builtFileName`SAF-T_${dateFrom.slice(0, 7)}_baza.xml`;
 
 export const SHORT_MONTH_NAMES = ["Ian", "Feb", "Mar", "Apr", "Mai", "Iun", "Iul", "Aug", "Sep", "Oct", "Nov", "Dec"] as const;
 

@@ -75,6 +75,15 @@ describe("the shop's settings", () => {
     expect(filledMatrix(ro)).toEqual({ A: { d1: "15.00", d7: "0" }, B: { d1: "0", d7: "35.00" } });
   });
 
+  it("keeps a category and a duration whose codes are __proto__ and constructor in the saved matrix", () => {
+    const odd = {
+      vehicle_categories: [{ code: "__proto__", label: "P" }],
+      durations: [{ code: "constructor", label: "C", days: 1, base_price: "0" }],
+      price_matrix: JSON.parse('{"__proto__": {"constructor": "9.00"}}') as Record<string, Record<string, string>>,
+    };
+    expect(JSON.parse(JSON.stringify(filledMatrix(odd)))).toEqual(JSON.parse('{"__proto__": {"constructor": "9.00"}}'));
+  });
+
   it.each([
     [true, false, true, "needs-key"],
     [true, true, true, "save"],

@@ -106,17 +106,15 @@ export function matrixCell(matrix: VignetteCountrySettings["price_matrix"], cate
 }
 
 export function withMatrixCell(matrix: VignetteCountrySettings["price_matrix"], category: string, duration: string, value: string): VignetteCountrySettings["price_matrix"] {
-  return { ...matrix, [category]: { ...(matrix[category] ?? {}), [duration]: value } };
+  return { ...matrix, [category]: { ...(ownEntry(matrix, category) ?? {}), [duration]: value } };
 }
 
 /** The whole matrix with every category × duration filled, as the save sends it. */
 export function filledMatrix(settings: Pick<VignetteCountrySettings, "vehicle_categories" | "durations" | "price_matrix">): VignetteCountrySettings["price_matrix"] {
-  const out: VignetteCountrySettings["price_matrix"] = {};
-  for (const c of settings.vehicle_categories) {
-    out[c.code] = {};
-    for (const d of settings.durations) out[c.code][d.code] = matrixCell(settings.price_matrix, c.code, d.code);
-  }
-  return out;
+  // Built from entries: an assignment by a code such as "__proto__" would set no entry at all.
+  return Object.fromEntries(
+    settings.vehicle_categories.map((c) => [c.code, Object.fromEntries(settings.durations.map((d) => [d.code, matrixCell(settings.price_matrix, c.code, d.code)]))]),
+  );
 }
 
 export type IntegrationSwitch = { kind: "needs-key" } | { kind: "confirm-production" } | { kind: "save" };

@@ -1,4 +1,5 @@
 import { amount } from "@/lib/dashboard/figures";
+import { builtFileName } from "@/lib/documents/file-name";
 import { localToday } from "@/lib/invoices/display-dates";
 import type { InsightsOverview } from "@/lib/api/insights";
 import { ownEntry } from "@/lib/format/own-key";
@@ -157,7 +158,7 @@ export function overviewCsv(o: InsightsOverview): string {
 }
 
 export function exportFileName(from: string, to: string, extension: "csv" | "pdf"): string {
-  return `analize_${from}_${to}.${extension}`;
+  return builtFileName`analize_${from}_${to}.${extension}`;
 }
 
 export interface LabelledBar {

@@ -26,6 +26,14 @@ export class ApiError extends Error {
   }
 }
 
+/** A file save the desktop window did not keep; the message is the program's text for the user. */
+export class SaveFailedError extends Error {
+  constructor(message: string) {
+    super(message);
+    this.name = "SaveFailedError";
+  }
+}
+
 export function isApiError(error: unknown): error is ApiError {
   return error instanceof ApiError;
 }

@@ -1,4 +1,5 @@
 import { AnswerShapeError, readDocviaDocuments, readDocviaLink, readDocviaLinks } from "@/lib/docvia/answers";
+import { builtFileName } from "@/lib/documents/file-name";
 import { dispositionFilename } from "@/lib/documents/document-kind";
 import { getApiBase } from "./api-base";
 import { ApiError } from "./api-error";
@@ -54,14 +55,14 @@ export const docviaApi = {
     `${apiPath`/contabilitate/doc-via/file/${category}/${documentId}`}${buildQueryString({ kind, disposition: inline ? "inline" : "attachment" })}`,
   downloadFile: (category: string, documentId: string | number, kind: string, inline: boolean): Promise<Blob | void> => {
     const path = docviaApi.filePath(category, documentId, kind, inline);
-    return inline ? getBlob(path) : save(path, `document-${documentId}.${kind}`);
+    return inline ? getBlob(path) : save(path, builtFileName`document-${documentId}.${kind}`);
   },
   downloadTable: (report: string, from: string, to: string, accountId?: string) =>
-    save(`${apiPath`/contabilitate/doc-via/table/${report}`}${buildQueryString({ date_from: from, date_to: to, account_id: accountId })}`, `${report}.csv`),
+    save(`${apiPath`/contabilitate/doc-via/table/${report}`}${buildQueryString({ date_from: from, date_to: to, account_id: accountId })}`, builtFileName`${report}.csv`),
   downloadArchive: (from: string, to: string, categories?: readonly string[]) =>
-    save(`${base}/archive${buildQueryString({ date_from: from, date_to: to, categories: list(categories) })}`, `docvia_${from}_${to}.zip`),
+    save(`${base}/archive${buildQueryString({ date_from: from, date_to: to, categories: list(categories) })}`, builtFileName`docvia_${from}_${to}.zip`),
   downloadSaga: (from: string, to: string, sources?: readonly string[]) =>
-    save(`${base}/saga${buildQueryString({ date_from: from, date_to: to, sources: list(sources) })}`, `saga_${from}_${to}.zip`),
+    save(`${base}/saga${buildQueryString({ date_from: from, date_to: to, sources: list(sources) })}`, builtFileName`saga_${from}_${to}.zip`),
 };
 
 export interface DocviaMeta {

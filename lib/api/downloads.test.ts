@@ -1,14 +1,25 @@
 import { http, HttpResponse } from "msw";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useAuthStore } from "@/lib/auth/store";
+import type { FakeShell } from "@/lib/desktop/fake-bridge";
+import { listenSaveFailures, SAVE_FAILED_EVENT, SAVE_OUTCOME_EVENT } from "@/lib/desktop/services";
+import { SaveFailedError } from "./api-error";
 import { ApiError, downloadAuthenticatedFile, fetchAuthenticatedText, getBlob } from "./client";
+import { saveBlob } from "./downloads";
+import { errorText } from "./error-text";
 import { BROWSER_API, DESKTOP_API, enterDesktop, leaveDesktop, resetWorld, signIn, startTestService } from "./testing";
 
 const server = startTestService();
+let shell: FakeShell | null = null;
+
+/** The window's word that it kept the file saved or opened from `address` (its name after "#" left out). */
+function windowKept(address: string): void {
+  shell?.emit(SAVE_OUTCOME_EVENT, { source: address.split("#")[0], saved: true });
+}
 
 beforeEach(async () => {
   await resetWorld();
-  enterDesktop();
+  shell = enterDesktop();
   signIn();
 });
 afterEach(() => {
@@ -113,6 +124,7 @@ describe("authenticated files and texts", () => {
     const clicks: HTMLAnchorElement[] = [];
     vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
       clicks.push(this);
+      windowKept(this.href);
     });
     let seen: { method: string; type: string | null; body: unknown } | null = null;
     server.use(
@@ -144,7 +156,7 @@ describe("authenticated files and texts", () => {
     const api = () => (desktop ? DESKTOP_API : BROWSER_API);
 
     async function openAnswered(type: string | null, kind?: string) {
-      if (desktop) enterDesktop();
+      if (desktop) shell = enterDesktop();
       else leaveDesktop();
       signIn();
       const made: Blob[] = [];
@@ -155,10 +167,14 @@ describe("authenticated files and texts", () => {
         },
         revokeObjectURL: () => undefined,
       });
-      const open = vi.spyOn(window, "open").mockImplementation(() => null);
+      const open = vi.spyOn(window, "open").mockImplementation((address) => {
+        windowKept(String(address));
+        return null;
+      });
       const saved: HTMLAnchorElement[] = [];
       vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
         saved.push(this);
+        windowKept(this.href);
       });
       const readFirst: string[] = [];
       const passOn = globalThis.fetch;
@@ -210,10 +226,14 @@ describe("authenticated files and texts", () => {
   describe("names a file only with a name fit to save under", () => {
     function capture() {
       Object.assign(URL, { createObjectURL: () => "blob:http://localhost:1430/u-2", revokeObjectURL: () => undefined });
-      const open = vi.spyOn(window, "open").mockImplementation(() => null);
+      const open = vi.spyOn(window, "open").mockImplementation((address) => {
+        windowKept(String(address));
+        return null;
+      });
       const saved: HTMLAnchorElement[] = [];
       vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
         saved.push(this);
+        windowKept(this.href);
       });
       const passOn = globalThis.fetch;
       vi.spyOn(globalThis, "fetch").mockImplementation((input, init) =>
@@ -250,5 +270,97 @@ describe("authenticated files and texts", () => {
       await expect(downloadAuthenticatedFile("/d")).resolves.toBe("opened");
       expect(open).toHaveBeenCalledWith(`blob:http://localhost:1430/u-2#${encodeURIComponent("Contract_.html.pdf")}`, "_blank", "noopener,noreferrer");
     });
+  });
+});
+
+describe("a save's outcome in the desktop program", () => {
+  const failed = "Fișierul „Factura_FCT-0043.pdf” nu a putut fi salvat.";
+
+  /** Saves through the link of the page; the window answers each save with `answer` (none: it has not ended yet). */
+  function windowAnswers(answer: { saved: boolean; message?: string } | null) {
+    Object.assign(URL, { createObjectURL: () => "blob:http://localhost:1430/u-9", revokeObjectURL: () => undefined });
+    const saved: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      saved.push(this.download);
+      if (!answer) return;
+      if (!answer.saved) shell?.emit(SAVE_FAILED_EVENT, { source: this.href, message: answer.message });
+      shell?.emit(SAVE_OUTCOME_EVENT, { source: this.href, ...answer });
+    });
+    server.use(http.get(`${DESKTOP_API}/facturi/43/pdf`, () => new HttpResponse("%PDF", { headers: { "Content-Type": "application/pdf" } })));
+    return saved;
+  }
+  const download = () => downloadAuthenticatedFile("/facturi/43/pdf", { download: true, filename: "Factura_FCT-0043.pdf" });
+
+  it("answers once the window kept the file", async () => {
+    const saved = windowAnswers({ saved: true });
+    await expect(download()).resolves.toBe("saved");
+    expect(saved).toEqual(["Factura_FCT-0043.pdf"]);
+  });
+
+  it("fails with the window's text when it did not, which the screen shows in place of its success", async () => {
+    const shown: string[] = [];
+    const stop = listenSaveFailures((message) => shown.push(message));
+    await vi.waitFor(() => expect(shell!.listenerCount(SAVE_FAILED_EVENT)).toBe(1));
+    windowAnswers({ saved: false, message: failed });
+    const error = await download().catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(SaveFailedError);
+    expect(errorText(error, "Descărcare eșuată.")).toBe(failed);
+    // The shared toast leaves it to the screen that waits: the user reads it once.
+    expect(shown).toEqual([]);
+    stop();
+  });
+
+  it("waits while the window has not said", async () => {
+    windowAnswers(null);
+    const settled = vi.fn();
+    void download().then(settled, settled);
+    await vi.waitFor(() => expect(shell!.listenerCount(SAVE_OUTCOME_EVENT)).toBe(1));
+    expect(settled).not.toHaveBeenCalled();
+    // Another save's outcome is not this one's.
+    shell!.emit(SAVE_OUTCOME_EVENT, { source: "blob:http://localhost:1430/other", saved: true });
+    await Promise.resolve();
+    expect(settled).not.toHaveBeenCalled();
+    shell!.emit(SAVE_OUTCOME_EVENT, { source: "blob:http://localhost:1430/u-9", saved: true });
+    await vi.waitFor(() => expect(settled).toHaveBeenCalledWith("saved"));
+    expect(shell!.listenerCount(SAVE_OUTCOME_EVENT)).toBe(0);
+  });
+
+  it("leaves the failure of a save no screen waits for to the shared toast", async () => {
+    const shown: string[] = [];
+    const stop = listenSaveFailures((message) => shown.push(message));
+    await vi.waitFor(() => expect(shell!.listenerCount(SAVE_FAILED_EVENT)).toBe(1));
+    windowAnswers({ saved: false, message: "Fișierul „QR-LOT.png” nu a putut fi salvat." });
+    saveBlob(new Blob(["png"]), "QR-LOT.png");
+    expect(shown).toEqual(["Fișierul „QR-LOT.png” nu a putut fi salvat."]);
+    stop();
+  });
+
+  it("fails for a document the window would not open", async () => {
+    Object.assign(URL, { createObjectURL: () => "blob:http://localhost:1430/u-10", revokeObjectURL: () => undefined });
+    const passOn = globalThis.fetch;
+    vi.spyOn(globalThis, "fetch").mockImplementation((input, init) =>
+      String(input instanceof Request ? input.url : input).startsWith("blob:") ? Promise.resolve(new Response("")) : passOn(input, init),
+    );
+    const tooMany = "Prea multe documente deschise într-un timp scurt. Încearcă din nou peste un minut.";
+    vi.spyOn(window, "open").mockImplementation(() => {
+      shell?.emit(SAVE_OUTCOME_EVENT, { source: "blob:http://localhost:1430/u-10", saved: false, message: tooMany });
+      return null;
+    });
+    server.use(http.get(`${DESKTOP_API}/contracte/3/pdf`, () => new HttpResponse("%PDF", { headers: { "Content-Type": "application/pdf" } })));
+    await expect(downloadAuthenticatedFile("/contracte/3/pdf")).rejects.toThrow(tooMany);
+  });
+
+  it("answers at once in a browser, which says nothing of a save", async () => {
+    leaveDesktop();
+    shell = null;
+    signIn();
+    Object.assign(URL, { createObjectURL: () => "blob:http://localhost:1430/u-11", revokeObjectURL: () => undefined });
+    const saved: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      saved.push(this.download);
+    });
+    server.use(http.get(`${BROWSER_API}/facturi/43/pdf`, () => new HttpResponse("%PDF", { headers: { "Content-Type": "application/pdf" } })));
+    await expect(download()).resolves.toBe("saved");
+    expect(saved).toEqual(["Factura_FCT-0043.pdf"]);
   });
 });

@@ -72,6 +72,9 @@ export const OBJECT_URL_LIFETIME_MS = 60_000;
  * Fetches a file and saves it (download + filename) or opens it: in a browser in a new tab, in the
  * desktop program through the window, which saves it among the downloads and hands it to the
  * system's viewer. Only a document of the expected kind is opened; any other answer is saved.
+ * In the desktop program it answers once the window kept the file, and fails with the window's
+ * text (`SaveFailedError`) when it did not, so that a screen's success text follows only a save
+ * that happened.
  */
 export async function downloadAuthenticatedFile(pathOrUrl: string, options: DownloadOptions = {}): Promise<DocumentOutcome> {
   const method = (options.method ?? "GET").toUpperCase();
@@ -86,7 +89,7 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
   const blob = await response.blob();
   const filename = options.filenameFrom?.(response) || options.filename;
   if (options.download && filename) {
-    saveBlob(blob, filename);
+    await saveFile(blob, filename);
     return "saved";
   }
   const kind = options.kind ?? "pdf";
@@ -94,7 +97,7 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
   const plan = openPlan(kind, response.headers.get("content-type"));
   if (!plan.open) {
     // Markup, SVG or a file without a type would run in this page's origin: it is only saved.
-    saveBlob(blob, name || "document");
+    await saveFile(blob, name || "document");
     return "saved";
   }
   const objectUrl = URL.createObjectURL(new Blob([blob], { type: plan.type }));
@@ -105,20 +108,48 @@ export async function downloadAuthenticatedFile(pathOrUrl: string, options: Down
     await fetch(objectUrl).then((r) => r.body?.cancel(), () => undefined);
     target = `${objectUrl}#${encodeURIComponent(nameOfKind(name, kind))}`;
   }
-  window.open(target, "_blank", "noopener,noreferrer");
   setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
+  await windowSave(objectUrl, () => void window.open(target, "_blank", "noopener,noreferrer"));
   return "opened";
 }
 
-/** Saves a file the page has made or fetched under the given name, cleaned for a save. */
-export function saveBlob(blob: Blob, filename: string): void {
+/** Starts a save and, in the desktop program, waits for the window's outcome (its module loads on the first save there). */
+async function windowSave(source: string, start: () => void): Promise<void> {
+  if (!isDesktopShell()) return start();
+  const { saveAndWait } = await import("@/lib/desktop/services");
+  await saveAndWait(source, start);
+}
+
+/** Starts the save of `blob` through a link with the cleaned name; answers the link's address. */
+function linkSave(blob: Blob, filename: string): { objectUrl: string; click: () => void } {
   const objectUrl = URL.createObjectURL(blob);
-  const link = document.createElement("a");
-  link.href = objectUrl;
-  link.download = safeFileName(filename);
-  link.rel = "noopener";
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
   setTimeout(() => URL.revokeObjectURL(objectUrl), OBJECT_URL_LIFETIME_MS);
+  const click = () => {
+    const link = document.createElement("a");
+    link.href = objectUrl;
+    link.download = safeFileName(filename);
+    link.rel = "noopener";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+  };
+  return { objectUrl, click };
+}
+
+/**
+ * Saves a file the page has made or fetched under the given name, cleaned for a save, and answers
+ * once it is saved: in the desktop program when the window kept it, failing with the window's text
+ * (`SaveFailedError`, which `errorText` gives) when it did not; in a browser at once.
+ */
+export async function saveFile(blob: Blob, filename: string): Promise<void> {
+  const { objectUrl, click } = linkSave(blob, filename);
+  await windowSave(objectUrl, click);
+}
+
+/**
+ * Saves a file the page has made under the given name, cleaned for a save, and waits for nothing:
+ * in the desktop program a save the window did not keep is told by the window's own message.
+ */
+export function saveBlob(blob: Blob, filename: string): void {
+  linkSave(blob, filename).click();
 }

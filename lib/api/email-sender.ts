@@ -1,3 +1,4 @@
+import { objectAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 
 /** The name shown as sender on e-mails and SMS; empty means the company's name. */
@@ -9,6 +10,6 @@ export interface EmailSender {
 export const emailSenderQueryKey = ["email-sender"] as const;
 
 export const emailSenderApi = {
-  get: () => apiClient.get<EmailSender>("/notificari/email-sender"),
+  get: () => apiClient.get("/notificari/email-sender").then(objectAnswer<EmailSender>("/notificari/email-sender")),
   save: (name: string) => apiClient.post<EmailSender>("/notificari/email-sender", { from_name: name }),
 };

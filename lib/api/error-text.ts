@@ -1,4 +1,4 @@
-import { ApiError } from "@/lib/api/api-error";
+import { ApiError, SaveFailedError } from "@/lib/api/api-error";
 import { PortalApiError } from "@/lib/api/portal";
 
 /**
@@ -8,5 +8,7 @@ import { PortalApiError } from "@/lib/api/portal";
  */
 export function errorText(error: unknown, fallback: string): string {
   if ((error instanceof ApiError || error instanceof PortalApiError) && error.hasOwnDetail) return error.detail;
+  // The window's own word that the file was not saved, in place of the screen's text.
+  if (error instanceof SaveFailedError) return error.message;
   return fallback;
 }

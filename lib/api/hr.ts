@@ -1,4 +1,5 @@
 import { apiClient, downloadAuthenticatedFile } from "./client";
+import { builtFileName } from "@/lib/documents/file-name";
 import { apiPath, buildQueryString } from "./url";
 
 export interface Employee {
@@ -351,7 +352,7 @@ const two = (n: number) => String(n).padStart(2, "0");
 
 /** The own payslip's file name: "Fluturas-2026-03.pdf". */
 export function ownPayslipFileName(slip: Pick<OwnPayslip, "year" | "month">): string {
-  return `Fluturas-${slip.year}-${two(slip.month)}.pdf`;
+  return builtFileName`Fluturas-${slip.year}-${two(slip.month)}.pdf`;
 }
 
 const saveAs = (path: string, filename: string, init: { method?: string; body?: unknown } = {}) =>
@@ -381,9 +382,9 @@ export const hrApi = {
   alerts: (days = 30) => apiClient.get<HrAlert[]>(`/hr/alerte${buildQueryString({ days })}`),
   generated: {
     employeeCertificate: (employeeId: number, query: CertificateQuery = {}) =>
-      saveAs(apiPath`/hr/documente/angajat/${employeeId}/adeverinta` + buildQueryString(query), `Adeverinta-${employeeId}.pdf`),
+      saveAs(apiPath`/hr/documente/angajat/${employeeId}/adeverinta` + buildQueryString(query), builtFileName`Adeverinta-${employeeId}.pdf`),
     contractAddendum: (contractId: number, body: AddendumRequest) =>
-      saveAs(apiPath`/hr/documente/contract/${contractId}/act-aditional`, `Act-aditional-${contractId}.pdf`, { method: "POST", body }),
+      saveAs(apiPath`/hr/documente/contract/${contractId}/act-aditional`, builtFileName`Act-aditional-${contractId}.pdf`, { method: "POST", body }),
   },
   departments: {
     list: () => apiClient.get<Department[]>("/hr/departamente"),
@@ -411,7 +412,7 @@ export const hrApi = {
   payroll: {
     list: (params: { year: number; month: number }) => apiClient.get<PayrollRow[]>(`/hr/salarizare${buildQueryString(params)}`),
     run: (body: { year: number; month: number }) => apiClient.post<PayrollRow[]>("/hr/salarizare/run", body),
-    payslipDownload: (id: number) => saveAs(apiPath`/hr/salarizare/${id}/payslip`, `fluturas-${id}.pdf`),
+    payslipDownload: (id: number) => saveAs(apiPath`/hr/salarizare/${id}/payslip`, builtFileName`fluturas-${id}.pdf`),
   },
   revisal: {
     list: () => apiClient.get<RegistryRow[]>("/hr/revisal"),

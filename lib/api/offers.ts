@@ -1,4 +1,5 @@
 import { apiClient } from "./client";
+import { builtFileName } from "@/lib/documents/file-name";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
 import { publicOrigin } from "@/lib/ui/public-origin";
@@ -146,7 +147,7 @@ export const offersQueryKey = ["oferte"] as const;
 export const offerQueryKey = (id: number | string) => ["offer", String(id)] as const;
 
 export const offerPdfPath = (id: number | string) => apiPath`/oferte/${id}/download`;
-export const offerPdfFileName = (number: string) => `Oferta_${number}.pdf`;
+export const offerPdfFileName = (number: string) => builtFileName`Oferta_${number}.pdf`;
 
 export const offersApi = {
   list: (params: OfferListParams = {}) =>

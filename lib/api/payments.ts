@@ -1,4 +1,5 @@
 import { apiClient } from "./client";
+import { builtFileName } from "@/lib/documents/file-name";
 import { downloadAuthenticatedFile } from "./downloads";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -153,7 +154,7 @@ export const receiptsApi = {
   regeneratePdf: (id: number) => apiClient.post<unknown>(apiPath`/chitante/${id}/regenerate-pdf`),
   /** Saves the receipt's PDF as "Chitanta_{n}.pdf". */
   downloadPdf: (receipt: Pick<CashReceipt, "id" | "document_number">) =>
-    downloadAuthenticatedFile(receiptPdfPath(receipt.id), { download: true, filename: `Chitanta_${receipt.document_number}.pdf` }),
+    downloadAuthenticatedFile(receiptPdfPath(receipt.id), { download: true, filename: builtFileName`Chitanta_${receipt.document_number}.pdf` }),
   /** Opens the receipt's PDF for viewing. */
   openPdf: (receiptId: number) => downloadAuthenticatedFile(receiptPdfPath(receiptId)),
 };

@@ -1,3 +1,4 @@
+import { objectAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 
 // The platform's own accounts with outside services. Secrets go in only; the
@@ -137,25 +138,25 @@ type Message = { message?: string };
 const once = { queueOffline: false } as const;
 
 export const platformRecaptchaApi = {
-  get: () => apiClient.get<RecaptchaStatus>("/admin/recaptcha"),
+  get: () => apiClient.get("/admin/recaptcha").then(objectAnswer<RecaptchaStatus>("/admin/recaptcha")),
   save: (body: RecaptchaSave) => apiClient.post<unknown>("/admin/recaptcha", body),
 };
 
 export const platformStripeApi = {
-  get: () => apiClient.get<PlatformStripeStatus>("/admin/platform-stripe"),
+  get: () => apiClient.get("/admin/platform-stripe").then(objectAnswer<PlatformStripeStatus>("/admin/platform-stripe")),
   save: (body: PlatformStripeSave) => apiClient.post<Message>("/admin/platform-stripe", body),
   test: () => apiClient.post<Message>("/admin/platform-stripe/test", {}, once),
 };
 
 export const platformSmsApi = {
-  get: () => apiClient.get<PlatformSmsStatus>("/admin/platform-sms"),
+  get: () => apiClient.get("/admin/platform-sms").then(objectAnswer<PlatformSmsStatus>("/admin/platform-sms")),
   save: (body: PlatformSmsSave) => apiClient.post<unknown>("/admin/platform-sms", body),
   test: () => apiClient.post<Message>("/admin/platform-sms/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-sms/test-send", { to }, once),
 };
 
 export const platformAiApi = {
-  get: () => apiClient.get<PlatformAiStatus>("/admin/platform-ai"),
+  get: () => apiClient.get("/admin/platform-ai").then(objectAnswer<PlatformAiStatus>("/admin/platform-ai")),
   save: (body: PlatformAiSave) => apiClient.post<unknown>("/admin/platform-ai", body),
   catalog: () => apiClient.get<AiCatalogEntry[]>("/admin/platform-ai/catalog"),
   saveModel: (body: AiCatalogSave) => apiClient.post<unknown>("/admin/platform-ai/catalog", body),
@@ -163,20 +164,20 @@ export const platformAiApi = {
 };
 
 export const platformEmailApi = {
-  get: () => apiClient.get<PlatformEmailStatus>("/admin/platform-email"),
+  get: () => apiClient.get("/admin/platform-email").then(objectAnswer<PlatformEmailStatus>("/admin/platform-email")),
   save: (body: PlatformEmailSave) => apiClient.post<unknown>("/admin/platform-email", body),
   test: () => apiClient.post<Message>("/admin/platform-email/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-email/test-send", { to }, once),
 };
 
 export const platformSatelliteApi = {
-  get: () => apiClient.get<CredentialsStatus>("/admin/platform-satellite"),
+  get: () => apiClient.get("/admin/platform-satellite").then(objectAnswer<CredentialsStatus>("/admin/platform-satellite")),
   save: (body: PlatformSatelliteSave) => apiClient.post<unknown>("/admin/platform-satellite", body),
   test: () => apiClient.post<Message>("/admin/platform-satellite/test", {}, once),
 };
 
 export const platformOpenBankingApi = {
-  get: () => apiClient.get<CredentialsStatus>("/admin/platform-enablebanking"),
+  get: () => apiClient.get("/admin/platform-enablebanking").then(objectAnswer<CredentialsStatus>("/admin/platform-enablebanking")),
   save: (body: PlatformOpenBankingSave) => apiClient.post<unknown>("/admin/platform-enablebanking", body),
   test: () => apiClient.post<Message>("/admin/platform-enablebanking/test", {}, once),
 };

@@ -1,8 +1,9 @@
 // The customers' portal has its own small client: its own token, no refresh, no offline
 // mode. Staff sessions and their bearer never go through here.
+import { builtFileName } from "@/lib/documents/file-name";
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { serviceOrigin } from "./api-base";
-import { saveBlob } from "./downloads";
+import { saveFile } from "./downloads";
 import { apiPath } from "./url";
 
 export const PORTAL_TOKEN_KEY = "portal_client_token";
@@ -111,11 +112,11 @@ export async function portalRequest<T = unknown>(path: string, options: PortalRe
   return (text ? JSON.parse(text) : undefined) as T;
 }
 
-/** Saves a portal file under `fileName`; the temporary object URL lives 60 s. */
+/** Saves a portal file under `fileName` and answers once it is saved; the temporary object URL lives 60 s. */
 export async function downloadPortalFile(path: string, fileName: string): Promise<void> {
   const response = await fetch(portalApiBase() + path, { headers: authHeaders(false), credentials: "include" });
   if (!response.ok) throw new PortalApiError(response.status, `HTTP ${response.status}`, false);
-  saveBlob(await response.blob(), fileName);
+  await saveFile(await response.blob(), fileName);
 }
 
 export const portalApi = {
@@ -132,7 +133,7 @@ export const portalApi = {
   createInvoicePayIntent: (id: number | string) =>
     portalRequest<{ client_secret: string; publishable_key: string }>(apiPath`/portal-client/facturi/${id}/pay-intent`, { method: "POST" }),
   createInvoiceCheckout: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}/checkout`, { method: "POST" }),
-  downloadInvoicePdf: (id: number | string, number: string) => downloadPortalFile(apiPath`/portal-client/facturi/${id}/pdf`, `Factura_${number}.pdf`),
+  downloadInvoicePdf: (id: number | string, number: string) => downloadPortalFile(apiPath`/portal-client/facturi/${id}/pdf`, builtFileName`Factura_${number}.pdf`),
   listContracts: () => portalRequest<unknown>("/portal-client/contracte"),
   listOffers: () => portalRequest<unknown>("/portal-client/oferte"),
   listPayments: () => portalRequest<unknown>("/portal-client/plati"),

@@ -1,3 +1,4 @@
+import { objectAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 
 export type ReminderKind = "invoice" | "proforma" | "offer" | "contract";
@@ -30,7 +31,7 @@ export interface ReminderTest {
 export const reminderSettingsQueryKey = (companyId: unknown) => ["reminders-settings", companyId];
 
 export const reminderSettingsApi = {
-  get: () => apiClient.get<ReminderSettings>("/notificari/memento"),
+  get: () => apiClient.get("/notificari/memento").then(objectAnswer<ReminderSettings>("/notificari/memento")),
   update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules),
   test: (body: ReminderTest) => apiClient.post<{ ok: boolean; error?: string }>("/notificari/memento/test", body),
 };

@@ -283,6 +283,43 @@ describe("token renewal", () => {
     expect(localStorage.getItem(SESSION_SNAPSHOT_KEY)).not.toBeNull();
   });
 
+  it.each([
+    ["401 (the token refused)", () => HttpResponse.json({ detail: "expirat", code: "invalid_refresh" }, { status: 401 }), true],
+    ["503 in maintenance", () => HttpResponse.json({ detail: "mentenanță" }, { status: 503 }), false],
+    ["500", () => new HttpResponse(null, { status: 500 }), false],
+    ["502 from a gateway", () => new HttpResponse("<html>Bad Gateway</html>", { status: 502, headers: { "Content-Type": "text/html" } }), false],
+    ["504 gateway timeout", () => new HttpResponse(null, { status: 504 }), false],
+    ["408 request timeout", () => new HttpResponse(null, { status: 408 }), false],
+    ["no network", () => HttpResponse.error(), false],
+    ["200 without a token", () => HttpResponse.json({}), false],
+  ] as const)("a renewal answered %s signs out: %s", async (_label, answer, signsOut) => {
+    enterDesktop();
+    signIn();
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    localStorage.setItem(SESSION_SNAPSHOT_KEY, JSON.stringify({ user: { id: 7 }, companies: [], selectedCompanyId: 1 }));
+    let refreshes = 0;
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, () => {
+        refreshes += 1;
+        return answer();
+      }),
+      http.get(`${DESKTOP_API}/x`, () => HttpResponse.json({}, { status: 401 })),
+    );
+    await expect(apiClient.get("/x")).rejects.toBeDefined();
+    if (signsOut) {
+      expect(useAuthStore.getState()).toMatchObject({ user: null, accessToken: null });
+      expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBeNull();
+      expect(localStorage.getItem(SESSION_SNAPSHOT_KEY)).toBeNull();
+      return;
+    }
+    expect(useAuthStore.getState()).toMatchObject({ user: { id: 7 }, accessToken: "tok-1" });
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
+    expect(localStorage.getItem(SESSION_SNAPSHOT_KEY)).not.toBeNull();
+    // Tried again at the next refused call.
+    await expect(apiClient.get("/x")).rejects.toBeDefined();
+    expect(refreshes).toBe(2);
+  });
+
   it("starts a new renewal for a later 401 once the first one has finished", async () => {
     signIn();
     let refreshes = 0;

@@ -180,8 +180,8 @@ export async function apiRequest<T = unknown>(
       const repeat = route?.writeId ? { ...options, headers: withHeader(options.headers, "Idempotency-Key", route.writeId) } : options;
       return apiRequest<T>(path, repeat, true);
     }
-    if (renewal.unreachable) {
-      // The service could not be reached: the session stays as it is.
+    if (renewal.passing) {
+      // The service could not tell: the session stays as it is, and the next 401 renews again.
       throwIfAborted(options.signal);
       if (route) return (await answerOffline(route, path, method, options)) as T;
       throw renewal.error;
@@ -207,9 +207,18 @@ export async function apiRequest<T = unknown>(
 let renewal: Promise<RefreshAnswer> | null = null;
 
 /**
+ * Whether a failed renewal says the refresh token is refused, the one answer that ends the
+ * session. A service in maintenance, a failing gateway (5xx), a timeout or no network says
+ * nothing of the token: the session is kept and renewed once the service answers again.
+ */
+export function isRefreshRefused(error: unknown): boolean {
+  return error instanceof ApiError && error.status === 401;
+}
+
+/**
  * Renews the access token; every caller during a renewal shares the same one.
- * An error answer of the service drops the stored desktop refresh token; a
- * network failure keeps it, so the session can be renewed once the service is back.
+ * Only a refusal drops the stored desktop refresh token; any other failure keeps it,
+ * so the session can be renewed once the service is back.
  */
 export function refreshSession(): Promise<RefreshAnswer> {
   if (renewal) return renewal;
@@ -220,11 +229,13 @@ export function refreshSession(): Promise<RefreshAnswer> {
         skipAuth: true,
         body: isDesktopShell() ? { refresh_token: getNativeRefreshToken() } : {},
       });
-      apiAuthHooks().setAccessToken(answer?.access_token ?? null);
-      if (isDesktopShell() && answer?.refresh_token) setNativeRefreshToken(answer.refresh_token);
+      // A gateway's page or an empty answer is no renewal, and no refusal either.
+      if (typeof answer?.access_token !== "string" || !answer.access_token) throw new Error("The renewal answered no access token.");
+      apiAuthHooks().setAccessToken(answer.access_token);
+      if (isDesktopShell() && answer.refresh_token) setNativeRefreshToken(answer.refresh_token);
       return answer;
     } catch (error) {
-      if (error instanceof ApiError) setNativeRefreshToken(null);
+      if (isRefreshRefused(error)) setNativeRefreshToken(null);
       throw error;
     }
   })();
@@ -246,13 +257,14 @@ export async function refreshAccessToken(): Promise<boolean> {
   }
 }
 
-type RenewalOutcome = { ok: true } | { ok: false; unreachable: boolean; error: unknown };
+/** `passing`: the renewal failed without a refusal (no network, a timeout, a 5xx): the session stays. */
+type RenewalOutcome = { ok: true } | { ok: false; passing: boolean; error: unknown };
 
 export async function renewOnce(): Promise<RenewalOutcome> {
   try {
     await refreshSession();
     return { ok: true };
   } catch (error) {
-    return { ok: false, unreachable: !(error instanceof ApiError), error };
+    return { ok: false, passing: !isRefreshRefused(error), error };
   }
 }

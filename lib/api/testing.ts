@@ -1,5 +1,6 @@
 // Test equipment shared by the data layer's tests: a stand-in service through
 // MSW, the fake desktop shell, a signed-in session and an empty offline database.
+import type { JsonBodyType } from "msw";
 import { setupServer, type SetupServer } from "msw/node";
 import { afterAll, afterEach, beforeAll, vi } from "vitest";
 import { installSessionAuthHooks } from "@/lib/auth/session-hooks";
@@ -81,3 +82,10 @@ export async function resetWorld(): Promise<void> {
   localStorage.clear();
   await wipeOfflineDb();
 }
+
+/** 200 answers that are not the object a settings read promises; none of them is "nothing stored". */
+export const notAnObject: [label: string, body: JsonBodyType][] = [
+  ["null", null],
+  ["a list", []],
+  ["a text", "ok"],
+];

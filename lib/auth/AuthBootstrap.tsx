@@ -3,11 +3,11 @@
 import { useEffect, type ReactNode } from "react";
 import { usePathname } from "next/navigation";
 import { usesStaffSession } from "./customer-pages";
-import { isSessionFromSnapshot, restoreSession } from "./restore-session";
+import { isRestorationWaiting, restoreSession } from "./restore-session";
 
 /**
- * Restores the session once at start. While it runs from the offline snapshot,
- * the restoration is tried again when the network returns, the window gains
+ * Restores the session once at start. While it runs from the offline snapshot, or waits in
+ * the "no connection" state, the restoration is tried again when the network returns, the window gains
  * focus or the page becomes visible. Customer pages never use the staff session, so
  * they make no call for it; a later move to a staff page restores it then.
  */
@@ -23,7 +23,7 @@ export function AuthBootstrap({ children }: { children?: ReactNode }) {
     void restoreSession(anyMounted);
 
     const retry = () => {
-      if (!isSessionFromSnapshot()) return;
+      if (!isRestorationWaiting()) return;
       if (typeof document !== "undefined" && document.visibilityState === "hidden") return;
       void restoreSession(anyMounted);
     };

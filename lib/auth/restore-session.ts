@@ -1,5 +1,7 @@
+import { create } from "zustand";
 import { authApi } from "@/lib/api/auth";
 import { ApiError } from "@/lib/api/api-error";
+import { isRefreshRefused } from "@/lib/api/request";
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { mayHoldSession } from "./session-hint";
 import { clearSessionSnapshot, loadSessionSnapshot } from "./snapshot";
@@ -8,9 +10,27 @@ import { useAuthStore } from "./store";
 let fromSnapshot = false;
 let running: Promise<void> | null = null;
 
+/**
+ * True while the session could be neither restored nor refused: the service did not answer
+ * (or answered a passing fault) and there is no snapshot to start from. The session's signs
+ * stay, the page waits in the "no connection" state and the restoration is tried again.
+ */
+const useRestoreWait = create<{ unreachable: boolean }>()(() => ({ unreachable: false }));
+
+export const useSessionUnreachable = (): boolean => useRestoreWait((s) => s.unreachable);
+
+function setUnreachable(unreachable: boolean): void {
+  if (useRestoreWait.getState().unreachable !== unreachable) useRestoreWait.setState({ unreachable });
+}
+
 /** True while the session was started from the saved snapshot (no access token). */
 export function isSessionFromSnapshot(): boolean {
   return fromSnapshot;
+}
+
+/** Whether the restoration waits for the service: from the snapshot, or in the "no connection" state. */
+export function isRestorationWaiting(): boolean {
+  return fromSnapshot || useRestoreWait.getState().unreachable;
 }
 
 function holdsSession(): boolean {
@@ -21,11 +41,13 @@ function holdsSession(): boolean {
 async function restore(isCurrent: () => boolean): Promise<void> {
   const store = useAuthStore.getState;
   if (holdsSession()) {
+    setUnreachable(false);
     store().setHydrated(true);
     return;
   }
   // Nobody signed in on this browser: no call, the signed-out state at once.
   if (!mayHoldSession()) {
+    setUnreachable(false);
     store().clearAuth();
     return;
   }
@@ -45,13 +67,23 @@ async function restore(isCurrent: () => boolean): Promise<void> {
       isHydrated: true,
     }));
     fromSnapshot = false;
+    setUnreachable(false);
   } catch (error) {
     if (!isCurrent()) return;
     if (holdsSession()) {
+      setUnreachable(false);
       store().setHydrated(true);
       return;
     }
-    const snapshot = !(error instanceof ApiError) && isDesktopShell() ? loadSessionSnapshot() : null;
+    // Only a refusal ends the session; a passing fault keeps every sign of it.
+    if (isRefreshRefused(error)) {
+      clearSessionSnapshot();
+      fromSnapshot = false;
+      setUnreachable(false);
+      store().clearAuth();
+      return;
+    }
+    const snapshot = isDesktopShell() ? loadSessionSnapshot() : null;
     if (snapshot) {
       useAuthStore.setState({
         user: snapshot.user,
@@ -61,14 +93,14 @@ async function restore(isCurrent: () => boolean): Promise<void> {
         isHydrated: true,
       });
       fromSnapshot = true;
+      setUnreachable(false);
       return;
     }
-    if (error instanceof ApiError) {
-      if (error.status === 401) clearSessionSnapshot();
-      else console.error("AuthBootstrap failed:", error.status, error.detail);
-    }
+    if (error instanceof ApiError) console.error("AuthBootstrap failed:", error.status, error.detail);
+    // Not hydrated: no guard sends the user to the sign-in page, and no sign is removed.
     fromSnapshot = false;
-    store().clearAuth();
+    useAuthStore.setState({ accessToken: null, user: null, companies: [], selectedCompanyId: null, isHydrated: false });
+    setUnreachable(true);
   }
 }
 
@@ -89,5 +121,6 @@ export function restoreSession(isCurrent: () => boolean = () => true): Promise<v
 /** Test hook. */
 export function resetRestoreState(): void {
   fromSnapshot = false;
+  setUnreachable(false);
   running = null;
 }

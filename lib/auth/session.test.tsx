@@ -6,7 +6,7 @@ import { alice, DESKTOP_API, BROWSER_API, enterDesktop, firmaA, firmaB, resetWor
 import { ApiAuthBridge } from "./ApiAuthBridge";
 import { AuthBootstrap } from "./AuthBootstrap";
 import { resetPushTokenState } from "./push-token";
-import { isSessionFromSnapshot, resetRestoreState } from "./restore-session";
+import { isRestorationWaiting, isSessionFromSnapshot, resetRestoreState } from "./restore-session";
 import { signOut, switchCompany } from "./session-actions";
 import { SESSION_HINT_KEY } from "./session-hint";
 import { loadSessionSnapshot, SESSION_SNAPSHOT_KEY, saveSessionSnapshot } from "./snapshot";
@@ -186,21 +186,99 @@ describe("start-up restoration", () => {
     expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBeNull();
   });
 
-  it("ends signed out after a network failure in a browser", async () => {
-    localStorage.setItem(SESSION_SNAPSHOT_KEY, JSON.stringify({ user: alice, companies: [], selectedCompanyId: 1 }));
-    server.use(http.post(`${BROWSER_API}/auth/refresh`, () => HttpResponse.error()));
+  /** A refresh answer the service (or the network between) may give, as the test service plays it. */
+  type RefreshFault = [label: string, answer: () => Response | Promise<Response>];
+  const passingFaults: RefreshFault[] = [
+    ["503 in maintenance", () => HttpResponse.json({ detail: "mentenanță" }, { status: 503 })],
+    ["500 without a body", () => new HttpResponse(null, { status: 500 })],
+    ["502 from a failing gateway", () => new HttpResponse("<html>Bad Gateway</html>", { status: 502, headers: { "Content-Type": "text/html" } })],
+    ["504 gateway timeout", () => new HttpResponse(null, { status: 504 })],
+    ["408 request timeout", () => new HttpResponse(null, { status: 408 })],
+    ["429 too many requests", () => HttpResponse.json({ detail: "Prea multe cereri." }, { status: 429 })],
+    // The network stack's own timeout reaches the page as a failed fetch, as no network does.
+    ["no network or a connection that timed out", () => HttpResponse.error()],
+    ["200 with a gateway's page instead of a token", () => new HttpResponse("<html>ok</html>", { status: 200, headers: { "Content-Type": "text/html" } })],
+  ];
+
+  /** The refresh answered by `answer` until `heal` is called; then a good renewal. */
+  function refreshAnswering(api: string, answer: RefreshFault[1]) {
+    let healed = false;
+    let calls = 0;
+    server.use(
+      http.post(`${api}/auth/refresh`, () => {
+        calls += 1;
+        return healed ? HttpResponse.json({ access_token: "back", refresh_token: "r-2" }) : answer();
+      }),
+      http.get(`${api}/auth/me`, () => HttpResponse.json(meAnswer)),
+    );
+    return { heal: () => void (healed = true), calls: () => calls };
+  }
+
+  it.each(passingFaults)("in a browser keeps the session's sign after %s, waits in the no-connection state and tries again", async (_label, answer) => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const refresh = refreshAnswering(BROWSER_API, answer);
+    mountSession();
+    await waitFor(() => expect(isRestorationWaiting()).toBe(true));
+    expect(useAuthStore.getState()).toMatchObject({ user: null, isHydrated: false });
+    expect(localStorage.getItem(SESSION_HINT_KEY)).toBe("1");
+
+    refresh.heal();
+    await act(async () => {
+      window.dispatchEvent(new Event("focus"));
+    });
+    await waitFor(() => expect(useAuthStore.getState()).toMatchObject({ user: alice, accessToken: "back", isHydrated: true }));
+    expect(isRestorationWaiting()).toBe(false);
+    expect(refresh.calls()).toBe(2);
+    expect(localStorage.getItem(SESSION_HINT_KEY)).toBe("1");
+  });
+
+  it.each(passingFaults)("inside the desktop program keeps the refresh token and the snapshot after %s, starts from it and tries again", async (_label, answer) => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    enterDesktop();
+    saveSessionSnapshot({ user: alice, companies: [firmaA], selectedCompanyId: 1 });
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    const refresh = refreshAnswering(DESKTOP_API, answer);
+    mountSession();
+    await waitFor(() => expect(useAuthStore.getState().isHydrated).toBe(true));
+    expect(useAuthStore.getState()).toMatchObject({ user: alice, selectedCompanyId: 1, accessToken: null });
+    expect(isSessionFromSnapshot()).toBe(true);
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
+    expect(loadSessionSnapshot()?.user).toEqual(alice);
+
+    refresh.heal();
+    await act(async () => {
+      window.dispatchEvent(new Event("online"));
+    });
+    await waitFor(() => expect(useAuthStore.getState().accessToken).toBe("back"));
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-2");
+  });
+
+  it("inside the desktop program without a snapshot keeps the refresh token and waits in the no-connection state", async () => {
+    enterDesktop();
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    refreshAnswering(DESKTOP_API, () => new HttpResponse(null, { status: 503 }));
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    mountSession();
+    await waitFor(() => expect(isRestorationWaiting()).toBe(true));
+    expect(useAuthStore.getState().isHydrated).toBe(false);
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
+  });
+
+  it("signs out in a browser when the service refuses the renewal, removing the sign", async () => {
+    server.use(http.post(`${BROWSER_API}/auth/refresh`, () => HttpResponse.json({ detail: "Sesiune expirată.", code: "invalid_refresh" }, { status: 401 })));
     mountSession();
     await waitFor(() => expect(useAuthStore.getState().isHydrated).toBe(true));
     expect(useAuthStore.getState().user).toBeNull();
+    expect(isRestorationWaiting()).toBe(false);
+    expect(localStorage.getItem(SESSION_HINT_KEY)).toBeNull();
   });
 
-  it("logs other service errors and signs out", async () => {
+  it("logs a service error it waits through", async () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => undefined);
     server.use(http.post(`${BROWSER_API}/auth/refresh`, () => HttpResponse.json({ detail: "mentenanță" }, { status: 503 })));
     mountSession();
-    await waitFor(() => expect(useAuthStore.getState().isHydrated).toBe(true));
+    await waitFor(() => expect(isRestorationWaiting()).toBe(true));
     expect(log).toHaveBeenCalledWith("AuthBootstrap failed:", 503, "mentenanță");
-    expect(useAuthStore.getState().user).toBeNull();
   });
 
   it("starts from the snapshot when the service is unreachable, then restores on reconnection and on focus", async () => {

@@ -1,5 +1,6 @@
 // The shell's platform services as the pages use them. Outside the desktop program each
 // of these does nothing or answers none (installUpdate fails with its message).
+import { SaveFailedError } from "@/lib/api/api-error";
 import { createChannel, invokeService, isDesktopShell, listenShellEvent } from "./bridge";
 
 export async function openExternalUrl(url: string): Promise<void> {
@@ -41,18 +42,63 @@ export function installExternalLinkInterceptor(): () => void {
   return () => document.removeEventListener("click", onClick, true);
 }
 
-/** The shell's event for a save (or a document opened) that failed; its payload's `message` is the user's text. */
+/**
+ * The shell's event for a save (or a document opened) that failed, once for a burst of them; its
+ * payload's `message` is the user's text, its `source` the address the file was saved from.
+ */
 export const SAVE_FAILED_EVENT = "lom://save-failed";
 
 /**
- * Hands every failed save the window reports to `show`. Answers the function that stops
- * listening; outside the desktop program nothing is installed.
+ * The shell's event at the end of every save and every document opened: `source` (the address the
+ * page saved it from), `saved`, and on a failure the user's text in `message`.
+ */
+export const SAVE_OUTCOME_EVENT = "lom://save-outcome";
+
+/** The saves a caller waits for, by source: that caller tells their failure, not the shared toast. */
+const awaitedSaves = new Set<string>();
+
+/**
+ * Starts the save of the file at `source` (an object URL of this page) and waits for its outcome:
+ * inside the desktop program until the window says it kept the file, failing with
+ * `SaveFailedError` when it did not; in a browser, which says nothing of a save, at once.
+ */
+export async function saveAndWait(source: string, start: () => void): Promise<void> {
+  if (!isDesktopShell()) return start();
+  let settle: (outcome: { saved: boolean; message: string }) => void = () => undefined;
+  const outcome = new Promise<{ saved: boolean; message: string }>((resolve) => (settle = resolve));
+  let stop: () => void;
+  try {
+    // Heard before the save starts: a save of a small file ends at once.
+    stop = await listenShellEvent<{ source?: unknown; saved?: unknown; message?: unknown }>(SAVE_OUTCOME_EVENT, ({ payload }) => {
+      if (payload?.source !== source) return;
+      settle({ saved: payload.saved === true, message: typeof payload.message === "string" ? payload.message : "" });
+    });
+  } catch {
+    // A window that cannot tell the outcome saves as a browser does.
+    return start();
+  }
+  awaitedSaves.add(source);
+  try {
+    start();
+    const { saved, message } = await outcome;
+    if (!saved) throw new SaveFailedError(message || "Fișierul nu a putut fi salvat.");
+  } finally {
+    awaitedSaves.delete(source);
+    stop();
+  }
+}
+
+/**
+ * Hands every failed save the window reports to `show`, but for those a caller waits for (it tells
+ * them itself). Answers the function that stops listening; outside the desktop program nothing is
+ * installed.
  */
 export function listenSaveFailures(show: (message: string) => void): () => void {
   if (!isDesktopShell()) return () => undefined;
   let unlisten: (() => void) | null = null;
   let removed = false;
-  listenShellEvent<{ message?: unknown }>(SAVE_FAILED_EVENT, ({ payload }) => {
+  listenShellEvent<{ message?: unknown; source?: unknown }>(SAVE_FAILED_EVENT, ({ payload }) => {
+    if (typeof payload?.source === "string" && awaitedSaves.has(payload.source)) return;
     if (typeof payload?.message === "string" && payload.message) show(payload.message);
   })
     .then((stop) => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { dispositionFilename, nameOfKind, openPlan, previewPlan } from "./document-kind";
+import { dispositionFilename, nameOfKind, openPlan, previewPlan, previewSource } from "./document-kind";
 
 describe("what a fetched document may be shown as", () => {
   it.each([
@@ -10,6 +10,19 @@ describe("what a fetched document may be shown as", () => {
     ["xml", { type: null, sandboxed: true }],
   ])("a %s preview", (kind, plan) => {
     expect(previewPlan(kind)).toEqual(plan);
+  });
+
+  it("frames a PDF or an image by its re-typed blob and everything else as text for the policy's srcdoc", async () => {
+    const markup = '<img src="http://tracker.example/p.gif">';
+    const pdf = await previewSource(new Blob([markup], { type: "text/html" }), "pdf");
+    expect(pdf.html).toBeUndefined();
+    expect(pdf.url).toMatch(/^blob:/);
+    const typed = await (await fetch(pdf.url!)).blob();
+    expect(typed.type).toBe("application/pdf");
+    URL.revokeObjectURL(pdf.url!);
+    for (const kind of ["html", "svg", "txt", "docx"]) {
+      expect(await previewSource(new Blob([markup], { type: "image/png" }), kind)).toEqual({ html: markup });
+    }
   });
 
   it.each([

@@ -26,10 +26,18 @@ export function previewPlan(kind: string): { type: string | null; sandboxed: boo
   return { type, sandboxed: type === null };
 }
 
-/** A blob ready for the preview frame, re-typed where the plan says so. */
-export function previewBlob(blob: Blob, kind: string): Blob {
+/**
+ * What a preview frame shows of a fetched document: a PDF or a raster image by the URL of its
+ * re-typed blob; anything else as text for the frame's srcdoc, where the frame policy goes first
+ * (`serviceFrameHtml`). A blob URL in a sandboxed frame carries no policy, so an HTML proof
+ * would load its images, fonts and styles from anywhere and tell their host who opened it.
+ */
+export type PreviewSource = { url: string; html?: undefined } | { html: string; url?: undefined };
+
+export async function previewSource(blob: Blob, kind: string): Promise<PreviewSource> {
   const { type } = previewPlan(kind);
-  return type ? new Blob([blob], { type }) : blob;
+  if (type) return { url: URL.createObjectURL(new Blob([blob], { type })) };
+  return { html: await blob.text() };
 }
 
 /** A content type without its parameters, in lower case ("" when there is none). */

@@ -47,3 +47,18 @@ export function safeFileName(name: string | null | undefined, fallback = "docume
   if (!last || /^\.+$/.test(last)) return fallback;
   return cutName(last);
 }
+
+// What no file system takes inside a name; in a record's field it is part of the code
+// ("LOT/2026:07", "FCT/2026/0001"), never a folder.
+const NOT_IN_A_NAME = /[\\/:*?"<>|]/g;
+
+/**
+ * A file name the client builds from a record's fields, written as a template:
+ * `` builtFileName`QR-${lot.code}.png` `` gives "QR-LOT_2026_07.png" for the code "LOT/2026:07".
+ * Each field's separators (and the other characters no file system takes) become "_" before
+ * the name rule runs, which would otherwise keep only what follows a field's last "/".
+ */
+export function builtFileName(parts: TemplateStringsArray, ...fields: unknown[]): string {
+  const name = parts.reduce((out, part, i) => out + part + (i < fields.length ? String(fields[i] ?? "").replace(NOT_IN_A_NAME, "_") : ""), "");
+  return safeFileName(name);
+}

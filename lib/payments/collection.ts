@@ -1,4 +1,5 @@
 import type { CashAccount } from "@/lib/api/cash-accounts";
+import { ownEntry } from "@/lib/format/own-key";
 import { PAYMENT_DIALOG_METHODS, paymentMethodAccountTypes, type DialogPaymentMethod } from "@/lib/api/payments";
 import { compare, exact, max, minus, toCents, type Exact } from "@/lib/sales/exact";
 
@@ -43,7 +44,7 @@ export function offeredCollectionMethods(
 
 /** The accounts a method may use; every account when it names no type or none of its types exists. */
 export function accountsForMethod<T extends Pick<CashAccount, "account_type">>(method: string, accounts: readonly T[]): T[] {
-  const types = (paymentMethodAccountTypes as Record<string, readonly string[] | null | undefined>)[method];
+  const types = ownEntry(paymentMethodAccountTypes as Record<string, readonly string[] | null | undefined>, method);
   if (!types) return [...accounts];
   const matching = accounts.filter((a) => types.includes(a.account_type));
   return matching.length ? matching : [...accounts];

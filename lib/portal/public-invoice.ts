@@ -1,4 +1,5 @@
 import type { PublicInvoice } from "@/lib/api/public-invoices";
+import { builtFileName } from "@/lib/documents/file-name";
 import { compare, exact } from "@/lib/sales/exact";
 import { amountText } from "@/lib/payments/collection";
 
@@ -9,7 +10,7 @@ export const showsPartialPayment = (invoice: Pick<PublicInvoice, "status" | "pai
   !isPaid(invoice) && compare(exact(invoice.paid_amount ?? 0), exact(0)) > 0;
 
 export function publicPdfFileName(documentNumber: string | null | undefined, token: string): string {
-  return `Factura_${documentNumber || token}.pdf`;
+  return builtFileName`Factura_${documentNumber || token}.pdf`;
 }
 
 /** An amount with two decimals and the currency: "1545.17 RON". */

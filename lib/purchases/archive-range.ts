@@ -1,3 +1,4 @@
+import { builtFileName } from "@/lib/documents/file-name";
 import { localToday } from "@/lib/invoices/display-dates";
 
 /** The period presets of the received-invoice archive, in months back from today. */
@@ -25,5 +26,5 @@ export function presetRange(months: number, today: Date = new Date()): { from: s
 
 /** "facturi-primite_{from}_{to}.zip", with "inceput" and "azi" for a missing end. */
 export function archiveFileName(from: string, to: string): string {
-  return `facturi-primite_${from || "inceput"}_${to || "azi"}.zip`;
+  return builtFileName`facturi-primite_${from || "inceput"}_${to || "azi"}.zip`;
 }

@@ -1,4 +1,5 @@
 import { amountText, centsText } from "@/lib/payments/collection";
+import { builtFileName } from "@/lib/documents/file-name";
 import { compare, exact, plus, ZERO, type Exact } from "@/lib/sales/exact";
 
 /** The preview's total: `total` when above 0, else subtotal plus VAT. */
@@ -9,7 +10,7 @@ export function previewTotal(preview: { total: string | number; subtotal: string
 
 /** The invoice number as a file name: every "/" becomes "-". */
 export function supplierInvoicePdfName(invoiceNumber: string): string {
-  return `${invoiceNumber.replaceAll("/", "-")}.pdf`;
+  return builtFileName`${invoiceNumber.replaceAll("/", "-")}.pdf`;
 }
 
 /** An amount as the two-decimal text the payment request carries. */

@@ -1,3 +1,4 @@
+import { ownEntry } from "@/lib/format/own-key";
 /** The toll shop's three products, by their upper-case code. */
 export type TollProductCode = "BG" | "RO" | "POD";
 
@@ -23,7 +24,7 @@ export const tollProductNames: Record<TollProductCode, string> = {
 /** The operator-side name of a product code; an unknown code is shown as it is. */
 export function tollProductName(code: string | null | undefined): string {
   const upper = (code ?? "").toUpperCase();
-  return (tollProductNames as Record<string, string>)[upper] ?? (code ?? "");
+  return ownEntry(tollProductNames, upper) ?? (code ?? "");
 }
 
 export const vignetteOrderStatuses = ["pending", "paid", "emitted", "failed", "refunded", "cancelled"] as const;

@@ -1,15 +1,12 @@
-import { ApiError } from "@/lib/api/api-error";
+import { isJsonObject, malformedAnswer } from "@/lib/api/answer-shape";
 
-/** An answer that is not of the promised shape fails the call like a refusal. */
-export function malformedAnswer(reason: string): ApiError {
-  return new ApiError(502, "malformed_answer", `Răspuns neașteptat de la serviciu (${reason}).`, false);
-}
+export { malformedAnswer };
 
 export type Row = Record<string, unknown>;
 
 export function record(value: unknown, what: string): Row {
-  if (!value || typeof value !== "object" || Array.isArray(value)) throw malformedAnswer(what);
-  return value as Row;
+  if (!isJsonObject(value)) throw malformedAnswer(what);
+  return value;
 }
 
 export function list(value: unknown, what: string): unknown[] {

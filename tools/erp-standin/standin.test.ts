@@ -212,6 +212,16 @@ describe("stand-in answer override", () => {
   });
 });
 
+describe("stand-in answer override, lifted", () => {
+  it("lets one path answer as its route does again, with the sessions it had", async () => {
+    const login = (await call("/auth/login", { body: owner, desktop: true })).json;
+    await call("/__answer", { body: { method: "POST", path: "/auth/refresh", status: 503, headers: { "Content-Type": "application/json" }, body: JSON.stringify({ detail: "mentenanță" }) } });
+    expect((await call("/auth/refresh", { body: { refresh_token: login.refresh_token }, desktop: true })).status).toBe(503);
+    await call("/__answer", { body: { method: "POST", path: "/auth/refresh", clear: true } });
+    expect((await call("/auth/refresh", { body: { refresh_token: login.refresh_token }, desktop: true })).status).toBe(200);
+  });
+});
+
 describe("stand-in request log", () => {
   it("tells tests who called what, with the body's field names and never their values", async () => {
     const login = (await call("/auth/login", { body: owner, desktop: true, origin: "http://localhost:1430" })).json;

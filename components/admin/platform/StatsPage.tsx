@@ -26,7 +26,7 @@ import { statsApi, type LiveStats, type ServerStats, type StatsBreakdown } from 
 import { formatMoney } from "@/lib/format/money";
 import { AdminGate, PageHeader, Tile, cardClass, secondaryButton } from "./shared";
 import { gateReads } from "@/components/ui/read-gate";
-import { ownEntry } from "@/lib/format/own-key";
+import { labelOf, ownEntry } from "@/lib/format/own-key";
 
 export const LIVE_REFRESH_MS = 10_000;
 export const HISTORY_REFRESH_MS = 60_000;
@@ -226,8 +226,8 @@ function TodaySection({ data }: { data: LiveStats | undefined }) {
       </div>
       {t ? <SeriesChart data={hourly} xKey="hour" series={[{ key: "views", name: "Page views", color: "#6366f1", kind: "area" }]} format={count} height={200} /> : null}
       <div className="grid gap-4 md:grid-cols-2">
-        <ShareList title="Dispozitive azi" rows={t?.by_device ?? []} label={(k) => deviceLabels[k] ?? k} />
-        <ShareList title="Trafic pe zone azi" rows={t?.by_area ?? []} label={(k) => areaLabels[k] ?? k} colours={areaColors} />
+        <ShareList title="Dispozitive azi" rows={t?.by_device ?? []} label={(k) => labelOf(deviceLabels, k)} />
+        <ShareList title="Trafic pe zone azi" rows={t?.by_area ?? []} label={(k) => labelOf(areaLabels, k)} colours={areaColors} />
         <BarList title="Top pagini azi" rows={t?.top_pages ?? []} label={(r) => r.path ?? r.key} />
         <BarList title="Top firme active azi" rows={t?.top_tenants ?? []} label={(r) => r.name ?? r.key} />
       </div>

@@ -1,5 +1,6 @@
 "use client";
 
+import { builtFileName } from "@/lib/documents/file-name";
 import { useEffect, useMemo, useState } from "react";
 import Link from "next/link";
 import { useQueryClient } from "@tanstack/react-query";
@@ -8,7 +9,6 @@ import { toast } from "sonner";
 import { Switch } from "@/components/documents/Switch";
 import { companiesApi } from "@/lib/api/companies";
 import { saveBlob } from "@/lib/api/downloads";
-import { errorText } from "@/lib/api/error-text";
 import { portalBrandingApi } from "@/lib/api/portal-branding";
 import { companySettingsQueryKey, defaultBrandingSettings, type BrandingSettings } from "@/lib/api/settings";
 import { openExternalUrl } from "@/lib/desktop/services";
@@ -20,6 +20,8 @@ import { SettingsSection } from "../SettingsSection";
 import { dataUrlBlob, usePortalQr } from "./PortalQr";
 import { useSlugCheck } from "./use-slug-check";
 import { gateReads } from "@/components/ui/read-gate";
+import { useSaveAction } from "@/components/ui/use-save-action";
+import { isQueuedAnswer } from "@/lib/offline/queued-write";
 
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
@@ -36,7 +38,7 @@ export function ClientPortalSettingsPage() {
   const [welcome, setWelcome] = useState("");
   const [branding, setBranding] = useState<Required<BrandingSettings>>(defaultBrandingSettings);
   const [logoFile, setLogoFile] = useState<File | null>(null);
-  const [saving, setSaving] = useState(false);
+  const { saving, runSave } = useSaveAction();
   const [copied, setCopied] = useState(false);
   const [origin, setOrigin] = useState("");
 
@@ -107,9 +109,8 @@ export function ClientPortalSettingsPage() {
     setLogoFile(file);
   };
 
-  const save = async () => {
-    setSaving(true);
-    try {
+  const save = () =>
+    runSave(async (done) => {
       let nextBranding = branding;
       if (logoFile) {
         const uploaded = await companiesApi.uploadLogo(logoFile);
@@ -119,17 +120,13 @@ export function ClientPortalSettingsPage() {
         portal: { enabled, portal_slug: slug.trim(), display_name: displayName, welcome_message: welcome },
         branding: nextBranding,
       });
-      toast.success("Setările portalului au fost salvate.");
+      done("Setările portalului au fost salvate.");
       setLogoFile(null);
       forgetCheck();
-      if (answer) queryClient.setQueryData(companySettingsQueryKey, answer);
+      // A queued write answers only its own two sections: the stored settings stay as they were read.
+      if (answer && !isQueuedAnswer(answer)) queryClient.setQueryData(companySettingsQueryKey, answer);
       await queryClient.invalidateQueries({ queryKey: companySettingsQueryKey });
-    } catch (error) {
-      toast.error(errorText(error, "Salvare eșuată."));
-    } finally {
-      setSaving(false);
-    }
-  };
+    }, "Salvare eșuată.");
 
   const color = branding.brand_color || defaultBrandingSettings.brand_color;
   const shownName = displayName.trim() || "(numele firmei)";
@@ -161,7 +158,7 @@ export function ClientPortalSettingsPage() {
                     Deschide
                   </button>
                   {qr ? (
-                    <button type="button" className={button} onClick={() => saveBlob(dataUrlBlob(qr), `portal-${storedSlug}.png`)}>
+                    <button type="button" className={button} onClick={() => saveBlob(dataUrlBlob(qr), builtFileName`portal-${storedSlug}.png`)}>
                       Descarcă QR
                     </button>
                   ) : null}

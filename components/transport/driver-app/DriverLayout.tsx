@@ -5,6 +5,7 @@ import { useRouter } from "next/navigation";
 import { LogOut, Truck } from "lucide-react";
 import { signOut } from "@/lib/auth/session-actions";
 import { useAuthStore } from "@/lib/auth/store";
+import { SessionWait } from "@/components/layout/session-wait";
 
 /** The driver's phone page frame: a header bar only, no menu. */
 export function DriverLayout({ children }: { children: ReactNode }) {
@@ -27,7 +28,11 @@ export function DriverLayout({ children }: { children: ReactNode }) {
   };
 
   if (!isHydrated || !user) {
-    return <div className="flex min-h-dvh items-center justify-center text-sm text-slate-500">Se încarcă…</div>;
+    return (
+      <div className="flex min-h-dvh items-center justify-center text-sm text-slate-500">
+        <SessionWait loading="Se încarcă…" />
+      </div>
+    );
   }
 
   return (

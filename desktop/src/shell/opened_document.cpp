@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 
 namespace lom::shell {
 namespace {
@@ -39,29 +40,80 @@ std::string lower(std::string_view text) {
 // Room for " (9999)" and a partial-file suffix under the 255 bytes a file name may take.
 constexpr std::size_t kMaxNameBytes = 200;
 
-// The C1 controls (U+0080..U+009F) are two bytes in UTF-8: C2 80..C2 9F.
-bool c1_control_at(std::string_view text, std::size_t i) {
-  return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
-         static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+// One character of UTF-8 text: its code point and its length in bytes, or
+// nullopt for a byte that starts no valid character.
+struct Decoded {
+  char32_t code;
+  std::size_t size;
+};
+std::optional<Decoded> decode_at(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return Decoded{lead, 1};
+  const std::size_t size = lead >= 0xC2 && lead <= 0xDF   ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+  if (size == 0 || i + size > text.size()) return std::nullopt;
+  char32_t code = lead & (0x7F >> size);
+  for (std::size_t k = 1; k < size; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  // Overlong forms, surrogates and beyond U+10FFFF are no characters.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[size] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return std::nullopt;
+  return Decoded{code, size};
+}
+
+// What a name never keeps: controls (C0, DEL, C1), the line and paragraph
+// separators, the bidirectional controls that would show "fdp.exe" as
+// "exe.pdf", and the zero-width characters that hide inside a name.
+bool dropped(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) ||
+         c == 0xFEFF;
+}
+
+// Characters Windows refuses in a file name; the same names on every system,
+// so that a file saved here can be copied there.
+bool refused_by_windows(char32_t c) {
+  return c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*';
+}
+
+// Windows opens a device for these names, with any extension ("CON.pdf",
+// "com1 .txt"): the file would never be written.
+bool device_name(std::string_view name) {
+  std::string stem = lower(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  static constexpr std::array<std::string_view, 6> kPlain{"con", "prn", "aux", "nul", "conin$", "conout$"};
+  if (std::ranges::find(kPlain, stem) != kPlain.end()) return true;
+  if (!stem.starts_with("com") && !stem.starts_with("lpt")) return false;
+  const std::string_view digit = std::string_view(stem).substr(3);
+  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xc2\xb9" || digit == "\xc2\xb2" ||
+         digit == "\xc2\xb3";
 }
 
 }  // namespace
 
 std::optional<std::string> clean_file_name(std::string_view raw) {
   std::string name;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(raw[i]);
-    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') continue;
-    if (c1_control_at(raw, i)) {
-      ++i;
+  for (std::size_t i = 0; i < raw.size();) {
+    const auto decoded = decode_at(raw, i);
+    if (!decoded) {
+      ++i;  // not text: no name holds it
       continue;
     }
-    name += static_cast<char>(c);
+    const char32_t c = decoded->code;
+    if (refused_by_windows(c)) name += '_';
+    else if (!dropped(c) && c != '/' && c != '\\') name.append(raw.substr(i, decoded->size));
+    i += decoded->size;
   }
   auto first = name.find_first_not_of(". ");
   if (first == std::string::npos) return std::nullopt;
   name.erase(0, first);
   while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  if (device_name(name)) name.insert(0, "_");
   if (name.size() > kMaxNameBytes) {
     // Keep the extension, cut the stem (at a UTF-8 boundary).
     auto dot = name.rfind('.');
@@ -116,6 +168,30 @@ DocumentOpenLimit::Decision DocumentOpenLimit::ask(Clock::time_point now) {
   const bool tell = !told_ || now - *told_ >= window_;
   if (tell) told_ = now;
   return {false, tell};
+}
+
+void RequestedSaves::requested(std::string_view source) { waiting_.emplace_back(without_fragment(source)); }
+
+std::vector<std::string> RequestedSaves::started(std::string_view source) {
+  const auto it = std::ranges::find(waiting_, without_fragment(source));
+  if (it == waiting_.end()) return {};
+  std::vector<std::string> lost(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(it));
+  waiting_.erase(waiting_.begin(), it + 1);
+  return lost;
+}
+
+std::vector<std::string> RequestedSaves::forget() {
+  std::vector<std::string> lost(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
+  waiting_.clear();
+  return lost;
+}
+
+std::string_view without_fragment(std::string_view address) { return address.substr(0, address.find('#')); }
+
+bool FailureNotice::tell(Clock::time_point now) {
+  const bool first = !last_ || now - *last_ >= quiet_;
+  last_ = now;
+  return first;
 }
 
 std::string save_failed_message(std::string_view name) {

@@ -13,15 +13,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/path_service.hpp"
 
 namespace lom::shell {
 
-// The one rule for a saved file's name: a plain name inside one folder (no
-// separators, no control characters, no leading dots, no trailing dots or
-// spaces), at most 200 bytes with its extension kept; nullopt when nothing
-// usable is left.
+// The one rule for a saved file's name, the page's cleaned or not: a plain
+// name inside one folder (no separators, no controls, no line or paragraph
+// separators, no bidirectional or zero-width characters, no leading dots, no
+// trailing dots or spaces), what Windows refuses (<>:"|?*) as "_" and a
+// device name ("CON.pdf") behind a "_", at most 200 bytes with its extension
+// kept; nullopt when nothing usable is left.
 std::optional<std::string> clean_file_name(std::string_view name);
 
 // The file name a page's object URL carries after "#" (percent-encoded), cleaned.
@@ -66,7 +69,47 @@ class DocumentOpenLimit {
   std::optional<Clock::time_point> told_;
 };
 
+// Which failed saves the user hears of: the first of a burst, a burst being
+// failures each less than `quiet` after the one before. A page that loses a
+// thousand saves at once shows one message, not a thousand; a save that fails
+// on its own is always told.
+class FailureNotice {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit FailureNotice(Clock::duration quiet) : quiet_(quiet) {}
+  bool tell(Clock::time_point now);
+
+ private:
+  Clock::duration quiet_;
+  std::optional<Clock::time_point> last_;
+};
+
+// The saves a page asked for by following links to its own files, in the order
+// it asked. WebKit keeps one navigation of a frame at a time: a link's save that
+// has not started when the next link is followed is dropped without a word. So
+// once a later request has started (or was refused), every earlier one that has
+// not started never will: it is lost, and the user is told.
+class RequestedSaves {
+ public:
+  void requested(std::string_view source);
+  // The request of `source` started: answers the earlier ones that never will,
+  // oldest first (none when `source` was not asked for by a link).
+  std::vector<std::string> started(std::string_view source);
+  // The page is replaced: what it asked for and did not get.
+  std::vector<std::string> forget();
+
+ private:
+  std::deque<std::string> waiting_;
+};
+
+// An address without its fragment: the page names the file after "#", WebKit
+// saves from the rest.
+std::string_view without_fragment(std::string_view address);
+
 inline constexpr std::size_t kMaxOpensPerMinute = 10;
+// Longer than WebKit takes between the saves of one burst, shorter than a user
+// takes to try again.
+inline constexpr std::chrono::milliseconds kSaveFailuresQuiet{500};
 // A document the viewer gets is an invoice, a contract or a scanned receipt.
 inline constexpr std::uint64_t kMaxOpenedDocumentBytes = 64ull << 20;
 

@@ -346,6 +346,60 @@ TEST(SavedFile, ItsNameIsCleanedByOneRule) {
   EXPECT_EQ(numbered_name(*cut, 9999).size(), cut->size() + 7);
 }
 
+// A name the page did not clean: the program's rule removes what the client's
+// does, and what Windows would refuse or take for a device.
+TEST(SavedFile, ItsNameNeitherHidesItsKindNorIsOneWindowsRefuses) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+      // Shown as "raportfdp.html": the right-to-left override goes.
+      {"raport\u202Elmth.pdf", "raportlmth.pdf"},
+      {"Factura\u202Efdp.exe", "Facturafdp.exe"},
+      {"a\u202Ab\u202Bc\u202Cd\u202De.pdf", "abcde.pdf"},
+      {"\u2066x\u2067y\u2068z\u2069.pdf", "xyz.pdf"},
+      {"a\u200Eb\u200Fc\u061Cd.pdf", "abcd.pdf"},
+      {"linie\u2028noua\u2029.pdf", "linienoua.pdf"},
+      {"zero\u200Blat\u200C\u200D\u2060\uFEFF.pdf", "zerolat.pdf"},
+      {"\u202E\u200B", std::nullopt},
+      {"\u200B.bashrc", "bashrc"},
+      // Letters of every script stay.
+      {"Fișă ăîâșț — 2026 №5 ✓ 📄.pdf", "Fișă ăîâșț — 2026 №5 ✓ 📄.pdf"},
+      // What Windows refuses in a name becomes "_".
+      {"Raport 12:30.pdf", "Raport 12_30.pdf"},
+      {"a<b>c\"d|e?f*g.pdf", "a_b_c_d_e_f_g.pdf"},
+      {"?.pdf", "_.pdf"},
+      // Device names, with any extension or case: behind a "_".
+      {"CON", "_CON"},
+      {"con.pdf", "_con.pdf"},
+      {"Nul.tar.gz", "_Nul.tar.gz"},
+      {"PRN .txt", "_PRN .txt"},
+      {"aux.", "_aux"},
+      {"COM1.csv", "_COM1.csv"},
+      {"lpt9", "_lpt9"},
+      {"COM\u00B9.pdf", "_COM\u00B9.pdf"},
+      {"CONIN$", "_CONIN$"},
+      {"CON\u200B.pdf", "_CON.pdf"},
+      // Names that only look like one.
+      {"CONTRACT.pdf", "CONTRACT.pdf"},
+      {"com10.pdf", "com10.pdf"},
+      {"lpt.pdf", "lpt.pdf"},
+      {"raport-con.pdf", "raport-con.pdf"},
+      // Bytes that are no text.
+      {"a\xff\xfe" "b.pdf", "ab.pdf"},
+      {"a\xe2\x80.pdf", "a.pdf"},
+      {"over\xc0\xaflong.pdf", "overlong.pdf"},
+      {"\xed\xa0\x80x.pdf", "x.pdf"},
+  };
+  for (const auto& [raw, expected] : cases) EXPECT_EQ(clean_file_name(raw), expected) << raw;
+  // The opener's names take the same rule after their percent-decoding.
+  EXPECT_EQ(opened_document_name("raport%E2%80%AElmth.pdf"), "raportlmth.pdf");
+  EXPECT_EQ(opened_document_name("CON.pdf"), "_CON.pdf");
+  EXPECT_EQ(opened_document_name("a%3Ab%2Ac.pdf"), "a_b_c.pdf");
+  // A device name too long to keep whole is still behind its "_".
+  auto cut = clean_file_name("CON." + std::string(300, 'a'));
+  ASSERT_TRUE(cut);
+  EXPECT_LE(cut->size(), 200u);
+  EXPECT_TRUE(cut->starts_with("_CON."));
+}
+
 TEST(SavedFile, GoesToTheDownloadsFolderNeverTheHomeFolderItself) {
   auto dirs = [](std::string downloads) {
     BaseDirectories d;
@@ -389,6 +443,62 @@ TEST(OpenedDocument, APageOpensOnlySoManyDocumentsInAMinuteAndHearsOfItOnce) {
     EXPECT_EQ(decision.allowed, step.allowed) << step.at.count();
     EXPECT_EQ(decision.tell_user, step.told) << step.at.count();
   }
+}
+
+// WebKit drops a link's save that has not started when the next link follows:
+// every save asked for is either started or known lost, none left unsaid.
+TEST(SavedFile, ALinkSaveDroppedInABurstIsKnownLostOnceALaterOneStarts) {
+  struct Step {
+    const char* what;  // "ask", "start" or "leave" (a new page)
+    const char* source;
+    std::vector<std::string> lost;
+  };
+  const Step steps[] = {
+      {"ask", "blob:http://localhost:1430/a", {}},
+      {"start", "blob:http://localhost:1430/a", {}},
+      // Four asked at once, WebKit starts only the last.
+      {"ask", "blob:http://localhost:1430/b", {}},
+      {"ask", "blob:http://localhost:1430/c", {}},
+      {"ask", "blob:http://localhost:1430/d#Factura.pdf", {}},
+      {"ask", "blob:http://localhost:1430/e", {}},
+      {"start", "blob:http://localhost:1430/e", {"blob:http://localhost:1430/b", "blob:http://localhost:1430/c",
+                                                 "blob:http://localhost:1430/d"}},
+      // A document the page opens was never a link: it settles nothing.
+      {"start", "blob:http://localhost:1430/opened", {}},
+      // The same file asked twice, the first dropped: one is lost, one started.
+      {"ask", "blob:http://localhost:1430/f", {}},
+      {"ask", "blob:http://localhost:1430/f", {}},
+      {"start", "blob:http://localhost:1430/f", {}},
+      {"ask", "blob:http://localhost:1430/g", {}},
+      {"start", "blob:http://localhost:1430/g#x", {"blob:http://localhost:1430/f"}},
+      // The page goes with a save still asked for.
+      {"ask", "blob:http://localhost:1430/h", {}},
+      {"leave", "", {"blob:http://localhost:1430/h"}},
+      {"leave", "", {}},
+  };
+  RequestedSaves saves;
+  for (const auto& step : steps) {
+    const std::string what = step.what;
+    if (what == "ask") {
+      saves.requested(step.source);
+      continue;
+    }
+    EXPECT_EQ(what == "start" ? saves.started(step.source) : saves.forget(), step.lost) << what << " " << step.source;
+  }
+}
+
+TEST(SavedFile, FailedSavesAreToldOncePerBurstAndEachLoneOneAlways) {
+  using namespace std::chrono_literals;
+  FailureNotice notice(500ms);
+  const auto t0 = FailureNotice::Clock::time_point{} + 1000s;
+  const std::pair<std::chrono::milliseconds, bool> steps[] = {
+      {0ms, true},                                 // the first failure of a burst
+      {60ms, false}, {120ms, false}, {600ms, false},  // the same burst, each close to the one before
+      {1000ms, false},                             // still within 500 ms of the one before
+      {1500ms, true},                              // a new burst after a quiet 500 ms
+      {4000ms, true},                              // a lone failure later
+  };
+  for (const auto& [at, told] : steps) EXPECT_EQ(notice.tell(t0 + at), told) << at.count();
 }
 
 TEST(PathService, NamesTheFoldersThePagesAskFor) {

@@ -3,7 +3,7 @@ import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
-import { BROWSER_API, alice, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { BROWSER_API, alice, notAnObject, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { PlatformAiPanel } from "./AiPanel";
 import { PlatformOpenBankingPanel, PlatformSatellitePanel } from "./CredentialsPanels";
 import { PlatformEmailPanel } from "./EmailPanel";
@@ -82,5 +82,27 @@ describe("a settings panel saves only what it read", () => {
     // The stored switch came from the read, not from the form's defaults.
     const sent = writes[0] as { is_active?: boolean; enabled?: boolean };
     expect(sent.is_active ?? sent.enabled).toBe(true);
+  });
+});
+
+describe("a settings panel whose read answered something that is not its settings", () => {
+  // The service answers an object (its defaults) when nothing is stored: anything else is no answer.
+  const cases = panels.flatMap(([name, panel, path, save]) => notAnObject.map(([shape, body]) => [name, shape, panel, path, save, body] as const));
+
+  it.each(cases)("%s answered %s: the failure shows, no save is offered and nothing is written", async (_name, _shape, panel, path, save, body) => {
+    const writes: unknown[] = [];
+    service.use(
+      http.get(`${BROWSER_API}${path}`, () => HttpResponse.json(body)),
+      http.get(`${BROWSER_API}/admin/platform-ai/catalog`, () => HttpResponse.json([])),
+      http.post(`${BROWSER_API}${path}`, async ({ request }) => {
+        writes.push(await request.json());
+        return HttpResponse.json({});
+      }),
+    );
+    renderPage(panel);
+    expect((await screen.findByRole("alert", {}, { timeout: 4000 })).textContent).toBe("Eroare la încărcare.");
+    expect(screen.queryByRole("button", { name: save })).toBeNull();
+    expect(screen.queryByText("Inactiv")).toBeNull();
+    expect(writes).toEqual([]);
   });
 });

@@ -128,6 +128,7 @@ struct Window {
   WebKitWebView* view = nullptr;
   std::string committed_uri;  // the URL of the document the top frame shows
   DocumentOpenLimit open_limit{kMaxOpensPerMinute, std::chrono::minutes(1)};
+  RequestedSaves requested_saves;  // links to the page's files, until their saves start
 };
 
 // WebKit serves its remote inspector, without any authentication, on the
@@ -449,20 +450,49 @@ class GtkWebkitApplication final : public Application, public App {
   // Every document of the main frame, however it was reached (a link, a script,
   // a frame's top.location, a redirect), is judged by its response's address
   // before it is shown.
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      self->note_requested_save(view, WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      return FALSE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     if (!webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return FALSE;
     const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response_decision));
-    auto* self = static_cast<GtkWebkitApplication*>(data);
     const std::string address = uri ? uri : "";
     if (self->show_in_window(address)) return FALSE;
     webkit_policy_decision_ignore(decision);
     // WebKit turns a link's download it could not start (a name it cannot send) into a
-    // navigation to the file: the save failed, and the user hears of it.
-    if (address.starts_with("blob:")) self->tell_user(save_failed_message(""));
+    // navigation to the file: the save failed, and the user hears of it, each time (a
+    // navigation of the page, not one of a burst of saves).
+    if (address.starts_with("blob:")) {
+      if (Window* window = self->window_of_view(view)) {
+        self->report_lost_saves(window->requested_saves.started(address));
+      }
+      self->report_save(std::string(without_fragment(address)), save_failed_message(""), true);
+    }
     return TRUE;
+  }
+
+  // A link followed to one of the page's own files is a save it asks for; WebKit
+  // may drop it when the next link follows at once (see RequestedSaves).
+  void note_requested_save(WebKitWebView* view, WebKitNavigationPolicyDecision* decision) {
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    if (!action || webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return;
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    Window* window = window_of_view(view);
+    constexpr std::string_view kBlob = "blob:";
+    if (!uri || !window || !std::string_view(uri).starts_with(kBlob)) return;
+    const std::string origin = origin_of(std::string(without_fragment(uri).substr(kBlob.size())));
+    if (origin.empty() || origin != origin_of(window->committed_uri)) return;
+    window->requested_saves.requested(uri);
+  }
+
+  void report_lost_saves(const std::vector<std::string>& lost) {
+    for (const auto& source : lost) report_failed_save(source, save_failed_message(""));
   }
 
   // A new window the page asks for: WebKit shows none here. The one kind the
@@ -491,12 +521,13 @@ class GtkWebkitApplication final : public Application, public App {
         top_level_navigation(window.committed_uri, navigation_origins()) != TopLevelNavigation::stay) {
       return;
     }
+    const std::string source = "blob:" + address;
     const auto limit = window.open_limit.ask(DocumentOpenLimit::Clock::now());
     if (!limit.allowed) {
-      if (limit.tell_user) tell_user(too_many_documents_message());
+      report_save(source, too_many_documents_message(), limit.tell_user);
       return;
     }
-    WebKitDownload* download = webkit_web_view_download_uri(window.view, ("blob:" + address).c_str());
+    WebKitDownload* download = webkit_web_view_download_uri(window.view, source.c_str());
     Save& save = track_save(download);
     save.name = opened_document_name(fragment).value_or("document");
     save.open_after = true;
@@ -510,6 +541,7 @@ class GtkWebkitApplication final : public Application, public App {
 
   struct Save {
     GtkWebkitApplication* app = nullptr;
+    std::string source;              // the address it is saved from, by which the page knows it
     std::string name;                // cleaned; as it is saved, before any " (2)"
     bool open_after = false;         // a document for the system's viewer
     bool holds_reference = false;
@@ -523,6 +555,9 @@ class GtkWebkitApplication final : public Application, public App {
     if (auto* known = static_cast<Save*>(g_object_get_data(G_OBJECT(download), kSaveKey))) return *known;
     auto* save = new Save{};
     save->app = this;
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    save->source = without_fragment(uri ? uri : "");
     g_object_set_data_full(G_OBJECT(download), kSaveKey, save, [](gpointer data) { delete static_cast<Save*>(data); });
     g_signal_connect(download, "decide-destination", G_CALLBACK(on_save_destination), save);
     g_signal_connect(download, "received-data", G_CALLBACK(on_save_received), save);
@@ -532,7 +567,11 @@ class GtkWebkitApplication final : public Application, public App {
   }
 
   static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
-    static_cast<GtkWebkitApplication*>(data)->track_save(download);
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    Save& save = self->track_save(download);
+    if (Window* window = self->window_of_view(webkit_download_get_web_view(download))) {
+      self->report_lost_saves(window->requested_saves.started(save.source));
+    }
   }
 
   // The folder WebKit writes into: only this user may enter it. What an earlier
@@ -624,7 +663,8 @@ class GtkWebkitApplication final : public Application, public App {
       std::error_code error;
       std::filesystem::remove_all(save.staging, error);
     }
-    if (!save.failure.empty()) self->tell_user(save.failure);
+    if (save.failure.empty()) self->report_save(save.source, "", false);
+    else self->report_failed_save(save.source, save.failure);
     if (saved && save.open_after && viewer_may_open(saved->filename().string())) {
       char* uri = g_filename_to_uri(saved->c_str(), nullptr, nullptr);
       if (uri) open_with_system_handler(uri);
@@ -634,10 +674,21 @@ class GtkWebkitApplication final : public Application, public App {
     if (save.holds_reference) g_object_unref(download);
   }
 
-  // A failed save or a refused document: the page shows it (see kSaveFailedEvent).
-  void tell_user(const std::string& message) {
-    std::fprintf(stderr, "lom: %s\n", message.c_str());
-    events_->emit(kSaveFailedEvent, {{"message", message}});
+  // Every save ends in its outcome, for the page that waits for it; a failure is
+  // told to the user too (see kSaveFailedEvent), before the outcome, so that the
+  // page knows whether the save was one it waits for.
+  void report_save(const std::string& source, const std::string& failure, bool tell_user) {
+    if (!failure.empty()) {
+      std::fprintf(stderr, "lom: %s\n", failure.c_str());
+      if (tell_user) events_->emit(kSaveFailedEvent, {{"message", failure}, {"source", source}});
+    }
+    nlohmann::json outcome{{"source", source}, {"saved", failure.empty()}};
+    if (!failure.empty()) outcome["message"] = failure;
+    events_->emit(kSaveOutcomeEvent, outcome);
+  }
+  // A save that failed: told once for a burst of them.
+  void report_failed_save(const std::string& source, const std::string& failure) {
+    report_save(source, failure, save_failures_.tell(FailureNotice::Clock::now()));
   }
 
   // A main-frame load that WebKit cannot show at all (mail, phone, another
@@ -660,6 +711,10 @@ class GtkWebkitApplication final : public Application, public App {
       const char* uri = webkit_web_view_get_uri(view);
       window->committed_uri = uri ? uri : "";
       self->events_->forget_listeners();
+      // The page that asked is gone, and so is anyone to tell.
+      for (const auto& lost : window->requested_saves.forget()) {
+        std::fprintf(stderr, "lom: %s was not saved\n", lost.c_str());
+      }
     }
   }
 
@@ -710,6 +765,7 @@ class GtkWebkitApplication final : public Application, public App {
   std::string program_path_;  // as the process started
   WebPainting painting_ = WebPainting::webkit_default;
   bool staging_cleared_ = false;
+  FailureNotice save_failures_{kSaveFailuresQuiet};
   int exit_code_ = 0;
   bool restart_ = false;
   bool quitting_ = false;

@@ -17,9 +17,14 @@ namespace lom::shell {
 
 // The event the shell raises when the main window gains (true) or loses (false) focus.
 inline constexpr const char* kFocusChangedEvent = "lom://focus-changed";
-// The event the shell raises when a save or a document the page opens fails;
-// its payload {message} is the text the page shows the user.
+// The event the shell raises when a save or a document the page opens fails,
+// once for a burst of them; its payload {message, source} holds the text the
+// page shows the user.
 inline constexpr const char* kSaveFailedEvent = "lom://save-failed";
+// The event at the end of every save and every document the page opens, for
+// the page that waits for it: {source (the address it was saved from), saved,
+// message (on a failure)}.
+inline constexpr const char* kSaveOutcomeEvent = "lom://save-outcome";
 
 class EventService final : public Service {
  public:
