@@ -1,6 +1,7 @@
+import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { openBrowser, type BrowserSession } from "./support/chromium";
-import { builtPages, resizedFaults, visitFaults } from "./support/page-checks";
+import { launchChromium, openBrowser, type BrowserSession } from "./support/chromium";
+import { builtPages, resizedFaults, visitFaults, visitWithFailedReads, type FailedReadsView } from "./support/page-checks";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -59,4 +60,120 @@ describe.skipIf(!standinUrl).each([
       expect({ ...other, sideways: Math.max(0, found.sideways), layout: found.layout }).toEqual({ ...other, sideways: 0, layout: [] });
     }
   });
+});
+
+// Pages of one record, each with a record the seed holds.
+const RECORD_PAGES = [
+  "/agenda/1",
+  "/contracte/101",
+  "/contracte/101/edit",
+  "/oferte/1/edit",
+  "/oportunitati/1",
+  "/proiecte/1",
+  "/tichete/1",
+  "/transport/curse/1",
+  "/transport/flota/1",
+  "/transport/soferi/1",
+];
+
+// The layout's own reads (menu, bell, company): a page that asks for nothing else has no read of its
+// own to show as failed.
+const LAYOUT_READS: readonly string[] = ["/notificari/numar-necitite", "/notificari/feed", "/transport/modul/status", "/agricultura/modul/status"];
+
+// Texts of the page's own state, not of a read: the file picker with nothing picked yet.
+const NOT_READ_TEXT = /^Niciun fișier( selectat)?$/;
+
+// Reads whose failure rightly shows nothing: suggestions for a field that takes any text.
+const SILENT_READS: readonly string[] = ["/contracte/role-suggestions"];
+
+/**
+ * What is wrong with a page whose reads failed. With one read failing, what the page showed with all
+ * of them answered (the other reads' empty lists, its own save) is not held against it.
+ */
+function failedReadFaults(view: FailedReadsView, answered?: FailedReadsView): string[] {
+  const faults: string[] = [];
+  const own = [...view.failed.keys()].filter((key) => {
+    const path = key.replace(/^GET /, "").replace(/\?.*$/, "");
+    return !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path);
+  });
+  if (own.length > 0 && !view.failure) faults.push(`no failure shown for ${own.join(", ")}`);
+  if (own.length > 0 && view.failure && !view.retry) faults.push("no retry offered");
+  if (view.notFound) faults.push("says the record is not there");
+  // A page that reads nothing of its own says what it says for reasons of its own.
+  if (own.length === 0) return faults;
+  for (const text of view.texts) if (!answered?.texts.includes(text) && !NOT_READ_TEXT.test(text)) faults.push(`shows "${text}"`);
+  for (const save of view.saves) if (!answered?.saves.includes(save)) faults.push(`offers "${save}"`);
+  for (const [read, times] of view.failed) if (times > 2) faults.push(`${read} asked ${times} times`);
+  return faults;
+}
+
+/** Browser pages signed in as the account, lent to one test at a time. */
+function usePagePool(size: number, account = DEMO_OWNER) {
+  let browser: Browser | undefined;
+  const free: Page[] = [];
+  const waiting: ((page: Page) => void)[] = [];
+  beforeAll(async () => {
+    browser = await launchChromium();
+    for (let i = 0; i < size; i += 1) {
+      const context = await browser.newContext({ viewport: USUAL, locale: "ro-RO" });
+      const page = await context.newPage();
+      await page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
+      await signInThroughService(page, baseUrl, standinUrl!, account);
+      free.push(page);
+    }
+  });
+  afterAll(async () => {
+    await browser?.close();
+  });
+  return async <T>(use: (page: Page) => Promise<T>): Promise<T> => {
+    const page = free.pop() ?? (await new Promise<Page>((lend) => waiting.push(lend)));
+    try {
+      return await use(page);
+    } finally {
+      const next = waiting.shift();
+      if (next) next(page);
+      else free.push(page);
+    }
+  };
+}
+
+// Each page once more with every read of the service failing, and each record page with one read
+// failing at a time: a failed read shows as a failure, never as an empty list, a zero, a form ready
+// to save or nothing. Several signed-in browsers visit at once: every failed read waits a second
+// for its retry.
+describe.skipIf(!standinUrl)("every page with the service's reads failing", () => {
+  // Once, before any browser signs in: a reset ends every session.
+  beforeAll(async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+  });
+  // As many as run at once, so no visit waits for a browser.
+  const asOwner = usePagePool(5);
+  const asOperator = usePagePool(2, DEMO_OPERATOR);
+  const company = [...built.filter((p) => !p.startsWith("/admin/")), ...RECORD_PAGES];
+  const platform = built.filter((p) => p.startsWith("/admin/"));
+
+  it.concurrent.for([...company.map((path) => ({ path, lend: asOwner })), ...platform.map((path) => ({ path, lend: asOperator }))])(
+    "$path shows every failed read as a failure",
+    async ({ path, lend }, { expect }) => {
+      const view = await lend((page) => visitWithFailedReads(page, `${baseUrl}${path}`, () => true));
+      expect(failedReadFaults(view)).toEqual([]);
+    },
+  );
+
+  it.concurrent.for(RECORD_PAGES)(
+    "%s shows each of its reads failing alone as a failure",
+    { timeout: 180_000 },
+    async (path, { expect }) => {
+      const faults = await asOwner(async (page) => {
+        const answered = await visitWithFailedReads(page, `${baseUrl}${path}`, () => false);
+        const found: string[] = [];
+        for (const read of [...answered.asked].filter((p) => !LAYOUT_READS.includes(p))) {
+          const view = await visitWithFailedReads(page, `${baseUrl}${path}`, (p) => p === read);
+          found.push(...failedReadFaults(view, answered).map((fault) => `${read}: ${fault}`));
+        }
+        return found;
+      });
+      expect(faults).toEqual([]);
+    },
+  );
 });

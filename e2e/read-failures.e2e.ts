@@ -80,6 +80,32 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
       await failsThenRetries(session.page, ["/setari/portal-clienti", "/companies/current/settings", "Salvează modificările", "Link public"]);
     });
 
+    // A record that is not there is told so; any other failure of its read is a failure, with a retry that finds it.
+    it.each([
+      ["/proiecte/1", "/proiecte/1", "Proiectul nu a fost găsit."],
+      ["/tichete/1", "/tichete/1", "Tichetul nu a fost găsit."],
+      ["/oportunitati/1", "/oportunitati/1", "Oportunitatea nu a fost găsită."],
+    ] as const)("%s tells a missing record from a failed read", async (screen, read, missing) => {
+      const { page } = session;
+      const main = page.getByRole("main");
+      await page.route(`**/api${read}`, (route) =>
+        route.request().method() === "GET" ? route.fulfill({ status: 404, contentType: "application/json", body: JSON.stringify({ detail: "Nu există." }) }) : route.continue(),
+      );
+      await page.goto(`${baseUrl}${screen}`);
+      await main.getByText(missing).waitFor();
+      await expect(main.getByRole("button", { name: "Încearcă din nou" }).count()).resolves.toBe(0);
+      await page.unroute(`**/api${read}`);
+
+      const undo = await breakRead(page, read);
+      await page.goto(`${baseUrl}${screen}`);
+      await main.getByRole("alert").filter({ hasText: "Eroare la încărcare." }).waitFor();
+      await expect(main.getByText(missing).count()).resolves.toBe(0);
+      await undo();
+      await main.getByRole("button", { name: "Încearcă din nou" }).click();
+      await main.getByRole("heading", { level: 1 }).first().waitFor();
+      await expect(main.getByRole("alert").filter({ hasText: "Eroare la încărcare." }).count()).resolves.toBe(0);
+    });
+
     it("/driver tells an account without a driver so, once, instead of an empty trip list", async () => {
       const { page } = session;
       await page.goto(`${baseUrl}/driver`);

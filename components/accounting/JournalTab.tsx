@@ -78,7 +78,7 @@ export function JournalTab() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={journal.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={journal.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
     </div>

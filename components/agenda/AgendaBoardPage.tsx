@@ -6,6 +6,8 @@ import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure, gateReads } from "@/components/ui/read-gate";
+import { ApiError } from "@/lib/api/api-error";
 import { ArrowLeft, Check, Settings, Tag, Trash2, Users, X } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, secondaryButton } from "@/components/documents/form-classes";
@@ -45,17 +47,20 @@ export function AgendaBoardPage() {
   const [openCard, setOpenCard] = useState<string | number | null>(null);
 
   if (!canView) return <p className="text-sm text-slate-600">Nu ai permisiunea de a vedea agenda.</p>;
+  const missing = (
+    <p className="text-sm text-slate-600">
+      Board inexistent sau fără acces.{" "}
+      <Link href="/agenda" className="font-medium text-indigo-700 hover:underline">
+        Înapoi
+      </Link>
+    </p>
+  );
   if (board.isLoading) return <LoadingSpinner />;
-  if (board.isError || !board.data) {
-    return (
-      <p className="text-sm text-slate-600">
-        Board inexistent sau fără acces.{" "}
-        <Link href="/agenda" className="font-medium text-indigo-700 hover:underline">
-          Înapoi
-        </Link>
-      </p>
-    );
+  // No access answers 403: as for a board that is not there, no retry would show it.
+  if (board.isError && !(board.error instanceof ApiError && (board.error.status === 403 || board.error.status === 404))) {
+    return <ReadFailure error={board.error} onRetry={() => board.refetch()} />;
   }
+  if (!board.data) return missing;
   const b = board.data;
   return (
     <div className="space-y-4">
@@ -74,7 +79,8 @@ function BoardHeader({ board, canEdit, canDelete, onLeaving }: { board: AgendaBo
   const [panel, setPanel] = useState<"members" | "labels" | "gear" | null>(null);
   const [labelName, setLabelName] = useState("");
   const [labelColor, setLabelColor] = useState(LABEL_COLORS[0]);
-  const users = useQuery({ queryKey: teamMembersQueryKey, queryFn: () => teamApi.listMembers(), enabled: canEdit });
+  // Asked when the members panel opens: nothing else on the board shows them.
+  const users = useQuery({ queryKey: teamMembersQueryKey, queryFn: () => teamApi.listMembers(), enabled: canEdit && panel === "members" });
   const refetch = () => queryClient.invalidateQueries({ predicate: isAgendaQuery });
   const act = async (write: () => Promise<unknown>) => {
     try {
@@ -192,6 +198,7 @@ function BoardHeader({ board, canEdit, canDelete, onLeaving }: { board: AgendaBo
       {canEdit && panel === "members" ? (
         <section aria-label="Membri board" className="space-y-2 rounded-xl border border-slate-200 bg-white p-3">
           <h2 className="text-sm font-semibold text-slate-800">Membri board</h2>
+          {gateReads([users])}
           <div className="flex flex-wrap gap-2">
             {agendaPeople(users.data).map((p) => {
               const on = memberIds.has(String(p.id));

@@ -3,11 +3,11 @@
 import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Plus } from "lucide-react";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { agendaApi, isAgendaQuery, type AgendaVisibility } from "@/lib/api/agenda";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore, useHasPermission } from "@/lib/auth/store";
 import { useSaveAction } from "@/components/ui/use-save-action";
 
@@ -35,7 +35,7 @@ export function AgendaBoardsPage() {
         <span className="text-slate-500">board-uri</span>
       </h1>
       {boards.isLoading ? <p className="text-sm text-slate-600">Se încarcă...</p> : null}
-      {boards.isError ? <p className="text-sm text-red-700">{errorText(boards.error, "Nu am putut încărca board-urile.")}</p> : null}
+      {boards.isError ? <ReadFailure error={boards.error} fallback="Nu am putut încărca board-urile." onRetry={() => boards.refetch()} /> : null}
       {!boards.isLoading && list.length === 0 && !canCreate ? <p className="text-sm text-slate-600">Niciun board încă.</p> : null}
       {!boards.isLoading ? (
         <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">

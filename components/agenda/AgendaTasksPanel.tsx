@@ -3,6 +3,7 @@
 import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import { CheckSquare, Plus, Square } from "lucide-react";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { agendaApi, agendaToday, isAgendaQuery, isCardOverdue, type AgendaEntityType } from "@/lib/api/agenda";
@@ -97,22 +98,24 @@ function TasksPanelBody({ entityType, entityId, entityLabel, route }: { entityTy
               }
             }}
           />
-          <div className="flex gap-2">
-            <select className={inputClass} value={chosenBoard} onChange={(e) => setBoardId(e.target.value)} aria-label="Board">
-              {boardList.length === 0 ? <option value="">Niciun board</option> : null}
-              {boardList.map((b) => (
-                <option key={b.id} value={String(b.id)}>
-                  {b.name}
-                </option>
-              ))}
-            </select>
-            <button type="button" className={primaryButton} disabled={!title.trim() || !chosenBoard || busy} onClick={() => void create()}>
-              Adaugă
-            </button>
-          </div>
+          {gateReads([boards]) ?? (
+            <div className="flex gap-2">
+              <select className={inputClass} value={chosenBoard} onChange={(e) => setBoardId(e.target.value)} aria-label="Board">
+                {boardList.length === 0 ? <option value="">Niciun board</option> : null}
+                {boardList.map((b) => (
+                  <option key={b.id} value={String(b.id)}>
+                    {b.name}
+                  </option>
+                ))}
+              </select>
+              <button type="button" className={primaryButton} disabled={!title.trim() || !chosenBoard || busy} onClick={() => void create()}>
+                Adaugă
+              </button>
+            </div>
+          )}
         </div>
       ) : null}
-      {list.length === 0 && !cards.isLoading ? <p className="text-slate-500">Niciun task asociat.</p> : null}
+      {gateReads([cards], { loading: null }) ?? (list.length === 0 && !cards.isLoading ? <p className="text-slate-500">Niciun task asociat.</p> : null)}
       <ul className="space-y-1">
         {list.map((card) => {
           const late = isCardOverdue(card, today);

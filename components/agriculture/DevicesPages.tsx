@@ -123,7 +123,7 @@ export function MachineryPage() {
           ))
         )}
       </ListTable>
-      <Pagination page={paging.page} perPage={paging.perPage} total={list.data?.count ?? 0} onPageChange={paging.setPage} onPerPageChange={paging.setPerPage} />
+      <Pagination page={paging.page} perPage={paging.perPage} total={list.data?.count} onPageChange={paging.setPage} onPerPageChange={paging.setPerPage} />
       {editing ? <MachineDialog machine={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
     </div>
   );
@@ -318,7 +318,7 @@ export function SensorsPage() {
           ))
         )}
       </ListTable>
-      <Pagination page={paging.page} perPage={paging.perPage} total={list.data?.count ?? 0} onPageChange={paging.setPage} onPerPageChange={paging.setPerPage} />
+      <Pagination page={paging.page} perPage={paging.perPage} total={list.data?.count} onPageChange={paging.setPage} onPerPageChange={paging.setPerPage} />
       {editing ? <SensorDialog sensor={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
       {reading ? <ReadingDialog sensor={reading} onClose={() => setReading(null)} /> : null}
     </div>

@@ -288,7 +288,7 @@ function JournalDialog({ input, onClose }: { input: AgriInput; onClose: () => vo
           )}
         </ListTable>
       )}
-      <Pagination page={page} perPage={perPage} total={journal.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={journal.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
     </AgriModal>
   );
 }
@@ -416,7 +416,7 @@ export function InputsPage() {
           );
         })}
       </ul>
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {editing ? <InputDialog input={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
       {receiving ? <ReceiptDialog input={receiving} onClose={() => setReceiving(null)} /> : null}
       {journal ? <JournalDialog input={journal} onClose={() => setJournal(null)} /> : null}

@@ -161,7 +161,7 @@ export function LotsPage() {
           ))
         )}
       </ListTable>
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {editing ? <LotDialog lot={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
       {qr ? <QrDialog lot={qr} onClose={() => setQr(null)} /> : null}
     </div>

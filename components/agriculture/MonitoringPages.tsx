@@ -4,6 +4,7 @@ import { useState } from "react";
 import dynamic from "next/dynamic";
 import { useQuery } from "@tanstack/react-query";
 import { AlertTriangle, CheckCircle2, Cloud, CloudRain, Info, Snowflake, Sun } from "lucide-react";
+import { ReadFailure, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ApiError } from "@/lib/api/api-error";
 import { formatMoney } from "@/lib/format/money";
 import { parcelsApi, satelliteApi, weatherApi, type AlertLevel, type Parcel } from "@/lib/api/agriculture";
@@ -33,9 +34,12 @@ export function autoParcel(parcels: Parcel[] | undefined, chosen: string, qualif
   return first ? String(first.id) : "";
 }
 
-function ApiProblem({ error }: { error: unknown }) {
-  if (!(error instanceof ApiError)) return null;
-  return <p className="rounded-lg border border-amber-200 bg-amber-50 p-3 text-sm text-amber-800">{error.detail}</p>;
+/** The service's own explanation of a refused read (no coordinates, not set up); any other failure with its retry. */
+function ApiProblem({ error, onRetry }: { error: unknown; onRetry: () => Promise<unknown> }) {
+  if (error instanceof ApiError && error.hasOwnDetail && error.status >= 400 && error.status < 500) {
+    return <p className="rounded-lg border border-amber-200 bg-amber-50 p-3 text-sm text-amber-800">{error.detail}</p>;
+  }
+  return <ReadFailure error={error} onRetry={onRetry} />;
 }
 
 function ParcelSelect({ parcels, value, onChange, qualifies, mark }: { parcels: Parcel[]; value: string; onChange: (v: string) => void; qualifies: (p: Parcel) => boolean; mark: string }) {
@@ -83,13 +87,16 @@ export function WeatherPage() {
           </ul>
         </section>
       ) : null}
-      <ParcelSelect parcels={parcels.data?.items ?? []} value={parcelId} onChange={setChosen} qualifies={hasCentroid} mark=" (fără coordonate)" />
-      {!parcelId ? (
+      {failedRead(alerts) ? <ApiProblem error={alerts.error} onRetry={() => alerts.refetch()} /> : null}
+      {parcels.data ? <ParcelSelect parcels={parcels.data.items} value={parcelId} onChange={setChosen} qualifies={hasCentroid} mark=" (fără coordonate)" /> : null}
+      {!parcels.data ? (
+        gateReads([parcels], { loading: <Spinner /> })
+      ) : !parcelId ? (
         <p className="text-sm text-slate-500">Alege o parcelă pentru prognoză.</p>
       ) : forecast.isLoading ? (
         <Spinner />
       ) : forecast.error ? (
-        <ApiProblem error={forecast.error} />
+        <ApiProblem error={forecast.error} onRetry={() => forecast.refetch()} />
       ) : forecast.data ? (
         <>
           {forecast.data.alerts.map((a, i) => {
@@ -149,7 +156,7 @@ export function SatellitePage() {
     return (
       <div className="space-y-4">
         {header}
-        {status.error ? <ApiProblem error={status.error} /> : <Spinner />}
+        {status.error ? <ApiProblem error={status.error} onRetry={() => status.refetch()} /> : <Spinner />}
       </div>
     );
   }
@@ -191,12 +198,14 @@ export function SatellitePage() {
           ))}
         </select>
       </div>
-      {!parcelId ? (
+      {!parcels.data ? (
+        gateReads([parcels], { loading: <Spinner /> })
+      ) : !parcelId ? (
         <p className="text-sm text-slate-500">Alege o parcelă cu contur desenat.</p>
       ) : series.isLoading ? (
         <p className="text-sm text-slate-500">Se interoghează satelitul…</p>
       ) : series.error ? (
-        <ApiProblem error={series.error} />
+        <ApiProblem error={series.error} onRetry={() => series.refetch()} />
       ) : !latest ? (
         <p className="text-sm text-slate-500">Nicio observație fără nori în perioada selectată. Încearcă un interval mai lung.</p>
       ) : (

@@ -327,7 +327,7 @@ export function ParcelsPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       ) : mapParcels.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă parcelele…</p>

@@ -2,6 +2,7 @@
 
 import { useRouter } from "next/navigation";
 import { useQuery } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { LayoutDashboard } from "lucide-react";
 import { toast } from "sonner";
 import { LoadingSpinner } from "@/components/layout/spinner";
@@ -77,7 +78,7 @@ export function AnalyticsOverviewPage() {
       {overview.isPending ? (
         <LoadingSpinner />
       ) : overview.isError ? (
-        <p className="py-10 text-center text-sm text-red-600">{errorText(overview.error, "Nu am putut încărca analiza.")}</p>
+        <ReadFailure error={overview.error} fallback="Nu am putut încărca analiza." onRetry={() => overview.refetch()} />
       ) : (
         <OverviewBody o={overview.data} from={from} to={to} cashflow={cashflow.data} />
       )}

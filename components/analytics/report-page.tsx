@@ -2,8 +2,8 @@
 
 import type { ReactNode } from "react";
 import { useQuery } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { LoadingSpinner } from "@/components/layout/spinner";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { AnalyticsPageHeader, AnalyticsTabs, NoCompanyNote, PeriodPresetBar, usePeriodPreset } from "./kit";
 
@@ -35,7 +35,7 @@ export function ReportPage<T>({ report, icon, title, subtitle, load, periodless 
       {query.isPending ? (
         <LoadingSpinner />
       ) : query.isError ? (
-        <p className="py-10 text-center text-sm text-red-600">{errorText(query.error, "Nu am putut încărca analiza.")}</p>
+        <ReadFailure error={query.error} fallback="Nu am putut încărca analiza." onRetry={() => query.refetch()} />
       ) : (
         children(query.data)
       )}

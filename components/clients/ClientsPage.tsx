@@ -3,6 +3,7 @@
 import { useDeferredValue, useMemo, useState } from "react";
 import dynamic from "next/dynamic";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { KeyRound, Pencil, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { BulkActionBar, SelectAllBox, bulkSummary, runBulk, useBulkSelection } from "@/components/bulk";
@@ -10,7 +11,6 @@ import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { clientsApi, clientsPickerQueryKey, clientsQueryKey, type Client } from "@/lib/api/clients";
-import { errorText } from "@/lib/api/error-text";
 import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
@@ -119,9 +119,7 @@ export function ClientsPage() {
       </BulkActionBar>
 
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea clienților: {errorText(list.error, "Necunoscută")}
-        </p>
+        <ReadFailure lead="Eroare la încărcarea clienților: " error={list.error} fallback="Necunoscută" onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă clienții...</p>
       ) : rows.length === 0 && search ? (
@@ -181,7 +179,7 @@ export function ClientsPage() {
               </li>
             ))}
           </ul>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
 

@@ -5,6 +5,7 @@ import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import { ArrowLeft } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton, secondaryButton } from "@/components/documents/form-classes";
@@ -46,8 +47,9 @@ const LABELS: Record<ContractDetailAction, string> = {
 export function ContractDetailPage() {
   const id = usePathSegment(1);
   const contract = useQuery({ queryKey: ["contract", id], queryFn: () => contractsApi.get(id), staleTime: 30_000, enabled: Boolean(id) && id !== "_" });
-  if (contract.isLoading) return <p className="text-sm text-slate-600">Se încarcă contractul...</p>;
-  if (contract.isError || !contract.data) return <p className="text-sm text-slate-600">Contract negăsit sau eroare la încărcare.</p>;
+  const blocked = gateReads(Boolean(id) && id !== "_" ? [contract] : [], { fallback: "Contract negăsit sau eroare la încărcare.", loading: <p className="text-sm text-slate-600">Se încarcă contractul...</p>, notFound: <p className="text-sm text-slate-600">Contract negăsit sau eroare la încărcare.</p> });
+  if (blocked !== null) return <>{blocked}</>;
+  if (!contract.data) return <p className="text-sm text-slate-600">Contract negăsit sau eroare la încărcare.</p>;
   return <ContractDetail contract={contract.data} />;
 }
 

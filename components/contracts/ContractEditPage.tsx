@@ -5,6 +5,7 @@ import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import type { Editor } from "@tiptap/react";
 import { ArrowLeft } from "lucide-react";
 import { toast } from "sonner";
@@ -42,8 +43,9 @@ const ContractEditor = dynamic(() => import("./editor/ContractEditor").then((m) 
 export function ContractEditPage() {
   const id = usePathSegment(1);
   const contract = useQuery({ queryKey: ["contract", id], queryFn: () => contractsApi.get(id), enabled: Boolean(id) && id !== "_" });
-  if (contract.isLoading) return <p className="text-sm text-slate-600">Se încarcă contractul...</p>;
-  if (contract.isError || !contract.data) return <p className="text-sm text-slate-600">Contract negăsit sau eroare la încărcare.</p>;
+  const blocked = gateReads(Boolean(id) && id !== "_" ? [contract] : [], { fallback: "Contract negăsit sau eroare la încărcare.", loading: <p className="text-sm text-slate-600">Se încarcă contractul...</p>, notFound: <p className="text-sm text-slate-600">Contract negăsit sau eroare la încărcare.</p> });
+  if (blocked !== null) return <>{blocked}</>;
+  if (!contract.data) return <p className="text-sm text-slate-600">Contract negăsit sau eroare la încărcare.</p>;
   return <ContractEdit key={id} initial={contract.data} />;
 }
 

@@ -5,6 +5,7 @@ import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { FileText, Link2, Ban, Pencil, PenLine, Plus, Send, Trash2, Upload } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton, secondaryButton } from "@/components/documents/form-classes";
@@ -187,7 +188,7 @@ export function ContractsPage() {
       <header className="flex flex-wrap items-start justify-between gap-3">
         <div>
           <h1 className="text-2xl font-semibold text-slate-900">{inTrash ? "Contracte — Coș" : "Contracte"}</h1>
-          <p className="text-sm text-slate-600">{contractCountText(total, inTrash)}</p>
+          <p className="text-sm text-slate-600">{list.data ? contractCountText(total, inTrash) : " "}</p>
         </div>
         <div className="flex flex-wrap gap-2">
           {canDelete ? (
@@ -230,7 +231,7 @@ export function ContractsPage() {
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după număr, nume sau client..." label="Caută contracte" />
 
       {list.isError ? (
-        <p className="rounded-md bg-red-50 p-3 text-sm text-red-800">Eroare: {errorText(list.error, "Necunoscută")}</p>
+        <ReadFailure lead="Eroare: " error={list.error} fallback="Necunoscută" onRetry={() => list.refetch()} />
       ) : null}
 
       {/* The eight columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
@@ -319,7 +320,7 @@ export function ContractsPage() {
         ))}
       </ul>
 
-      <Pagination page={page} perPage={perPage} total={total} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
 
       {scanOpen ? <ScannedContractDialog open={scanOpen} onClose={() => setScanOpen(false)} clients={clients.data?.items ?? []} onUploaded={() => void reload()} /> : null}
       {signing ? <ContractSigningDialog

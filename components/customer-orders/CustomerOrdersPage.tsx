@@ -2,6 +2,7 @@
 
 import { useMemo, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { BulkActionBar, SelectAllBox, bulkSummary, runBulk, useBulkSelection } from "@/components/bulk";
@@ -165,9 +166,7 @@ export function CustomerOrdersPage() {
       </BulkActionBar>
 
       {orders.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(orders.error, "Eroare.")}
-        </p>
+        <ReadFailure error={orders.error} fallback="Eroare." onRetry={() => orders.refetch()} />
       ) : orders.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (

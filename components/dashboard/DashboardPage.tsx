@@ -3,6 +3,7 @@
 import { useState, type ReactNode } from "react";
 import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { ChevronRight, Pin } from "lucide-react";
 import { agendaApi } from "@/lib/api/agenda";
 import { dashboardApi, type DashboardSummary, type DashboardTimelinePoint } from "@/lib/api/dashboard";
@@ -107,7 +108,7 @@ export function DashboardPage() {
   });
 
   if (summary.isPending) return <p className="py-16 text-center text-sm text-slate-500">Se încarcă...</p>;
-  if (summary.isError || !summary.data) return <p className="py-16 text-center text-sm text-red-600">Eroare la încărcare dashboard.</p>;
+  if (summary.isError || !summary.data) return <ReadFailure error={null} fallback="Eroare la încărcare dashboard." onRetry={() => summary.refetch()} className="my-16" />;
 
   const s = summary.data;
   const f = dashboardFigures(s);

@@ -2,6 +2,7 @@
 
 import { useCallback, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Check, Copy, Plus, RefreshCw, Send } from "lucide-react";
 import { toast } from "sonner";
 import { AccountingShell } from "@/components/accounting/common";
@@ -117,9 +118,7 @@ export function DocviaLinksPage() {
         {links.isLoading ? (
           <p className="text-sm text-slate-500"> Se încarcă linkurile…</p>
         ) : links.isError ? (
-          <p role="alert" className="text-sm text-red-700">
-            {errorText(links.error, "Nu am putut încărca linkurile.")}
-          </p>
+          <ReadFailure error={links.error} fallback="Nu am putut încărca linkurile." onRetry={() => links.refetch()} />
         ) : rows.length === 0 ? (
           <p className="text-sm text-slate-600">Creează primul link pentru contabilul tău — setezi o dată emailul, telefonul și protecția, apoi totul merge automat.</p>
         ) : (

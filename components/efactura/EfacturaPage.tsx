@@ -3,6 +3,7 @@
 import { useMemo, useState } from "react";
 import Link from "next/link";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { RefreshCw } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
@@ -117,9 +118,7 @@ export function EfacturaPage() {
       {list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă facturile…</p>
       ) : list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea facturilor.
-        </p>
+        <ReadFailure error={null} fallback="Eroare la încărcarea facturilor." onRetry={() => list.refetch()} />
       ) : (list.data?.items ?? []).length === 0 ? (
         <p className="rounded-xl border border-dashed border-slate-300 p-8 text-center text-sm text-slate-600">
           Nicio factură încă. Facturile emise din Vânzări apar aici cu statusul lor e-Factura, de unde le poți trimite la ANAF.

@@ -258,7 +258,7 @@ export function ETransportPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
     </AccountingShell>

@@ -3,6 +3,7 @@
 import { useState } from "react";
 import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { AlertTriangle, Cake, Clock, FileText, FileWarning, FolderOpen, Pencil, Plus, UserCheck, UserPlus, UserX } from "lucide-react";
 import { primaryButton } from "@/components/documents/form-classes";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
@@ -100,9 +101,7 @@ export function EmployeesPage() {
       {employees.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : employees.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea angajaților.
-        </p>
+        <ReadFailure error={null} fallback="Eroare la încărcarea angajaților." onRetry={() => employees.refetch()} />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun angajat găsit. Apasă „Adaugă angajat” sus.</p>
       ) : (

@@ -2,6 +2,7 @@
 
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import { inputClass, labelClass } from "@/components/documents/form-classes";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { ListTable } from "@/components/ui/list-table";
@@ -88,7 +89,9 @@ export function MedicalLeavePage() {
             )}
           </section>
         </div>
-      ) : null}
+      ) : (
+        gateReads([summary])
+      )}
     </div>
   );
 }

@@ -2,6 +2,7 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Calculator, FileDown, LoaderCircle } from "lucide-react";
 import { primaryButton } from "@/components/documents/form-classes";
 import { DroppedFields, ListTable, wideColumn } from "@/components/ui/list-table";
@@ -66,9 +67,7 @@ export function PayrollPage() {
       {sheet.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : sheet.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea statului de plată.
-        </p>
+        <ReadFailure error={null} fallback="Eroare la încărcarea statului de plată." onRetry={() => sheet.refetch()} />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">
           Nicio salarizare pentru {monthName} {period.year}. Apasă „Calculează salarii&quot;.

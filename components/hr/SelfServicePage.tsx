@@ -14,7 +14,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { MONTH_NAMES, roAmount } from "@/lib/hr/rules";
 import { PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { ReadFailure, failedRead, gateReads } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, gateReads, type GatedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const OWN_STATUS_COLORS: Record<string, string> = {
@@ -75,6 +75,8 @@ export function SelfServicePage() {
   };
 
   const me = profile.data;
+  // Without the profile these are never asked: its failure above says why they are empty.
+  const sectionGate = (read: GatedRead) => (failedRead(profile) ? <></> : gateReads([read]));
   return (
     <div className="space-y-4">
       <PageTitle title="Contul meu" subtitle="Datele tale de angajat — fluturași, concedii și documente." />
@@ -104,7 +106,7 @@ export function SelfServicePage() {
       <div className="grid gap-4 lg:grid-cols-2">
         <section aria-label="Fluturașii mei" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
           <h2 className="font-semibold text-slate-900">Fluturașii mei</h2>
-          {gateReads([payslips]) ??
+          {sectionGate(payslips) ??
             ((payslips.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Niciun fluturaș disponibil încă.</p>
           ) : (
@@ -130,7 +132,7 @@ export function SelfServicePage() {
               <Plus className="h-3.5 w-3.5" aria-hidden /> Cerere
             </button>
           </div>
-          {gateReads([leaves]) ??
+          {sectionGate(leaves) ??
             ((leaves.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Nicio cerere depusă.</p>
           ) : (
@@ -150,7 +152,7 @@ export function SelfServicePage() {
       </div>
       <section aria-label="Documentele mele" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
         <h2 className="font-semibold text-slate-900">Documentele mele</h2>
-        {gateReads([documents]) ??
+        {sectionGate(documents) ??
           ((documents.data ?? []).length === 0 ? (
           <p className="text-sm text-slate-500">Niciun document în dosar.</p>
         ) : (

@@ -5,6 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { hrApi } from "@/lib/api/hr";
+import { gateReads } from "@/components/ui/read-gate";
 import { PageTitle, useCompanyId } from "./hr-ui";
 import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
 
@@ -50,7 +51,7 @@ export function StructurePage() {
               <Plus className="h-4 w-4" aria-hidden />
             </button>
           </div>
-          {(departments.data ?? []).length === 0 ? (
+          {gateReads([departments, employees]) ?? ((departments.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Niciun departament.</p>
           ) : (
             <ul className="divide-y divide-slate-100">
@@ -82,7 +83,7 @@ export function StructurePage() {
                 </li>
               ))}
             </ul>
-          )}
+          ))}
         </section>
         <section aria-label="Posturi" className="space-y-3 rounded-xl border border-slate-200 bg-white p-4">
           <h2 className="font-semibold text-slate-900">Posturi (funcții)</h2>
@@ -93,7 +94,7 @@ export function StructurePage() {
               <Plus className="h-4 w-4" aria-hidden />
             </button>
           </div>
-          {(positions.data ?? []).length === 0 ? (
+          {gateReads([positions]) ?? ((positions.data ?? []).length === 0 ? (
             <p className="text-sm text-slate-500">Niciun post.</p>
           ) : (
             <ul className="divide-y divide-slate-100">
@@ -109,7 +110,7 @@ export function StructurePage() {
                 </li>
               ))}
             </ul>
-          )}
+          ))}
         </section>
       </div>
     </div>

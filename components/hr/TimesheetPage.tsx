@@ -2,6 +2,7 @@
 
 import { useEffect, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Check, LoaderCircle, Save } from "lucide-react";
 import { ListTable } from "@/components/ui/list-table";
 import { hrApi, type TimesheetRow } from "@/lib/api/hr";
@@ -93,9 +94,7 @@ export function TimesheetPage() {
       {sheet.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : sheet.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea pontajului.
-        </p>
+        <ReadFailure error={null} fallback="Eroare la încărcarea pontajului." onRetry={() => sheet.refetch()} />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-500">
           Niciun angajat de pontat pentru {MONTH_NAMES[period.month - 1]} {period.year}.

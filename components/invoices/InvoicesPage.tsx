@@ -5,13 +5,13 @@ import { useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import Link from "next/link";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Plus, Repeat } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
 import { BulkActionBar, bulkSummary, runBulk, useBulkSelection } from "@/components/bulk";
 import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
 import { Pagination } from "@/components/ui/pagination";
-import { ApiError } from "@/lib/api/api-error";
 import { clientsApi } from "@/lib/api/clients";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
@@ -361,9 +361,7 @@ export function InvoicesPage() {
       </BulkActionBar>
 
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea facturilor: {list.error instanceof ApiError ? list.error.detail : "Necunoscută"}
-        </p>
+        <ReadFailure lead="Eroare la încărcarea facturilor: " error={list.error} fallback="Necunoscută" onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă facturile…</p>
       ) : (
@@ -377,7 +375,7 @@ export function InvoicesPage() {
             onAction={onAction}
             collections
           />
-          <Pagination page={page} perPage={perPage} total={total} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
 

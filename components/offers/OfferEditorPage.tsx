@@ -248,7 +248,7 @@ export function OfferEditorPage() {
   const headerNumber = offer.data?.number ?? "";
   const total = useMemo(() => money2(offer.data?.total, offer.data?.currency), [offer.data?.total, offer.data?.currency]);
 
-  if (offer.isError) return <p role="alert" className="text-sm text-red-700">Eroare la încărcarea ofertei.</p>;
+  if (offer.isError) return <ReadFailure error={null} fallback="Eroare la încărcarea ofertei." onRetry={() => offer.refetch()} />;
   if (!offer.data || !fields) return <p className="text-sm text-slate-500">Se încarcă oferta…</p>;
   const data = offer.data;
 

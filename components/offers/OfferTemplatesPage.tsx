@@ -4,6 +4,7 @@ import { useState } from "react";
 import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { ArrowLeft, Plus } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton } from "@/components/documents/form-classes";
@@ -49,9 +50,7 @@ export function OfferTemplatesPage() {
       {templates.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă șabloanele…</p>
       ) : templates.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea șabloanelor.
-        </p>
+        <ReadFailure error={null} fallback="Eroare la încărcarea șabloanelor." onRetry={() => templates.refetch()} />
       ) : list.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun șablon. Creează primul tău șablon ca să poți reutiliza structuri uzuale.</p>
       ) : (

@@ -5,6 +5,7 @@ import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useRouter } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { LayoutTemplate, Plus } from "lucide-react";
 import { toast } from "sonner";
 import { BulkActionBar, SelectAllBox, bulkSummary, runBulk, useBulkSelection } from "@/components/bulk";
@@ -12,7 +13,6 @@ import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { clientsApi, clientsPickerQueryKey } from "@/lib/api/clients";
-import { errorText } from "@/lib/api/error-text";
 import { offersApi, offersQueryKey, type Offer } from "@/lib/api/offers";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
@@ -139,9 +139,7 @@ export function OffersPage() {
       </BulkActionBar>
 
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea ofertelor: {errorText(list.error, "Necunoscută")}
-        </p>
+        <ReadFailure lead="Eroare la încărcarea ofertelor: " error={list.error} fallback="Necunoscută" onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă ofertele…</p>
       ) : (
@@ -190,7 +188,7 @@ export function OffersPage() {
               </tr>
             ))}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
 

@@ -2,6 +2,7 @@
 
 import { type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Loader2 } from "lucide-react";
 import { buttonClass } from "@/components/purchases/page-parts";
 import { errorText } from "@/lib/api/error-text";
@@ -41,9 +42,7 @@ export function ModuleSwitch({
     );
   if (query.isError)
     return (
-      <p role="alert" className="text-sm text-red-700">
-        {errorText(query.error, "Eroare.")}
-      </p>
+      <ReadFailure error={query.error} fallback="Eroare." onRetry={() => query.refetch()} />
     );
   if (query.data?.enabled) return <>{children}</>;
   const activate = async () => {

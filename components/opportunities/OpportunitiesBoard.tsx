@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState } from "react";
 import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Plus } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
@@ -175,9 +176,7 @@ export function OpportunitiesBoard() {
       ) : null}
 
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcare.")}
-        </p>
+        <ReadFailure error={list.error} fallback="Eroare la încărcare." onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : narrow ? (

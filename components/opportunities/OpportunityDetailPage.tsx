@@ -18,7 +18,7 @@ import { safeInternalTarget } from "@/lib/auth/safe-next";
 import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { partyName } from "./OpportunityCard";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
 
@@ -62,19 +62,19 @@ export function OpportunityDetailPage() {
       ),
     );
 
-  if (!valid || opportunity.isError) {
-    return (
-      <div className="space-y-2">
-        <p role="alert" className="text-sm text-slate-700">
-          Oportunitatea nu a fost găsită.
-        </p>
-        <Link href="/oportunitati" className="text-sm font-medium text-indigo-700 hover:underline">
-          Înapoi la oportunități
-        </Link>
-      </div>
-    );
-  }
-  if (!opportunity.data) return <p className="text-sm text-slate-500">Se încarcă…</p>;
+  const notFound = (
+    <div className="space-y-2">
+      <p role="alert" className="text-sm text-slate-700">
+        Oportunitatea nu a fost găsită.
+      </p>
+      <Link href="/oportunitati" className="text-sm font-medium text-indigo-700 hover:underline">
+        Înapoi la oportunități
+      </Link>
+    </div>
+  );
+  if (!valid) return notFound;
+  const blocked = gateReads([opportunity], { loading: <p className="text-sm text-slate-500">Se încarcă…</p>, notFound });
+  if (blocked !== null || !opportunity.data) return blocked;
   const o = opportunity.data;
   const h = health.data;
 
@@ -246,7 +246,9 @@ export function OpportunityDetailPage() {
               ))}
             </ul>
           </section>
-        ) : null}
+        ) : (
+          gateReads([health], { loading: null })
+        )}
 
         <section aria-label="Rezumat AI" className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
           <div className="flex items-center justify-between">
@@ -270,7 +272,9 @@ export function OpportunityDetailPage() {
 
       <section aria-label="Comentarii" className="space-y-3 rounded-xl border border-slate-200 bg-white p-4">
         <h2 className="text-sm font-semibold text-slate-800">Comentarii</h2>
-        {(comments.data ?? []).length === 0 ? (
+        {failedRead(comments) ? (
+          <ReadFailure error={comments.error} onRetry={() => comments.refetch()} />
+        ) : (comments.data ?? []).length === 0 ? (
           <p className="text-sm text-slate-500">Niciun comentariu încă.</p>
         ) : (
           <ul className="space-y-2">

@@ -133,9 +133,7 @@ export function BankTransactionsPage() {
       {list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea tranzacțiilor.")}
-        </p>
+        <ReadFailure error={list.error} fallback="Eroare la încărcarea tranzacțiilor." onRetry={() => list.refetch()} />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-600">
           {`Nicio tranzacție${status ? " cu acest filtru" : ""}. Apasă `}

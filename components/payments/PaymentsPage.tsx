@@ -4,6 +4,7 @@ import { labelOf } from "@/lib/format/own-key";
 import { useMemo, useState } from "react";
 import Link from "next/link";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { toast } from "sonner";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -146,7 +147,7 @@ export function PaymentsPage() {
         ].map(([label, value, color]) => (
           <div key={label} className="rounded-xl border border-slate-200 bg-white p-3">
             <p className="text-xs text-slate-500">{label}</p>
-            <p className={`text-lg font-semibold ${color}`}>{`${value} RON`}</p>
+            <p className={`text-lg font-semibold ${color}`}>{list.data ? `${value} RON` : "…"}</p>
           </div>
         ))}
       </div>
@@ -154,9 +155,7 @@ export function PaymentsPage() {
       {list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă plățile...</p>
       ) : list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Eroare la încărcarea plăților.
-        </p>
+        <ReadFailure error={list.error} fallback="Eroare la încărcarea plăților." onRetry={() => list.refetch()} />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-600">
           Nicio plată găsită cu filtrele curente. Adaugă încasări din pagina Facturi → acțiunea &quot;Încasează plată&quot;.
@@ -216,7 +215,7 @@ export function PaymentsPage() {
           </ListTable>
         </>
       )}
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
     </div>
   );
 }

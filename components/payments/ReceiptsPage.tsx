@@ -3,6 +3,7 @@
 import { labelOf } from "@/lib/format/own-key";
 import { useMemo, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { toast } from "sonner";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
@@ -111,7 +112,7 @@ export function ReceiptsPage() {
         ].map(([label, value]) => (
           <div key={label} className="rounded-xl border border-slate-200 bg-white p-3">
             <p className="text-xs text-slate-500">{label}</p>
-            <p className="text-lg font-semibold text-slate-900">{value}</p>
+            <p className="text-lg font-semibold text-slate-900">{list.data ? value : "…"}</p>
           </div>
         ))}
       </div>
@@ -119,9 +120,7 @@ export function ReceiptsPage() {
       {list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă...</p>
       ) : list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcare.")}
-        </p>
+        <ReadFailure error={list.error} fallback="Eroare la încărcare." onRetry={() => list.refetch()} />
       ) : rows.length === 0 ? (
         <p className="text-sm text-slate-600">
           {onlyMissing
@@ -187,7 +186,7 @@ export function ReceiptsPage() {
           ))}
         </ListTable>
       )}
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
     </div>
   );
 }

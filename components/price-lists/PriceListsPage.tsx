@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
+import { gateReads } from "@/components/ui/read-gate";
 import { ListTable } from "@/components/ui/list-table";
 import { priceListsApi, type PriceList } from "@/lib/api/price-lists";
 import { productsApi } from "@/lib/api/products";
@@ -53,21 +54,23 @@ export function PriceListsPage() {
       <div className="grid gap-4 md:grid-cols-[18rem_minmax(0,1fr)]">
         <section aria-label="Liste" className="space-y-3 rounded-xl border border-slate-200 bg-white p-4">
           <h2 className="text-sm font-semibold text-slate-800">Liste</h2>
-          <ul className="space-y-1">
-            {(lists.data ?? []).map((l) => (
-              <li key={l.id}>
-                <button
-                  type="button"
-                  aria-pressed={chosen?.id === l.id}
-                  onClick={() => setChosen(l)}
-                  className={`flex w-full items-center justify-between rounded-md px-2 py-1.5 text-left text-sm ${chosen?.id === l.id ? "bg-slate-900 text-white" : "hover:bg-slate-100"}`}
-                >
-                  <span>{l.name}</span>
-                  <span className="text-xs opacity-70">{l.items ?? 0} produse</span>
-                </button>
-              </li>
-            ))}
-          </ul>
+          {gateReads([lists]) ?? (
+            <ul className="space-y-1">
+              {(lists.data ?? []).map((l) => (
+                <li key={l.id}>
+                  <button
+                    type="button"
+                    aria-pressed={chosen?.id === l.id}
+                    onClick={() => setChosen(l)}
+                    className={`flex w-full items-center justify-between rounded-md px-2 py-1.5 text-left text-sm ${chosen?.id === l.id ? "bg-slate-900 text-white" : "hover:bg-slate-100"}`}
+                  >
+                    <span>{l.name}</span>
+                    <span className="text-xs opacity-70">{l.items ?? 0} produse</span>
+                  </button>
+                </li>
+              ))}
+            </ul>
+          )}
           <form
             className="flex gap-2"
             onSubmit={(e) => {
@@ -87,20 +90,21 @@ export function PriceListsPage() {
           {!chosen ? (
             <p className="text-sm text-slate-500">Selectați o listă.</p>
           ) : (
-            <>
-              <form
-                className="grid gap-2 sm:grid-cols-[1fr_8rem_auto]"
-                onSubmit={(e) => {
-                  e.preventDefault();
-                  void setItem();
-                }}
-              >
-                <select aria-label="Produs" value={productId} onChange={(e) => setProductId(e.target.value)} className={inputClass}>
-                  <option value="">— Produs —</option>
-                  {(products.data?.items ?? []).map((p) => (
-                    <option key={p.id} value={p.id}>
-                      {p.name}
-                    </option>
+            gateReads([entries, products]) ?? (
+              <>
+                <form
+                  className="grid gap-2 sm:grid-cols-[1fr_8rem_auto]"
+                  onSubmit={(e) => {
+                    e.preventDefault();
+                    void setItem();
+                  }}
+                >
+                  <select aria-label="Produs" value={productId} onChange={(e) => setProductId(e.target.value)} className={inputClass}>
+                    <option value="">— Produs —</option>
+                    {(products.data?.items ?? []).map((p) => (
+                      <option key={p.id} value={p.id}>
+                        {p.name}
+                      </option>
                   ))}
                 </select>
                 <input aria-label="Preț" placeholder="Preț" type="number" min={0} step="0.01" value={price} onChange={(e) => setPrice(e.target.value)} className={inputClass} />
@@ -121,6 +125,7 @@ export function PriceListsPage() {
                 </ListTable>
               )}
             </>
+            )
           )}
         </section>
       </div>

@@ -11,6 +11,7 @@ import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { Badge, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { LoadingSpinner } from "@/components/layout/spinner";
+import { gateReads } from "@/components/ui/read-gate";
 import { errorText } from "@/lib/api/error-text";
 import {
   billingModeLabels,
@@ -79,19 +80,19 @@ export function ProjectBoardPage() {
     }
   };
 
-  if (!valid || project.isError) {
-    return (
-      <div className="space-y-2">
-        <p role="alert" className="text-sm text-slate-700">
-          Proiectul nu a fost găsit.
-        </p>
-        <Link href="/proiecte" className="text-sm font-medium text-indigo-700 hover:underline">
-          Proiecte
-        </Link>
-      </div>
-    );
-  }
-  if (!project.data) return <LoadingSpinner />;
+  const notFound = (
+    <div className="space-y-2">
+      <p role="alert" className="text-sm text-slate-700">
+        Proiectul nu a fost găsit.
+      </p>
+      <Link href="/proiecte" className="text-sm font-medium text-indigo-700 hover:underline">
+        Proiecte
+      </Link>
+    </div>
+  );
+  if (!valid) return notFound;
+  const blocked = gateReads([project], { loading: <LoadingSpinner />, notFound });
+  if (blocked !== null || !project.data) return blocked;
   const p = project.data;
   const team = users.data ?? [];
 
@@ -117,7 +118,7 @@ export function ProjectBoardPage() {
         </button>
       </header>
 
-      <TeamRow project={p} users={team} change={change} />
+      {users.data ? <TeamRow project={p} users={team} change={change} /> : null}
 
       <section aria-label="Progres" className="space-y-1 rounded-xl border border-slate-200 bg-white p-4 text-sm">
         <div className="flex justify-between text-slate-700">
@@ -133,7 +134,7 @@ export function ProjectBoardPage() {
 
       <BillingBox project={p} rates={rates.data ?? []} refresh={refresh} onRatesChanged={() => void queryClient.invalidateQueries({ queryKey: ["project-member-rates", companyId, id] })} />
 
-      <TaskBoard project={p} tasks={tasks.data ?? []} users={team} change={change} />
+      {gateReads([tasks, users]) ?? <TaskBoard project={p} tasks={tasks.data ?? []} users={team} change={change} />}
 
       <div className="grid gap-4 lg:grid-cols-2">
         <RelatedLinksPanel entityType="project" entityId={p.id} />

@@ -2,8 +2,8 @@
 
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { ListTable } from "@/components/ui/list-table";
-import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { useAuthStore } from "@/lib/auth/store";
 import { localToday } from "@/lib/invoices/display-dates";
@@ -42,7 +42,7 @@ export function SgrReportPage() {
             </Field>
           </div>
           {report.isError ? (
-            <LoadError error={report.error} fallback="Eroare la încărcarea raportului." />
+            <LoadError error={report.error} onRetry={() => report.refetch()} fallback="Eroare la încărcarea raportului." />
           ) : data ? (
             <>
               <div className="rounded-xl border border-slate-200 bg-white p-4">
@@ -84,9 +84,7 @@ export function ReplenishmentPage() {
       {companyId === null ? (
         <p className="text-sm text-slate-600">{NO_COMPANY}</p>
       ) : report.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(report.error, "Eroare la încărcarea raportului.")}
-        </p>
+        <ReadFailure error={report.error} fallback="Eroare la încărcarea raportului." onRetry={() => report.refetch()} />
       ) : data ? (
         <>
           <p className="text-sm font-medium text-slate-800">

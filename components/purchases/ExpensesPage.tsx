@@ -155,7 +155,7 @@ export function ExpensesPage() {
         }}
       />
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea cheltuielilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea cheltuielilor." />
       ) : (
         <>
           {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
@@ -204,7 +204,7 @@ export function ExpensesPage() {
               </div>
             ))}
           </div>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {form !== null ? <ExpenseFormDialog key={form === "new" ? "new" : form.id} expense={form === "new" ? null : form} onClose={() => setForm(null)} /> : null}

@@ -242,7 +242,7 @@ export function NirPage() {
       </PageHeader>
       <SearchField value={typed} onChange={setTyped} placeholder="Caută după număr NIR sau document însoțitor..." label="Caută NIR" className="relative block max-w-xl" />
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea NIR-urilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea NIR-urilor." />
       ) : (
         <>
           <div className="hidden md:block">
@@ -303,7 +303,7 @@ export function NirPage() {
               </div>
             ))}
           </div>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {creating ? <NewReceiptDialog onClose={() => setCreating(false)} /> : null}

@@ -166,7 +166,7 @@ export function ProductsPage() {
         </div>
       </div>
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea catalogului." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea catalogului." />
       ) : (
         <>
           <ListTable headers={["Cod", "Nume", "Tip", "UM", "Preț vânzare", "TVA%", "Stoc total", "Status", "Acțiuni"]}>
@@ -201,7 +201,7 @@ export function ProductsPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {form !== null ? <ProductForm key={form === "new" ? "new" : form.id} product={form === "new" ? null : form} onClose={() => setForm(null)} /> : null}

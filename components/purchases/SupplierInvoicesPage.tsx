@@ -177,7 +177,7 @@ export function SupplierInvoicesPage() {
       </div>
 
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea facturilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea facturilor." />
       ) : (
         <>
           {/* The columns fit from the extra-large breakpoint on; smaller windows get the cards. */}
@@ -225,7 +225,7 @@ export function SupplierInvoicesPage() {
               </div>
             ))}
           </div>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {previewId !== null ? <SupplierInvoicePreview invoiceId={previewId} onClose={() => setPreviewId(null)} /> : null}

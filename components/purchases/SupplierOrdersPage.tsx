@@ -119,7 +119,7 @@ export function SupplierOrdersPage() {
         />
       ) : null}
       {orders.isError ? (
-        <LoadError error={orders.error} fallback="Eroare la încărcarea comenzilor." />
+        <LoadError error={orders.error} onRetry={() => orders.refetch()} fallback="Eroare la încărcarea comenzilor." />
       ) : (
         <ListTable headers={["Nr.", "Furnizor", "Data", "Status", "Total", "Acțiuni"]}>
           {failedRead(orders) ? null : orders.isLoading ? (

@@ -2,6 +2,7 @@
 
 import { useDeferredValue, useState } from "react";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
@@ -10,7 +11,6 @@ import { SearchField } from "@/components/ui/search-field";
 import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { ApiError } from "@/lib/api/api-error";
 import { companyLookupApi } from "@/lib/api/company-lookup";
-import { errorText } from "@/lib/api/error-text";
 import { suppliersApi, type Supplier, type SupplierWrite } from "@/lib/api/suppliers";
 import { useAuthStore } from "@/lib/auth/store";
 import { applyLookup, canLookupCui, canSaveSupplier, localityText, lookupToast, supplierBody, supplierFormValues } from "@/lib/purchases/supplier-form";
@@ -155,9 +155,7 @@ export function SuppliersPage() {
       {list.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă...</p>
       ) : list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Eroare la încărcarea furnizorilor.")}
-        </p>
+        <ReadFailure error={list.error} fallback="Eroare la încărcarea furnizorilor." onRetry={() => list.refetch()} />
       ) : (
         <>
           <ListTable headers={["Nume", "CUI", "Contact", "Localitate", "IBAN", "Status", ""]} wideHeaders={["IBAN"]}>
@@ -197,7 +195,7 @@ export function SuppliersPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
     </div>

@@ -2,9 +2,9 @@
 
 import { useDeferredValue, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { inputClass, labelClass } from "@/components/documents/form-classes";
 import { ListTable } from "@/components/ui/list-table";
-import { errorText } from "@/lib/api/error-text";
 import { salesAgentsApi } from "@/lib/api/sales-agents";
 import { useAuthStore } from "@/lib/auth/store";
 
@@ -55,9 +55,7 @@ export function SalesAgentsPage() {
         </div>
       </div>
       {report.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(report.error, "Eroare.")}
-        </p>
+        <ReadFailure error={report.error} fallback="Eroare." onRetry={() => report.refetch()} />
       ) : report.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (

@@ -4,6 +4,7 @@ import { builtFileName } from "@/lib/documents/file-name";
 import { useDeferredValue, useState } from "react";
 import { useRouter } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Plus } from "lucide-react";
 import { copyPublicLink } from "@/components/invoices/copy-public-link";
 import { sendDocumentSms } from "@/components/invoices/send-document-sms";
@@ -11,7 +12,6 @@ import { ListTable } from "@/components/ui/list-table";
 import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
-import { ApiError } from "@/lib/api/api-error";
 import { clientsApi } from "@/lib/api/clients";
 import { downloadAuthenticatedFile } from "@/lib/api/downloads";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
@@ -206,10 +206,7 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
       ) : null}
       <SearchField value={typed} onChange={setTyped} placeholder={t.search} label={`Caută ${t.title.toLowerCase()}`} className="relative block max-w-xl" />
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {t.loadError}
-          {list.error instanceof ApiError ? list.error.detail : "Necunoscută"}
-        </p>
+        <ReadFailure lead={t.loadError} error={list.error} fallback="Necunoscută" onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : (
@@ -235,7 +232,7 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
           ))}
         </ListTable>
       )}
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {previewing && DocumentPreview ? (
         <DocumentPreview invoice={previewing} onClose={() => setPreviewing(null)} onDownload={() => void download(previewing)} />
       ) : null}

@@ -162,7 +162,7 @@ export function LotsPage() {
         <input type="checkbox" checked={onlyInStock} onChange={(e) => setOnlyInStock(e.target.checked)} /> Doar loturi cu stoc &gt; 0
       </label>
       {lots.isError ? (
-        <LoadError error={lots.error} fallback="Eroare la încărcarea loturilor." />
+        <LoadError error={lots.error} onRetry={() => lots.refetch()} fallback="Eroare la încărcarea loturilor." />
       ) : (
         <ListTable headers={["Produs", "Lot/Serie", "Cantitate", "Expiră", "Furnizor", "Stare", ""]}>
           {failedRead(lots) ? null : lots.isLoading ? (

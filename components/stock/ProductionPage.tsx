@@ -20,7 +20,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formNumber } from "@/lib/purchases/product-form";
 import { ingredientText, lei, recipeCardLines, unitChoices } from "@/lib/stock/production-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const orderTones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "red" };
@@ -450,10 +450,10 @@ export function ProductionPage() {
       {tab === "orders" ? (
         <>
           <ListTable headers={["Nr", "Rețetă", "Cantitate", "Din gestiune", "În gestiune", "Status", "Acțiuni"]}>
-            {orders.isLoading ? (
+            {failedRead(orders) ? (
+              <ReadFailureRow span={7} read={orders} />
+            ) : orders.isLoading ? (
               <EmptyRow span={7}>Se încarcă…</EmptyRow>
-            ) : orders.isError ? (
-              <EmptyRow span={7}>{errorText(orders.error, "Eroare.")}</EmptyRow>
             ) : orderRows.length === 0 ? (
               <EmptyRow span={7}>Nicio comandă de producție.</EmptyRow>
             ) : (
@@ -483,7 +483,7 @@ export function ProductionPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={ordersPage.page} perPage={ordersPage.perPage} total={orders.data?.count ?? 0} onPageChange={ordersPage.setPage} onPerPageChange={ordersPage.setPerPage} />
+          <Pagination page={ordersPage.page} perPage={ordersPage.perPage} total={orders.data?.count} onPageChange={ordersPage.setPage} onPerPageChange={ordersPage.setPerPage} />
         </>
       ) : (
         <>
@@ -500,7 +500,7 @@ export function ProductionPage() {
               ))}
             </div>
           )}
-          <Pagination page={recipesPage.page} perPage={recipesPage.perPage} total={recipes.data?.count ?? 0} onPageChange={recipesPage.setPage} onPerPageChange={recipesPage.setPerPage} />
+          <Pagination page={recipesPage.page} perPage={recipesPage.perPage} total={recipes.data?.count} onPageChange={recipesPage.setPage} onPerPageChange={recipesPage.setPerPage} />
         </>
       )}
       {recipeForm !== null ? <RecipeForm key={recipeForm === "new" ? "new" : recipeForm.id} recipe={recipeForm === "new" ? null : recipeForm} units={unitList} onClose={() => setRecipeForm(null)} /> : null}

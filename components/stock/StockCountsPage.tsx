@@ -263,7 +263,7 @@ export function StockCountsPage() {
         </button>
       </PageHeader>
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea inventarierilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea inventarierilor." />
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Gestiune", "Linii", "Status", ""]}>
@@ -290,7 +290,7 @@ export function StockCountsPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {dialog === "new" ? (

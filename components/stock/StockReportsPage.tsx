@@ -6,7 +6,6 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { cellClass, EmptyRow, PageHeader, LoadError } from "@/components/purchases/page-parts";
 import { ListTable } from "@/components/ui/list-table";
 import { Pagination } from "@/components/ui/pagination";
-import { errorText } from "@/lib/api/error-text";
 import { productsApi } from "@/lib/api/products";
 import { stockMovementsApi, stockMovementTypeLabels, type StockMovementType } from "@/lib/api/stock-movements";
 import { warehousesApi } from "@/lib/api/warehouses";
@@ -14,7 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { leiText, movementQuantity, movementTones, roQuantity } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { failedRead } from "@/components/ui/read-gate";
+import { failedRead, ReadFailure } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "card" | "alerts" | "value";
@@ -68,7 +67,7 @@ function StockCard({ companyId }: { companyId: unknown }) {
         </select>
       </div>
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea mișcărilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea mișcărilor." />
       ) : (
         <>
           <ListTable headers={["Data", "Tip", "Produs", "Gestiune", "Cantitate", "Preț unitar", "Referință"]}>
@@ -97,7 +96,7 @@ function StockCard({ companyId }: { companyId: unknown }) {
               })
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
     </div>
@@ -108,9 +107,7 @@ function Alerts({ companyId }: { companyId: unknown }) {
   const alerts = useQuery({ queryKey: ["stoc-alerte", companyId], queryFn: () => stockMovementsApi.alerts(), staleTime: 30_000 });
   const rows = alerts.data ?? [];
   return alerts.isError ? (
-    <p role="alert" className="text-sm text-red-700">
-      {errorText(alerts.error, "Eroare la încărcarea alertelor.")}
-    </p>
+    <ReadFailure error={alerts.error} fallback="Eroare la încărcarea alertelor." onRetry={() => alerts.refetch()} />
   ) : (
     <ListTable headers={["Cod", "Produs", "Stoc total", "Prag minim", "UM"]}>
       {failedRead(alerts) ? null : alerts.isLoading ? (
@@ -137,9 +134,7 @@ function Valuation({ companyId }: { companyId: unknown }) {
   const rows = value.data?.warehouses ?? [];
   if (value.isError)
     return (
-      <p role="alert" className="text-sm text-red-700">
-        {errorText(value.error, "Eroare la încărcarea valorii stocului.")}
-      </p>
+      <ReadFailure error={value.error} fallback="Eroare la încărcarea valorii stocului." onRetry={() => value.refetch()} />
     );
   return (
     <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">

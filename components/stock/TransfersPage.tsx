@@ -137,7 +137,7 @@ export function TransfersPage() {
         </button>
       </PageHeader>
       {list.isError ? (
-        <LoadError error={list.error} fallback="Eroare la încărcarea transferurilor." />
+        <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea transferurilor." />
       ) : (
         <>
           <ListTable headers={["Nr", "Data", "Din gestiune", "→", "În gestiune", "Linii", "Status"]}>
@@ -159,7 +159,7 @@ export function TransfersPage() {
               ))
             )}
           </ListTable>
-          <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+          <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
       {open ? <TransferDialog onClose={() => setOpen(false)} /> : null}

@@ -117,7 +117,7 @@ export function WarehousesPage() {
       </PageHeader>
 
       {warehouses.isError ? (
-        <LoadError error={warehouses.error} fallback="Eroare la încărcarea gestiunilor." />
+        <LoadError error={warehouses.error} onRetry={() => warehouses.refetch()} fallback="Eroare la încărcarea gestiunilor." />
       ) : warehouses.data && list.length === 0 ? (
         <p className="rounded-xl border border-dashed border-slate-300 p-6 text-center text-sm text-slate-600">Nu ai gestiuni definite încă. Creează prima pentru a începe să ții stoc.</p>
       ) : (
@@ -148,7 +148,7 @@ export function WarehousesPage() {
 
       <SearchField value={typed} onChange={setTyped} placeholder="Caută produs..." label="Caută în stocuri" className="relative block max-w-md" />
       {balances.isError ? (
-        <LoadError error={balances.error} fallback="Eroare la încărcarea stocurilor." />
+        <LoadError error={balances.error} onRetry={() => balances.refetch()} fallback="Eroare la încărcarea stocurilor." />
       ) : (
         <ListTable headers={["Gestiune", "Cod produs", "Produs", "Cantitate", "Preț mediu achiziție"]}>
           {failedRead(balances) ? null : balances.isLoading ? (

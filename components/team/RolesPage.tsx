@@ -9,6 +9,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { RoleEditorDialog } from "./RoleEditorDialog";
 import { saveAndTell } from "@/components/ui/use-save-action";
 import { SettingsPageHeader } from "@/components/settings/SettingsPageHeader";
+import { ReadGate } from "@/components/ui/read-gate";
 
 const button = "rounded-md border border-slate-300 bg-white px-2.5 py-1 text-sm text-slate-700 hover:bg-slate-50";
 
@@ -73,16 +74,18 @@ export function RolesPage() {
           </button>
         }
       />
-      {own.length > 0 ? (
+      <ReadGate reads={[roles]}>
+        {own.length > 0 ? (
+          <section className="space-y-2">
+            <h2 className="text-base font-semibold text-slate-900">Roluri proprii</h2>
+            {own.map(card)}
+          </section>
+        ) : null}
         <section className="space-y-2">
-          <h2 className="text-base font-semibold text-slate-900">Roluri proprii</h2>
-          {own.map(card)}
+          <h2 className="text-base font-semibold text-slate-900">Roluri de sistem (predefinite)</h2>
+          {system.map(card)}
         </section>
-      ) : null}
-      <section className="space-y-2">
-        <h2 className="text-base font-semibold text-slate-900">Roluri de sistem (predefinite)</h2>
-        {system.map(card)}
-      </section>
+      </ReadGate>
       <RoleEditorDialog
         open={editing !== undefined}
         role={editing ?? null}

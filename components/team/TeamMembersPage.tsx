@@ -2,10 +2,10 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { Check, Trash2, X } from "lucide-react";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
-import { errorText } from "@/lib/api/error-text";
 import { teamApi, teamQueryKeys, type TeamMember } from "@/lib/api/team";
 import { useAuthStore } from "@/lib/auth/store";
 import { roleFromPrompt, rolePromptText } from "@/lib/settings/team";
@@ -79,7 +79,7 @@ export function TeamMembersPage() {
       {members.isLoading ? (
         <p className="text-sm text-slate-600">Se încarcă utilizatorii…</p>
       ) : members.isError ? (
-        <p className="text-sm text-red-700">{`Eroare la încărcarea utilizatorilor: ${errorText(members.error, "Necunoscută")}`}</p>
+        <ReadFailure lead="Eroare la încărcarea utilizatorilor: " error={members.error} fallback="Necunoscută" onRetry={() => members.refetch()} />
       ) : list.length === 0 ? (
         <p className="text-sm text-slate-600">Doar tu ești în această firmă deocamdată. Invită colegi cu butonul de mai sus.</p>
       ) : (

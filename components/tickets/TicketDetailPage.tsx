@@ -9,6 +9,7 @@ import { inputClass, labelClass, primaryButton } from "@/components/documents/fo
 import { Badge, useCompanyId } from "@/components/hr/hr-ui";
 import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { LoadingSpinner } from "@/components/layout/spinner";
+import { gateReads } from "@/components/ui/read-gate";
 import { taskPriorityLabels } from "@/lib/api/projects";
 import { ticketStatusLabels, ticketTime, ticketsApi } from "@/lib/api/tickets";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
@@ -56,19 +57,19 @@ export function TicketDetailPage() {
     }
   };
 
-  if (!valid || ticket.isError) {
-    return (
-      <div className="space-y-2">
-        <p role="alert" className="text-sm text-slate-700">
-          Tichetul nu a fost găsit.
-        </p>
-        <Link href="/tichete" className="text-sm font-medium text-indigo-700 hover:underline">
-          Suport
-        </Link>
-      </div>
-    );
-  }
-  if (!ticket.data) return <LoadingSpinner />;
+  const notFound = (
+    <div className="space-y-2">
+      <p role="alert" className="text-sm text-slate-700">
+        Tichetul nu a fost găsit.
+      </p>
+      <Link href="/tichete" className="text-sm font-medium text-indigo-700 hover:underline">
+        Suport
+      </Link>
+    </div>
+  );
+  if (!valid) return notFound;
+  const blocked = gateReads([ticket], { loading: <LoadingSpinner />, notFound });
+  if (blocked !== null || !ticket.data) return blocked;
   const t = ticket.data;
   const messages = t.messages ?? [];
   return (

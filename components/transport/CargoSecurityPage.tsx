@@ -145,6 +145,9 @@ export function CargoSecurityPage() {
     enabled: companyId !== null,
     staleTime: 60_000,
     retry: false,
+    // The menu asks for the same status as the page loads: its failure stands here too (with the
+    // retry), rather than a second request the moment the page mounts.
+    retryOnMount: false,
   });
   const featureOn = status.data?.features?.cargo_security === true;
   const devices = useQuery({ queryKey: ["transport-security-devices", companyId], queryFn: () => cargoSecurityApi.listDevices(), enabled: companyId !== null && featureOn, staleTime: 60_000 });

@@ -295,7 +295,7 @@ export function CarriersPage() {
           ))
         )}
       </ListTable>
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {creating ? <NewCarrierDialog onClose={() => setCreating(false)} /> : null}
       {rates ? <RatesDrawer carrier={rates} onClose={() => setRates(null)} /> : null}
       {stats ? <StatsDialog carrier={stats} onClose={() => setStats(null)} /> : null}

@@ -101,7 +101,7 @@ export function CmrPage() {
           ))
         )}
       </ListTable>
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {choosing ? (
         <GenerateDialog
           companyId={companyId}

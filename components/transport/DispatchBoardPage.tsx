@@ -4,6 +4,7 @@ import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { CheckCircle2, Truck, Users } from "lucide-react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { gateReads } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { dispatchApi, tripsApi, type DispatchBoard, type PreflightResult } from "@/lib/api/trips";
@@ -201,7 +202,9 @@ export function DispatchBoardPage() {
             </ul>
           </section>
         </div>
-      ) : null}
+      ) : (
+        gateReads([board])
+      )}
       {allocating && data ? <BoardDispatchDialog trip={allocating} board={data} onClose={() => setAllocating(null)} /> : null}
     </div>
   );

@@ -92,6 +92,7 @@ export function DispatchModal({ trip, onClose }: { trip: Pick<Trip, "id" | "code
       onClose={onClose}
       size="lg"
       title={`Alocă cursa ${trip.code}`}
+      reads={[reco]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={() => void allocate()} disabled={vehicleId === null || driverId === null || saving}>
           <Truck className="h-4 w-4" aria-hidden /> Alocă

@@ -5,6 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import { ArrowLeft, Clock } from "lucide-react";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { LoadingSpinner } from "@/components/layout/spinner";
+import { gateReads } from "@/components/ui/read-gate";
 import { driversApi } from "@/lib/api/transport-drivers";
 import { useAuthStore } from "@/lib/auth/store";
 import { drivenText, drivingBar, remainingText, remainingTone, toneBar, toneText } from "@/lib/transport/driving-time";
@@ -93,7 +94,9 @@ export function DriverDetailPage() {
             </section>
           </div>
         </>
-      ) : null}
+      ) : (
+        gateReads([detail], { loading: null, notFound: null })
+      )}
     </div>
   );
 }

@@ -154,7 +154,7 @@ export function DriversPage() {
           ))
         )}
       </ListTable>
-      <Pagination page={page} perPage={perPage} total={count} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {form ? <DriverForm key={form === "new" ? "new" : form.id} editing={form === "new" ? null : form} onClose={() => setForm(null)} /> : null}
       {account ? <AccountDialog driver={account} onClose={() => setAccount(null)} /> : null}
     </div>

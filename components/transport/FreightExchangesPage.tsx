@@ -13,7 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { countryFilter, isMaskedCredential, offerStatusLabels, offerStatusTones, providersText, publishedText, websiteHref, websiteText } from "@/lib/transport/exchanges";
 import { priceText } from "@/lib/transport/trips";
 import { invalidateKeys } from "./parts";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "exchanges" | "offers" | "external";
@@ -70,6 +70,8 @@ function ExchangesTab({ companyId }: { companyId: unknown }) {
       await invalidateKeys(queryClient, ["freight-integrations"]);
     }, "Deconectare eșuată.");
   };
+  const blocked = gateReads([list]);
+  if (blocked !== null) return <>{blocked}</>;
   return (
     <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-3">
       {list.data?.map((exchange) => {

@@ -6,6 +6,7 @@ import { Plane, Plus } from "lucide-react";
 import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 import { ReadGate } from "@/components/ui/read-gate";
 import { buttonClass, Field, inputClass, Options, PageHeader } from "@/components/purchases/page-parts";
+import { gateReads } from "@/components/ui/read-gate";
 import { settlementRegimeLabels, settlementsApi, type DriverSettlement } from "@/lib/api/settlements";
 import { driversApi } from "@/lib/api/transport-drivers";
 import { useAuthStore } from "@/lib/auth/store";
@@ -119,7 +120,7 @@ function MobilityPanel({ settlement }: { settlement: DriverSettlement }) {
             {needsCeilingHint(split.daily_ceiling) ? <li className="text-xs text-slate-500">Setează plafonul zilnic în Setări → Transport pentru split corect.</li> : null}
           </ul>
         ) : (
-          <p className="text-slate-500">Se încarcă…</p>
+          gateReads([mobility], { loading: <p className="text-slate-500">Se încarcă…</p> })
         )}
       </div>
       <div>
@@ -199,6 +200,7 @@ export function SettlementsPage() {
         </button>
       </PageHeader>
       {creating ? <NewSettlement companyId={companyId} onDone={() => setCreating(false)} /> : null}
+      {gateReads([list])}
       {list.data && items.length === 0 ? <p className="text-sm text-slate-500">Niciun decont încă.</p> : null}
       <ul className="space-y-3">
         {items.map((s) => (

@@ -11,6 +11,7 @@ import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { approvalAmount, approvalFilters, approvalsEmptyText, approvalTag } from "@/lib/transport/flow";
 import { invalidateKeys } from "./parts";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 function ApprovalCard({ request }: { request: ApprovalRequest }) {
@@ -72,6 +73,7 @@ export function TransportApprovalsPage() {
           </button>
         ))}
       </div>
+      {gateReads([list])}
       {list.data && list.data.length === 0 ? <p className="text-sm text-slate-500">{approvalsEmptyText(status)}</p> : null}
       <ul className="space-y-3">
         {list.data?.map((r) => (

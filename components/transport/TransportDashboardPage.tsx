@@ -71,7 +71,7 @@ export function TransportDashboardPage() {
           ))}
         </div>
       </header>
-      {report.isError ? <LoadError error={report.error} fallback="Eroare." /> : null}
+      {report.isError ? <LoadError error={report.error} onRetry={() => report.refetch()} fallback="Eroare." /> : null}
       {r ? (
         <>
           <Cards r={r} />

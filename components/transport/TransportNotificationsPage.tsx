@@ -143,6 +143,7 @@ export function TransportNotificationsPage() {
         </div>
       </header>
       {showSettings ? <SettingsPanel /> : null}
+      {gateReads([alerts])}
       {alerts.data && list.length === 0 ? <p className="text-sm text-slate-500">Nicio alertă. Apasă „Scanează acum&quot; pentru a verifica.</p> : null}
       <ul className="space-y-2">
         {list.map((a) => (

@@ -124,7 +124,7 @@ export function TransportReturnsPage() {
           })
         )}
       </ListTable>
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {creating ? <NewReturnDialog companyId={companyId} onClose={() => setCreating(false)} /> : null}
     </div>
   );

@@ -4,6 +4,7 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Headset, Trash2, UserPlus, Users } from "lucide-react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { ReadGate } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, DialogActions, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { transportStaffApi } from "@/lib/api/transport-drivers";
@@ -117,56 +118,58 @@ export function TransportStaffPage() {
           <UserPlus className="h-4 w-4" aria-hidden /> Dispecer din angajat
         </button>
       </PageHeader>
-      <div className="grid gap-4 md:grid-cols-2">
-        <section className="rounded-xl border border-slate-200 bg-white p-4">
-          <h2 className="mb-2 flex items-center gap-1 text-sm font-semibold">
-            <Users className="h-4 w-4" aria-hidden /> Șoferi ({drivers.length})
-          </h2>
-          {staff.data && drivers.length === 0 ? <p className="text-sm text-slate-500">Niciun șofer. Desemnează din angajați.</p> : null}
-          <ul className="divide-y divide-slate-100 text-sm">
-            {drivers.map((d) => (
-              <li key={d.id} className="flex items-start justify-between gap-2 py-2" data-testid="staff-driver">
-                <div>
-                  <div className="font-medium">
-                    {d.full_name}
-                    {d.has_adr ? <span className="ml-1 rounded bg-amber-100 px-1 text-xs text-amber-800">ADR</span> : null}
+      <ReadGate reads={[staff]}>
+        <div className="grid gap-4 md:grid-cols-2">
+          <section className="rounded-xl border border-slate-200 bg-white p-4">
+            <h2 className="mb-2 flex items-center gap-1 text-sm font-semibold">
+              <Users className="h-4 w-4" aria-hidden /> Șoferi ({drivers.length})
+            </h2>
+            {drivers.length === 0 ? <p className="text-sm text-slate-500">Niciun șofer. Desemnează din angajați.</p> : null}
+            <ul className="divide-y divide-slate-100 text-sm">
+              {drivers.map((d) => (
+                <li key={d.id} className="flex items-start justify-between gap-2 py-2" data-testid="staff-driver">
+                  <div>
+                    <div className="font-medium">
+                      {d.full_name}
+                      {d.has_adr ? <span className="ml-1 rounded bg-amber-100 px-1 text-xs text-amber-800">ADR</span> : null}
+                    </div>
+                    <div className="text-xs text-slate-500">
+                      {d.employee_position || "—"} · {d.license_categories || "fără categorii"}
+                      {d.has_account ? " · cont app" : ""}
+                    </div>
                   </div>
-                  <div className="text-xs text-slate-500">
-                    {d.employee_position || "—"} · {d.license_categories || "fără categorii"}
-                    {d.has_account ? " · cont app" : ""}
+                  <div className="flex items-center gap-1 text-xs text-slate-600">
+                    <span className={`inline-block h-2 w-2 rounded-full ${d.busy ? "bg-amber-500" : "bg-emerald-500"}`} aria-hidden />
+                    {d.busy ? d.current_trip : "liber"}
+                    {d.current_vehicle_plate ? ` · ${d.current_vehicle_plate}` : ""}
                   </div>
-                </div>
-                <div className="flex items-center gap-1 text-xs text-slate-600">
-                  <span className={`inline-block h-2 w-2 rounded-full ${d.busy ? "bg-amber-500" : "bg-emerald-500"}`} aria-hidden />
-                  {d.busy ? d.current_trip : "liber"}
-                  {d.current_vehicle_plate ? ` · ${d.current_vehicle_plate}` : ""}
-                </div>
-              </li>
-            ))}
-          </ul>
-        </section>
-        <section className="rounded-xl border border-slate-200 bg-white p-4">
-          <h2 className="mb-2 flex items-center gap-1 text-sm font-semibold">
-            <Headset className="h-4 w-4" aria-hidden /> Dispeceri ({dispatchers.length})
-          </h2>
-          {staff.data && dispatchers.length === 0 ? <p className="text-sm text-slate-500">Niciun dispecer. Desemnează din angajați.</p> : null}
-          <ul className="divide-y divide-slate-100 text-sm">
-            {dispatchers.map((d) => (
-              <li key={d.id} className="flex items-start justify-between gap-2 py-2" data-testid="staff-dispatcher">
-                <div>
-                  <div className="font-medium">{d.full_name}</div>
-                  <div className="text-xs text-slate-500">
-                    {d.employee_position || "—"} · {d.email}
+                </li>
+              ))}
+            </ul>
+          </section>
+          <section className="rounded-xl border border-slate-200 bg-white p-4">
+            <h2 className="mb-2 flex items-center gap-1 text-sm font-semibold">
+              <Headset className="h-4 w-4" aria-hidden /> Dispeceri ({dispatchers.length})
+            </h2>
+            {dispatchers.length === 0 ? <p className="text-sm text-slate-500">Niciun dispecer. Desemnează din angajați.</p> : null}
+            <ul className="divide-y divide-slate-100 text-sm">
+              {dispatchers.map((d) => (
+                <li key={d.id} className="flex items-start justify-between gap-2 py-2" data-testid="staff-dispatcher">
+                  <div>
+                    <div className="font-medium">{d.full_name}</div>
+                    <div className="text-xs text-slate-500">
+                      {d.employee_position || "—"} · {d.email}
+                    </div>
                   </div>
-                </div>
-                <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${d.full_name}`} onClick={() => void remove(d.id, d.full_name)}>
-                  <Trash2 className="h-4 w-4" aria-hidden />
-                </button>
-              </li>
-            ))}
-          </ul>
-        </section>
-      </div>
+                  <button type="button" className={buttonClass.danger} aria-label={`Dezactivează ${d.full_name}`} onClick={() => void remove(d.id, d.full_name)}>
+                    <Trash2 className="h-4 w-4" aria-hidden />
+                  </button>
+                </li>
+              ))}
+            </ul>
+          </section>
+        </div>
+      </ReadGate>
       {designating ? <DesignateDialog kind={designating} onClose={() => setDesignating(null)} /> : null}
     </div>
   );

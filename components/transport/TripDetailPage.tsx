@@ -5,6 +5,7 @@ import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
 import { ArrowLeft, FileText } from "lucide-react";
 import { LoadingSpinner } from "@/components/layout/spinner";
+import { gateReads } from "@/components/ui/read-gate";
 import { tripsApi, type EntityRef } from "@/lib/api/trips";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDateMinutes } from "@/lib/invoices/display-dates";
@@ -194,7 +195,9 @@ export function TripDetailPage() {
             </Section>
           </div>
         </>
-      ) : null}
+      ) : (
+        gateReads([detail], { loading: null, notFound: null })
+      )}
     </div>
   );
 }

@@ -245,7 +245,7 @@ export function TripsPage() {
         )}
       />
 
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
 
       <NewTripDialog open={creating} onClose={() => setCreating(false)} />
       {dialogs && dialog?.kind === "tracking" ? <dialogs.TripTrackingModal trip={dialog.trip} onClose={() => setDialog(null)} /> : null}

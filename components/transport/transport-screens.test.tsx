@@ -304,3 +304,39 @@ describe("record pages", () => {
     }
   });
 });
+
+describe("a failed read", () => {
+  it.each([
+    ["/transport/curse/7/", <TripDetailPage key="trip" />, "/transport/curse/7/detaliu", "Înapoi la curse"],
+    ["/transport/soferi/7/", <DriverDetailPage key="driver" />, "/transport/soferi/7/detaliu", "Înapoi la șoferi"],
+  ])("%s answered 500 shows the failure with its retry beside the way back, not a missing record", async (address, page, read, back) => {
+    let fail = true;
+    service.use(http.get(`${BROWSER_API}${read}`, () => (fail ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json({ detail: "Nu există." }, { status: 404 }))));
+    window.history.pushState({}, "", address);
+    try {
+      renderPage(page);
+      expect((await screen.findByRole("alert")).textContent).toBe("Eroare la încărcare.");
+      expect(screen.getByRole("link", { name: back })).toBeTruthy();
+      fail = false;
+      fireEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+      await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
+      expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+    } finally {
+      window.history.pushState({}, "", "/");
+    }
+  });
+
+  it.each([
+    ["costs", () => <TripCostsModal trip={{ id: 3, code: "TR-3" }} onClose={() => {}} />, "/transport/curse/3/costuri", ["—", "Adaugă", "Recalculează combustibil"]],
+    ["allocation", () => <DispatchModal trip={{ id: 3, code: "TR-3", is_dangerous: false }} onClose={() => {}} />, "/transport/dispecerat/recomandari/3", ["Alocă"]],
+  ])("in the trip's %s dialog shows the failure in place of its figures, lists and actions", async (_name, dialog, read, absent) => {
+    service.use(http.get(`${BROWSER_API}${read}`, () => HttpResponse.json({}, { status: 500 })));
+    renderWithClient(dialog());
+    expect((await screen.findByRole("alert")).textContent).toBe("Eroare la încărcare.");
+    expect(screen.getByRole("button", { name: "Încearcă din nou" })).toBeTruthy();
+    for (const text of absent) {
+      expect(screen.queryByText(text)).toBeNull();
+      expect(screen.queryByRole("button", { name: text })).toBeNull();
+    }
+  });
+});

@@ -39,4 +39,9 @@ describe("pagination bar", () => {
     render(<Pagination page={1} perPage={25} total={0} onPageChange={noop} onPerPageChange={noop} />);
     expect(screen.getByText("Niciun rezultat")).toBeInTheDocument();
   });
+
+  it("draws nothing for a list with no answer, loading or failed, rather than call it empty", () => {
+    const { container } = render(<Pagination page={1} perPage={25} total={undefined} onPageChange={noop} onPerPageChange={noop} />);
+    expect(container).toBeEmptyDOMElement();
+  });
 });

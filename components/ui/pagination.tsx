@@ -6,7 +6,8 @@ import { PER_PAGE_OPTIONS, pageButtons, pageRange, rangeText } from "@/lib/ui/pa
 export interface PaginationProps {
   page: number;
   perPage: number;
-  total: number;
+  /** The list's count; none while the list has no answer (loading, or its read failed): the bar is then not drawn, so it never says a list it has not seen is empty. */
+  total: number | undefined;
   onPageChange: (page: number) => void;
   onPerPageChange: (perPage: number) => void;
   perPageOptions?: readonly number[];
@@ -22,6 +23,7 @@ export function Pagination({
   perPageOptions = PER_PAGE_OPTIONS,
   hideWhenSinglePage = true,
 }: PaginationProps) {
+  if (total === undefined) return null;
   const range = pageRange(page, perPage, total);
   const singlePage = hideWhenSinglePage && total > 0 && total <= perPage;
   const select = (

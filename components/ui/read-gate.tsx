@@ -1,6 +1,7 @@
 "use client";
 
 import { useState, type ReactNode } from "react";
+import { ApiError } from "@/lib/api/api-error";
 import { errorText } from "@/lib/api/error-text";
 import { readState, type ReadOutcome } from "@/lib/query/read-state";
 
@@ -11,10 +12,25 @@ export interface GatedRead extends ReadOutcome {
 
 export const READ_FALLBACK = "Eroare la încărcare.";
 
-/** A read's failure: the service's message, else the screen's own; with a retry when one is given. */
-export function ReadFailure({ error, fallback = READ_FALLBACK, onRetry, className = "" }: { error: unknown; fallback?: string; onRetry?: () => Promise<unknown>; className?: string }) {
+/**
+ * A read's failure: the service's message, else the screen's own; with a retry when one is given.
+ * A `lead` goes before either ("Eroare la încărcarea facturilor: " + the message).
+ */
+export function ReadFailure({
+  error,
+  fallback = READ_FALLBACK,
+  lead = "",
+  onRetry,
+  className = "",
+}: {
+  error: unknown;
+  fallback?: string;
+  lead?: string;
+  onRetry?: () => Promise<unknown>;
+  className?: string;
+}) {
   const [retrying, setRetrying] = useState(false);
-  const text = errorText(error, fallback);
+  const text = lead + errorText(error, fallback);
   if (!onRetry) {
     return (
       <p role="alert" className={`text-sm text-red-700 ${className}`}>
@@ -68,15 +84,25 @@ export function ReadLoading({ text = "Se încarcă…" }: { text?: string }) {
   return <p className="py-6 text-center text-sm text-slate-500">{text}</p>;
 }
 
+/** Whether a read's failure says the record is not there (404): no retry would find it. */
+export function isMissingRecord(error: unknown): boolean {
+  return error instanceof ApiError && error.status === 404;
+}
+
 /**
  * For a screen that returns early: the loading line, or the failure with a retry that reloads what
  * failed, while its reads have not all answered; null once they have. A `loading` of null keeps the
- * screen's own loading look (its "…" tiles, a disabled switch) and replaces only a failure.
+ * screen's own loading look (its "…" tiles, a disabled switch) and replaces only a failure. A record's
+ * page gives its `notFound`: drawn for a 404 only, while any other failure stays a failure.
  */
-export function gateReads(reads: readonly GatedRead[], { fallback = READ_FALLBACK, loading }: { fallback?: string; loading?: ReactNode } = {}): ReactNode | null {
+export function gateReads(
+  reads: readonly GatedRead[],
+  { fallback = READ_FALLBACK, loading, notFound }: { fallback?: string; loading?: ReactNode; notFound?: ReactNode } = {},
+): ReactNode | null {
   const state = readState(reads);
   if (state.kind === "ready") return null;
   if (state.kind === "loading") return loading === undefined ? <ReadLoading /> : loading;
+  if (notFound !== undefined && isMissingRecord(state.error)) return notFound;
   const retry = () => Promise.all(reads.filter((read) => read.data === undefined).map((read) => read.refetch()));
   return <ReadFailure error={state.error} fallback={fallback} onRetry={retry} />;
 }
@@ -92,6 +118,7 @@ export function ReadGate({
   fallback,
   loading,
   exit,
+  notFound,
   children,
 }: {
   reads: readonly GatedRead[];
@@ -99,9 +126,10 @@ export function ReadGate({
   loading?: ReactNode;
   /** What a form behind the gate still offers meanwhile: its way out, never its save. */
   exit?: ReactNode;
+  notFound?: ReactNode;
   children: ReactNode | (() => ReactNode);
 }) {
-  const blocked = gateReads(reads, { fallback, loading });
+  const blocked = gateReads(reads, { fallback, loading, notFound });
   if (blocked !== null)
     return (
       <>

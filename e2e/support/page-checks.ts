@@ -180,3 +180,127 @@ export async function resizedFaults(page: Page, size: { width: number; height: n
   const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
   return { sideways, layout: await layoutFaults(page) };
 }
+
+/** The session's own read: with it failing there is no signed-in page to look at. */
+const SESSION_READS = ["/auth/me"];
+
+// What a screen says when its read answered nothing: false beside a failed read.
+const EMPTY_TEXT = /^(Niciun|Nicio|Nu există|Nu sunt|Nu ai încă|Încă nu|Fără înregistrări)/;
+// A count or an amount of nothing: "0", "0,00 RON", "(0)", "Șoferi (0)".
+const ZERO_FIGURE = /(^|\()0(?:[.,]0+)?(?:\s?(?:RON|EUR|lei|%|km|buc\.?|ore|zile))?\)?$/;
+const SAVE_BUTTON = /^(Salvează|Înregistrează)/;
+// A status line of the transport itself, shown where the service's own message belongs.
+const BARE_STATUS = /Internal Server Error|HTTP \d{3}/;
+
+export interface FailedReadsView {
+  /** Every read the page asked for, by path under /api with no query. */
+  asked: Set<string>;
+  /** The reads that were answered with a failure, as "GET path?query" once each, with how often each was asked. */
+  failed: Map<string, number>;
+  /** Whether the main area shows a failure, and offers to read again. */
+  failure: boolean;
+  retry: boolean;
+  /** Whether the main area says the record is not there. */
+  notFound: boolean;
+  /** Empty-state texts, zero figures, bare status lines and lasting loading lines in the main area. */
+  texts: string[];
+  /** Save buttons in the main area that can be pressed. */
+  saves: string[];
+}
+
+/**
+ * Opens the page with the service's reads that `fails` picks (by path under /api, without it and the query)
+ * answered 500 with no detail of their own, and gathers what the page shows once its reads and
+ * their one retry are done.
+ */
+export async function visitWithFailedReads(page: Page, url: string, fails: (path: string) => boolean): Promise<FailedReadsView> {
+  const asked = new Set<string>();
+  const failed = new Map<string, number>();
+  const origin = new URL(url).origin;
+  let inFlight = 0;
+  let lastSeen = Date.now();
+  await page.route("**/api/**", (route) => {
+    const request = route.request();
+    const target = new URL(request.url());
+    if (!target.pathname.startsWith("/api/")) return route.fallback();
+    const path = target.pathname.replace(/\/+$/, "").replace(/^\/api/, "");
+    if (request.method() !== "GET" || SESSION_READS.includes(path)) return route.fallback();
+    asked.add(path);
+    if (!fails(path)) return route.fallback();
+    const key = `GET ${path}${target.search}`;
+    failed.set(key, (failed.get(key) ?? 0) + 1);
+    return route.fulfill({
+      status: 500,
+      contentType: "application/json",
+      headers: { "Access-Control-Allow-Origin": origin, "Access-Control-Allow-Credentials": "true" },
+      body: "{}",
+    });
+  });
+  const isService = (requestUrl: string) => new URL(requestUrl).pathname.startsWith("/api/");
+  const started = (request: { url: () => string }) => {
+    if (!isService(request.url())) return;
+    inFlight += 1;
+    lastSeen = Date.now();
+  };
+  const ended = (request: { url: () => string }) => {
+    if (!isService(request.url())) return;
+    inFlight = Math.max(0, inFlight - 1);
+    lastSeen = Date.now();
+  };
+  page.on("request", started);
+  page.on("requestfinished", ended);
+  page.on("requestfailed", ended);
+  try {
+    await page.goto(url);
+    // Not the page's heading: a record's page whose read failed has none.
+    await page.locator('[data-interactive="true"]').waitFor({ state: "attached" });
+    // A failed read is tried once more a second later: the page has settled once no call of the
+    // service has run for longer than that.
+    const settled = Date.now() + 30_000;
+    while ((inFlight > 0 || Date.now() - lastSeen < 1_500) && Date.now() < settled) await page.waitForTimeout(100);
+    const alert = page.getByRole("main").getByRole("alert");
+    if (failed.size > 0) await alert.first().waitFor({ timeout: 3_000 }).catch(() => undefined);
+    const texts = await page.evaluate(
+      ({ empty, zero, bare }) => {
+        const found: string[] = [];
+        const main = document.querySelector("main");
+        if (!main) return found;
+        const walker = document.createTreeWalker(main, NodeFilter.SHOW_ELEMENT);
+        for (let el = walker.currentNode as Element | null; el; el = walker.nextNode() as Element | null) {
+          if (el.closest('[role="alert"], option, select, textarea, [aria-hidden="true"]')) continue;
+          const own = [...el.childNodes]
+            .filter((n) => n.nodeType === Node.TEXT_NODE)
+            .map((n) => n.textContent ?? "")
+            .join("")
+            .trim()
+            .replace(/\s+/g, " ");
+          if (!own) continue;
+          const box = el.getBoundingClientRect();
+          if (box.width === 0 || box.height === 0 || getComputedStyle(el).visibility === "hidden") continue;
+          if (new RegExp(empty).test(own) || new RegExp(zero).test(own) || new RegExp(bare).test(own) || own.startsWith("Se încarcă")) found.push(own.slice(0, 80));
+        }
+        return found;
+      },
+      { empty: EMPTY_TEXT.source, zero: ZERO_FIGURE.source, bare: BARE_STATUS.source },
+    );
+    const saves: string[] = [];
+    for (const button of await page.getByRole("main").getByRole("button", { name: SAVE_BUTTON }).all()) {
+      if ((await button.isVisible()) && (await button.isEnabled())) saves.push((await button.textContent())?.trim() ?? "");
+    }
+    const main = page.getByRole("main");
+    return {
+      asked,
+      failed,
+      failure: (await alert.count()) > 0,
+      retry: (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0,
+      notFound: (await main.getByText(/nu a fost găsit/).count()) > 0,
+      texts,
+      saves,
+    };
+  } finally {
+    page.off("request", started);
+    page.off("requestfinished", ended);
+    page.off("requestfailed", ended);
+    await page.unroute("**/api/**");
+  }
+}

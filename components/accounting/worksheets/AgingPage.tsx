@@ -35,7 +35,7 @@ export function AgingPage() {
       title={agingTitle(kind)}
       subtitle="Solduri pe vechime față de scadență."
       companyId={companyId}
-      loading={sheet.isLoading}
+      reads={date !== "" ? [sheet] : []}
       controls={
         <>
           <Field label="Tip">

@@ -36,7 +36,7 @@ export function CashBookPage() {
       title="Registru de casă"
       subtitle="Mișcări de numerar cu sold curent."
       companyId={companyId}
-      loading={accounts.isLoading || (accountId !== "" && book.isLoading)}
+      reads={accountId !== "" ? [accounts, book] : [accounts]}
       controls={
         <>
           <Field label="Cont">

@@ -24,7 +24,7 @@ export function CashForecastPage() {
       title="Previziune trezorerie"
       subtitle="Sold proiectat din încasări/plăți așteptate pe scadență."
       companyId={companyId}
-      loading={sheet.isLoading}
+      reads={[sheet]}
       controls={
         <Field label="Orizont">
           <select value={weeks} onChange={(e) => setWeeks(Number(e.target.value))} className={inputClass}>

@@ -23,7 +23,7 @@ export function D300WorksheetPage() {
       title="D300 — worksheet TVA"
       subtitle="Defalcarea TVA colectată pe cote, din facturile emise."
       companyId={companyId}
-      loading={sheet.isLoading}
+      reads={[sheet]}
       controls={
         <>
           <YearMonthFields year={year} month={month} onYear={setYear} onMonth={setMonth} />

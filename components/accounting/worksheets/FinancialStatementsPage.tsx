@@ -24,7 +24,7 @@ export function FinancialStatementsPage() {
       title="Situații financiare"
       subtitle="Bilanț + cont de profit și pierdere (management)."
       companyId={companyId}
-      loading={sheet.isLoading}
+      reads={date !== "" ? [sheet] : []}
       controls={
         <Field label="Data">
           <input type="date" value={date} onChange={(e) => setDate(e.target.value)} className={inputClass} />

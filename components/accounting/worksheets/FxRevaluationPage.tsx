@@ -22,7 +22,7 @@ export function FxRevaluationPage() {
       title="Diferențe de curs"
       subtitle="Reevaluarea creanțelor în valută la cursul BNR (765 venit / 665 cheltuială)."
       companyId={companyId}
-      loading={sheet.isLoading}
+      reads={date !== "" ? [sheet] : []}
       controls={
         <Field label="Data">
           <input type="date" value={date} onChange={(e) => setDate(e.target.value)} className={inputClass} />

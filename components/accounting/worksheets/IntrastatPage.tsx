@@ -22,7 +22,7 @@ export function IntrastatPage() {
       title="Intrastat — expedieri"
       subtitle="Livrări intra-UE pe cod NC și țară (worksheet)."
       companyId={companyId}
-      loading={sheet.isLoading}
+      reads={[sheet]}
       controls={
         <>
           <YearMonthFields year={year} month={month} onYear={setYear} onMonth={setMonth} />

@@ -72,7 +72,7 @@ export function PartnerStatementPage() {
           <DateRangeFields from={from} to={to} onFrom={setFrom} onTo={setTo} />
         </>
       }
-      loading={partnerId !== "" && statement.isLoading}
+      reads={partnerId !== "" ? [partners, statement] : [partners]}
     >
       {partnerId === "" ? (
         <p className="text-sm text-slate-600">Alegeți un partener.</p>

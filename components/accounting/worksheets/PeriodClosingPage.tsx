@@ -49,7 +49,7 @@ export function PeriodClosingPage() {
       title="Închideri de lună"
       subtitle="Închidere TVA (4427/4426→4423/4424) și venituri/cheltuieli (6xx/7xx→121)."
       companyId={companyId}
-      loading={periods.isLoading}
+      reads={[periods]}
     >
       <ListTable headers={["Perioadă", "Status", "Acțiuni"]}>
         {rows.length === 0 ? (

@@ -21,7 +21,7 @@ export function ProfitTaxPage() {
       title="Impozit pe profit"
       subtitle="Worksheet D100/D101 din rezultatul contabil (cl. 7 − cl. 6)."
       companyId={companyId}
-      loading={sheet.isLoading}
+      reads={[sheet]}
       controls={
         <Field label="An">
           <YearInput value={year} onChange={setYear} />

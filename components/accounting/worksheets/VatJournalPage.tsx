@@ -32,7 +32,7 @@ export function VatJournalPage() {
       title={vatJournalTitle(kind)}
       subtitle="Registru TVA detaliat per document."
       companyId={companyId}
-      loading={journal.isLoading}
+      reads={[journal]}
       controls={
         <>
           <Field label="Jurnal">

@@ -2,25 +2,27 @@
 
 import type { ReactNode } from "react";
 import { LoadingSpinner } from "@/components/layout/spinner";
+import { gateReads, type GatedRead } from "@/components/ui/read-gate";
 import { useAuthStore } from "@/lib/auth/store";
 import { AccountingShell } from "../common";
 
 export const useCompanyId = () => useAuthStore((s) => s.selectedCompanyId) ?? null;
 
-/** A worksheet page: without a company only the hint, while loading the spinner, then the figures. */
+/** A worksheet page: without a company only the hint; until its reads answered the spinner or their failure, then the figures. */
 export function WorksheetPage({
   title,
   subtitle,
   companyId,
   controls,
-  loading,
+  reads = [],
   children,
 }: {
   title: string;
   subtitle: string;
   companyId: number | string | null;
   controls?: ReactNode;
-  loading?: boolean;
+  /** The reads the figures come from (those asked for now). */
+  reads?: readonly GatedRead[];
   children?: ReactNode;
 }) {
   if (companyId === null) {
@@ -33,7 +35,7 @@ export function WorksheetPage({
   return (
     <AccountingShell title={title} subtitle={subtitle}>
       {controls ? <div className="flex flex-wrap items-end gap-3">{controls}</div> : null}
-      {loading ? <LoadingSpinner /> : children}
+      {gateReads(reads, { loading: <LoadingSpinner /> }) ?? children}
     </AccountingShell>
   );
 }

@@ -2,6 +2,7 @@
 
 import { useMemo, useState, type ReactNode } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import { ArrowDown, ArrowUp, ExternalLink, Plus, RotateCcw, Save, Search, Trash2 } from "lucide-react";
 import { toast } from "sonner";
 import { docsApi, type DocOverride } from "@/lib/api/docs";
@@ -252,11 +253,12 @@ export function DocsEditorBody() {
         </ul>
       </aside>
       <section className="min-w-0 rounded-xl border border-slate-200 bg-slate-50/50 p-4">
-        {selected && !list.isPending ? (
-          <Editor key={`${selected.route}:${byRoute.get(selected.route)?.updated_at ?? "built-in"}`} article={selected} override={byRoute.get(selected.route)} />
-        ) : (
-          <p className="py-16 text-center text-sm text-slate-500">Alege un articol din stânga pentru a-l edita.</p>
-        )}
+        {gateReads([list], { loading: null }) ??
+          (selected && !list.isPending ? (
+            <Editor key={`${selected.route}:${byRoute.get(selected.route)?.updated_at ?? "built-in"}`} article={selected} override={byRoute.get(selected.route)} />
+          ) : (
+            <p className="py-16 text-center text-sm text-slate-500">Alege un articol din stânga pentru a-l edita.</p>
+          ))}
       </section>
     </div>
   );

@@ -2,6 +2,7 @@
 
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { billingRows, centsMoney, paymentRequestToast } from "@/lib/admin/billing";
@@ -32,7 +33,7 @@ function Billing() {
   const [running, setRunning] = useState<Set<number>>(new Set());
 
   if (overview.isLoading) return <p className="text-sm text-slate-500">Se încarcă soldurile…</p>;
-  if (overview.isError) return <p className="text-sm text-red-700">{`Eroare: ${errorText(overview.error, "necunoscută")}`}</p>;
+  if (failedRead(overview)) return <ReadFailure lead="Eroare: " error={overview.error} fallback="necunoscută" onRetry={() => overview.refetch()} />;
   const summary = overview.data?.summary;
   const currency = summary?.currency || "EUR";
   const rows = billingRows(overview.data?.tenants ?? [], owingOnly);

@@ -97,7 +97,7 @@ function PlatformAdmins() {
         </form>
       </section>
       <section className={cardClass}>
-        <h2 className="text-sm font-semibold text-slate-800">{`Administratori activi (${list.length})`}</h2>
+        <h2 className="text-sm font-semibold text-slate-800">{admins.data ? `Administratori activi (${list.length})` : "Administratori activi"}</h2>
         {admins.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
         {gateReads([admins], { loading: null })}
         {admins.isSuccess && list.length === 0 ? <p className="text-sm text-slate-500">Niciun administrator.</p> : null}

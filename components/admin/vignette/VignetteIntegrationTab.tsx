@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
+import { gateReads } from "@/components/ui/read-gate";
 import { type SaveDone, useSaveAction } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type ApiConfigBody, type VignetteCountryConfig } from "@/lib/api/vignette-admin";
 import { integrationSwitch } from "@/lib/admin/vignette-desk";
@@ -27,7 +28,7 @@ export function VignetteIntegrationTab() {
   const { saving, runSave } = useSaveAction();
 
   const c = config.data;
-  if (!c) return <p className="py-6 text-center text-sm text-slate-500">Se încarcă...</p>;
+  if (!c) return <>{gateReads([config], { loading: <p className="py-6 text-center text-sm text-slate-500">Se încarcă...</p> })}</>;
   const storedSandbox = c.api_sandbox ?? true;
   const sandbox = sandboxChoice ?? storedSandbox;
 

@@ -2,6 +2,7 @@
 
 import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { BellRing, MonitorSmartphone, RefreshCw } from "lucide-react";
 import { toast } from "sonner";
 import { SearchField } from "@/components/ui/search-field";
@@ -117,7 +118,9 @@ export function VignetteOrdersTab() {
         </p>
       ) : null}
 
-      {orders.isPending && (alarm === null || alarm.hydrated) ? (
+      {failedRead(orders) ? (
+        <ReadFailure error={orders.error} onRetry={() => orders.refetch()} />
+      ) : orders.isPending && (alarm === null || alarm.hydrated) ? (
         <p className="py-10 text-center text-sm text-slate-500">Se încarcă...</p>
       ) : total === 0 ? (
         <p className="py-10 text-center text-sm text-slate-500">Nicio comandă.</p>

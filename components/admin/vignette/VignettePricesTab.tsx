@@ -2,6 +2,7 @@
 
 import { useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { vignetteAdminApi, type VignetteCountryConfig, type VignetteCountrySettings } from "@/lib/api/vignette-admin";
 import { appendDuration, filledMatrix, matrixCell, pricedPerCategory, withMatrixCell } from "@/lib/admin/vignette-desk";
@@ -56,6 +57,7 @@ export function VignettePricesTab() {
 
   return (
     <div className="space-y-4 pt-4">
+      {gateReads([countries], { loading: null })}
       <div className="flex flex-wrap gap-2" role="group" aria-label="Produs">
         {(countries.data ?? []).map((c) => (
           <button
@@ -74,7 +76,7 @@ export function VignettePricesTab() {
       </div>
 
       {!shown ? (
-        <p className="py-6 text-center text-sm text-slate-500">Se încarcă...</p>
+        gateReads([config], { loading: <p className="py-6 text-center text-sm text-slate-500">Se încarcă...</p> })
       ) : (
         <form
           className="space-y-4 rounded-lg border border-slate-200 bg-white p-4"

@@ -3,13 +3,13 @@
 import { useState } from "react";
 import Link from "next/link";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { ArrowLeft } from "lucide-react";
 import { toast } from "sonner";
 import { queuedText, runWrite } from "@/lib/offline/queued-write";
 import { ApiError } from "@/lib/api/api-error";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate, formatRoDateMinutes } from "@/lib/invoices/display-dates";
-import { errorText } from "@/lib/api/error-text";
 import {
   recurrenceIntervalLabels,
   recurringInvoicesApi,
@@ -169,9 +169,7 @@ export function RecurringInvoicesPage() {
       {list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă șabloanele…</p>
       ) : list.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          {errorText(list.error, "Nu am putut încărca șabloanele.")}
-        </p>
+        <ReadFailure error={list.error} fallback="Nu am putut încărca șabloanele." onRetry={() => list.refetch()} />
       ) : templates.length === 0 ? (
         <div className="rounded-xl border border-dashed border-slate-300 p-8 text-center">
           <p className="font-medium text-slate-900">Niciun șablon recurent</p>

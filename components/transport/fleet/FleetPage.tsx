@@ -174,7 +174,7 @@ export function FleetPage() {
           </article>
         )}
       />
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {form ? <VehicleFormDialog vehicle={form} onClose={() => setForm(null)} /> : null}
       <VehicleCostsDrawer vehicle={drawer} onClose={() => setDrawer(null)} />
     </div>

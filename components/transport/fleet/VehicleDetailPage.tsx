@@ -30,7 +30,7 @@ export function VehicleDetailPage() {
         <ArrowLeft className="h-4 w-4" aria-hidden /> Înapoi la flotă
       </Link>
       {detail.isLoading ? <LoadingSpinner /> : null}
-      {detail.error ? <LoadError error={detail.error} fallback="Eroare." /> : null}
+      {detail.error ? <LoadError error={detail.error} onRetry={() => detail.refetch()} fallback="Eroare." /> : null}
       {v ? (
         <>
           <header className="flex flex-wrap items-start justify-between gap-3">

@@ -5,6 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { AlertTriangle, Check, Pencil, RefreshCw, Save } from "lucide-react";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { gateReads } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { drivingHoursApi, type DrivingHoursStatus } from "@/lib/api/driving-hours";
@@ -85,6 +86,7 @@ export function DrivingHoursPage() {
           {issues} șoferi cu atenționări/încălcări de program.
         </div>
       ) : null}
+      {gateReads([status])}
       {status.data && rows.length === 0 ? <p className="text-sm text-slate-500">Niciun șofer activ.</p> : null}
       <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-3">
         {rows.map((r) => (

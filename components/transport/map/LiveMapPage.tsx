@@ -3,6 +3,7 @@
 import { useState } from "react";
 import dynamic from "next/dynamic";
 import { useQuery } from "@tanstack/react-query";
+import { gateReads } from "@/components/ui/read-gate";
 import { RefreshCw, Truck } from "lucide-react";
 import { LoadingSpinner } from "@/components/layout/spinner";
 import { buttonClass, PageHeader } from "@/components/purchases/page-parts";
@@ -50,7 +51,8 @@ export function LiveMapPage() {
           <LiveFleetMap rows={rows} />
         </div>
         <aside className="w-72 shrink-0 overflow-y-auto rounded-xl border border-slate-200 bg-white p-3">
-          <h2 className="mb-2 font-semibold">Flotă ({rows.length})</h2>
+          <h2 className="mb-2 font-semibold">{live.data ? `Flotă (${rows.length})` : "Flotă"}</h2>
+          {gateReads([live], { loading: null })}
           {live.data && rows.length === 0 ? (
             <div className="space-y-1 text-sm text-slate-500">
               <p>Niciun vehicul cu semnal recent.</p>

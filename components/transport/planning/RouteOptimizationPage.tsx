@@ -2,6 +2,7 @@
 
 import { useState } from "react";
 import { Route } from "lucide-react";
+import { gateReads } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
 import { routeOptimizerApi, type RouteOptimization } from "@/lib/api/route-optimizer";
@@ -26,6 +27,7 @@ export function RouteOptimizationPage() {
         title="Optimizare rute"
         subtitle="Reordonează opririle (multi-drop) și calculează distanța și durata reală a cursei. Motor de rutare configurabil (OSRM) — implicit estimare offline."
       />
+      {gateReads([trips], { loading: null })}
       <div className="flex flex-wrap items-end gap-2">
         <Field label="Cursă">
           <select

@@ -160,7 +160,7 @@ export function TransportQuotesPage() {
           </article>
         )}
       />
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {creating ? <NewQuoteDialog onClose={() => setCreating(false)} /> : null}
     </div>
   );

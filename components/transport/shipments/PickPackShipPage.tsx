@@ -14,7 +14,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { pickStatusLabels, pickStatusTones } from "@/lib/transport/planning";
 import { useTripPicker } from "../planning/trip-picker";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type Step = "pick" | "pack" | "ship";
@@ -75,6 +75,7 @@ export function PickPackShipPage() {
   return (
     <div className="space-y-4">
       <PageHeader title="Pick · Pack · Ship" subtitle="Culege marfa din gestiune, ambaleaz-o pe expediție și expediaz-o pe o cursă. La expediere stocul se descarcă automat (mișcare de ieșire)." />
+      {gateReads([shipments, products, warehouses], { loading: null })}
       <Field label="Expediție" className="max-w-sm">
         <select className={inputClass} value={shipmentId} onChange={(e) => setShipmentId(e.target.value)}>
           <option value="">— alege expediția —</option>

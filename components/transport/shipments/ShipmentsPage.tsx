@@ -268,7 +268,7 @@ export function ShipmentsPage() {
           </article>
         )}
       />
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {creating ? <NewShipmentDialog onClose={() => setCreating(false)} /> : null}
       {open ? <ShipmentDialog row={open} onClose={() => setOpen(null)} /> : null}
     </div>

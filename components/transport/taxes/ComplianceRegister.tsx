@@ -36,7 +36,7 @@ export function ComplianceRegister() {
           </button>
         ))}
       </div>
-      {docs.isError ? <LoadError error={docs.error} fallback="Eroare." /> : null}
+      {docs.isError ? <LoadError error={docs.error} onRetry={() => docs.refetch()} fallback="Eroare." /> : null}
       <ListTable headers={["Document / taxă", "Aplică la", "Valabil până la", "Referință", "Status"]}>
         {docs.data && docs.data.length === 0 ? (
           <EmptyRow span={5}>

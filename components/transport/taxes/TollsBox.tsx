@@ -62,7 +62,7 @@ export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
         <h2 className="text-base font-semibold">Alte vignete și taxe de drum</h2>
         <p className="text-sm text-slate-600">Rovinietă RO, taxe EU/EETS și pass-uri.</p>
       </div>
-      {catalog.isError ? <LoadError error={catalog.error} fallback="Eroare." /> : null}
+      {catalog.isError ? <LoadError error={catalog.error} onRetry={() => catalog.refetch()} fallback="Eroare." /> : null}
       {catalog.data?.is_demo ? (
         <p className="rounded-md bg-amber-50 p-2 text-xs text-amber-800">
           Demo — emitere simulată pentru prezentare. La activare se conectează la providerul real (EETS pentru taxe de drum/pass-uri). Comision platformă inclus în preț: {catalog.data.markup_pct}%.

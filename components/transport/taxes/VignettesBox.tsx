@@ -29,7 +29,7 @@ function VignetteOrders({ companyId }: { companyId: unknown }) {
   return (
     <section className="space-y-2">
       <h3 className="text-sm font-semibold">Comenzi viniete</h3>
-      {orders.isError ? <LoadError error={orders.error} fallback="Eroare." /> : null}
+      {orders.isError ? <LoadError error={orders.error} onRetry={() => orders.refetch()} fallback="Eroare." /> : null}
       <ListTable headers={["Data", "Țară", "Durată", "Vehicul", "Cod emis", "Valabil până la", "Total", "Status", "Document"]}>
         {orders.data && orders.data.length === 0 ? (
           <EmptyRow span={9}>Nicio vinietă cumpărată încă.</EmptyRow>
@@ -117,7 +117,7 @@ export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
   };
 
   if (countries.isPending && companyId !== null) return <p className="text-sm text-slate-500"> Se încarcă vinietele…</p>;
-  if (countries.isError) return <LoadError error={countries.error} fallback="Eroare." />;
+  if (countries.isError) return <LoadError error={countries.error} onRetry={() => countries.refetch()} fallback="Eroare." />;
   if (list.length === 0) return <p className="text-sm text-slate-500">Nicio vinietă activă momentan. Reîncearcă mai târziu.</p>;
 
   return (
@@ -141,7 +141,7 @@ export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
           ))}
         </div>
       ) : null}
-      {catalog.isError ? <LoadError error={catalog.error} fallback="Eroare." /> : null}
+      {catalog.isError ? <LoadError error={catalog.error} onRetry={() => catalog.refetch()} fallback="Eroare." /> : null}
       {cat ? (
         <>
           <div>

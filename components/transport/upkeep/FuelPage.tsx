@@ -11,7 +11,7 @@ import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { exciseTotalText, importToastText, monthToDate, providerText, txnTimeText } from "@/lib/transport/fuel";
 import { TabStrip } from "../tab-strip";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 
 type Tab = "cards" | "txns" | "import" | "consumption" | "excise";
 type CompanyId = string | number;
@@ -54,49 +54,57 @@ function CardsTab({ companyId }: { companyId: CompanyId }) {
     <div className="grid gap-4 lg:grid-cols-2">
       <section className="rounded-xl border border-slate-200 bg-white p-4">
         <h2 className="mb-2 font-semibold">Carduri de combustibil</h2>
-        {cards.data && cards.data.length === 0 ? <p className="text-sm text-slate-500">Niciun card înregistrat.</p> : null}
-        <ul className="divide-y divide-slate-100 text-sm">
-          {cards.data?.map((c) => (
-            <li key={c.id} className="flex items-center justify-between gap-2 py-2" data-testid="fuel-card">
-              <span>
-                <span className="font-medium">{providerText(c.provider)}</span> {c.card_number} {c.is_active ? null : <span className="text-slate-500">(inactiv)</span>}
-              </span>
-              {c.is_active ? (
-                <button type="button" className={buttonClass.small} onClick={() => void deactivate(c.id)}>
-                  Dezactivează
-                </button>
-              ) : null}
-            </li>
-          ))}
-        </ul>
+        {gateReads([cards]) ?? (
+          <>
+            {cards.data && cards.data.length === 0 ? <p className="text-sm text-slate-500">Niciun card înregistrat.</p> : null}
+            <ul className="divide-y divide-slate-100 text-sm">
+              {cards.data?.map((c) => (
+                <li key={c.id} className="flex items-center justify-between gap-2 py-2" data-testid="fuel-card">
+                  <span>
+                    <span className="font-medium">{providerText(c.provider)}</span> {c.card_number} {c.is_active ? null : <span className="text-slate-500">(inactiv)</span>}
+                  </span>
+                  {c.is_active ? (
+                    <button type="button" className={buttonClass.small} onClick={() => void deactivate(c.id)}>
+                      Dezactivează
+                    </button>
+                  ) : null}
+                </li>
+              ))}
+            </ul>
+          </>
+        )}
       </section>
       <section className="space-y-2 rounded-xl border border-slate-200 bg-white p-4">
         <h2 className="flex items-center gap-1 font-semibold">
           <CreditCard className="h-4 w-4" aria-hidden /> Card nou
         </h2>
-        <Field label="Furnizor">
-          <select className={inputClass} value={provider} onChange={(e) => setProvider(e.target.value)}>
-            {FUEL_PROVIDERS.map((p) => (
-              <option key={p} value={p}>
-                {providerText(p)}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <Field label="Număr card">
-          <input className={inputClass} value={number} onChange={(e) => setNumber(e.target.value)} />
-        </Field>
-        <select aria-label="Vehicul" className={inputClass} value={vehicleId} onChange={(e) => setVehicleId(e.target.value)}>
-          <option value="">— Vehicul (opțional) —</option>
-          {vehicles.data?.items.map((v) => (
-            <option key={v.id} value={String(v.id)}>
-              {v.plate_number}
-            </option>
-          ))}
-        </select>
-        <button type="button" className={buttonClass.primary} disabled={!number.trim() || saving} onClick={() => void add()}>
-          {saving ? "Se salvează…" : "Adaugă card"}
-        </button>
+        {gateReads([vehicles]) ?? (
+          <>
+            <Field label="Furnizor">
+              <select className={inputClass} value={provider} onChange={(e) => setProvider(e.target.value)}>
+                {FUEL_PROVIDERS.map((p) => (
+                  <option key={p} value={p}>
+                    {providerText(p)}
+                  </option>
+                ))}
+              </select>
+            </Field>
+            <Field label="Număr card">
+              <input className={inputClass} value={number} onChange={(e) => setNumber(e.target.value)} />
+            </Field>
+            <select aria-label="Vehicul" className={inputClass} value={vehicleId} onChange={(e) => setVehicleId(e.target.value)}>
+              <option value="">— Vehicul (opțional) —</option>
+              {vehicles.data?.items.map((v) => (
+                <option key={v.id} value={String(v.id)}>
+                  {v.plate_number}
+                </option>
+              ))}
+            </select>
+            <button type="button" className={buttonClass.primary} disabled={!number.trim() || saving} onClick={() => void add()}>
+              {saving ? "Se salvează…" : "Adaugă card"}
+            </button>
+          </>
+        )}
       </section>
     </div>
   );

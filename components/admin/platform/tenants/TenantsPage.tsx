@@ -9,6 +9,7 @@ import { Pagination } from "@/components/ui/pagination";
 import { tenantPlace, tenantSmsText } from "@/lib/admin/tenants";
 import { adminTenantsApi, type Tenant } from "@/lib/api/admin-tenants";
 import { errorText } from "@/lib/api/error-text";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AdminGate, Check, PageHeader, inputClass, primaryButton } from "../shared";
@@ -112,7 +113,7 @@ function Tenants() {
           Tenant nou
         </button>
       </div>
-      {list.isError ? <p className="text-sm text-red-700">{`Eroare la încărcarea tenants: ${errorText(list.error, "necunoscută")}`}</p> : null}
+      {failedRead(list) ? <ReadFailure lead="Eroare la încărcarea tenants: " error={list.error} fallback="necunoscută" onRetry={() => list.refetch()} /> : null}
       {list.isLoading ? <p className="text-sm text-slate-500">Se încarcă…</p> : null}
       {list.isSuccess && rows.length === 0 ? <p className="py-6 text-center text-sm text-slate-500">{q ? "Niciun tenant pentru filtru." : "Niciun tenant creat încă."}</p> : null}
       {rows.length > 0 ? (
@@ -156,7 +157,7 @@ function Tenants() {
           </ul>
         </>
       ) : null}
-      <Pagination page={page} perPage={perPage} total={list.data?.count ?? 0} onPageChange={setPage} onPerPageChange={setPerPage} />
+      <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
       {editing ? <TenantDialog key={editing === "new" ? "new" : editing.id} tenant={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
       {usersOf ? <TenantUsersDialog tenantId={usersOf.id} name={usersOf.name} onClose={() => setUsersOf(null)} /> : null}
     </div>
