@@ -1,7 +1,7 @@
 "use client";
 
 import { useEffect, useMemo, useState } from "react";
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, type UseQueryResult } from "@tanstack/react-query";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { teamApi, teamQueryKeys, type TeamPermission, type TeamRole } from "@/lib/api/team";
 import { canSaveRole, groupFullySelected, groupPermissions, toggleGroup } from "@/lib/settings/team";
@@ -19,7 +19,7 @@ export function RoleEditorDialog({
 }: {
   open: boolean;
   role: TeamRole | null;
-  catalogue: TeamPermission[];
+  catalogue: UseQueryResult<TeamPermission[]>;
   onClose: () => void;
   onSaved: () => void;
 }) {
@@ -33,7 +33,7 @@ export function RoleEditorDialog({
     queryFn: () => teamApi.getRole(role!.id),
     enabled: open && role !== null,
   });
-  const groups = useMemo(() => groupPermissions(catalogue), [catalogue]);
+  const groups = useMemo(() => groupPermissions(catalogue.data ?? []), [catalogue.data]);
 
   useEffect(() => {
     if (!open) return;
@@ -64,8 +64,9 @@ export function RoleEditorDialog({
       size="lg"
       title={title}
       description={readOnly ? "Rol de sistem (doar vizualizare)." : "Alege funcția și bifează la ce module/acțiuni are acces."}
-      // An existing role saves its whole permission list: it opens only on the stored one.
-      reads={role ? [detail] : undefined}
+      // The choices are the catalogue's; an existing role saves its whole permission list, so it
+      // opens only on the stored one.
+      reads={role ? [catalogue, detail] : [catalogue]}
       footer={
         <div className="flex items-center justify-between gap-2">
           <span className="text-sm text-slate-600">{`${selected.length} permisiuni selectate`}</span>

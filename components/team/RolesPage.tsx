@@ -89,7 +89,7 @@ export function RolesPage() {
       <RoleEditorDialog
         open={editing !== undefined}
         role={editing ?? null}
-        catalogue={catalogue.data ?? []}
+        catalogue={catalogue}
         onClose={() => setEditing(undefined)}
         onSaved={() => void reload()}
       />

@@ -25,6 +25,7 @@ import { WorksPage } from "@/components/agriculture/WorksPage";
 import { SensorsPage } from "@/components/agriculture/DevicesPages";
 import { ColdChainPage } from "@/components/transport/ColdChainPage";
 import { SupplierInvoicePreview } from "@/components/purchases/SupplierInvoicePreview";
+import { RolesPage } from "@/components/team/RolesPage";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", () => sonnerMock());
@@ -277,6 +278,20 @@ const cases: DialogCase[] = [
     write: { method: "post", path: "/facturi-furnizori/51/classify" },
     fill: async (u) => choose(u, "Gestiune destinație (pentru intrare în stoc)", "Depozit G1 (G1)"),
     sent: { destination: "reception", warehouse_code: "G1" },
+  },
+  {
+    name: "the new role",
+    ui: () => <RolesPage />,
+    open: async (u) => u.click(await screen.findByRole("button", { name: "Rol nou" })),
+    reads: { "/team/permissions": [{ code: "facturi:view", module: "facturi", description: "Vede facturile" }] },
+    also: { "/team/roles": [] },
+    save: "Creează rol",
+    write: { method: "post", path: "/team/roles" },
+    fill: async (u) => {
+      await u.type(screen.getByLabelText("Nume funcție *"), "Contabil");
+      await u.click(screen.getByRole("checkbox", { name: /Vede facturile/ }));
+    },
+    sent: { name: "Contabil", permissions: ["facturi:view"] },
   },
 ];
 
