@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
@@ -106,12 +106,13 @@ export function SecretInput({
  */
 export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void] {
   const [form, setForm] = useState<F>(() => toForm(query.data));
-  const stamp = query.dataUpdatedAt;
-  useEffect(() => {
+  // A new answer (marked by its time) refills the form in the same render that shows it, so no
+  // frame offers the save over the defaults; toForm is the panel's own fixed mapping.
+  const [stamp, setStamp] = useState(query.dataUpdatedAt);
+  if (stamp !== query.dataUpdatedAt) {
+    setStamp(query.dataUpdatedAt);
     if (query.data !== undefined) setForm(toForm(query.data));
-    // A new answer is marked by its time; toForm is the panel's own fixed mapping.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [stamp]);
+  }
   return [form, (change) => setForm((f) => ({ ...f, ...change }))];
 }
 
