@@ -17,6 +17,14 @@ if(WIN32)
 else()
   target_sources(lom_updater PRIVATE
     ${LOM_UPDATER_DIR}/package_installer_linux.cpp
+    ${LOM_UPDATER_DIR}/file_content.cpp
+    ${LOM_UPDATER_DIR}/program_check.cpp
+    ${LOM_UPDATER_DIR}/folder_trust.cpp
+    ${LOM_UPDATER_DIR}/install_record.cpp
+    ${LOM_UPDATER_DIR}/working_folder.cpp
+    ${LOM_UPDATER_DIR}/install_cleanup.cpp
+    ${LOM_UPDATER_DIR}/install_plan.cpp
+    ${LOM_UPDATER_DIR}/install_recovery.cpp
     ${LOM_UPDATER_DIR}/program_archive_install.cpp)
 endif()
 target_include_directories(lom_updater PUBLIC

@@ -260,12 +260,14 @@ TEST_F(UpdaterService, AFailedDownloadNamesOnlyTheHostAndPathOfItsAddress) {
       {"https://" + host + prefix_ + "/missing.zip?X-Amz-Signature=abc123&token=s3cret#part",
        "the update could not be downloaded: the server answered HTTP status 404 for `https://" + host + prefix_ +
            "/missing.zip`",
-       "download: version 1.3.4 failed: the server answered HTTP status 404 for `https://" + host + prefix_ +
+       "download: version 1.3.4 started from `https://" + host + prefix_ + "/missing.zip`\nupdater: " +
+           "download: version 1.3.4 failed: the server answered HTTP status 404 for `https://" + host + prefix_ +
            "/missing.zip`"},
       {"https://user:s3cret@" + host + prefix_ + "/missing.zip?token=s3cret",
        "the update could not be downloaded: the server answered HTTP status 404 for `https://" + host + prefix_ +
            "/missing.zip`",
-       "download: version 1.3.4 failed: the server answered HTTP status 404 for `https://" + host + prefix_ +
+       "download: version 1.3.4 started from `https://" + host + prefix_ + "/missing.zip`\nupdater: " +
+           "download: version 1.3.4 failed: the server answered HTTP status 404 for `https://" + host + prefix_ +
            "/missing.zip`"},
       {"http://" + host + prefix_ + "/lom.zip?token=s3cret", "The update package URL must use a secure protocol like `https`.",
        "download: version 1.3.4 refused, `http://" + host + prefix_ +

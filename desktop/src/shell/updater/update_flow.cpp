@@ -87,6 +87,7 @@ std::expected<std::vector<std::uint8_t>, std::string> download_update(const Avai
   }
   FetchOptions options = settings.fetch;
   options.accept = "application/octet-stream";
+  log_update("download: version " + update.version + " started from `" + url_for_log(update.package.url) + "`");
   auto bytes = fetch_https(update.package.url, options, FetchProgress{events.on_start, events.on_chunk});
   if (!bytes) {
     log_update("download: version " + update.version + " failed: " + bytes.error());

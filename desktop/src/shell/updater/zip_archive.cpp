@@ -234,9 +234,11 @@ std::expected<void, std::string> ZipArchive::extract(const Entry& entry, const f
   return {};
 }
 
-std::expected<void, std::string> ZipArchive::extract_all(const fs::path& root) const {
+std::expected<void, std::string> ZipArchive::extract_all(const fs::path& root,
+                                                         const std::function<void(const Entry&)>& after_each) const {
   for (const auto& entry : entries_) {
     if (auto done = extract(entry, root); !done) return done;
+    if (after_each) after_each(entry);
   }
   // Judged once every entry is in place: a later entry may turn a name that an earlier
   // link goes through into a link.

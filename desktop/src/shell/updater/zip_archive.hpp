@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,8 +35,9 @@ class ZipArchive {
   std::expected<std::string, std::string> read(const Entry& entry) const;
   // Writes one entry below root (its folders made as needed).
   std::expected<void, std::string> extract(const Entry& entry, const std::filesystem::path& root) const;
-  // Writes every entry below root.
-  std::expected<void, std::string> extract_all(const std::filesystem::path& root) const;
+  // Writes every entry below root, calling `after_each` once each is written.
+  std::expected<void, std::string> extract_all(const std::filesystem::path& root,
+                                               const std::function<void(const Entry&)>& after_each = {}) const;
 
  private:
   struct Closer {

@@ -1,6 +1,9 @@
 #include "zip_fixtures.hpp"
 
+#include <elf.h>
+
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -34,12 +37,41 @@ std::vector<std::uint8_t> make_zip(const std::vector<ZipItem>& items) {
 }
 
 std::string native_program(const std::string& text) {
-  static const std::string header = [] {
+  // Header, one loadable segment over the file and its code (exit 0 on x86-64), for the
+  // machine the start probe was built for.
+  static const std::string program = [] {
     auto probe = read_file(LOM_TEST_START_PROBE);
-    if (probe.size() < 64) throw std::runtime_error("the start probe is not a program");
-    return std::string(probe.begin(), probe.begin() + 64);
+    Elf64_Ehdr header{};
+    if (probe.size() < sizeof header) throw std::runtime_error("the start probe is not a program");
+    std::memcpy(&header, probe.data(), sizeof header);
+    const unsigned char code[] = {0xb8, 0x3c, 0, 0, 0, 0x31, 0xff, 0x0f, 0x05};
+    constexpr std::uint64_t kBase = 0x400000;
+    header.e_type = ET_EXEC;
+    header.e_entry = kBase + sizeof(Elf64_Ehdr) + sizeof(Elf64_Phdr);
+    header.e_phoff = sizeof(Elf64_Ehdr);
+    header.e_shoff = 0;
+    header.e_phentsize = sizeof(Elf64_Phdr);
+    header.e_phnum = 1;
+    header.e_shentsize = 0;
+    header.e_shnum = 0;
+    header.e_shstrndx = 0;
+    Elf64_Phdr segment{};
+    segment.p_type = PT_LOAD;
+    segment.p_flags = PF_R | PF_X;
+    segment.p_vaddr = segment.p_paddr = kBase;
+    segment.p_filesz = segment.p_memsz = sizeof header + sizeof segment + sizeof code;
+    segment.p_align = 0x1000;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(&segment), sizeof segment);
+    bytes.append(reinterpret_cast<const char*>(code), sizeof code);
+    return bytes;
   }();
-  return header + text;
+  return program + text;
+}
+
+std::string elf_header_only() {
+  auto probe = read_file(LOM_TEST_START_PROBE);
+  return std::string(probe.begin(), probe.begin() + sizeof(Elf64_Ehdr));
 }
 
 void damage_content(std::vector<std::uint8_t>& zip, const std::string& marker) {
