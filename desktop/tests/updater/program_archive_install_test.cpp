@@ -246,6 +246,27 @@ TEST_F(ProgramArchiveInstall, AUsersFileWhereTheNewVersionBringsOneOfThatNameIsN
   }
 }
 
+// A file the last install put there and the user then edited is his: an update that brings
+// a file of that name is refused, saying the file was changed since it was installed.
+TEST_F(ProgramArchiveInstall, AnEditedFileOfTheProgramIsNotReplacedAndSaidToBeChanged) {
+  for (int exchange_error : {0, EINVAL}) {
+    SCOPED_TRACE(exchange_error ? "file by file" : "exchange");
+    make_program_folder(folder_.path());
+    record_old_install();
+    test::write_file(program_dir_ / "resources" / "app.txt", "old resources, with the user's changes");
+    auto installed = install_program_archive(
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new"}}),
+        target(), SwapSeams{exchange_error, {}});
+    EXPECT_EQ(error_of(installed), "the update would replace `" +
+                                       (fs::canonical(program_dir_) / "resources" / "app.txt").string() +
+                                       "`, which was changed since the program installed it; move it out of the "
+                                       "program's folder and try again, nothing was changed");
+    EXPECT_EQ(text_of(program_dir_ / "resources" / "app.txt"), "old resources, with the user's changes");
+    EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), "old program");
+    expect_no_leftovers();
+  }
+}
+
 // A folder that holds only the program's files is swapped whole where the file system can,
 // and the install's record names what the package put there.
 TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
