@@ -1,9 +1,9 @@
 // Whose working folders the install uses: only the user's own, that no one else may write.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "install_fixture.hpp"
@@ -58,8 +58,10 @@ class PlantedWorkingFolders : public KilledInstall {
                       {"before", Json::object()}};
     const Json plan{{"package", sha256_hex("a package")},
                     {"staged", {{"lom-desktop", content(program)}}},
-                    {"kept", {{"photo.jpg", content(photo)}, {"thesis/chapter1.txt", content(thesis)},
-                              {"lom-desktop", content(old_program_)}}},
+                    {"kept",
+                     {{"photo.jpg", content(photo)},
+                      {"thesis/chapter1.txt", content(thesis)},
+                      {"lom-desktop", content(old_program_)}}},
                     {"steps", Json::array({{{"do", "remove"}, {"path", "photo.jpg"}},
                                            {{"do", "remove"}, {"path", "thesis/chapter1.txt"}},
                                            {{"do", "replace"}, {"path", "lom-desktop"}}})}};
@@ -129,7 +131,8 @@ TEST_F(PlantedWorkingFolders, AnotherUsersWorkingFolderIsNeverUsed) {
     };
     EXPECT_EQ(beside_planted(), old_files_) << "nothing of it moved into the program's folder";
     EXPECT_EQ(everything_below(planted), planted_before) << "left alone";
-    const std::string line = "`" + fs::canonical(planted).string() + "` is not the user's own (it belongs to another user), left alone";
+    const std::string line =
+        "`" + fs::canonical(planted).string() + "` is not the user's own (it belongs to another user), left alone";
     EXPECT_NE(logged.find(line), std::string::npos) << logged;
     EXPECT_EQ(logged.find(line), logged.rfind(line)) << "logged once: " << logged;
 
@@ -153,7 +156,8 @@ TEST_F(PlantedWorkingFolders, AWorkingFolderOthersCouldWriteIsNeverUsed) {
     bool folder_left_alone = true;  // else its plan is undone and it is cleared
   };
   const Case cases[] = {
-      {"the folder given to another user", [](const fs::path& t) { run_or_throw("chown -R 65534:65534 " + t.string()); }},
+      {"the folder given to another user",
+       [](const fs::path& t) { run_or_throw("chown -R 65534:65534 " + t.string()); }},
       {"the folder writable by all", [](const fs::path& t) { fs::permissions(t, static_cast<fs::perms>(0777)); }},
       {"the folder writable by its group", [](const fs::path& t) { fs::permissions(t, static_cast<fs::perms>(0770)); }},
       {"the marker writable by all",
@@ -167,8 +171,10 @@ TEST_F(PlantedWorkingFolders, AWorkingFolderOthersCouldWriteIsNeverUsed) {
          fs::rename(t / ".lom-desktop.update-folder", t.parent_path().parent_path() / "marker");
          fs::create_symlink(t.parent_path().parent_path() / "marker", t / ".lom-desktop.update-folder");
        }},
-      {"the plan writable by all", [](const fs::path& t) { fs::permissions(t / "plan.json", static_cast<fs::perms>(0666)); }},
-      {"the plan another user's", [](const fs::path& t) { run_or_throw("chown 65534:65534 " + (t / "plan.json").string()); }},
+      {"the plan writable by all",
+       [](const fs::path& t) { fs::permissions(t / "plan.json", static_cast<fs::perms>(0666)); }},
+      {"the plan another user's",
+       [](const fs::path& t) { run_or_throw("chown 65534:65534 " + (t / "plan.json").string()); }},
       {"an unpacked file another user's",
        [](const fs::path& t) { run_or_throw("chown 65534:65534 " + (t / "new" / "lom-desktop").string()); }, false},
       {"an unpacked file writable by all",
@@ -190,7 +196,8 @@ TEST_F(PlantedWorkingFolders, AWorkingFolderOthersCouldWriteIsNeverUsed) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(settle_program_folder(target()));
     const auto logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find(c.folder_left_alone ? ", left alone" : "was not completed (the unpacked update is not the user's own"),
+    EXPECT_NE(logged.find(c.folder_left_alone ? ", left alone"
+                                              : "was not completed (the unpacked update is not the user's own"),
               std::string::npos)
         << logged;
     EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), old_program_) << "the plan was not run";

@@ -1,15 +1,15 @@
 // The program check: only a whole program this machine can start replaces the old one.
+#include "program_check.hpp"
+
 #include <elf.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <cstring>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "install_fixture.hpp"
-#include "program_check.hpp"
 
 namespace lom::updater::test {
 namespace {
@@ -109,14 +109,16 @@ TEST_F(ProgramArchiveInstall, OnlyAProgramThisMachineCanStartIsInstalled) {
           test::make_zip({{"lom-desktop", program, 0755}, {"resources/app.txt", "new resources"}}), target(),
           SwapSeams{exchange_error, {}});
       if (!kind.refusal.empty()) {
-        EXPECT_EQ(error_of(installed), "the update package's program `lom-desktop` is not a program for this computer (" +
-                                           kind.refusal + "), nothing was changed");
+        EXPECT_EQ(error_of(installed),
+                  "the update package's program `lom-desktop` is not a program for this computer (" + kind.refusal +
+                      "), nothing was changed");
         expect_old_files_whole();
         continue;
       }
       ASSERT_EQ(error_of(installed), "(installed)");
       EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), program);
-      if (kind.what == std::string("a static program") || kind.what == std::string("a static position-independent program")) {
+      if (kind.what == std::string("a static program") ||
+          kind.what == std::string("a static position-independent program")) {
         EXPECT_EQ(std::system((program_dir_ / "lom-desktop").c_str()), 0) << "it starts";
       }
       expect_no_leftovers();

@@ -2,13 +2,12 @@
 #include "file_content.hpp"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include <sodium.h>
 
 #include "zip_archive.hpp"
 
@@ -190,8 +189,7 @@ std::optional<Content> content_from_json(const nlohmann::json& json) {
     return std::nullopt;
   }
   auto sha = json["sha256"].get<std::string>();
-  if (sha.size() != 2 * crypto_hash_sha256_BYTES ||
-      sha.find_first_not_of("0123456789abcdef") != std::string::npos) {
+  if (sha.size() != 2 * crypto_hash_sha256_BYTES || sha.find_first_not_of("0123456789abcdef") != std::string::npos) {
     return std::nullopt;
   }
   return Content{json["size"].get<std::uint64_t>(), sha, std::nullopt};

@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace lom::updater::linux_install {
 
@@ -32,8 +31,9 @@ bool make_real_folders(const fs::path& base, const fs::path& relative);
 // "README.txt (înainte de actualizare)", numbered when that name is taken too.
 fs::path free_name(const fs::path& path, const std::string& label);
 
-inline constexpr const char* kBeforeUpdateLabel = "înainte de actualizare";  // a file of the user's the update needed the name of
-inline constexpr const char* kFoundLabel = "păstrat la actualizare";         // a file found in a working folder
+inline constexpr const char* kBeforeUpdateLabel =
+    "înainte de actualizare";  // a file of the user's the update needed the name of
+inline constexpr const char* kFoundLabel = "păstrat la actualizare";  // a file found in a working folder
 inline constexpr const char* kKeptFolderLabel = "fișiere păstrate la actualizare";
 
 // The name a small file is written under before it is renamed to its own.

@@ -61,8 +61,8 @@ bool clear_working_folder(const fs::path& folder, const fs::path& program_dir, c
     return false;
   }
   if (left_ours) {
-    log_update("clean-up: `" + folder.string() + "` was removed in part, tried again at the next start: " +
-               errno_text());
+    log_update("clean-up: `" + folder.string() +
+               "` was removed in part, tried again at the next start: " + errno_text());
     return false;
   }
   ::unlink(marker.c_str());

@@ -16,16 +16,13 @@ namespace lom::updater::linux_install {
 
 namespace {
 
-constexpr std::pair<Step::Kind, std::string_view> kStepNames[] = {
-    {Step::Kind::add, "add"},
-    {Step::Kind::replace, "replace"},
-    {Step::Kind::keep_aside, "keep-aside"},
-    {Step::Kind::remove, "remove"},
-    {Step::Kind::remove_folder, "remove-folder"}};
+constexpr std::pair<Step::Kind, std::string_view> kStepNames[] = {{Step::Kind::add, "add"},
+                                                                  {Step::Kind::replace, "replace"},
+                                                                  {Step::Kind::keep_aside, "keep-aside"},
+                                                                  {Step::Kind::remove, "remove"},
+                                                                  {Step::Kind::remove_folder, "remove-folder"}};
 
 }  // namespace
-
-
 
 std::expected<Plan, std::string> make_plan(const Ownership& ownership, const fs::path& staged) {
   const auto& program_dir = ownership.program_dir;
@@ -105,8 +102,10 @@ std::expected<void, std::string> write_plan(const fs::path& transaction, const P
       steps.push_back(std::move(item));
     }
   }
-  nlohmann::json json{{"package", plan.package}, {"staged", contents_json(plan.staged)},
-                      {"kept", contents_json(plan.kept)}, {"steps", steps}};
+  nlohmann::json json{{"package", plan.package},
+                      {"staged", contents_json(plan.staged)},
+                      {"kept", contents_json(plan.kept)},
+                      {"steps", steps}};
   if (auto written = write_whole(transaction / kPlanFile, json.dump() + "\n", before_rename); !written) {
     return std::unexpected("cannot write the install's plan: " + written.error());
   }
@@ -145,8 +144,8 @@ ReadPlan read_plan(const fs::path& transaction, const fs::path& program_dir, con
       if (name == item["do"].get<std::string>()) kind = k;
     }
     // The record is put in place as one of the new files.
-    const bool record = item["path"] == record_name(program) &&
-                        (kind == Step::Kind::add || kind == Step::Kind::replace);
+    const bool record =
+        item["path"] == record_name(program) && (kind == Step::Kind::add || kind == Step::Kind::replace);
     if (record) path = record_name(program);
     if (!path || !kind) return unusable;
     Step step{*kind, *path, {}};
@@ -167,7 +166,6 @@ bool Transaction::clear_way(const Step& step) const {
          through_real_folders(folder, fs::path(kNewTree) / step.path) &&
          make_real_folders(folder, fs::path(kOldTree) / step.path);
 }
-
 
 namespace {
 
@@ -239,9 +237,7 @@ bool step_back(const Transaction& t, const Plan& plan, const Step& step) {
   const auto fresh = t.fresh(step), kept = t.kept(step), live = t.live(step);
   // A step is never done through a link, so there is nothing to undo through one.
   if (!t.clear_way(step)) return true;
-  const auto ours_at_live = [&] {
-    return is_real_folder(live) || holds(plan.staged, step.path, content_of(live));
-  };
+  const auto ours_at_live = [&] { return is_real_folder(live) || holds(plan.staged, step.path, content_of(live)); };
   const auto kept_as_planned = [&] { return holds(plan.kept, step.path, content_of(kept)); };
   switch (step.kind) {
     case Step::Kind::add:

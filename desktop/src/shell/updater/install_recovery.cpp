@@ -21,8 +21,7 @@ bool settle_transactions(const fs::path& program_dir, const std::string& program
   std::vector<fs::path> transactions;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(program_dir, ec)) {
-    if (entry.path().filename().string().starts_with(transaction_prefix(program)) &&
-        is_real_folder(entry.path())) {
+    if (entry.path().filename().string().starts_with(transaction_prefix(program)) && is_real_folder(entry.path())) {
       transactions.push_back(entry.path());
     }
   }
@@ -72,8 +71,8 @@ bool settle_transactions(const fs::path& program_dir, const std::string& program
       program_replaced = program_replaced || run->program_replaced;
       log_update("recovery: completed the update that was cut off in `" + program_dir.string() + "`");
     } else if (run.error().rolled_back) {
-      log_update("recovery: rolled back the update that was cut off in `" + program_dir.string() + "`: " +
-                 run.error().why);
+      log_update("recovery: rolled back the update that was cut off in `" + program_dir.string() +
+                 "`: " + run.error().why);
     } else {
       log_update("recovery: the update that was cut off in `" + program_dir.string() +
                  "` could be neither completed nor rolled back, tried again at the next start: " + run.error().why);
@@ -112,9 +111,10 @@ std::optional<fs::path> settle_program_folder(const InstallTarget& running) {
   std::vector<fs::path> set_aside;
   for (const auto& entry : fs::directory_iterator(folder.parent_path(), ec)) {
     // Only a folder of the user's own: another user could have left one to be put in place.
+    // It is the program's folder moved whole, so others may write it as far as they could that.
     if (is_sibling_of(entry.path().filename().string(), *program_name, kOldTag) &&
         fs::is_regular_file(fs::symlink_status(entry.path() / running.program_file_name, ec)) &&
-        Trust().folder(entry.path())) {
+        Trust(entry.path()).folder(entry.path())) {
       set_aside.push_back(entry.path());
     }
   }

@@ -34,7 +34,8 @@ std::expected<void, std::string> stage_package(const ZipArchive& archive, const 
                                                const SwapSeams& seams) {
   log_update("install: unpacking the update into `" + folder.string() + "`");
   if (auto unpacked = archive.extract_all(
-          folder, [&](const ZipArchive::Entry& entry) { at_step(seams, "unpacked " + entry.relative.generic_string()); });
+          folder,
+          [&](const ZipArchive::Entry& entry) { at_step(seams, "unpacked " + entry.relative.generic_string()); });
       !unpacked) {
     return std::unexpected("the update could not be unpacked, nothing was changed: " + unpacked.error());
   }
@@ -64,8 +65,8 @@ std::expected<void, std::string> stage_package(const ZipArchive& archive, const 
 }
 
 std::expected<void, std::string> install_file_by_file(const ZipArchive& archive, const Ownership& ownership,
-                                                      const std::string& package,
-                                                      std::optional<WorkFolder> unpacked, const SwapSeams& seams) {
+                                                      const std::string& package, std::optional<WorkFolder> unpacked,
+                                                      const SwapSeams& seams) {
   const auto& program_dir = ownership.program_dir;
   const auto& program = ownership.program;
   auto transaction = WorkFolder::make_in(program_dir, transaction_prefix(program), program_dir, program,
@@ -94,8 +95,9 @@ std::expected<void, std::string> install_file_by_file(const ZipArchive& archive,
   if (!plan) return std::unexpected(plan.error());
   plan->package = package;
   auto staged_contents = contents_below(staged);
-  if (!staged_contents) return std::unexpected("the update could not be unpacked, nothing was changed: `" +
-                                               staged.string() + "` cannot be read");
+  if (!staged_contents)
+    return std::unexpected("the update could not be unpacked, nothing was changed: `" + staged.string() +
+                           "` cannot be read");
   plan->staged = std::move(*staged_contents);
   if (auto written = write_plan(transaction->path(), *plan, [&] { at_step(seams, "planning"); }); !written) {
     return std::unexpected("the update could not be put in place, nothing was changed: " + written.error());

@@ -2,15 +2,16 @@
 // The install tests' fixtures: a program's folder as the user unpacked it, the user's own
 // files in it, an install killed at each of its steps, and a FUSE mount.
 #include <fcntl.h>
-#include <signal.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
+#include <sodium.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,14 +21,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <sodium.h>
 
 #include "package_installer.hpp"
 #include "temp_folder.hpp"
@@ -36,7 +34,6 @@
 namespace lom::updater::test {
 
 namespace fs = std::filesystem;
-
 
 inline const std::string kRecord = install_record_name("lom-desktop");
 
@@ -100,7 +97,7 @@ inline std::string sha256_hex(const std::string& bytes) {
 // A record as the install writes it: folders by name, files with their size and SHA-256
 // (taken from `contents` where given, else from the file in `root`), links with their target.
 inline std::string record_of(const fs::path& root, const std::vector<std::string>& names,
-                      const std::map<std::string, std::string>& contents = {}) {
+                             const std::map<std::string, std::string>& contents = {}) {
   nlohmann::json entries = nlohmann::json::array();
   for (const auto& name : names) {
     if (name.ends_with('/')) {
@@ -210,8 +207,8 @@ class ProgramArchiveInstall : public ::testing::Test {
   void record_naming_the_users_files(int exchange_error);
   void read_only_folder_refused();
 
-  const std::vector<std::string> kUsersFiles = {"photo.jpg", "thesis", "thesis/chapter1.txt",
-                                                "thesis/figures/plot.png", "resources/my-notes.txt"};
+  const std::vector<std::string> kUsersFiles = {"photo.jpg", "thesis", "thesis/chapter1.txt", "thesis/figures/plot.png",
+                                                "resources/my-notes.txt"};
   test::TempFolder folder_;
   fs::path base_;
   fs::path program_dir_;
@@ -281,14 +278,15 @@ class KilledInstall : public ProgramArchiveInstall {
     if (child == 0) {
       ::close(said[0]);
       int seen = 0;
-      auto installed = install_program_archive(bytes, target(), SwapSeams{exchange_error, [&](std::string_view step) {
-                                                 if (++seen != nth) return;
-                                                 if (cut_short && step.starts_with("unpacked ")) {
-                                                   cut_short_in_working_folders(std::string(step.substr(9)));
-                                                 }
-                                                 (void)!::write(said[1], step.data(), step.size());
-                                                 ::raise(SIGKILL);
-                                               }});
+      auto installed = install_program_archive(bytes, target(),
+                                               SwapSeams{exchange_error, [&](std::string_view step) {
+                                                           if (++seen != nth) return;
+                                                           if (cut_short && step.starts_with("unpacked ")) {
+                                                             cut_short_in_working_folders(std::string(step.substr(9)));
+                                                           }
+                                                           (void)!::write(said[1], step.data(), step.size());
+                                                           ::raise(SIGKILL);
+                                                         }});
       ::_exit(installed ? 0 : 1);
     }
     ::close(said[1]);
@@ -350,8 +348,7 @@ class KilledInstall : public ProgramArchiveInstall {
             break;
           }
           ++killed;
-          SCOPED_TRACE(std::string(setting.what) + (cut_short ? ", killed while writing " : ", killed after ") +
-                       *step);
+          SCOPED_TRACE(std::string(setting.what) + (cut_short ? ", killed while writing " : ", killed after ") + *step);
           // At every instant the usual path holds a whole program, the old or the new.
           const auto at_usual_path = text_of(program_dir_ / "lom-desktop");
           EXPECT_TRUE(at_usual_path == old_program_ || at_usual_path == new_program_);
@@ -391,7 +388,8 @@ class OnFuse : public KilledInstall {
     fs::create_directories(folder_.path() / "mount");
     mount_ = folder_.path() / "mount";
     if (std::system(("bindfs --no-allow-other " + (folder_.path() / "backing").string() + " " + mount_.string() +
-                     " >/dev/null 2>&1").c_str()) != 0) {
+                     " >/dev/null 2>&1")
+                        .c_str()) != 0) {
       mount_.clear();
       GTEST_SKIP() << "no FUSE mount can be made here";
     }
@@ -412,7 +410,8 @@ inline std::optional<std::string> in_child(const std::function<std::string()>& b
   pid_t child = ::fork();
   if (child == 0) {
     ::close(said[0]);
-    if (unprivileged && ::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    if (unprivileged && ::getuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
       ::_exit(2);
     }
     std::string text = body();
@@ -427,7 +426,9 @@ inline std::optional<std::string> in_child(const std::function<std::string()>& b
   return text;
 }
 
-inline std::string error_of(const std::expected<void, std::string>& done) { return done ? "(installed)" : done.error(); }
+inline std::string error_of(const std::expected<void, std::string>& done) {
+  return done ? "(installed)" : done.error();
+}
 
 // A program's file that starts with the ELF mark of another processor than this one's.
 inline std::string program_of_another_processor() {
@@ -438,8 +439,8 @@ inline std::string program_of_another_processor() {
 }
 
 // Installs in a child whose `at_step` may drop files or kill it; whether it was killed.
-inline bool killed_while_installing(const std::vector<std::uint8_t>& package, const InstallTarget& target, int exchange_error,
-                             const std::function<void(std::string_view)>& at_step) {
+inline bool killed_while_installing(const std::vector<std::uint8_t>& package, const InstallTarget& target,
+                                    int exchange_error, const std::function<void(std::string_view)>& at_step) {
   pid_t child = ::fork();
   if (child == 0) {
     auto installed = install_program_archive(package, target, SwapSeams{exchange_error, at_step});
@@ -449,6 +450,5 @@ inline bool killed_while_installing(const std::vector<std::uint8_t>& package, co
   ::waitpid(child, &status, 0);
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
-
 
 }  // namespace lom::updater::test
