@@ -13,7 +13,8 @@ export interface GatedRead extends ReadOutcome {
 export const READ_FALLBACK = "Eroare la încărcare.";
 
 /**
- * A read's failure: the service's message, else the screen's own; with a retry when one is given.
+ * A read's failure: the service's message, else the screen's own; with a retry when one is given,
+ * except for a record that is not there (404): asking again can never find it.
  * A `lead` goes before either ("Eroare la încărcarea facturilor: " + the message).
  */
 export function ReadFailure({
@@ -31,7 +32,7 @@ export function ReadFailure({
 }) {
   const [retrying, setRetrying] = useState(false);
   const text = lead + errorText(error, fallback);
-  if (!onRetry) {
+  if (!onRetry || isMissingRecord(error)) {
     return (
       <p role="alert" className={`text-sm text-red-700 ${className}`}>
         {text}

@@ -26,6 +26,7 @@ import { SensorsPage } from "@/components/agriculture/DevicesPages";
 import { ColdChainPage } from "@/components/transport/ColdChainPage";
 import { SupplierInvoicePreview } from "@/components/purchases/SupplierInvoicePreview";
 import { RolesPage } from "@/components/team/RolesPage";
+import { VehicleDetailPage } from "@/components/transport/fleet/VehicleDetailPage";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", () => sonnerMock());
@@ -336,5 +337,41 @@ describe("a dialog or form whose supporting read failed", () => {
     await u.click(save);
     await waitFor(() => expect(state.writes).toHaveLength(1));
     if (c.sent) expect(state.writes[0]).toMatchObject(c.sent);
+  });
+});
+
+describe("a record that is not there", () => {
+  const missing = (detail: string) => HttpResponse.json({ detail, code: "not_found" }, { status: 404 });
+  const count = { id: 8, number: "INV-8", count_date: "2026-12-01", warehouse_code: "G1", status: "draft", items: [] };
+
+  it.each<[string, () => ReactElement, string, string, string, (u: User) => Promise<void>]>([
+    [
+      "the stock count dialog",
+      () => <StockCountsPage />,
+      "/inventariere/8",
+      "Inventarierea nu a fost găsită.",
+      "Închide",
+      async (u) => u.click(await screen.findByRole("button", { name: /Deschide/ })),
+    ],
+    ["the received invoice's preview", () => <SupplierInvoicePreview invoiceId={51} onClose={() => {}} />, "/facturi-furnizori/51/preview", "Factura furnizor nu a fost găsită.", "Închide", async () => {}],
+    ["a vehicle's page", () => <VehicleDetailPage />, "/transport/vehicule/9999/detaliu", "Vehiculul nu a fost găsit.", "Înapoi la flotă", async () => {}],
+  ])("%s shows the service's not-found text and the way back, never a retry", async (_name, ui, read, text, back, open) => {
+    let asked = 0;
+    service.use(
+      http.get(`${BROWSER_API}/inventariere`, () => HttpResponse.json(page([count]))),
+      http.get(`${BROWSER_API}${read}`, () => (asked++, missing(text))),
+    );
+    window.history.pushState({}, "", "/transport/flota/9999/");
+    try {
+      const u = userEvent.setup();
+      renderPage(ui());
+      await open(u);
+      expect((await screen.findByRole("alert")).textContent).toBe(text);
+      expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+      expect(screen.getAllByRole(back === "Închide" ? "button" : "link", { name: back }).length).toBeGreaterThan(0);
+      expect(asked).toBe(1);
+    } finally {
+      window.history.pushState({}, "", "/");
+    }
   });
 });
