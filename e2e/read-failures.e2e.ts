@@ -127,8 +127,9 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
           await page.route("**/api/inventariere/8", (route) => route.fulfill({ status: 404, contentType: "application/json", body: JSON.stringify({ detail: "Inventarierea nu a fost găsită.", code: "not_found" }) }));
         },
         open: async (page: Page) => {
-          await waitForHydration(page.getByRole("button", { name: /Deschide/ }));
-          await page.getByRole("button", { name: /Deschide/ }).click();
+          const opening = page.getByTestId("count-row").getByRole("button", { name: "Deschide" });
+          await waitForHydration(opening);
+          await opening.click();
         },
         text: "Inventarierea nu a fost găsită.",
         back: (page: Page) => page.getByRole("dialog").getByRole("button", { name: "Închide" }),
@@ -151,7 +152,8 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
       const { page } = session;
       try {
         await c.prepare?.(page);
-        await open(page, c.screen);
+        // A missing record's page has no heading to wait for: its way back shows once it is drawn.
+        await page.goto(`${baseUrl}${c.screen}`);
         await c.open(page);
         await page.getByRole("alert").filter({ hasText: c.text }).waitFor();
         await c.back(page).waitFor();
