@@ -181,8 +181,16 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
       await chooseValue(win, await win.byLabel(/^Șofer/, { within: allocation }), "1");
       await standin("/__outage", { mode: "down" });
       try {
+        // Whatever the link says at any moment: the check ran once it showed "Se verifică…".
+        await win.run(`
+          window.__checkSeen = false;
+          new MutationObserver(() => {
+            if (document.body.innerText.includes("Se verifică…")) window.__checkSeen = true;
+          }).observe(document.body, { subtree: true, childList: true, characterData: true });
+        `);
         await win.click(await win.byRole("button", "Verifică disponibilitate & conformitate", { within: allocation }));
         // The check ends (its link comes back) with no result drawn and the allocation still offered.
+        await win.waitUntil(() => win.run<boolean>(`return window.__checkSeen && !document.body.innerText.includes("Se verifică…");`), "the check to end");
         await win.byRole("button", "Verifică disponibilitate & conformitate", { within: allocation });
         expect(await heldWrites(win)).toBe(0);
         expect(await shows(win, "Ceva nu a mers bine")).toBe(false);
