@@ -1,6 +1,7 @@
 // Inside the real window, with "Stocare pe dispozitiv" on: a customer saved while the service
 // does not answer says it is queued, and reaches the service exactly once, by itself; and a
 // full page load finds the device's storage free.
+import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
@@ -48,6 +49,21 @@ async function signInWithDeviceStorage(win: DesktopWindow): Promise<void> {
   await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
   await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
 }
+
+/** Chooses an option of a native select as a change of its value would (the toolkit's popup is not needed here). */
+async function chooseValue(win: DesktopWindow, select: WebElement, value: string): Promise<void> {
+  await win.waitUntil(() => win.run<boolean>(`return Array.from(arguments[0].options).some((o) => o.value === arguments[1]);`, select, value), `the option ${value}`);
+  await win.run(
+    `const [el, value] = arguments;
+     Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(el, value);
+     el.dispatchEvent(new Event("change", { bubbles: true }));`,
+    select,
+    value,
+  );
+}
+
+/** Whether the page shows this text anywhere. */
+const shows = (win: DesktopWindow, text: string) => win.run<boolean>(`return document.body.innerText.includes(arguments[0]);`, text);
 
 describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the desktop window", () => {
   const display = useVirtualDisplay();
@@ -140,6 +156,68 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
       }
       await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the portal's settings");
       expect(await win.run<boolean>(`return document.body.innerText.includes("Setările portalului au fost salvate.");`)).toBe(false);
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+
+  // A POST that only asks has nothing to send later: it fails at once, and nothing is held.
+  it("fails the availability check and the tax-id lookup at once while the service is down, never holding them", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInWithDeviceStorage(win);
+
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/transport/dispecerat`);
+      const card = await win.waitUntil(async () => {
+        const cards = await win.driver.findElements({ css: '[data-testid="board-trip"]' });
+        for (const c of cards) if ((await c.getText()).includes("TR-2026-0002")) return c;
+        return null;
+      }, "the trip TR-2026-0002 on the board");
+      await win.click(await win.byRole("button", "Alocă", { within: card }));
+      const allocation = await win.byRole("dialog", "Alocă cursa TR-2026-0002");
+      await chooseValue(win, await win.byLabel(/^Vehicul/, { within: allocation }), "5");
+      await chooseValue(win, await win.byLabel(/^Șofer/, { within: allocation }), "1");
+      await standin("/__outage", { mode: "down" });
+      try {
+        // Whatever the link says at any moment: the check ran once it showed "Se verifică…".
+        await win.run(`
+          window.__checkSeen = false;
+          new MutationObserver(() => {
+            if (document.body.innerText.includes("Se verifică…")) window.__checkSeen = true;
+          }).observe(document.body, { subtree: true, childList: true, characterData: true });
+        `);
+        await win.click(await win.byRole("button", "Verifică disponibilitate & conformitate", { within: allocation }));
+        // The check ends (its link comes back) with no result drawn and the allocation still offered.
+        await win.waitUntil(() => win.run<boolean>(`return window.__checkSeen && !document.body.innerText.includes("Se verifică…");`), "the check to end");
+        await win.byRole("button", "Verifică disponibilitate & conformitate", { within: allocation });
+        expect(await heldWrites(win)).toBe(0);
+        expect(await shows(win, "Ceva nu a mers bine")).toBe(false);
+        expect(await shows(win, "Fără conexiune")).toBe(false);
+        expect(await win.driver.findElements({ css: '[data-testid="preflight-result"]' })).toHaveLength(0);
+        await win.byRole("button", "Alocă", { within: allocation });
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
+
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/colaboratori`);
+      await win.click(await win.byRole("button", "Adaugă colaborator"));
+      const collaborator = await win.byRole("dialog", "Colaborator nou");
+      await (await win.byLabel("CUI", { within: collaborator })).sendKeys("16000001");
+      await standin("/__outage", { mode: "down" });
+      try {
+        await win.click(await win.byRole("button", "Caută în ANAF", { within: collaborator }));
+        await win.byText("CUI negăsit.");
+        expect(await shows(win, "Fără conexiune")).toBe(false);
+        expect(await heldWrites(win)).toBe(0);
+        expect(await (await win.byLabel("Firmă", { within: collaborator })).getAttribute("value")).toBe("");
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
+      // Nothing was kept to be sent later.
+      const { items } = (await (await standin("/__requests")).json()) as { items: Array<{ method: string; path: string }> };
+      expect(items.filter((r) => r.method === "POST" && (r.path === "/cui/lookup" || r.path === "/transport/dispecerat/verifica"))).toEqual([]);
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();

@@ -1,6 +1,6 @@
 import type { Page, Request } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
-import { useSignedInBrowser, waitForSignedInPage } from "./support/session";
+import { useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -104,6 +104,63 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
       await main.getByRole("button", { name: "Încearcă din nou" }).click();
       await main.getByRole("heading", { level: 1 }).first().waitFor();
       await expect(main.getByRole("alert").filter({ hasText: "Eroare la încărcare." }).count()).resolves.toBe(0);
+    });
+
+    // A record that is not there is not a passing fault: no retry could find it.
+    it.each([
+      {
+        name: "/transport/flota/9999",
+        screen: "/transport/flota/9999",
+        open: async () => undefined,
+        text: "Vehiculul nu a fost găsit.",
+        back: (page: Page) => page.getByRole("link", { name: "Înapoi la flotă" }),
+      },
+      {
+        name: "the stock count dialog",
+        screen: "/inventariere",
+        prepare: async (page: Page) => {
+          const count = { id: 8, number: "INV-8", count_date: "2026-12-01", warehouse_code: "MAG-1", status: "draft", items: [] };
+          await page.route(
+            (url) => url.pathname === "/api/inventariere",
+            (route) => (route.request().method() === "GET" ? route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify({ items: [count], count: 1 }) }) : route.continue()),
+          );
+          await page.route("**/api/inventariere/8", (route) => route.fulfill({ status: 404, contentType: "application/json", body: JSON.stringify({ detail: "Inventarierea nu a fost găsită.", code: "not_found" }) }));
+        },
+        open: async (page: Page) => {
+          const opening = page.getByTestId("count-row").getByRole("button", { name: "Deschide" });
+          await waitForHydration(opening);
+          await opening.click();
+        },
+        text: "Inventarierea nu a fost găsită.",
+        back: (page: Page) => page.getByRole("dialog").getByRole("button", { name: "Închide" }),
+      },
+      {
+        name: "the received invoice's preview",
+        screen: "/facturi-furnizori",
+        prepare: async (page: Page) => {
+          await page.route("**/api/facturi-furnizori/*/preview", (route) => route.fulfill({ status: 404, contentType: "application/json", body: JSON.stringify({ detail: "Factura furnizor nu a fost găsită.", code: "not_found" }) }));
+        },
+        open: async (page: Page) => {
+          const preview = page.getByRole("button", { name: "Previzualizare" }).first();
+          await waitForHydration(preview);
+          await preview.click();
+        },
+        text: "Factura furnizor nu a fost găsită.",
+        back: (page: Page) => page.getByRole("dialog").getByRole("button", { name: "Închide" }),
+      },
+    ])("$name shows only its not-found text and the way back, never a retry", async (c) => {
+      const { page } = session;
+      try {
+        await c.prepare?.(page);
+        // A missing record's page has no heading to wait for: its way back shows once it is drawn.
+        await page.goto(`${baseUrl}${c.screen}`);
+        await c.open(page);
+        await page.getByRole("alert").filter({ hasText: c.text }).waitFor();
+        await c.back(page).waitFor();
+        await expect(page.getByRole("button", { name: "Încearcă din nou" }).count()).resolves.toBe(0);
+      } finally {
+        await page.unrouteAll();
+      }
     });
 
     it("/driver tells an account without a driver so, once, instead of an empty trip list", async () => {

@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState } from "react";
 import { Loader2 } from "lucide-react";
 import { inputClass } from "@/components/documents/form-classes";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { agendaApi, agendaEntityTypeLabels, type AgendaEntityType, type EntitySearchResult } from "@/lib/api/agenda";
 
 const TYPES: AgendaEntityType[] = ["client", "contract", "offer", "opportunity", "invoice"];
@@ -15,6 +16,9 @@ export function EntityPicker({ onPick }: { onPick: (result: EntitySearchResult) 
   const [results, setResults] = useState<EntitySearchResult[]>([]);
   const [searching, setSearching] = useState(false);
   const [noneFound, setNoneFound] = useState(false);
+  // A failed search is told with its retry, never as "Niciun rezultat." nor as nothing.
+  const [failure, setFailure] = useState<{ error: unknown } | null>(null);
+  const [attempt, setAttempt] = useState(0);
   // Each change of text or type starts a new round; answers of an older round are dropped.
   const round = useRef(0);
 
@@ -22,6 +26,7 @@ export function EntityPicker({ onPick }: { onPick: (result: EntitySearchResult) 
     const mine = ++round.current;
     const query = text.trim();
     setNoneFound(false);
+    setFailure(null);
     if (query.length < 2) {
       setResults([]);
       setSearching(false);
@@ -36,15 +41,16 @@ export function EntityPicker({ onPick }: { onPick: (result: EntitySearchResult) 
           setNoneFound(found.length === 0);
           setSearching(false);
         },
-        () => {
+        (error: unknown) => {
           if (round.current !== mine) return;
           setResults([]);
+          setFailure({ error });
           setSearching(false);
         },
       );
     }, SEARCH_DELAY_MS);
     return () => window.clearTimeout(timer);
-  }, [text, type]);
+  }, [text, type, attempt]);
 
   const label = agendaEntityTypeLabels[type];
   return (
@@ -67,6 +73,8 @@ export function EntityPicker({ onPick }: { onPick: (result: EntitySearchResult) 
         <p className="inline-flex items-center gap-1 text-xs text-slate-500">
           <Loader2 className="h-3 w-3 animate-spin" aria-hidden /> Caut...
         </p>
+      ) : failure ? (
+        <ReadFailure error={failure.error} onRetry={async () => setAttempt((n) => n + 1)} />
       ) : results.length > 0 ? (
         <ul className="space-y-1">
           {results.map((r) => (

@@ -9,7 +9,7 @@ import { agriInputsApi, agriMachineryApi, cropCampaignsApi, fieldWorksApi, type 
 import { formatQty, formatRon, numberOrNull, numberOrZero, operationStatuses, operationTypes } from "@/lib/agriculture/display";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { awaitsLaterReads, LaterReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
@@ -61,7 +61,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
       onClose();
     }, "Eroare.");
   return (
-    <AgriModal title={work ? "Editează lucrare" : "Lucrare nouă"} onClose={onClose} reads={[parcels, machines]} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.parcel_id} />}>
+    <AgriModal title={work ? "Editează lucrare" : "Lucrare nouă"} onClose={onClose} reads={[parcels, machines]} footer={<SaveFooter onClose={onClose} onSave={() => void save()} disabled={saving || !form.parcel_id || awaitsLaterReads([cycles])} />}>
       <div className="grid gap-3 sm:grid-cols-2">
         <AgriField label="Parcelă *">
           <select className={inputClass} value={form.parcel_id} onChange={(e) => setForm((f) => withParcel(f, e.target.value))}>
@@ -77,6 +77,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
               </option>
             ))}
           </select>
+          {form.parcel_id ? <LaterReadFailure read={cycles} /> : null}
         </AgriField>
         <AgriField label="Tip lucrare">
           <select className={inputClass} value={form.operation_type} onChange={set("operation_type")}>

@@ -10,7 +10,7 @@ import { fixedAssetsApi } from "@/lib/api/fixed-assets";
 import { canSaveLeasing, emptyLeasingForm, leasingBody, type LeasingForm } from "@/lib/assets/asset-form";
 import { useAuthStore } from "@/lib/auth/store";
 import { localIsoDate } from "@/lib/sales/due-dates";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { LaterReadFailure, ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 
 const NUMBER_FIELDS: ReadonlyArray<readonly [keyof LeasingForm, string]> = [
@@ -143,7 +143,9 @@ export function LeasingPage() {
                 ))}
               </ListTable>
             </div>
-          ) : null}
+          ) : (
+            <LaterReadFailure read={schedule} className="" />
+          )}
         </Box>
       </div>
     </AccountingShell>

@@ -5,6 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import { Loader2, Upload } from "lucide-react";
 import { migrationImportApi, type MigrationImportResult } from "@/lib/api/migration-import";
 import { warehousesApi } from "@/lib/api/warehouses";
+import { awaitsLaterReads, LaterReadFailure } from "@/components/ui/read-gate";
 import { useAuthStore } from "@/lib/auth/store";
 import { canImport, defaultBalancesDate, migrationKinds, type MigrationKind } from "@/lib/settings/migration";
 import { displayText, listOf } from "@/lib/format/display-text";
@@ -77,6 +78,7 @@ export function MigrationImportPage() {
               ))}
             </select>
           ) : null}
+          {kind === "stoc" ? <LaterReadFailure read={warehouses} className="" /> : null}
           {kind === "solduri" ? (
             <label className="flex items-center gap-2 text-sm text-slate-800">
               Data soldurilor
@@ -107,7 +109,7 @@ export function MigrationImportPage() {
           <button
             type="button"
             className="inline-flex items-center gap-2 rounded-md bg-indigo-600 px-4 py-2 text-sm font-medium text-white hover:bg-indigo-700 disabled:cursor-not-allowed disabled:opacity-50"
-            disabled={running || !canImport(kind, file !== null, warehouseId)}
+            disabled={running || !canImport(kind, file !== null, warehouseId) || awaitsLaterReads([warehouses])}
             onClick={() => void run()}
           >
             {running ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Upload className="h-4 w-4" aria-hidden />}

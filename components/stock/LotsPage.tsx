@@ -18,7 +18,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { alertChips } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { failedRead } from "@/components/ui/read-gate";
+import { awaitsLaterReads, failedRead, LaterReadFailure, ReadFailure } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 export interface StockLot {
@@ -83,7 +83,7 @@ function NewLotDialog({ onClose }: { onClose: () => void }) {
       onClose={onClose}
       title="Lot nou"
       footer={
-        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
+        <DialogActions onCancel={onClose} onConfirm={save} disabled={saving || awaitsLaterReads([products])}>
           <Save className="h-4 w-4" aria-hidden /> Salvează
         </DialogActions>
       }
@@ -92,6 +92,7 @@ function NewLotDialog({ onClose }: { onClose: () => void }) {
         <Field label="Produs">
           <input className={inputClass} placeholder="Caută produs…" value={search} onChange={(e) => setSearch(e.target.value)} />
         </Field>
+        <LaterReadFailure read={products} />
         <select aria-label="Produse găsite" size={Math.min(Math.max(list.length, 2), 5)} className={inputClass} value={productId ?? ""} onChange={(e) => setProductId(Number(e.target.value))}>
           {list.slice(0, 20).map((p) => (
             <option key={p.id} value={p.id}>
@@ -146,7 +147,9 @@ export function LotsPage() {
           <Plus className="h-4 w-4" aria-hidden /> Lot nou
         </button>
       </PageHeader>
-      {count > 0 ? (
+      {failedRead(alerts) ? (
+        <ReadFailure error={alerts.error} onRetry={() => alerts.refetch()} />
+      ) : count > 0 ? (
         <section aria-label="Alerte expirare" className="space-y-2 rounded-xl border border-amber-300 bg-amber-50 p-3">
           <p className="text-sm font-medium text-amber-900">{count} lot(uri) cu stoc care expiră în 30 zile sau au expirat</p>
           <div className="flex flex-wrap gap-2">

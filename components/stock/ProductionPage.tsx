@@ -12,6 +12,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction, saveAndTell, startSave } from "@/components/ui/use-save-action";
 import { errorText } from "@/lib/api/error-text";
 import { productionOrdersApi, recipesApi, type ProductionOrder, type Recipe, type RecipeInput } from "@/lib/api/production";
+import type { ListResponse } from "@/lib/api/types";
 import { productsApi, type Product } from "@/lib/api/products";
 import { stockBalancesApi } from "@/lib/api/stock-balances";
 import { warehousesApi } from "@/lib/api/warehouses";
@@ -20,7 +21,7 @@ import type { BadgeTone } from "@/lib/efactura/status";
 import { formNumber } from "@/lib/purchases/product-form";
 import { ingredientText, lei, recipeCardLines, unitChoices } from "@/lib/stock/production-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, ReadFailureRow, failedRead, type GatedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 const orderTones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "red" };
@@ -210,7 +211,7 @@ function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: 
   );
 }
 
-function OrderForm({ recipes, onClose }: { recipes: Recipe[]; onClose: () => void }) {
+function OrderForm({ recipes: recipesRead, onClose }: { recipes: GatedRead & { data: ListResponse<Recipe> | undefined }; onClose: () => void }) {
   const queryClient = useQueryClient();
   const warehouses = useQuery({ queryKey: ["gestiuni-picker"], queryFn: () => warehousesApi.list(), staleTime: 300_000 });
   const [recipe, setRecipe] = useState("");
@@ -231,6 +232,7 @@ function OrderForm({ recipes, onClose }: { recipes: Recipe[]; onClose: () => voi
     }, "Eroare.");
   };
   const list = (warehouses.data ?? []).filter((w) => w.is_active);
+  const recipes = recipesRead.data?.items ?? [];
   const warehouseSelect = (label: string, value: string, onChange: (v: string) => void) => (
     <Field label={label}>
       <select className={inputClass} value={value} onChange={(e) => onChange(e.target.value)}>
@@ -248,7 +250,7 @@ function OrderForm({ recipes, onClose }: { recipes: Recipe[]; onClose: () => voi
       open
       onClose={onClose}
       title="Comandă producție nouă"
-      reads={[warehouses]}
+      reads={[warehouses, recipesRead]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={save} disabled={saving}>
           <Save className="h-4 w-4" aria-hidden /> Salvează (ciornă)
@@ -504,7 +506,7 @@ export function ProductionPage() {
         </>
       )}
       {recipeForm !== null ? <RecipeForm key={recipeForm === "new" ? "new" : recipeForm.id} recipe={recipeForm === "new" ? null : recipeForm} units={unitList} onClose={() => setRecipeForm(null)} /> : null}
-      {orderForm ? <OrderForm recipes={recipeRows} onClose={() => setOrderForm(false)} /> : null}
+      {orderForm ? <OrderForm recipes={recipes} onClose={() => setOrderForm(false)} /> : null}
     </div>
   );
 }

@@ -2,13 +2,18 @@
 
 import { useEffect, useState } from "react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import type { GatedRead } from "@/components/ui/read-gate";
 import { teamApi, type TeamRole } from "@/lib/api/team";
 import { canInvite, defaultInviteRole, invitationBody } from "@/lib/settings/team";
 import { useSaveAction } from "@/components/ui/use-save-action";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 
-export function InviteUserDialog({ open, roles, onClose, onInvited }: { open: boolean; roles: TeamRole[]; onClose: () => void; onInvited: () => void }) {
+/** The roles to choose from: until they answered, the failure or the loading line stands in for the form. */
+type RolesRead = GatedRead & { data: TeamRole[] | undefined };
+
+export function InviteUserDialog({ open, roles: rolesRead, onClose, onInvited }: { open: boolean; roles: RolesRead; onClose: () => void; onInvited: () => void }) {
+  const answered = rolesRead.data;
   const [email, setEmail] = useState("");
   const [fullName, setFullName] = useState("");
   const [role, setRole] = useState("");
@@ -18,9 +23,10 @@ export function InviteUserDialog({ open, roles, onClose, onInvited }: { open: bo
     if (open) {
       setEmail("");
       setFullName("");
-      setRole(defaultInviteRole(roles));
+      setRole(defaultInviteRole(answered ?? []));
     }
-  }, [open, roles]);
+  }, [open, answered]);
+  const roles = answered ?? [];
 
   const send = async () => {
     await runSending(async (done) => {
@@ -37,6 +43,7 @@ export function InviteUserDialog({ open, roles, onClose, onInvited }: { open: bo
       open={open}
       onClose={onClose}
       title="Invită utilizator"
+      reads={[rolesRead]}
       footer={
         <div className="flex justify-end gap-2">
           <button type="button" className="rounded-md border border-slate-300 px-3 py-1.5 text-sm" onClick={onClose}>

@@ -128,7 +128,7 @@ export function TeamMembersPage() {
           </div>
         </>
       )}
-      <InviteUserDialog open={inviting} roles={roles.data ?? []} onClose={() => setInviting(false)} onInvited={() => void reload()} />
+      <InviteUserDialog open={inviting} roles={roles} onClose={() => setInviting(false)} onInvited={() => void reload()} />
     </div>
   );
 }

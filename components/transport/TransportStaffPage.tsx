@@ -51,6 +51,7 @@ function DesignateDialog({ kind, onClose }: { kind: "driver" | "dispatcher"; onC
       onClose={onClose}
       title={kind === "driver" ? "Șofer din angajat HR" : "Dispecer din angajat HR"}
       description="Alege un angajat din Resurse Umane — datele de bază vin din HR."
+      reads={[eligible]}
       footer={
         <DialogActions onCancel={onClose} onConfirm={() => void save()} disabled={!ready || saving}>
           <UserPlus className="h-4 w-4" aria-hidden /> Desemnează

@@ -32,6 +32,8 @@ vi.mock("@/components/portal/CardPaymentForm", () => ({
 }));
 
 const service = startTestService();
+/** A fleet read that answered with no vehicles. */
+const noFleet = { data: { items: [], count: 0 }, isError: false, error: null, fetchStatus: "idle" as const, refetch: async () => undefined };
 
 beforeEach(async () => {
   await resetWorld();
@@ -127,7 +129,7 @@ describe("fleet vignettes", () => {
       http.get(`${BROWSER_API}/vignette/tenant/countries`, () => HttpResponse.json([{ country_code: "BG", country: "Bulgaria" }])),
       http.get(`${BROWSER_API}/vignette/tenant/orders`, () => HttpResponse.json([])),
     );
-    renderPage(<VignettesBox vehicles={[]} />);
+    renderPage(<VignettesBox vehicles={noFleet} />);
     expect((await screen.findByRole("alert")).textContent).toBe("Eroare.");
   });
 
@@ -136,7 +138,7 @@ describe("fleet vignettes", () => {
     ["paid", "Plată reușită — vinieta se emite."],
   ])("a purchase answered %s without payment toasts its text; a double click buys once", async (status, text) => {
     const { bodies } = vignetteService(() => ({ token: "t1", order_id: 1, status }));
-    renderPage(<VignettesBox vehicles={[]} />);
+    renderPage(<VignettesBox vehicles={noFleet} />);
     await chooseDurationAndPlate();
     expect(screen.getByRole("option", { name: "7 zile — 32,30 RON" })).toBeTruthy();
     expect(screen.getByText("0,30 RON")).toBeTruthy();
@@ -149,7 +151,7 @@ describe("fleet vignettes", () => {
 
   it("opens the card form when payment is needed and toasts only after the payment", async () => {
     const { confirms } = vignetteService(() => ({ token: "tok-9", order_id: 9, status: "pending", needs_payment: true, client_secret: "pi_9_secret_x", publishable_key: "pk_test_x" }));
-    renderPage(<VignettesBox vehicles={[]} />);
+    renderPage(<VignettesBox vehicles={noFleet} />);
     await chooseDurationAndPlate();
     fireEvent.click(screen.getByRole("button", { name: "Plătește din contul LOM" }));
     const payAndIssue = await screen.findByRole("button", { name: "Plătește și emite" });
@@ -317,7 +319,7 @@ describe("compliance register and tolls", () => {
         ),
       ),
     );
-    renderPage(<TollsBox vehicles={[]} />);
+    renderPage(<TollsBox vehicles={noFleet} />);
     expect(await screen.findByText(/Comision platformă inclus în preț: 5%\./)).toBeTruthy();
     expect(screen.getByRole("button", { name: /Țara HU/ })).toBeTruthy();
     expect(screen.queryByRole("button", { name: /Țara (BG|RO)/ })).toBeNull();
@@ -338,7 +340,7 @@ describe("compliance register and tolls", () => {
       ),
       http.get(`${BROWSER_API}/transport/taxe/comenzi`, () => HttpResponse.json([])),
     );
-    renderPage(<TollsBox vehicles={[]} />);
+    renderPage(<TollsBox vehicles={noFleet} />);
     fireEvent.click(await screen.findByRole("button", { name: /Ungaria/ }));
     expect(await screen.findByRole("option", { name: "10 zile — 18,90 EUR" })).toBeTruthy();
   });

@@ -34,8 +34,10 @@ export function PanelDialog({
   readFallback?: string;
 }) {
   const Dialog = useDialogPrimitives(open);
-  if (!open || !Dialog) return null;
+  // Read the gate before any early return: a query result tells its owner of the changes a render
+  // looked at, so a failure that arrives while the dialog's code still loads must have been looked at.
   const unread = reads ? gateReads(reads, { fallback: readFallback }) : null;
+  if (!open || !Dialog) return null;
   const body = unread ?? children;
   const actions = unread ? null : footer;
   return (

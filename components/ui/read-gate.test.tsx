@@ -17,9 +17,21 @@ describe("a record's read gate", () => {
     expect(screen.queryByRole("button", { name: "Încearcă din nou" }) !== null).toBe(retry);
   });
 
-  it("without a notFound tells a 404 as any other failure", () => {
-    render(<>{gateReads([failed(new ApiError(404, "not_found", null))])}</>);
-    expect(screen.getByRole("alert").textContent).toBe("Eroare la încărcare.");
+  it.each([
+    ["no detail", new ApiError(404, "not_found", null), "Eroare la încărcare."],
+    ["the service's text", new ApiError(404, "not_found", "Inventarierea nu a fost găsită."), "Inventarierea nu a fost găsită."],
+  ])("without a notFound tells a 404 with %s, but never offers a retry that could not find it", (_what, error, text) => {
+    render(<>{gateReads([failed(error)])}</>);
+    expect(screen.getByRole("alert").textContent).toBe(text);
+    expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+  });
+
+  it("a failure given a retry drops it for a 404 only", () => {
+    const retry = async () => undefined;
+    const { rerender } = render(<ReadFailure error={new ApiError(404, "not_found", "Nu există.")} onRetry={retry} />);
+    expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+    rerender(<ReadFailure error={new ApiError(503, "down", "Serviciul e în mentenanță.")} onRetry={retry} />);
+    expect(screen.getByRole("button", { name: "Încearcă din nou" })).toBeTruthy();
   });
 });
 

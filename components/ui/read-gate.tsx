@@ -13,7 +13,8 @@ export interface GatedRead extends ReadOutcome {
 export const READ_FALLBACK = "Eroare la încărcare.";
 
 /**
- * A read's failure: the service's message, else the screen's own; with a retry when one is given.
+ * A read's failure: the service's message, else the screen's own; with a retry when one is given,
+ * except for a record that is not there (404): asking again can never find it.
  * A `lead` goes before either ("Eroare la încărcarea facturilor: " + the message).
  */
 export function ReadFailure({
@@ -31,7 +32,7 @@ export function ReadFailure({
 }) {
   const [retrying, setRetrying] = useState(false);
   const text = lead + errorText(error, fallback);
-  if (!onRetry) {
+  if (!onRetry || isMissingRecord(error)) {
     return (
       <p role="alert" className={`text-sm text-red-700 ${className}`}>
         {text}
@@ -138,4 +139,28 @@ export function ReadGate({
       </>
     );
   return <>{typeof children === "function" ? children() : children}</>;
+}
+
+/** A read that may start only after a choice in the form: its query waits for that choice. */
+export interface LaterRead extends GatedRead {
+  fetchStatus: "fetching" | "paused" | "idle";
+}
+
+/**
+ * Whether the save must wait for a read that starts after a choice: it started (a parcel was
+ * chosen, a search typed) and has no answer yet, loading or failed. One whose choice is not
+ * made holds nothing back, so an optional field never blocks the form.
+ */
+export function awaitsLaterReads(reads: readonly LaterRead[]): boolean {
+  return reads.some((read) => read.data === undefined && (read.isError || read.fetchStatus !== "idle"));
+}
+
+/**
+ * Beside the field a later read fills (the campaigns of the chosen parcel, the parts of the
+ * chosen warehouse): its failure with the retry once it failed, else nothing, so the field
+ * never reads as empty when the service did not answer.
+ */
+export function LaterReadFailure({ read, fallback, className = "mt-1" }: { read: GatedRead; fallback?: string; className?: string }) {
+  if (read.data !== undefined || !read.isError) return null;
+  return <ReadFailure error={read.error} fallback={fallback} onRetry={() => read.refetch()} className={className} />;
 }

@@ -26,6 +26,20 @@ import { SensorsPage } from "@/components/agriculture/DevicesPages";
 import { ColdChainPage } from "@/components/transport/ColdChainPage";
 import { SupplierInvoicePreview } from "@/components/purchases/SupplierInvoicePreview";
 import { RolesPage } from "@/components/team/RolesPage";
+import { VehicleDetailPage } from "@/components/transport/fleet/VehicleDetailPage";
+import { ProductionPage } from "@/components/stock/ProductionPage";
+import { LotsPage } from "@/components/stock/LotsPage";
+import { CompletePlanDialog, FleetMaintenancePage } from "@/components/transport/upkeep/FleetMaintenancePage";
+import { ShipmentDialog } from "@/components/transport/shipments/ShipmentsPage";
+import { VignettesBox } from "@/components/transport/taxes/VignettesBox";
+import { TransportStaffPage } from "@/components/transport/TransportStaffPage";
+import { TeamMembersPage } from "@/components/team/TeamMembersPage";
+import { MigrationImportPage } from "@/components/migration/MigrationImportPage";
+import { vehiclesApi, type Vehicle } from "@/lib/api/vehicles";
+import { LeasingPage } from "@/components/assets/LeasingPage";
+import { VehicleCostsDrawer } from "@/components/transport/fleet/VehicleCostsDrawer";
+import { EntityPicker } from "@/components/agenda/EntityPicker";
+import type { MaintenancePlan } from "@/lib/api/maintenance";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", () => sonnerMock());
@@ -336,5 +350,319 @@ describe("a dialog or form whose supporting read failed", () => {
     await u.click(save);
     await waitFor(() => expect(state.writes).toHaveLength(1));
     if (c.sent) expect(state.writes[0]).toMatchObject(c.sent);
+  });
+});
+
+describe("a record that is not there", () => {
+  const missing = (detail: string) => HttpResponse.json({ detail, code: "not_found" }, { status: 404 });
+  const count = { id: 8, number: "INV-8", count_date: "2026-12-01", warehouse_code: "G1", status: "draft", items: [] };
+
+  it.each<[string, () => ReactElement, string, string, string, (u: User) => Promise<void>]>([
+    [
+      "the stock count dialog",
+      () => <StockCountsPage />,
+      "/inventariere/8",
+      "Inventarierea nu a fost găsită.",
+      "Închide",
+      async (u) => u.click(await screen.findByRole("button", { name: /Deschide/ })),
+    ],
+    ["the received invoice's preview", () => <SupplierInvoicePreview invoiceId={51} onClose={() => {}} />, "/facturi-furnizori/51/preview", "Factura furnizor nu a fost găsită.", "Închide", async () => {}],
+    ["a vehicle's page", () => <VehicleDetailPage />, "/transport/vehicule/9999/detaliu", "Vehiculul nu a fost găsit.", "Înapoi la flotă", async () => {}],
+  ])("%s shows the service's not-found text and the way back, never a retry", async (_name, ui, read, text, back, open) => {
+    let asked = 0;
+    service.use(
+      http.get(`${BROWSER_API}/inventariere`, () => HttpResponse.json(page([count]))),
+      http.get(`${BROWSER_API}${read}`, () => (asked++, missing(text))),
+    );
+    window.history.pushState({}, "", "/transport/flota/9999/");
+    try {
+      const u = userEvent.setup();
+      renderPage(ui());
+      await open(u);
+      expect((await screen.findByRole("alert")).textContent).toBe(text);
+      expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+      expect(screen.getAllByRole(back === "Închide" ? "button" : "link", { name: back }).length).toBeGreaterThan(0);
+      expect(asked).toBe(1);
+    } finally {
+      window.history.pushState({}, "", "/");
+    }
+  });
+});
+
+function VignettesWithTheFleet() {
+  const vehicles = useQuery({ queryKey: ["fleet-test"], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }) });
+  return <VignettesBox vehicles={vehicles} />;
+}
+
+const recipe = { id: 41, name: "Pâine", finished_product_id: 11, finished_product_name: "Pâine albă", is_active: true };
+const serviceDepot = { ...depot(9, "SRV"), kind: "service" };
+const filter = { id: 77, name: "Filtru ulei", available: 3, unit: "buc", unit_cost: 40 };
+const plan = { id: 5, vehicle_id: 4, vehicle_plate: "B 44 ABC", name: "Revizie", maintenance_type: "service", interval_km: 30000, interval_days: null, next_due_km: null, next_due_at: null, km_remaining: null, days_remaining: null, current_odometer_km: 1000, status: "ok" } as MaintenancePlan;
+const shipment = { id: 15, code: "EXP-15", status: "draft", notes: "", total_weight_kg: 0, total_pallets: 0, trip_codes: [], lines: [], costing: { total_trip_cost: "0", cost_per_ton: null, cost_per_pallet: null, currency: "RON" } };
+const vignetteCountries = [{ country_code: "BG", country: "Bulgaria", flag: "", currency: "RON", api_enabled: true }];
+const vignetteCatalog = {
+  is_active: true,
+  api_enabled: true,
+  country_code: "BG",
+  country: "Bulgaria",
+  flag: "",
+  currency: "RON",
+  vehicle_categories: [{ code: "car", label: "Autoturism" }],
+  durations: [{ code: "d7", label: "7 zile", days: 7, base_price: "32.00", service_fee: "0.10", stripe_fee: "0.20", total_price: "32.30" }],
+};
+const campaign = { id: 23, parcel_id: 21, crop_name: "Grâu", season_year: 2026 };
+
+interface LaterCase {
+  name: string;
+  ui: () => ReactElement;
+  open?: (u: User) => Promise<void>;
+  /** The read that fails, and its answer once it answers. */
+  read: [string, unknown];
+  /** The screen's other reads, which always answer. */
+  also?: Record<string, unknown>;
+  /** The choice that starts the read, for one that waits for it. */
+  choose?: (u: User) => Promise<void>;
+  save: string;
+  write: { method: "post"; path: string };
+  /** What the user enters after the retry, from what was read. */
+  fill?: (u: User) => Promise<void>;
+  sent: Record<string, unknown>;
+}
+
+const laterCases: LaterCase[] = [
+  {
+    name: "the production order form's recipes",
+    ui: () => <ProductionPage />,
+    open: async (u) => u.click(await screen.findByRole("button", { name: /Comandă producție/ })),
+    read: ["/retete", page([recipe])],
+    also: { "/comenzi-productie": page([]), "/gestiuni": [depot(1, "G1"), depot(2, "G2")], "/stoc/um": [] },
+    save: "Salvează (ciornă)",
+    write: { method: "post", path: "/comenzi-productie" },
+    fill: async (u) => {
+      await choose(u, "Rețetă *", "Pâine → Pâine albă");
+      await choose(u, "Din gestiune *", "G1");
+      await choose(u, "În gestiune *", "G2");
+    },
+    sent: { recipe_id: 41, source_warehouse_id: 1, destination_warehouse_id: 2 },
+  },
+  {
+    name: "the new lot's product search",
+    ui: () => <LotsPage />,
+    open: async (u) => u.click(await screen.findByRole("button", { name: /Lot nou/ })),
+    read: ["/produse", page([goods])],
+    also: { "/loturi": [], "/loturi/alerte": [] },
+    save: "Salvează",
+    write: { method: "post", path: "/loturi" },
+    fill: async (u) => {
+      await u.selectOptions(await screen.findByLabelText("Produse găsite"), await screen.findByRole("option", { name: "P1 — Șurub" }));
+      await u.type(screen.getByLabelText("Cod lot / serie"), "L-1");
+    },
+    sent: { product_id: 11, lot_code: "L-1" },
+  },
+  ...(["the new repair", "the completed maintenance"] as const).flatMap((name) =>
+    (
+      [
+        ["service warehouses", "/gestiuni", [serviceDepot]],
+        ["spare parts", "/transport/mentenanta/piese", [filter]],
+      ] as const
+    ).map(([what, path, answer]): LaterCase => {
+      const other = path === "/gestiuni" ? { "/transport/mentenanta/piese": [filter] } : { "/gestiuni": [serviceDepot] };
+      return {
+        name: `${name}'s ${what}`,
+        ui: () => (name === "the new repair" ? <FleetMaintenancePage /> : <CompletePlanDialog companyId={1} plan={plan} onClose={() => {}} />),
+        open: name === "the new repair" ? async (u) => u.click(await screen.findByRole("button", { name: /Intervenție nouă/ })) : undefined,
+        read: [path, answer],
+        also: { ...other, "/transport/vehicule": page([truck]), "/transport/mentenanta/planuri": [], "/transport/mentenanta/istoric": [] },
+        choose: path === "/gestiuni" ? undefined : async (u) => choose(u, "Gestiune service", "SRV · Depozit SRV"),
+        save: "Salvează",
+        write: { method: "post", path: name === "the new repair" ? "/transport/mentenanta/istoric" : "/transport/mentenanta/planuri/5/efectuat" },
+        fill: async (u) => {
+          if (name === "the new repair") await choose(u, "Vehicul *", "B 44 ABC");
+          if (path === "/gestiuni") await choose(u, "Gestiune service", "SRV · Depozit SRV");
+          await u.click(await screen.findByRole("button", { name: /Filtru ulei/ }));
+        },
+        sent: { parts: [expect.objectContaining({ product_id: 77, warehouse_id: 9 })] },
+      };
+    }),
+  ),
+  {
+    name: "the shipment's trip picker",
+    ui: () => <ShipmentDialog row={shipment} onClose={() => {}} />,
+    read: ["/transport/curse", page([{ id: 3, code: "TR-3" }])],
+    also: { "/transport/expeditii/15": shipment },
+    save: "Atașează",
+    write: { method: "post", path: "/transport/expeditii/15/curse" },
+    fill: async (u) => choose(u, "Atașează cursă", "TR-3"),
+    sent: { trip_id: 3 },
+  },
+  {
+    name: "the vignette box's vehicle picker",
+    ui: () => <VignettesWithTheFleet />,
+    read: ["/transport/vehicule", page([truck])],
+    also: { "/vignette/tenant/countries": vignetteCountries, "/vignette/tenant/catalog": vignetteCatalog, "/vignette/tenant/orders": [] },
+    choose: async (u) => choose(u, "1. Durată", "7 zile — 32,30 RON"),
+    save: "Plătește din contul LOM",
+    write: { method: "post", path: "/vignette/tenant/order" },
+    fill: async (u) => choose(u, "2. Vehicul", "B 44 ABC"),
+    sent: { plate_number: "B 44 ABC", duration_code: "d7" },
+  },
+  {
+    name: "the new field work's campaigns after a parcel",
+    ui: () => <WorksPage />,
+    open: async (u) => u.click(await screen.findByRole("button", { name: "Adaugă lucrare" })),
+    read: ["/agricultura/campanii", page([campaign])],
+    also: { "/agricultura/parcele": page([parcel]), "/agricultura/utilaje": page([machine]), "/agricultura/lucrari": page([]) },
+    choose: async (u) => choose(u, "Parcelă *", "Tarla 1"),
+    save: "Salvează",
+    write: { method: "post", path: "/agricultura/lucrari" },
+    fill: async (u) => choose(u, "Campanie (opțional)", "Grâu (2026)"),
+    sent: { parcel_id: 21, crop_cycle_id: 23 },
+  },
+  ...(
+    [
+      ["Șofer din angajat", "/transport/personal/sofer-din-angajat"],
+      ["Dispecer din angajat", "/transport/personal/dispecer-din-angajat"],
+    ] as const
+  ).map(
+    ([button, path]): LaterCase => ({
+      name: `"${button}"`,
+      ui: () => <TransportStaffPage />,
+      open: async (u) => u.click(await screen.findByRole("button", { name: new RegExp(button) })),
+      read: ["/transport/personal/angajati-eligibili", [{ id: 5, full_name: "Ion Pop", position: "Șofer", email: "ion@firma.ro", phone: "" }]],
+      also: { "/transport/personal": { drivers: [], dispatchers: [] } },
+      save: "Desemnează",
+      write: { method: "post", path },
+      fill: async (u) => {
+        await choose(u, "Angajat", "Ion Pop (Șofer)");
+        if (path.includes("dispecer")) await u.type(screen.getByLabelText("Parolă inițială"), "Parola-Lunga-2026!");
+      },
+      sent: { employee_id: 5 },
+    }),
+  ),
+  {
+    name: "the roles of \"Invită utilizator\"",
+    ui: () => <TeamMembersPage />,
+    open: async (u) => u.click(await screen.findByRole("button", { name: "Invită utilizator" })),
+    read: ["/team/roles", [{ id: 1, slug: "contabil", name: "Contabil", is_system: false }]],
+    also: { "/team/members": [] },
+    save: "Trimite invitație",
+    write: { method: "post", path: "/team/invite" },
+    fill: async (u) => u.type(screen.getByLabelText(/Email/), "ana@firma.ro"),
+    sent: { email: "ana@firma.ro", role_slug: "contabil" },
+  },
+  {
+    name: "the destination warehouse of \"Stoc inițial\"",
+    ui: () => <MigrationImportPage />,
+    read: ["/gestiuni", [depot(1, "G1")]],
+    choose: async (u) => u.click(await screen.findByRole("radio", { name: "Stoc inițial" })),
+    save: "Importă",
+    write: { method: "post", path: "/import/stoc-initial" },
+    fill: async (u) => {
+      await choose(u, "Gestiune destinație", "Depozit G1");
+      await u.upload(screen.getByLabelText("Fișier CSV"), new File(["cod,cantitate,pret\nP1,1,2\n"], "stoc.csv", { type: "text/csv" }));
+    },
+    sent: { warehouse_id: "1" },
+  },
+];
+
+/** The service answering the case's reads; `broken` fails the one read until cleared; the write's body, or its query for a file. */
+function serveLater(c: LaterCase) {
+  const state = { broken: true, writes: [] as Record<string, unknown>[] };
+  const [readPath, readAnswer] = c.read;
+  service.use(
+    http.get(`${BROWSER_API}${readPath}`, () => (state.broken ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json(readAnswer as object))),
+    ...Object.entries(c.also ?? {}).map(([path, body]) => http.get(`${BROWSER_API}${path}`, () => HttpResponse.json(body as object))),
+    http[c.write.method](`${BROWSER_API}${c.write.path}`, async ({ request }) => {
+      const file = (request.headers.get("content-type") ?? "").startsWith("multipart/");
+      state.writes.push(file ? Object.fromEntries(new URL(request.url).searchParams) : ((await request.json()) as Record<string, unknown>));
+      return HttpResponse.json({ id: 99, message: "Gata.", token: "t", order_id: 1, status: "emitted", created: 1, errors: 0 }, { status: 201 });
+    }),
+  );
+  return state;
+}
+
+describe("a read outside the form's gate, or one that starts after a choice", () => {
+  it.each(laterCases.map((c) => [c.name, c] as const))("%s failing shows the failure beside what it fills and no enabled save; after the retry the save carries what was read", async (_name, c) => {
+    const state = serveLater(c);
+    const u = userEvent.setup();
+    renderPage(c.ui());
+    await c.open?.(u);
+    await c.choose?.(u);
+
+    const alert = await screen.findByText("Eroare la încărcare.");
+    expect(alert).toHaveAttribute("role", "alert");
+    expect(screen.queryAllByRole("button", { name: c.save }).filter((b) => !(b as HTMLButtonElement).disabled)).toEqual([]);
+
+    state.broken = false;
+    await u.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    await waitFor(() => expect(screen.queryByText("Eroare la încărcare.")).toBeNull());
+    await c.fill?.(u);
+    const save = await screen.findByRole("button", { name: c.save });
+    await waitFor(() => expect(save).toBeEnabled());
+    await u.click(save);
+    await waitFor(() => expect(state.writes).toHaveLength(1));
+    expect(state.writes[0]).toMatchObject(c.sent);
+  });
+});
+
+const installment = { seq: 1, due_date: "2027-01-15", principal: "900.00", interest: "41.00", total: "941.00" };
+const costSummary = { grand_total: "1500.00", cost_per_km: null, currency: "RON", by_category: [], distance_km: 0 };
+const fleetTruck = { id: 4, plate_number: "B 44 ABC", is_active: true } as unknown as Vehicle;
+
+describe("a read that fills a box, not a form", () => {
+  it.each<[string, () => ReactElement, ((u: User) => Promise<void>) | null, string, unknown, Record<string, unknown>, string | RegExp]>([
+    [
+      "the leasing schedule",
+      () => <LeasingPage />,
+      async (u) => u.click(await screen.findByRole("button", { name: /LS-1/ })),
+      "/mijloace-fixe/leasing/7/grafic",
+      { total_interest: "41.00", installments: [installment] },
+      { "/mijloace-fixe/leasing": [{ id: 7, contract_number: "LS-1", lessor: "BT Leasing", principal: "900.00", currency: "RON", months: 1 }] },
+      "Dobândă totală: 41.00 RON",
+    ],
+    [
+      "the expiry box on /loturi",
+      () => <LotsPage />,
+      null,
+      "/loturi/alerte",
+      [{ id: 1, product_name: "Lapte", lot_code: "L-9", expiry_date: "2026-12-20", expiry_status: "expiring", quantity: 2 }],
+      { "/loturi": [] },
+      /1 lot\(uri\) cu stoc care expiră/,
+    ],
+    ["the vehicle costs summary", () => <VehicleCostsDrawer vehicle={fleetTruck} onClose={() => {}} />, null, "/transport/vehicule/4/costuri", costSummary, {}, "1500.00 RON"],
+    [
+      "the vehicle's expenses",
+      () => <VehicleCostsDrawer vehicle={fleetTruck} onClose={() => {}} />,
+      async (u) => u.click(await screen.findByRole("tab", { name: "Cheltuieli" })),
+      "/transport/cheltuieli",
+      [],
+      { "/transport/vehicule/4/costuri": costSummary },
+      "Nicio cheltuială. Adaugă asigurare/taxe.",
+    ],
+    [
+      "the vehicle's documents",
+      () => <VehicleCostsDrawer vehicle={fleetTruck} onClose={() => {}} />,
+      async (u) => u.click(await screen.findByRole("tab", { name: "Documente" })),
+      "/transport/conformitate",
+      [],
+      { "/transport/vehicule/4/costuri": costSummary },
+      "Niciun document. Adaugă ITP/RCA.",
+    ],
+    ["the agenda card's link search", () => <EntityPicker onPick={() => {}} />, async (u) => u.type(screen.getByLabelText("Caută înregistrare"), "alfa"), "/clienti", page([]), {}, "Niciun rezultat."],
+  ])("%s failing shows the failure with its retry, never an empty box; the retry shows the answer", async (_name, ui, open, read, answer, also, shown) => {
+    let broken = true;
+    service.use(
+      http.get(`${BROWSER_API}${read}`, () => (broken ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json(answer as object))),
+      ...Object.entries(also).map(([path, body]) => http.get(`${BROWSER_API}${path}`, () => HttpResponse.json(body as object))),
+    );
+    const u = userEvent.setup();
+    renderPage(ui());
+    await open?.(u);
+    expect(await screen.findByText("Eroare la încărcare.")).toHaveAttribute("role", "alert");
+    expect(screen.queryByText(shown)).toBeNull();
+    broken = false;
+    await u.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    expect(await screen.findByText(shown)).toBeTruthy();
+    expect(screen.queryByText("Eroare la încărcare.")).toBeNull();
   });
 });

@@ -24,11 +24,11 @@ export interface CompanyLookupResult extends CompanyRegisterRecord {
 export const companyLookupApi = {
   /** Sign-up: without authentication. */
   lookupPublic: (cui: string) =>
-    apiClient.post<CompanyRegisterRecord>("/cui/lookup-public", { cui, country: "RO" }, { skipAuth: true }),
-  cuiAvailable: (cui: string) => apiClient.post<{ registered: boolean }>("/auth/cui-available", { cui }, { skipAuth: true }),
+    apiClient.post<CompanyRegisterRecord>("/cui/lookup-public", { cui, country: "RO" }, { skipAuth: true, changesData: false }),
+  cuiAvailable: (cui: string) => apiClient.post<{ registered: boolean }>("/auth/cui-available", { cui }, { skipAuth: true, changesData: false }),
   /** Signed in (company page). */
   lookup: (cui: string, force = false, country = "RO") =>
-    apiClient.post<CompanyLookupResult>("/cui/lookup", { cui, force, country }),
+    apiClient.post<CompanyLookupResult>("/cui/lookup", { cui, force, country }, { changesData: false }),
   /** Register search by name or tax id (customer dialog). */
   search: (q: string) => apiClient.get<CompanyLookupResult[]>(`/cui/search?q=${encodeURIComponent(q)}`),
 };

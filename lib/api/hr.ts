@@ -421,7 +421,7 @@ export const hrApi = {
   reges: {
     getConfig: () => apiClient.get<RegesConfig>("/hr/reges/config"),
     saveConfig: (body: RegesConfigWrite) => apiClient.post<RegesConfig>("/hr/reges/config", body),
-    test: () => apiClient.post<unknown>("/hr/reges/test", {}),
+    test: () => apiClient.post<unknown>("/hr/reges/test", {}, { queueOffline: false }),
     preview: (contractId: number) => apiClient.get<unknown>(apiPath`/hr/reges/contract/${contractId}/preview`),
     transmit: (contractId: number) => apiClient.post<{ environment: string }>(apiPath`/hr/reges/contract/${contractId}/transmite`, {}),
   },

@@ -97,7 +97,7 @@ export const insightsApi = {
   profitability: (from?: string, to?: string) => apiClient.get<ProfitabilityReport>(`/insights/profitability${period(from, to)}`),
   collections: (from?: string, to?: string) => apiClient.get<CollectionsReport>(`/insights/collections${period(from, to)}`),
   inventory: () => apiClient.get<InventoryReport>("/insights/inventory"),
-  aiAdvice: (from?: string, to?: string) => apiClient.post<AiAdviceResult>(`/insights/ai-advice${period(from, to)}`, {}),
+  aiAdvice: (from?: string, to?: string) => apiClient.post<AiAdviceResult>(`/insights/ai-advice${period(from, to)}`, {}, { queueOffline: false }),
   aiAdviceHistory: () => apiClient.get<AiAdviceHistory>("/insights/ai-advice/history"),
   cashflow: (weeks = 8) => apiClient.get<CashflowForecast>(`/insights/cashflow${buildQueryString({ weeks })}`),
   exportPdfPath: (from?: string, to?: string) => `/insights/export.pdf${period(from, to)}`,

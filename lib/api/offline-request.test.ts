@@ -5,6 +5,16 @@ import { cachedGetKey, readCachedGet, writeCachedGet } from "@/lib/offline/cache
 import { GET_CACHE_STORE, openOfflineDb } from "@/lib/offline/db";
 import { countOutbox, listOutboxFor } from "@/lib/offline/outbox";
 import { ApiError, apiClient, OFFLINE_READ_DETAIL } from "./client";
+import { companyLookupApi } from "./company-lookup";
+import { insightsApi } from "./insights";
+import { opportunitiesApi } from "./opportunities";
+import { reminderSettingsApi } from "./reminders";
+import { routeOptimizerApi } from "./route-optimizer";
+import { smtpApi } from "./smtp";
+import { orderIntakeApi } from "./transport-quotes";
+import { tenantVignettesApi, tollsApi } from "./transport-taxes";
+import { dispatchApi } from "./trips";
+import { velmoraApi } from "./velmora";
 import {
   alice,
   bob,
@@ -187,6 +197,35 @@ describe("offline writes", () => {
     const error = await call().catch((e: unknown) => e);
     expect(error).toBeInstanceOf(TypeError);
     expect(await countOutbox()).toBe(0);
+  });
+
+  // Each asks a question whose answer is wanted now: queued, it would be replayed later for
+  // nobody, and its provisional answer would be drawn as if the service had said it.
+  it.each([
+    ["the tax-id lookup", () => companyLookupApi.lookup("RO123")],
+    ["the availability and compliance check", () => dispatchApi.preflight(1, 2, 3)],
+    ["the toll quote", () => tollsApi.quote("RO", "7d")],
+    ["the vignette quote", () => tenantVignettesApi.quote("BG", "1w", null)],
+    ["the route estimate", () => routeOptimizerApi.optimize(1)],
+    ["the AI extraction of an order", () => orderIntakeApi.extract({ text: "Comandă" })],
+    ["the AI advice", () => insightsApi.aiAdvice()],
+    ["the AI summary of an opportunity", () => opportunitiesApi.aiSummary(1)],
+    ["a connection test", () => smtpApi.test()],
+    ["a reminder test", () => reminderSettingsApi.test({ doc_type: "invoice", channel: "email", to: "a@b.ro" })],
+    ["a cleanup dry run", () => velmoraApi.cleanupImports(true)],
+  ])("never queues %s: offline it fails at once", async (_label, call) => {
+    server.use(http.all(`${DESKTOP_API}/*`, () => HttpResponse.error()));
+    for (const online of [true, false]) {
+      setBrowserOnline(online);
+      await expect(call()).rejects.toBeInstanceOf(TypeError);
+    }
+    expect(await countOutbox()).toBe(0);
+  });
+
+  it("still queues the cleanup itself, which is a change", async () => {
+    setBrowserOnline(false);
+    await expect(velmoraApi.cleanupImports(false)).resolves.toMatchObject({ __offlineQueued: true });
+    expect(await countOutbox()).toBe(1);
   });
 
   it("never queues an aborted write", async () => {

@@ -130,5 +130,5 @@ export const opportunitiesApi = {
   metrics: () => apiClient.get<PipelineMetrics>("/oportunitati/metrics"),
   health: () => apiClient.get<OpportunityHealth[]>("/oportunitati/health"),
   getHealth: (id: number | string) => apiClient.get<OpportunityHealth>(apiPath`/oportunitati/${id}/health`),
-  aiSummary: (id: number | string) => apiClient.post<{ text: string }>(apiPath`/oportunitati/${id}/ai-summary`, {}),
+  aiSummary: (id: number | string) => apiClient.post<{ text: string }>(apiPath`/oportunitati/${id}/ai-summary`, {}, { queueOffline: false }),
 };

@@ -33,5 +33,5 @@ export const reminderSettingsQueryKey = (companyId: unknown) => ["reminders-sett
 export const reminderSettingsApi = {
   get: () => apiClient.get("/notificari/memento").then(objectAnswer<ReminderSettings>("/notificari/memento")),
   update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules),
-  test: (body: ReminderTest) => apiClient.post<{ ok: boolean; error?: string }>("/notificari/memento/test", body),
+  test: (body: ReminderTest) => apiClient.post<{ ok: boolean; error?: string }>("/notificari/memento/test", body, { queueOffline: false }),
 };

@@ -20,9 +20,9 @@ export interface ApiRequestOptions {
   credentials?: RequestCredentials;
   /** Set by the outbox replay: no queueing, no cached reads. */
   __replay?: boolean;
-  /** False for writes that mean nothing later (presence pings): they fail instead of waiting in the outbox. */
+  /** False for writes that mean nothing later (presence pings, connection tests): they fail instead of waiting in the outbox. */
   queueOffline?: boolean;
-  /** False for POSTs that change nothing (pings, questions, checks): they leave the query cache as it is. */
+  /** False for POSTs that only ask (lookups, checks, quotes): never queued, and the query cache stays as it is. */
   changesData?: boolean;
 }
 
@@ -90,10 +90,7 @@ function offlineRoute(path: string, method: string, options: ApiRequestOptions):
   const key = currentSessionKey();
   if (!key) return null;
   const write =
-    WRITE_METHODS.has(method) &&
-    options.queueOffline !== false &&
-    !isFormData(options.body) &&
-    mayQueueOffline(path, options.body);
+    WRITE_METHODS.has(method) && !isFormData(options.body) && mayQueueOffline(path, options.body, options);
   const read = method === "GET";
   if (!write && !read) return null;
   return { key, write, read, writeId: write ? idempotencyKeyOf(options.headers) ?? newOutboxId() : null };

@@ -18,5 +18,5 @@ export interface RouteOptimization {
 }
 
 export const routeOptimizerApi = {
-  optimize: (tripId: number) => apiClient.post<RouteOptimization>(apiPath`/transport/curse/${tripId}/optimizeaza-ruta`, {}),
+  optimize: (tripId: number) => apiClient.post<RouteOptimization>(apiPath`/transport/curse/${tripId}/optimizeaza-ruta`, {}, { queueOffline: false }),
 };

@@ -33,6 +33,6 @@ export const smtpStatusQueryKey = ["smtp-status"] as const;
 export const smtpApi = {
   getStatus: () => apiClient.get<SmtpStatus>("/integrations/smtp/status"),
   saveConfig: (config: SmtpConfig) => apiClient.post<SmtpStatus>("/integrations/smtp/config", config),
-  test: () => apiClient.post<{ message?: string }>("/integrations/smtp/test", {}),
+  test: () => apiClient.post<{ message?: string }>("/integrations/smtp/test", {}, { queueOffline: false }),
   deleteConfig: () => apiClient.delete<unknown>("/integrations/smtp/config"),
 };

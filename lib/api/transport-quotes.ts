@@ -59,5 +59,5 @@ export type OrderDraft = Partial<Record<OrderDraftField, string | number | null>
 
 export const orderIntakeApi = {
   extract: (body: { text: string } | { pdf_base64: string; text: string }) =>
-    apiClient.post<{ draft: OrderDraft; model_id: string }>("/transport/order-intake/extract", body),
+    apiClient.post<{ draft: OrderDraft; model_id: string }>("/transport/order-intake/extract", body, { queueOffline: false }),
 };

@@ -35,10 +35,10 @@ export const velmoraStatusQueryKey = (companyId: unknown) => ["velmora-integrati
 export const velmoraApi = {
   getStatus: () => apiClient.get<VelmoraStatus>("/integrations/velmora/status"),
   connect: (request: VelmoraConnectRequest) => apiClient.post<VelmoraStatus>("/integrations/velmora/connect", request),
-  test: () => apiClient.post<{ ok?: boolean; message?: string }>("/integrations/velmora/test", {}),
+  test: () => apiClient.post<{ ok?: boolean; message?: string }>("/integrations/velmora/test", {}, { queueOffline: false }),
   disconnect: () => apiClient.post<unknown>("/integrations/velmora/disconnect", {}),
   reconcile: () => apiClient.post<{ imported: number; fetched: number }>("/integrations/velmora/reconcile", {}),
-  cleanupImports: (dryRun: boolean) => apiClient.post<VelmoraCleanup>(`/integrations/velmora/cleanup-imports?dry_run=${dryRun}`, {}),
+  cleanupImports: (dryRun: boolean) => apiClient.post<VelmoraCleanup>(`/integrations/velmora/cleanup-imports?dry_run=${dryRun}`, {}, dryRun ? { changesData: false } : undefined),
   adminGetAccess: () => apiClient.get<VelmoraAccessRow[]>("/admin/integrations/velmora/access"),
   adminSetAccess: (companyId: number, enabled: boolean) =>
     apiClient.post<unknown>("/admin/integrations/velmora/access", { company_id: companyId, enabled }),

@@ -200,7 +200,7 @@ export const vignetteAdminApi = {
   ordersPing: () => apiClient.get<VignettePing>("/admin/vignette/ping"),
   markSeen: (id: number | string) => apiClient.post<unknown>(order(id, "seen"), {}),
   listOrders: (filters: OrderFilters) => apiClient.get<AdminVignetteOrder[]>(`/admin/vignette/orders${orderListQuery(filters)}`),
-  testRing: () => apiClient.post<{ push_configured: boolean; devices: number }>("/admin/vignette/test-ring", {}),
+  testRing: () => apiClient.post<{ push_configured: boolean; devices: number }>("/admin/vignette/test-ring", {}, { queueOffline: false }),
   setStartReminder: (id: number | string, enabled: boolean) => apiClient.post<{ start_reminder_enabled: boolean }>(order(id, "start-reminder"), { enabled }),
   resendEmail: (id: number | string, email: string) => apiClient.post<unknown>(order(id, "resend-email"), { email }),
   sendSms: (id: number | string, message: string, phone: string) => apiClient.post<{ phone: string }>(order(id, "send-sms"), { message, phone }),
@@ -220,7 +220,7 @@ export const vignetteAdminApi = {
     return apiClient.put<VignetteCountryConfig>("/admin/vignette/config", body);
   },
   saveApiConfig: (body: ApiConfigBody) => apiClient.put<VignetteCountryConfig>("/admin/vignette/api-config", body),
-  testApi: () => apiClient.post<{ ok: boolean; message: string }>("/admin/vignette/api-test?country=BG", {}),
+  testApi: () => apiClient.post<{ ok: boolean; message: string }>("/admin/vignette/api-test?country=BG", {}, { queueOffline: false }),
   getMarketingConfig: () => apiClient.get<VignetteMarketingConfig>("/admin/vignette/marketing-config"),
   saveMarketingConfig: (body: VignetteMarketingBody) => apiClient.put<VignetteMarketingConfig>("/admin/vignette/marketing-config", body),
 };

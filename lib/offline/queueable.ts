@@ -27,6 +27,19 @@ export function isAuthPath(path: string): boolean {
   return path === "/auth" || path.startsWith("/auth/") || path.startsWith("/auth?");
 }
 
-export function mayQueueOffline(path: string, body: unknown): boolean {
+/** What a call says of itself, from its request options. */
+export interface QueueHints {
+  queueOffline?: boolean;
+  changesData?: boolean;
+}
+
+/**
+ * Whether a write may wait in the outbox for the network. A call that only asks (a tax-id lookup,
+ * an availability check, a quote or a route estimate, an AI extraction, a dry run) changes nothing
+ * to send later: its answer is wanted now, and a provisional one would be drawn as if the service
+ * had said it. So it fails at once, as does a call marked as meaning nothing later.
+ */
+export function mayQueueOffline(path: string, body: unknown, hints: QueueHints = {}): boolean {
+  if (hints.changesData === false || hints.queueOffline === false) return false;
   return !isAuthPath(path) && !carriesSecrets(body);
 }

@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
+import { LaterReadFailure } from "@/components/ui/read-gate";
 import { SideDrawer } from "@/components/ui/side-drawer";
 import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, Field, inputClass } from "@/components/purchases/page-parts";
@@ -86,6 +87,7 @@ function DocumentsTab({ vehicle }: { vehicle: Vehicle }) {
           </button>
         </div>
       ) : null}
+      <LaterReadFailure read={docs} />
       {docs.data && docs.data.length === 0 ? <p className="text-sm text-slate-500">Niciun document. Adaugă ITP/RCA.</p> : null}
       <ul className="divide-y divide-slate-100">
         {docs.data?.map((d) => (
@@ -164,6 +166,7 @@ function ExpensesTab({ vehicle }: { vehicle: Vehicle }) {
           </button>
         </div>
       ) : null}
+      <LaterReadFailure read={expenses} />
       {expenses.data && expenses.data.length === 0 ? <p className="text-sm text-slate-500">Nicio cheltuială. Adaugă asigurare/taxe.</p> : null}
       <ul className="divide-y divide-slate-100">
         {expenses.data?.map((e) => (
@@ -226,7 +229,9 @@ function DrawerBody({ vehicle }: { vehicle: Vehicle }) {
           </ul>
           <p className="text-xs text-slate-500">Distanță în perioadă: {s.distance_km} km</p>
         </section>
-      ) : null}
+      ) : (
+        <LaterReadFailure read={summary} className="" />
+      )}
       <TabStrip tabs={tabs} value={tab} onChange={setTab} />
       {tab === "summary" ? (
         <p className="text-sm text-slate-600">

@@ -6,6 +6,7 @@ import { Link2, Package, Plus, Trash2, Truck, X } from "lucide-react";
 import { toast } from "sonner";
 import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { awaitsLaterReads, LaterReadFailure } from "@/components/ui/read-gate";
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { startSave, useSaveAction } from "@/components/ui/use-save-action";
@@ -194,10 +195,11 @@ export function ShipmentDialog({ row, onClose }: { row: Shipment; onClose: () =>
                 </option>
               ))}
             </select>
-            <button type="button" className={buttonClass.small} disabled={!tripId || saving} onClick={() => void attach()}>
+            <button type="button" className={buttonClass.small} disabled={!tripId || saving || awaitsLaterReads([trips])} onClick={() => void attach()}>
               <Link2 className="h-3.5 w-3.5" aria-hidden /> Atașează
             </button>
           </div>
+          <LaterReadFailure read={trips} className="" />
         </section>
       </div>
     </PanelDialog>

@@ -9,11 +9,10 @@ import { VignettesBox } from "./VignettesBox";
 export function BuyTab() {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const vehicles = useQuery({ queryKey: ["transport-vehicles-toll-picker", companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }), enabled: companyId !== null });
-  const list = vehicles.data?.items ?? [];
   return (
     <div className="space-y-4">
-      <VignettesBox vehicles={list} />
-      <TollsBox vehicles={list} />
+      <VignettesBox vehicles={vehicles} />
+      <TollsBox vehicles={vehicles} />
     </div>
   );
 }

@@ -6,15 +6,15 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { ListTable } from "@/components/ui/list-table";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, LoadError } from "@/components/purchases/page-parts";
 import { tollsApi, type TollQuote } from "@/lib/api/transport-taxes";
-import type { Vehicle } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { money, tollTypeText, withoutPlatformVignettes } from "@/lib/transport/taxes";
 import { invalidateKeys } from "../parts";
-import { VehiclePlate } from "./VehiclePlate";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { VehiclePlate, type FleetRead } from "./VehiclePlate";
+
+import { awaitsLaterReads, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { saveAndTell, type SaveWrite } from "@/components/ui/use-save-action";
 
-export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
+export function TollsBox({ vehicles }: { vehicles: FleetRead }) {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const catalog = useQuery({ queryKey: ["tolls-catalog", companyId], queryFn: () => tollsApi.catalog(), enabled: companyId !== null, staleTime: 300_000 });
@@ -149,7 +149,7 @@ export function TollsBox({ vehicles }: { vehicles: Vehicle[] }) {
               <p className="text-xs text-slate-500">
                 Valabil {quote.valid_from} → {quote.valid_until}
               </p>
-              <button type="button" className={`${buttonClass.primary} w-full justify-center`} disabled={!picked || !hasVehicle || working} onClick={() => void buy()}>
+              <button type="button" className={`${buttonClass.primary} w-full justify-center`} disabled={!picked || !hasVehicle || working || awaitsLaterReads([vehicles])} onClick={() => void buy()}>
                 {" "}
                 Plătește și emite
               </button>

@@ -9,11 +9,11 @@ import { ListTable } from "@/components/ui/list-table";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, LoadError } from "@/components/purchases/page-parts";
 import { getApiBase } from "@/lib/api/api-base";
 import { tenantVignettesApi, type VignetteOrderAnswer } from "@/lib/api/transport-taxes";
-import type { Vehicle } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { feesTotal, money, vignetteBadge, vignetteDocumentHref } from "@/lib/transport/taxes";
 import { invalidateKeys } from "../parts";
-import { VehiclePlate } from "./VehiclePlate";
+import { VehiclePlate, type FleetRead } from "./VehiclePlate";
+import { awaitsLaterReads } from "@/components/ui/read-gate";
 import { saveAndTell } from "@/components/ui/use-save-action";
 
 // The card provider's libraries load only when a purchase needs a card.
@@ -68,7 +68,7 @@ function VignetteOrders({ companyId }: { companyId: unknown }) {
   );
 }
 
-export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
+export function VignettesBox({ vehicles }: { vehicles: FleetRead }) {
   const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const queryClient = useQueryClient();
   const countries = useQuery({ queryKey: ["vignette-tenant-countries", companyId], queryFn: () => tenantVignettesApi.countries(), enabled: companyId !== null, staleTime: 300_000 });
@@ -90,7 +90,7 @@ export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
   });
   const cat = catalog.data;
   const picked = cat?.durations.find((d) => d.code === duration);
-  const plate = vehicleId ? (vehicles.find((v) => String(v.id) === vehicleId)?.plate_number ?? "") : typedPlate.trim();
+  const plate = vehicleId ? (vehicles.data?.items.find((v) => String(v.id) === vehicleId)?.plate_number ?? "") : typedPlate.trim();
 
   const clearVehicle = () => {
     setVehicleId("");
@@ -206,7 +206,7 @@ export function VignettesBox({ vehicles }: { vehicles: Vehicle[] }) {
               ) : (
                 <p className="text-slate-500">Alege durata pentru a vedea prețul.</p>
               )}
-              <button type="button" className={`${buttonClass.primary} mt-2 w-full justify-center`} disabled={!country || !picked || !plate || !cat.is_active || buying} onClick={() => void buy()}>
+              <button type="button" className={`${buttonClass.primary} mt-2 w-full justify-center`} disabled={!country || !picked || !plate || !cat.is_active || buying || awaitsLaterReads([vehicles])} onClick={() => void buy()}>
                 {" "}
                 Plătește din contul LOM
               </button>

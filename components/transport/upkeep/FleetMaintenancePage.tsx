@@ -14,7 +14,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { typedNumber } from "@/lib/transport/fleet";
 import { intervalText, maintenanceTypeLabels, money2, nextDueText, partLineBodies, partsTotal, remainingText, type PartLine } from "@/lib/transport/maintenance";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { PartsEditor } from "./PartsEditor";
+import { PartsEditor, usePartsReads } from "./PartsEditor";
 import { TabStrip } from "../tab-strip";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
@@ -129,6 +129,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
   const [supplier, setSupplier] = useState("");
   const [warehouseId, setWarehouseId] = useState("");
   const [lines, setLines] = useState<PartLine[]>([]);
+  const partsReads = usePartsReads(companyId, warehouseId);
   const { saving, runSave } = useSaveAction();
   const withLines = lines.length > 0;
   const save = () =>
@@ -151,7 +152,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
       onClose={onClose}
       title={`Mentenanță efectuată — ${plan.vehicle_plate}`}
       footer={
-        <button type="button" className={buttonClass.primary} disabled={saving} onClick={() => void save()}>
+        <button type="button" className={buttonClass.primary} disabled={saving || partsReads.waiting} onClick={() => void save()}>
           <Save className="h-4 w-4" aria-hidden /> Salvează
         </button>
       }
@@ -169,7 +170,7 @@ export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: Co
         </Field>
       </div>
       <div className="mt-3 space-y-3">
-        <PartsEditor companyId={companyId} warehouseId={warehouseId} onWarehouse={setWarehouseId} lines={lines} onLines={setLines} />
+        <PartsEditor reads={partsReads} warehouseId={warehouseId} onWarehouse={setWarehouseId} lines={lines} onLines={setLines} />
         {withLines ? null : <NoteField value={note} onChange={setNote} />}
         <Field label="Furnizor / service">
           <input className={inputClass} value={supplier} onChange={(e) => setSupplier(e.target.value)} />
@@ -190,6 +191,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
   const [supplier, setSupplier] = useState("");
   const [warehouseId, setWarehouseId] = useState("");
   const [lines, setLines] = useState<PartLine[]>([]);
+  const partsReads = usePartsReads(companyId, warehouseId);
   const { saving, runSave } = useSaveAction();
   const save = () =>
     runSave(async (done) => {
@@ -213,7 +215,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
       title="Intervenție nouă"
       reads={[vehicles]}
       footer={
-        <button type="button" className={buttonClass.primary} disabled={!vehicleId || saving} onClick={() => void save()}>
+        <button type="button" className={buttonClass.primary} disabled={!vehicleId || saving || partsReads.waiting} onClick={() => void save()}>
           <Save className="h-4 w-4" aria-hidden /> Salvează
         </button>
       }
@@ -230,7 +232,7 @@ function AdHocDialog({ companyId, onClose, onSaved }: { companyId: CompanyId; on
         </Field>
       </div>
       <div className="mt-3 space-y-3">
-        <PartsEditor companyId={companyId} warehouseId={warehouseId} onWarehouse={setWarehouseId} lines={lines} onLines={setLines} />
+        <PartsEditor reads={partsReads} warehouseId={warehouseId} onWarehouse={setWarehouseId} lines={lines} onLines={setLines} />
         {lines.length ? null : <NoteField value={note} onChange={setNote} />}
         <Field label="Furnizor / service">
           <input className={inputClass} value={supplier} onChange={(e) => setSupplier(e.target.value)} />

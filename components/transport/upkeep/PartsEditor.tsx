@@ -3,31 +3,37 @@
 import { useQuery } from "@tanstack/react-query";
 import { Plus, Trash2 } from "lucide-react";
 import { buttonClass, inputClass } from "@/components/purchases/page-parts";
+import { awaitsLaterReads, LaterReadFailure } from "@/components/ui/read-gate";
 import { maintenanceApi } from "@/lib/api/maintenance";
 import { warehousesApi } from "@/lib/api/warehouses";
 import { lineTotal, money2, partsTotal, type PartLine } from "@/lib/transport/maintenance";
 
 let nextKey = 1;
 
-export function PartsEditor({
-  companyId,
-  warehouseId,
-  onWarehouse,
-  lines,
-  onLines,
-}: {
-  companyId: string | number;
-  warehouseId: string;
-  onWarehouse: (id: string) => void;
-  lines: PartLine[];
-  onLines: (lines: PartLine[]) => void;
-}) {
+/** The service warehouses and the parts of the chosen one: the dialog's save waits for both once asked. */
+export function usePartsReads(companyId: string | number, warehouseId: string) {
   const warehouses = useQuery({ queryKey: ["service-warehouses", companyId], queryFn: () => warehousesApi.list("", "service") });
   const parts = useQuery({
     queryKey: ["spare-parts", companyId, warehouseId],
     queryFn: () => maintenanceApi.spareParts(Number(warehouseId)),
     enabled: warehouseId !== "",
   });
+  return { warehouses, parts, waiting: awaitsLaterReads([warehouses, parts]) };
+}
+
+export function PartsEditor({
+  reads: { warehouses, parts },
+  warehouseId,
+  onWarehouse,
+  lines,
+  onLines,
+}: {
+  reads: ReturnType<typeof usePartsReads>;
+  warehouseId: string;
+  onWarehouse: (id: string) => void;
+  lines: PartLine[];
+  onLines: (lines: PartLine[]) => void;
+}) {
   const add = (line: Omit<PartLine, "key">) => onLines([...lines, { ...line, key: nextKey++ }]);
   const change = (key: number, patch: Partial<PartLine>) => onLines(lines.map((l) => (l.key === key ? { ...l, ...patch } : l)));
   return (
@@ -47,6 +53,8 @@ export function PartsEditor({
           Piesă manuală
         </button>
       </div>
+      <LaterReadFailure read={warehouses} className="" />
+      {warehouseId ? <LaterReadFailure read={parts} className="" /> : null}
       {warehouseId && parts.data ? (
         parts.data.length === 0 ? (
           <p className="text-xs text-slate-500">Nicio piesă în stoc în această gestiune.</p>
