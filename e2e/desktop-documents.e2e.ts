@@ -468,6 +468,25 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents the page opens ins
     }
   });
 
+  it("saves and opens files under names that keep no character showing as nothing, a look-alike dot as a dot", async () => {
+    const folder = homeWithRecordingViewer();
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await win.byLabel("Email sau telefon");
+      // Names as the page hands them, uncleaned: a link's download, then a document it opens.
+      await saveFromPage(win, "factura.pdf\u2024html", "<p>dovada</p>", "text/html");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("factura.pdf.html"), "the look-alike dot saved as a dot");
+      await saveFromPage(win, "raport\u034F\u3164\uFE0F\u{1D173}\u{E0041}.txt", "raport", "text/plain");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("raport.txt"), "the invisible characters gone");
+      await openFromPage(win, "scan\u00AD\u180E\u206A\u206F\uFF0Epdf", 1024);
+      await win.waitUntil(async () => folder.opened().length === 1, "the opened document to reach the viewer");
+      expect(folder.opened().map((given) => given.replace(/^file:\/\//, ""))).toEqual([join(folder.downloads, "scan.pdf")]);
+      expect(savedNames(folder.downloads)).toEqual(["factura.pdf.html", "raport.txt", "scan.pdf"]);
+    } finally {
+      await win.close();
+    }
+  });
+
   it("opens only so many documents in a minute, none too large, and says so", async () => {
     const folder = homeWithRecordingViewer();
     const win = await openDesktopWindow(display.name, { home: folder.home });
