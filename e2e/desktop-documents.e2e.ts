@@ -359,6 +359,69 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("files of the page inside the
       await win.close();
     }
   });
+
+  it.each([
+    ["40 clicks of one link", 40, 1],
+    ["300 clicks mixed over two links", 300, 2],
+  ])("ends every click of a link in a save or a word on it: %s", async (_label, count, links) => {
+    const folder = homeWithRecordingViewer();
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await win.byLabel("Email sau telefon");
+      await watchToasts(win);
+      // Links clicked again and again, faster than WebKit starts their saves.
+      const heard = await win.run<{ name: string; saved: number; failed: number; clicked: number }[]>(
+        `const [count, links] = arguments;
+         const files = Array.from({ length: links }, (_, i) => ({
+           name: "comun-" + i + ".txt",
+           href: URL.createObjectURL(new Blob(["comun " + i], { type: "text/plain" })),
+           saved: 0, failed: 0, clicked: 0,
+         }));
+         let allHeard;
+         const done = new Promise((resolve) => (allHeard = resolve));
+         let outcomes = 0;
+         await window.__LOM_SHELL__.event.listen("lom://save-outcome", ({ payload }) => {
+           const file = files.find((f) => f.href === payload.source);
+           if (!file) return;
+           if (payload.saved) file.saved++;
+           else file.failed++;
+           if (++outcomes >= count) allHeard();
+         });
+         for (let i = 0; i < count; i++) {
+           const file = files[(i * 7) % 3 === 0 || i % 5 === 1 ? 0 : files.length - 1];
+           const link = document.createElement("a");
+           link.href = file.href;
+           link.download = file.name;
+           document.body.appendChild(link);
+           link.click();
+           link.remove();
+           file.clicked++;
+         }
+         await done;
+         return files.map(({ name, saved, failed, clicked }) => ({ name, saved, failed, clicked }));`,
+        count,
+        links,
+      );
+      expect(heard.reduce((sum, file) => sum + file.clicked, 0)).toBe(count);
+      for (const file of heard) {
+        // Each click heard of once: saved, or told it was not.
+        expect(file.saved + file.failed).toBe(file.clicked);
+        // Each save the window says it kept is a file of its own, whole.
+        const stem = file.name.replace(/\.txt$/, "");
+        const kept = savedNames(folder.downloads).filter((name) => name.startsWith(stem));
+        expect(kept.length).toBe(file.saved);
+        for (const name of kept) expect(readFileSync(join(folder.downloads, name), "utf8")).toBe(stem.replace("-", " "));
+      }
+      if (heard.some((file) => file.failed > 0)) {
+        await win.byText(SAVE_FAILED);
+        expect(await shownToasts(win)).toEqual([expect.stringContaining(SAVE_FAILED)]);
+      } else {
+        expect(await shownToasts(win)).toEqual([]);
+      }
+    } finally {
+      await win.close();
+    }
+  });
 });
 
 /** Opens a PDF the page made, as the client opens a document (its name after "#"). */
@@ -400,6 +463,25 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("documents the page opens ins
       expect(readFileSync(saved, "latin1").startsWith("%PDF-")).toBe(true);
       expect(readFileSync(outside, "utf8")).toBe("outside");
       expect(existsSync(join(folder.home, "made-outside.pdf"))).toBe(false);
+    } finally {
+      await win.close();
+    }
+  });
+
+  it("saves and opens files under names that keep no character showing as nothing, a look-alike dot as a dot", async () => {
+    const folder = homeWithRecordingViewer();
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await win.byLabel("Email sau telefon");
+      // Names as the page hands them, uncleaned: a link's download, then a document it opens.
+      await saveFromPage(win, "factura.pdf\u2024html", "<p>dovada</p>", "text/html");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("factura.pdf.html"), "the look-alike dot saved as a dot");
+      await saveFromPage(win, "raport\u034F\u3164\uFE0F\u{1D173}\u{E0041}.txt", "raport", "text/plain");
+      await win.waitUntil(async () => savedNames(folder.downloads).includes("raport.txt"), "the invisible characters gone");
+      await openFromPage(win, "scan\u00AD\u180E\u206A\u206F\uFF0Epdf", 1024);
+      await win.waitUntil(async () => folder.opened().length === 1, "the opened document to reach the viewer");
+      expect(folder.opened().map((given) => given.replace(/^file:\/\//, ""))).toEqual([join(folder.downloads, "scan.pdf")]);
+      expect(savedNames(folder.downloads)).toEqual(["factura.pdf.html", "raport.txt", "scan.pdf"]);
     } finally {
       await win.close();
     }

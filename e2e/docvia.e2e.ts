@@ -3,6 +3,7 @@ import { readFile } from "node:fs/promises";
 import type { Download, Locator, Page } from "playwright-core";
 import { afterAll, describe, expect, inject, it } from "vitest";
 import { lastTwelveMonths } from "@/lib/docvia/rules";
+import { MAX_FRAMED_HTML } from "@/lib/documents/frame-policy";
 import { openBrowser, type BrowserSession } from "./support/chromium";
 import { useSignedInBrowser, waitForHydration } from "./support/session";
 
@@ -30,6 +31,14 @@ async function openSection(page: Page, label: string): Promise<Locator> {
   const section = page.getByTestId("docvia-section").filter({ hasText: label });
   await section.getByRole("button", { expanded: false }).first().click();
   return section;
+}
+
+/** The company's Docvia page with the current month's expenses opened. */
+async function openExpenses(page: Page): Promise<Locator> {
+  await page.goto(`${baseUrl}/contabilitate/doc-via`);
+  await waitForHydration(page.getByLabel("Alege luna"));
+  await chooseCurrentMonth(page);
+  return openSection(page, "Cheltuieli");
 }
 
 let linkUrl = "";
@@ -115,10 +124,7 @@ describe.skipIf(!standinUrl)("Docvia on the company's side", () => {
       }),
     );
     try {
-      await page.goto(`${baseUrl}/contabilitate/doc-via`);
-      await waitForHydration(page.getByLabel("Alege luna"));
-      await chooseCurrentMonth(page);
-      const expenses = await openSection(page, "Cheltuieli");
+      const expenses = await openExpenses(page);
       await expenses.getByRole("button", { name: /^Preview bon-/ }).click();
       const frameElement = page.getByTitle(/^Previzualizare Bon fiscal/);
       await expect(frameElement.getAttribute("sandbox")).resolves.toBe("");
@@ -150,6 +156,101 @@ describe.skipIf(!standinUrl)("Docvia on the company's side", () => {
       await page.waitForLoadState("networkidle");
       page.off("request", count);
       expect(looks).toHaveLength(1);
+    }
+  });
+
+  /** Answers every Docvia file with `body` as HTML, counting what the page asks of another host. */
+  async function answerFilesWith(page: Page, body: string): Promise<{ outside: string[]; undo: () => Promise<void> }> {
+    const outside: string[] = [];
+    await page.context().route("http://tracker.example/**", (route) => {
+      outside.push(route.request().url());
+      return route.fulfill({ status: 200, contentType: "text/plain", body: "" });
+    });
+    await page.route("**/api/contabilitate/doc-via/file/**", (route) =>
+      route.fulfill({
+        status: 200,
+        body,
+        headers: {
+          "Content-Type": "text/html; charset=utf-8",
+          "Content-Disposition": 'attachment; filename="bon-mare.html"',
+          "Access-Control-Allow-Origin": new URL(baseUrl).origin,
+          "Access-Control-Allow-Credentials": "true",
+          "Access-Control-Expose-Headers": "Content-Disposition",
+        },
+      }),
+    );
+    return {
+      outside,
+      undo: async () => {
+        await page.unroute("**/api/contabilitate/doc-via/file/**");
+        await page.context().unroute("http://tracker.example/**");
+      },
+    };
+  }
+
+  const T = "http://tracker.example";
+  // Outside content after a long run of text, where a large page loads it before its policy applies.
+  const LOADERS = `<link rel="stylesheet" href="${T}/s.css"><style>@import url("${T}/i.css");</style><img src="${T}/p.gif"><h1>Bon mare</h1>`;
+  const pageOf = (bytes: number) => `${"x".repeat(bytes - LOADERS.length)}${LOADERS}`;
+
+  it.each([
+    ["just under the limit is framed under its policy", MAX_FRAMED_HTML, true],
+    ["just over the limit is offered as a file", MAX_FRAMED_HTML + 1, false],
+    ["of 16 MiB is offered as a file", 16 * 1024 * 1024, false],
+  ])("a preview %s, and nothing is asked of another host", async (_label, bytes, framed) => {
+    const { page } = session;
+    const files = await answerFilesWith(page, pageOf(bytes));
+    try {
+      const expenses = await openExpenses(page);
+      await expenses.getByRole("button", { name: /^Preview bon-/ }).click();
+      const dialog = page.getByRole("dialog");
+      if (framed) {
+        const frameElement = page.getByTitle(/^Previzualizare Bon fiscal/);
+        await page.frameLocator("iframe[title^='Previzualizare']").getByRole("heading", { name: "Bon mare" }).waitFor();
+        const frame = (await (await frameElement.elementHandle())!.contentFrame())!;
+        await expect.poll(() => frame.evaluate(() => document.readyState)).toBe("complete");
+      } else {
+        await dialog.getByText("Documentul este prea mare pentru previzualizare. Descarcă-l ca fișier.").waitFor();
+        expect(await dialog.locator("iframe").count()).toBe(0);
+        const saved = await downloadOf(page, () => dialog.getByRole("button", { name: "Descarcă fișierul" }).click());
+        expect(saved.file.suggestedFilename()).toBe("bon-mare.html");
+        expect((await readFile(saved.path)).length).toBe(bytes);
+      }
+      expect(files.outside).toEqual([]);
+      await dialog.getByRole("button", { name: "Închide" }).click();
+    } finally {
+      await files.undo();
+    }
+  });
+
+  it.each(["__proto__", "constructor"])("shows a file of the kind %s as text under the frame policy", async (kind) => {
+    const { page } = session;
+    const files = await answerFilesWith(page, `<h1>Fișier ${kind}</h1><img src="${T}/p.gif">`);
+    // The listing names one more file of the receipt, of a kind no rule knows.
+    await page.route("**/api/contabilitate/doc-via/documents**", async (route) => {
+      const answer = await route.fetch();
+      const listing = await answer.json();
+      for (const category of Object.values(listing.categories) as { items: { files: unknown[] }[] }[]) {
+        for (const item of category.items) item.files.push({ kind, label: `ciudat-${kind}`, on_demand: false });
+      }
+      await route.fulfill({ response: answer, json: listing });
+    });
+    try {
+      const expenses = await openExpenses(page);
+      await expenses.getByRole("button", { name: `Preview ciudat-${kind}` }).first().click();
+      const frameElement = page.getByTitle(/^Previzualizare /);
+      await page.frameLocator("iframe[title^='Previzualizare']").getByRole("heading", { name: `Fișier ${kind}` }).waitFor();
+      // Through the policy's srcdoc, with no scripts and no origin: never a blob of this page.
+      await expect(frameElement.getAttribute("sandbox")).resolves.toBe("");
+      await expect(frameElement.getAttribute("src")).resolves.toBeNull();
+      await expect(frameElement.getAttribute("srcdoc")).resolves.toContain("Content-Security-Policy");
+      const frame = (await (await frameElement.elementHandle())!.contentFrame())!;
+      await expect.poll(() => frame.evaluate(() => document.readyState)).toBe("complete");
+      expect(files.outside).toEqual([]);
+      await page.getByRole("dialog").getByRole("button", { name: "Închide" }).click();
+    } finally {
+      await page.unroute("**/api/contabilitate/doc-via/documents**");
+      await files.undo();
     }
   });
 });

@@ -41,7 +41,7 @@ export function DocviaDocumentBrowser({
   const [draft, setDraft] = useState<Period>(applied);
   const [excluded, setExcluded] = useState<ReadonlySet<string>>(new Set());
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
-  const [preview, setPreview] = useState<{ label: string; source: PreviewSource | null } | null>(null);
+  const [preview, setPreview] = useState<{ label: string; source: PreviewSource | null; save: () => void } | null>(null);
   const months = useMemo(() => lastTwelveMonths(), []);
 
   const docs = useQuery({
@@ -72,7 +72,7 @@ export function DocviaDocumentBrowser({
 
   const showPreview = async (category: string, id: string | number, kind: string, label: string) => {
     if (!actions.getPreviewSrc) return;
-    setPreview({ label, source: null });
+    setPreview({ label, source: null, save: () => actions.openFile(category, id, kind) });
     try {
       const source = await actions.getPreviewSrc(category, id, kind);
       setPreview((p) => {
@@ -274,6 +274,14 @@ export function DocviaDocumentBrowser({
         {shownUrl ? (
           // Only a PDF or a raster image, re-typed by its kind, is shown from its own URL.
           <iframe title={`Previzualizare ${preview?.label}`} src={shownUrl} className="h-[70vh] w-full rounded border border-slate-200" />
+        ) : preview?.source?.tooLarge ? (
+          // Too large to frame under its policy: the file itself, saved.
+          <div className="space-y-3 py-10 text-center text-sm text-slate-600">
+            <p>Documentul este prea mare pentru previzualizare. Descarcă-l ca fișier.</p>
+            <button type="button" className={button} onClick={() => preview.save()}>
+              <Download className="h-4 w-4" aria-hidden /> Descarcă fișierul
+            </button>
+          </div>
         ) : shownHtml !== undefined ? (
           // Anything else: no scripts, not this page's origin, and the frame policy first.
           <iframe title={`Previzualizare ${preview?.label}`} srcDoc={serviceFrameHtml(shownHtml)} sandbox="" className="h-[70vh] w-full rounded border border-slate-200" />

@@ -293,6 +293,8 @@ export interface OpenOptions {
   home?: string;
   /** More environment for the program (a D-Bus system bus, for example). */
   env?: Record<string, string>;
+  /** Another process holds the program's port: the window is not waited for to serve it. */
+  portTaken?: boolean;
 }
 
 /**
@@ -300,7 +302,7 @@ export interface OpenOptions {
  * window becomes the session's browsing context. Answers once the program serves its port.
  */
 export async function openDesktopWindow(display: string, options: OpenOptions = {}): Promise<DesktopWindow> {
-  if (await isPortOpen(DESKTOP_PORT)) throw new Error(`port ${DESKTOP_PORT} is in use; the desktop program needs it`);
+  if (!options.portTaken && (await isPortOpen(DESKTOP_PORT))) throw new Error(`port ${DESKTOP_PORT} is in use; the desktop program needs it`);
   let home = options.home;
   if (home === undefined) {
     home = mkdtempSync(join(tmpdir(), "lom-window-"));
@@ -326,7 +328,7 @@ export async function openDesktopWindow(display: string, options: OpenOptions = 
     } as never);
     await driver.getSession();
     pid = await waitUntil(() => childRunning(driverProcess.child.pid!, DESKTOP_PROGRAM), "the program to start");
-    await waitUntil(() => isPortOpen(DESKTOP_PORT), `the program to serve port ${DESKTOP_PORT}`);
+    if (!options.portTaken) await waitUntil(() => isPortOpen(DESKTOP_PORT), `the program to serve port ${DESKTOP_PORT}`);
   } catch (error) {
     await stopAll();
     throw new Error(`${String(error)}\n${output()}`);

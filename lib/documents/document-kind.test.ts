@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { dispositionFilename, nameOfKind, openPlan, previewPlan, previewSource } from "./document-kind";
+import { MAX_FRAMED_HTML } from "./frame-policy";
 
 describe("what a fetched document may be shown as", () => {
   it.each([
@@ -8,6 +9,11 @@ describe("what a fetched document may be shown as", () => {
     ["svg", { type: null, sandboxed: true }],
     ["html", { type: null, sandboxed: true }],
     ["xml", { type: null, sandboxed: true }],
+    // Names an object holds of its own: kinds like any other unknown one.
+    ["__proto__", { type: null, sandboxed: true }],
+    ["constructor", { type: null, sandboxed: true }],
+    ["toString", { type: null, sandboxed: true }],
+    ["hasOwnProperty", { type: null, sandboxed: true }],
   ])("a %s preview", (kind, plan) => {
     expect(previewPlan(kind)).toEqual(plan);
   });
@@ -20,9 +26,32 @@ describe("what a fetched document may be shown as", () => {
     const typed = await (await fetch(pdf.url!)).blob();
     expect(typed.type).toBe("application/pdf");
     URL.revokeObjectURL(pdf.url!);
-    for (const kind of ["html", "svg", "txt", "docx"]) {
+    for (const kind of ["html", "svg", "txt", "docx", "__proto__", "constructor", "valueOf"]) {
       expect(await previewSource(new Blob([markup], { type: "image/png" }), kind)).toEqual({ html: markup });
     }
+    expect(openPlan("__proto__", "text/html")).toEqual({ open: false });
+    expect(openPlan("constructor", "[object Object]")).toEqual({ open: false });
+  });
+
+  it.each([
+    ["just under the limit", MAX_FRAMED_HTML, "html"],
+    ["just over the limit", MAX_FRAMED_HTML + 1, "tooLarge"],
+    ["far over the limit", 16 * 1024 * 1024, "tooLarge"],
+  ])("frames a page %s, else offers it as a file", async (_label, bytes, shown) => {
+    const page = `<p>${"x".repeat(bytes - 7)}</p>`;
+    const source = await previewSource(new Blob([page]), "html");
+    expect(Object.keys(source)).toEqual([shown]);
+  });
+
+  it("measures a page of letters that take two bytes by its bytes", async () => {
+    const source = await previewSource(new Blob(["ș".repeat(MAX_FRAMED_HTML / 2 + 1)]), "txt");
+    expect(source).toEqual({ tooLarge: true });
+  });
+
+  it("shows a PDF of any size from its blob", async () => {
+    const source = await previewSource(new Blob([new Uint8Array(MAX_FRAMED_HTML + 1)]), "pdf");
+    expect(source.url).toMatch(/^blob:/);
+    URL.revokeObjectURL(source.url!);
   });
 
   it.each([

@@ -1,4 +1,5 @@
 import { safeFileName } from "./file-name";
+import { MAX_FRAMED_HTML } from "./frame-policy";
 
 /**
  * What a document the client fetched may be shown as. A blob URL belongs to this page's origin,
@@ -10,11 +11,12 @@ import { safeFileName } from "./file-name";
 /** Raster image kinds by extension; an SVG can carry scripts and is never one of them. */
 const IMAGE_TYPES: Record<string, string> = { png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", gif: "image/gif", webp: "image/webp", bmp: "image/bmp" };
 
-const KIND_TYPES: Record<string, string> = { pdf: "application/pdf", ...IMAGE_TYPES };
+// A kind is the service's text: "__proto__" or "constructor" must find nothing here.
+const KIND_TYPES: ReadonlyMap<string, string> = new Map(Object.entries({ pdf: "application/pdf", ...IMAGE_TYPES }));
 
 /** The one content type a kind ("pdf", "png", …) is shown as, or null when it is shown as none. */
 export function documentType(kind: string): string | null {
-  return KIND_TYPES[kind.toLowerCase()] ?? null;
+  return KIND_TYPES.get(String(kind).toLowerCase()) ?? null;
 }
 
 /**
@@ -32,12 +34,19 @@ export function previewPlan(kind: string): { type: string | null; sandboxed: boo
  * (`serviceFrameHtml`). A blob URL in a sandboxed frame carries no policy, so an HTML proof
  * would load its images, fonts and styles from anywhere and tell their host who opened it.
  */
-export type PreviewSource = { url: string; html?: undefined } | { html: string; url?: undefined };
+export type PreviewSource =
+  | { url: string; html?: undefined; tooLarge?: undefined }
+  | { html: string; url?: undefined; tooLarge?: undefined }
+  /** Too large to frame under its policy (`MAX_FRAMED_HTML`): offered as a file to save. */
+  | { tooLarge: true; url?: undefined; html?: undefined };
 
 export async function previewSource(blob: Blob, kind: string): Promise<PreviewSource> {
   const { type } = previewPlan(kind);
   if (type) return { url: URL.createObjectURL(new Blob([blob], { type })) };
-  return { html: await blob.text() };
+  // Each character of the text is at least one of the file's bytes.
+  if (blob.size > MAX_FRAMED_HTML) return { tooLarge: true };
+  const html = await blob.text();
+  return html.length > MAX_FRAMED_HTML ? { tooLarge: true } : { html };
 }
 
 /** A content type without its parameters, in lower case ("" when there is none). */

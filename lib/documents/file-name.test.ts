@@ -20,8 +20,8 @@ describe("the name a file is saved under", () => {
     ["a tab, NUL and DEL", "a\tb\u0000c\u007fd.pdf", "a_b_c_d.pdf"],
     ["a C1 control", "a\u0085b.pdf", "a_b.pdf"],
     ["a line separator", "a\u2028b.pdf", "a_b.pdf"],
-    ["a direction override hiding the extension", "Factura\u202Efdp.exe", "Factura_fdp.exe"],
-    ["zero-width characters and a byte-order mark", "ra\u200Bport\u2060\uFEFF.pdf", "ra_port__.pdf"],
+    ["a direction override hiding the extension", "Factura\u202Efdp.exe", "Facturafdp.exe"],
+    ["zero-width characters and a byte-order mark", "ra\u200Bport\u2060\uFEFF.pdf", "raport.pdf"],
     ["breaks at the ends", "\r\nraport.csv\n", "raport.csv"],
     ["a path up", "../../etc/passwd", "passwd"],
     ["a Windows path", "C:\\Users\\ana\\Desktop\\x.pdf", "x.pdf"],
@@ -63,6 +63,46 @@ describe("the name a file is saved under", () => {
     expect(nameOfKind("Contract\n", "pdf")).toBe("Contract.pdf");
     expect(nameOfKind("scan\r\n2026", "png")).toBe("scan__2026.png");
   });
+
+  // Unicode's default-ignorable code points (the program's rule lists the same ranges).
+  const INVISIBLE: [number, number][] = [
+    [0x00ad, 0x00ad], [0x034f, 0x034f], [0x061c, 0x061c], [0x115f, 0x1160], [0x17b4, 0x17b5],
+    [0x180b, 0x180f], [0x200b, 0x200f], [0x202a, 0x202e], [0x2060, 0x206f], [0x3164, 0x3164],
+    [0xfe00, 0xfe0f], [0xfeff, 0xfeff], [0xffa0, 0xffa0], [0xfff0, 0xfff8], [0x1bca0, 0x1bca3],
+    [0x1d173, 0x1d17a], [0xe0000, 0xe0fff],
+  ];
+
+  it("keeps no character that shows as nothing, on a link's save and on an opened document", () => {
+    const kept: string[] = [];
+    for (const [first, last] of INVISIBLE) {
+      for (let c = first; c <= last; c++) {
+        const hidden = String.fromCodePoint(c);
+        kept.push(safeFileName(`fac${hidden}tura.pdf`), nameOfKind(`fac${hidden}tura`, "pdf"));
+      }
+    }
+    expect(new Set(kept)).toEqual(new Set(["factura.pdf"]));
+  });
+
+  it.each([
+    ["a combining grapheme joiner, a Hangul filler and a variation selector", "raport\u034F\u3164\uFE0F.pdf", "raport.pdf"],
+    ["a musical symbol's invisible format character", "Factura\u{1D173}.pdf", "Factura.pdf"],
+    ["tag characters", "\u{E0001}tag\u{E007F}.pdf", "tag.pdf"],
+    ["a soft hyphen, the Mongolian vowel separator and the deprecated format characters", "a\u00ADb\u180Ec\u206A\u206F.pdf", "abc.pdf"],
+    ["only invisible characters", "\u2060\u00AD", "document"],
+    ["letters beside them", "a\u00AC\u00AE\u034E\u3165b.pdf", "a\u00AC\u00AE\u034E\u3165b.pdf"],
+    ["a one-dot leader before the real extension", "factura.pdf\u2024html", "factura.pdf.html"],
+    ["a small full stop", "factura\uFE52exe", "factura.exe"],
+    ["a fullwidth full stop", "factura\uFF0Epdf", "factura.pdf"],
+    ["only look-alike dots", "\u2024\uFF0E", "document"],
+  ])("%s", (_label, name, saved) => {
+    expect(safeFileName(name)).toBe(saved);
+  });
+
+  it("reads a look-alike dot as a dot when it gives an opened document its kind", () => {
+    expect(nameOfKind("scan\uFF0Epdf", "pdf")).toBe("scan.pdf");
+    expect(nameOfKind("factura.pdf\u2024html", "pdf")).toBe("factura.pdf.html.pdf");
+    expect(dispositionFilename("attachment; filename*=UTF-8''factura.pdf%E2%80%A4html%C2%AD")).toBe("factura.pdf.html");
+  });
 });
 
 describe("the names the client builds from a record's fields", () => {
@@ -81,7 +121,7 @@ describe("the names the client builds from a record's fields", () => {
     ["a declaration", declarationFileName("D/300", 2026, 7), "D_300_2026_07.xml"],
     ["an export of a period", exportFileName("2026/01/01", "2026-01-31", "csv"), "analize_2026_01_01_2026-01-31.csv"],
     ["an archive of a period", archiveFileName("2026-01-01", "2026-01-31"), "facturi-primite_2026-01-01_2026-01-31.zip"],
-    ["a field with a line break and a direction override", builtFileName`Factura_${"A\n\u202eB"}.pdf`, "Factura_A__B.pdf"],
+    ["a field with a line break and a direction override", builtFileName`Factura_${"A\n\u202eB"}.pdf`, "Factura_A_B.pdf"],
     ["a field that is nothing", builtFileName`${""}`, "document"],
     ["a field that is only a path up", builtFileName`${"../.."}`, ".._.."],
   ])("%s", (_label, built, expected) => {

@@ -9,10 +9,16 @@
 /** Room under the 255 bytes most file systems allow, for the " (1)" a save adds to a name taken. */
 export const MAX_FILE_NAME_BYTES = 200;
 
-// C0 and C1 controls, DEL, line and paragraph separators, the bidirectional controls that
-// would show "fdp.exe" as "exe.pdf", and the zero-width characters that hide inside a name
-// (the program's own rule removes the same ones).
-const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\u061c\ufeff]/gu;
+// C0 and C1 controls, DEL, line and paragraph separators.
+const CONTROL = /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/gu;
+
+// Unicode's default-ignorable code points show as nothing: among them the bidirectional
+// controls that would show "fdp.exe" as "exe.pdf", the zero-width characters, the variation
+// selectors and the tag characters. They go from a name (the program's own rule removes the same).
+const INVISIBLE = /\p{Default_Ignorable_Code_Point}/gu;
+
+// Dots that only look like one ("factura.pdf\u2024html"): whoever reads the extension must see a dot.
+const DOT_LOOKALIKE = /[\u2024\ufe52\uff0e]/gu;
 
 const encoder = new TextEncoder();
 const byteLength = (text: string) => encoder.encode(text).length;
@@ -40,11 +46,13 @@ function cutName(name: string): string {
 
 /**
  * A name fit to save under: only the part after the last separator is kept, blanks at the
- * ends go, controls within become "_", and a long name is shortened keeping its extension.
+ * ends go, controls within become "_", characters that show as nothing go, a dot's look-alike
+ * is a dot, and a long name is shortened keeping its extension.
  * A name that is nothing after that (empty, ".", "..") gives the fallback.
  */
 export function safeFileName(name: string | null | undefined, fallback = "document"): string {
-  const last = ((name ?? "").split(/[\\/]/).pop() ?? "").trim().replace(CONTROL, "_").trim();
+  const plain = (name ?? "").replace(INVISIBLE, "").replace(DOT_LOOKALIKE, ".");
+  const last = (plain.split(/[\\/]/).pop() ?? "").trim().replace(CONTROL, "_").trim();
   if (!last || /^\.+$/.test(last)) return fallback;
   return cutName(last);
 }

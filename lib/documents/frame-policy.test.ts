@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { framePolicy, withFramePolicy } from "./frame-policy";
+import { framePolicy, MAX_FRAMED_HTML, withFramePolicy } from "./frame-policy";
 
 describe("the policy of frames with the service's HTML", () => {
   it("lets images, styles and fonts come only from the API origin or data and blob URLs", () => {
@@ -86,4 +86,21 @@ describe("the policy of frames with the service's HTML", () => {
       expect(new DOMParser().parseFromString(withFramePolicy(html, null), "text/html").compatMode).toBe("CSS1Compat");
     },
   );
+  it.each([
+    ["over the limit", `<img src="http://tracker.example/p.gif"><p>${"x".repeat(MAX_FRAMED_HTML)}</p>`],
+    // Short to send, long once written out: each quote in an attribute becomes "&quot;".
+    ["that grows over the limit once written out", `<i title=x${'"'.repeat(MAX_FRAMED_HTML / 2)}></i><img src="http://tracker.example/p.gif">`],
+  ])("frames nothing of a page %s but a note under the policy", (_label, html) => {
+    const out = withFramePolicy(html, "https://erp.test");
+    expectPolicyFirst(out);
+    expect(out).not.toContain("tracker.example");
+    expect(parse(out).body.textContent).toBe("Documentul este prea mare pentru previzualizare.");
+  });
+
+  it("frames a page at the limit whole, with what writing it out adds", () => {
+    const text = "x".repeat(MAX_FRAMED_HTML - 20);
+    const out = withFramePolicy(`<p>${text}<img src="a.png">`, "https://erp.test");
+    expectPolicyFirst(out);
+    expect(parse(out).body.textContent).toBe(text);
+  });
 });

@@ -15,6 +15,16 @@ export function framePolicy(apiOrigin: string | null): string {
   ].join("; ");
 }
 
+/**
+ * The most a frame is given of the service's HTML (2 MiB). Far larger pages (Chromium: from about
+ * 8 MiB of text before the markup) are fetched from before their policy applies, so a page above
+ * this is never framed: it is saved as a file instead.
+ */
+export const MAX_FRAMED_HTML = 2 * 1024 * 1024;
+
+/** What a frame shows in place of a page too large for it. */
+const TOO_LARGE_TEXT = "Documentul este prea mare pentru previzualizare.";
+
 function escapeAttribute(text: string): string {
   return text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
 }
@@ -43,14 +53,20 @@ function doctypeOf(doc: Document): string {
  */
 export function withFramePolicy(html: string, apiOrigin: string | null): string {
   const policy = framePolicy(apiOrigin);
+  const policyMeta = `<meta http-equiv="Content-Security-Policy" content="${escapeAttribute(policy)}">`;
   // Only a page being built ahead of time has no parser, and it has no service HTML yet.
-  if (typeof DOMParser === "undefined") return `<meta http-equiv="Content-Security-Policy" content="${escapeAttribute(policy)}">`;
+  if (typeof DOMParser === "undefined") return policyMeta;
+  const tooLarge = `<!DOCTYPE html><html><head>${policyMeta}</head><body><p>${TOO_LARGE_TEXT}</p></body></html>`;
+  if (html.length > MAX_FRAMED_HTML) return tooLarge;
   const doc = new DOMParser().parseFromString(html, "text/html");
   const meta = doc.createElement("meta");
   meta.setAttribute("http-equiv", "Content-Security-Policy");
   meta.setAttribute("content", policy);
   doc.head.prepend(meta);
-  return doctypeOf(doc) + doc.documentElement.outerHTML;
+  const framed = doctypeOf(doc) + doc.documentElement.outerHTML;
+  // Written out again, a page can grow (a quote in an attribute becomes "&quot;"): twice the
+  // limit is still far under where a frame loads before its policy.
+  return framed.length > 2 * MAX_FRAMED_HTML ? tooLarge : framed;
 }
 
 /** The service's HTML ready for a frame of this page, under the API origin's policy. */

@@ -18,6 +18,7 @@
 #include <list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "answer_cache.hpp"
 #include "assets/path_resolution.hpp"
@@ -264,9 +265,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 class Acceptor {
  public:
-  Acceptor(asio::io_context& io, tcp::acceptor acceptor, const AssetTable& assets,
-           std::shared_ptr<LocalServerBinding> binding, const LocalServerLimits& limits)
-      : io_(io), acceptor_(std::move(acceptor)), binding_(std::move(binding)), server_(assets, limits) {}
+  Acceptor(asio::io_context& io, tcp::acceptor acceptor, ServerState& server,
+           std::shared_ptr<LocalServerBinding> binding)
+      : io_(io), acceptor_(std::move(acceptor)), binding_(std::move(binding)), server_(server) {}
 
   void accept() {
     acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
@@ -311,7 +312,7 @@ class Acceptor {
   asio::io_context& io_;
   tcp::acceptor acceptor_;
   std::shared_ptr<LocalServerBinding> binding_;
-  ServerState server_;
+  ServerState& server_;  // shared by the listeners of every address
   asio::steady_timer retry_{io_};
 };
 
@@ -323,7 +324,7 @@ void open_listener(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast
 #else
   // Close-on-exec from the start: the web view's helper processes, started
   // meanwhile, must not inherit the listener and hold the port after us.
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(endpoint.protocol().family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     ec = beast::error_code(errno, boost::system::system_category());
     return;
@@ -337,31 +338,75 @@ void open_listener(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast
   // port; a listener elsewhere on it still makes the bind fail.
   acceptor.set_option(asio::socket_base::reuse_address(true), ec);
 #endif
+  if (!ec && endpoint.address().is_v6()) acceptor.set_option(asio::ip::v6_only(true), ec);
+}
+
+// The machine has no IPv6 loopback: "localhost" cannot lead to ::1 then.
+bool no_ipv6_loopback(const beast::error_code& ec) {
+  return ec == asio::error::address_family_not_supported || ec == boost::system::errc::address_not_available ||
+         ec == boost::system::errc::protocol_not_supported;
 }
 
 }  // namespace
 
+struct LocalServerListeners::Parts {
+  asio::io_context io{1};
+  std::vector<tcp::acceptor> acceptors;
+};
+
+LocalServerListeners::LocalServerListeners(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+LocalServerListeners::LocalServerListeners(LocalServerListeners&&) noexcept = default;
+LocalServerListeners& LocalServerListeners::operator=(LocalServerListeners&&) noexcept = default;
+LocalServerListeners::~LocalServerListeners() = default;
+
+std::expected<LocalServerListeners, LocalServerListenFailure> listen_local_server(std::uint16_t port) {
+  auto parts = std::make_unique<LocalServerListeners::Parts>();
+  for (const char* text : {"127.0.0.1", "::1"}) {
+    const auto address = asio::ip::make_address(text);
+    const tcp::endpoint endpoint(address, port);
+    tcp::acceptor acceptor(parts->io);
+    beast::error_code ec;
+    open_listener(acceptor, endpoint, ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+      if (address.is_v6() && no_ipv6_loopback(ec)) continue;
+      const std::string shown = address.is_v6() ? "[::1]" : text;
+      return std::unexpected(LocalServerListenFailure{ec == asio::error::address_in_use,
+                                                      shown + ":" + std::to_string(port) + ": " + ec.message()});
+    }
+    parts->acceptors.push_back(std::move(acceptor));
+  }
+  return LocalServerListeners(std::move(parts));
+}
+
+void serve_local_server(const AssetTable& assets, LocalServerListeners listeners,
+                        std::shared_ptr<LocalServerBinding> binding, const LocalServerLimits& limits) {
+  if (!binding) binding = std::make_shared<LocalServerBinding>();
+  auto& parts = listeners.parts();
+  binding->bound = true;
+  ServerState state(assets, limits);
+  {
+    std::list<Acceptor> servers;
+    for (auto& acceptor : parts.acceptors) servers.emplace_back(parts.io, std::move(acceptor), state, binding);
+    for (auto& server : servers) server.accept();
+    parts.io.run();
+  }
+  // The connections still waiting go with the loop, while the state they leave is there.
+  { LocalServerListeners ended = std::move(listeners); }
+  binding->bound = false;
+  binding->ended = true;
+}
+
 void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_ptr<LocalServerBinding> binding,
                       const LocalServerLimits& limits) {
   if (!binding) binding = std::make_shared<LocalServerBinding>();
-  asio::io_context io(1);
-  beast::error_code ec;
-  const auto address = asio::ip::make_address("127.0.0.1", ec);
-  tcp::acceptor acceptor(io);
-  const tcp::endpoint endpoint(address, port);
-  if (!ec) open_listener(acceptor, endpoint, ec);
-  if (!ec) acceptor.bind(endpoint, ec);
-  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) {
+  auto listeners = listen_local_server(port);
+  if (!listeners) {
     binding->ended = true;
     return;  // Silently: another process may hold the port.
   }
-  binding->bound = true;
-  Acceptor server(io, std::move(acceptor), assets, binding, limits);
-  server.accept();
-  io.run();
-  binding->bound = false;
-  binding->ended = true;
+  serve_local_server(assets, std::move(*listeners), std::move(binding), limits);
 }
 
 }  // namespace lom

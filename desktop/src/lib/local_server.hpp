@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <memory>
+#include <string>
 
 #include "assets/embedded_asset.hpp"
 
@@ -32,8 +34,36 @@ struct LocalServerLimits {
   std::size_t max_skipped_body = 64 * 1024;
 };
 
-// Body of the local server thread: binds 127.0.0.1:port and answers requests
-// one after another for the life of the process; ends silently when it cannot bind.
+// The server's listening sockets on every address "localhost" names (127.0.0.1
+// and, where the machine has it, ::1), taken before the window loads anything:
+// the web view tries ::1 first, so a port held on 127.0.0.1 alone would leave
+// the window's pages to whoever listens on [::1].
+class LocalServerListeners {
+ public:
+  struct Parts;
+  explicit LocalServerListeners(std::unique_ptr<Parts> parts);
+  LocalServerListeners(LocalServerListeners&&) noexcept;
+  LocalServerListeners& operator=(LocalServerListeners&&) noexcept;
+  ~LocalServerListeners();
+  Parts& parts() { return *parts_; }
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
+// Why the port could not be held.
+struct LocalServerListenFailure {
+  bool in_use = false;  // another process holds it on one of the addresses
+  std::string text;     // the address and the system's reason, for the log
+};
+
+std::expected<LocalServerListeners, LocalServerListenFailure> listen_local_server(std::uint16_t port);
+
+// Answers requests on `listeners` one after another for the life of the process.
+void serve_local_server(const AssetTable& assets, LocalServerListeners listeners,
+                        std::shared_ptr<LocalServerBinding> binding, const LocalServerLimits& limits = {});
+
+// Both of the above in one: ends silently when it cannot hold the port.
 void run_local_server(const AssetTable& assets, std::uint16_t port,
                       std::shared_ptr<LocalServerBinding> binding, const LocalServerLimits& limits = {});
 

@@ -4,7 +4,6 @@
 add_library(lom_startup STATIC
   ${CMAKE_CURRENT_LIST_DIR}/startup/context_thread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/fatal_error.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/startup/loopback_reservation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/run_with.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup/setup_app.cpp)

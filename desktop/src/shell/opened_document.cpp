@@ -66,14 +66,25 @@ std::optional<Decoded> decode_at(std::string_view text, std::size_t i) {
   return Decoded{code, size};
 }
 
-// What a name never keeps: controls (C0, DEL, C1), the line and paragraph
-// separators, the bidirectional controls that would show "fdp.exe" as
-// "exe.pdf", and the zero-width characters that hide inside a name.
-bool dropped(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) ||
-         c == 0xFEFF;
+// Unicode's default-ignorable code points: shown as nothing, so inside a name
+// they hide what it holds ("CON\u200B.pdf", "a\u3164b.pdf").
+bool default_ignorable(char32_t c) {
+  return c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+         (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+         (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) ||
+         (c >= 0xE0000 && c <= 0xE0FFF);
 }
+
+// What a name never keeps: controls (C0, DEL, C1), the line and paragraph
+// separators and the default-ignorable code points (among them the
+// bidirectional controls that would show "fdp.exe" as "exe.pdf" and the
+// zero-width characters).
+bool dropped(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || default_ignorable(c); }
+
+// Dots that only look like one ("factura.pdf\u2024html"): a "." for whoever
+// reads the name's extension, so they are one in the saved name too.
+bool looks_like_a_dot(char32_t c) { return c == 0x2024 || c == 0xFE52 || c == 0xFF0E; }
 
 // Characters Windows refuses in a file name; the same names on every system,
 // so that a file saved here can be copied there.
@@ -106,6 +117,7 @@ std::optional<std::string> clean_file_name(std::string_view raw) {
     }
     const char32_t c = decoded->code;
     if (refused_by_windows(c)) name += '_';
+    else if (looks_like_a_dot(c)) name += '.';
     else if (!dropped(c) && c != '/' && c != '\\') name.append(raw.substr(i, decoded->size));
     i += decoded->size;
   }
@@ -170,18 +182,37 @@ DocumentOpenLimit::Decision DocumentOpenLimit::ask(Clock::time_point now) {
   return {false, tell};
 }
 
-void RequestedSaves::requested(std::string_view source) { waiting_.emplace_back(without_fragment(source)); }
+void RequestedSaves::requested(std::string_view source, Clock::time_point now) {
+  waiting_.push_back({std::string(without_fragment(source)), now});
+  last_change_ = now;
+}
 
-std::vector<std::string> RequestedSaves::started(std::string_view source) {
-  const auto it = std::ranges::find(waiting_, without_fragment(source));
+std::vector<std::string> RequestedSaves::started(std::string_view source, Clock::time_point now) {
+  last_change_ = now;
+  const auto it = std::ranges::find(waiting_, without_fragment(source), &Waiting::source);
   if (it == waiting_.end()) return {};
-  std::vector<std::string> lost(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(it));
+  std::vector<std::string> lost;
+  for (auto earlier = waiting_.begin(); earlier != it; ++earlier) lost.push_back(std::move(earlier->source));
   waiting_.erase(waiting_.begin(), it + 1);
   return lost;
 }
 
+RequestedSaves::Settled RequestedSaves::settle(Clock::time_point now) {
+  if (waiting_.empty() || now - last_change_ < settle_) return {{}, now};
+  Settled settled{{}, waiting_.front().asked};
+  for (auto& waiting : waiting_) settled.lost.push_back(std::move(waiting.source));
+  waiting_.clear();
+  return settled;
+}
+
+std::optional<RequestedSaves::Clock::time_point> RequestedSaves::settle_due() const {
+  if (waiting_.empty()) return std::nullopt;
+  return last_change_ + settle_;
+}
+
 std::vector<std::string> RequestedSaves::forget() {
-  std::vector<std::string> lost(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
+  std::vector<std::string> lost;
+  for (auto& waiting : waiting_) lost.push_back(std::move(waiting.source));
   waiting_.clear();
   return lost;
 }
@@ -190,6 +221,12 @@ std::string_view without_fragment(std::string_view address) { return address.sub
 
 bool FailureNotice::tell(Clock::time_point now) {
   const bool first = !last_ || now - *last_ >= quiet_;
+  last_ = now;
+  return first;
+}
+
+bool FailureNotice::tell_since(Clock::time_point since, Clock::time_point now) {
+  const bool first = !last_ || *last_ < since;
   last_ = now;
   return first;
 }

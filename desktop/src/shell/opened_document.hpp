@@ -21,8 +21,8 @@ namespace lom::shell {
 
 // The one rule for a saved file's name, the page's cleaned or not: a plain
 // name inside one folder (no separators, no controls, no line or paragraph
-// separators, no bidirectional or zero-width characters, no leading dots, no
-// trailing dots or spaces), what Windows refuses (<>:"|?*) as "_" and a
+// separators, no default-ignorable code points, a look-alike dot as ".", no
+// leading dots, no trailing dots or spaces), what Windows refuses (<>:"|?*) as "_" and a
 // device name ("CON.pdf") behind a "_", at most 200 bytes with its extension
 // kept; nullopt when nothing usable is left.
 std::optional<std::string> clean_file_name(std::string_view name);
@@ -78,28 +78,53 @@ class FailureNotice {
   using Clock = std::chrono::steady_clock;
   explicit FailureNotice(Clock::duration quiet) : quiet_(quiet) {}
   bool tell(Clock::time_point now);
+  // Failures of a burst that began at `since`, known only now: told unless one
+  // of that burst was already.
+  bool tell_since(Clock::time_point since, Clock::time_point now);
 
  private:
   Clock::duration quiet_;
   std::optional<Clock::time_point> last_;
 };
 
+// How long WebKit may take, at most, to start a save it has not dropped.
+inline constexpr std::chrono::milliseconds kRequestedSavesSettle{3000};
+
 // The saves a page asked for by following links to its own files, in the order
 // it asked. WebKit keeps one navigation of a frame at a time: a link's save that
 // has not started when the next link is followed is dropped without a word. So
 // once a later request has started (or was refused), every earlier one that has
-// not started never will: it is lost, and the user is told.
+// not started never will: it is lost, and the user is told. One address may be
+// asked for many times; its saves start in the order asked, so a start settles
+// the first request of its address. What still waits once the page has asked
+// nothing and nothing started for a while never will start either.
 class RequestedSaves {
  public:
-  void requested(std::string_view source);
+  using Clock = std::chrono::steady_clock;
+  explicit RequestedSaves(Clock::duration settle = kRequestedSavesSettle) : settle_(settle) {}
+  void requested(std::string_view source, Clock::time_point now = Clock::now());
   // The request of `source` started: answers the earlier ones that never will,
   // oldest first (none when `source` was not asked for by a link).
-  std::vector<std::string> started(std::string_view source);
+  std::vector<std::string> started(std::string_view source, Clock::time_point now = Clock::now());
+  struct Settled {
+    std::vector<std::string> lost;  // oldest first
+    Clock::time_point since;        // when the oldest of them was asked for
+  };
+  // Quiet for the settling time: every request still waiting is lost.
+  Settled settle(Clock::time_point now);
+  // When settle() may find requests lost; nullopt while none waits.
+  std::optional<Clock::time_point> settle_due() const;
   // The page is replaced: what it asked for and did not get.
   std::vector<std::string> forget();
 
  private:
-  std::deque<std::string> waiting_;
+  struct Waiting {
+    std::string source;
+    Clock::time_point asked;
+  };
+  Clock::duration settle_;
+  std::deque<Waiting> waiting_;
+  Clock::time_point last_change_{};
 };
 
 // An address without its fragment: the page names the file after "#", WebKit

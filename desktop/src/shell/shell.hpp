@@ -97,12 +97,19 @@ class App {
  public:
   virtual ~App() = default;
   virtual const AppContext& context() const = 0;
+  // A message the window shows in place of any page.
+  struct WindowNotice {
+    std::string heading;
+    std::string text;
+  };
   struct WindowOptions {
     std::string label;
     std::string url;
     std::string title;
     int width = 800, height = 600;
     int min_width = 0, min_height = 0;
+    // When set, the window shows it and loads nothing at all: not `url`, nor any page after it.
+    std::optional<WindowNotice> notice;
   };
   // Builds and shows a web-view window; answers an error text on failure.
   virtual std::optional<std::string> open_window(const WindowOptions& options) = 0;

@@ -331,3 +331,59 @@ TEST(LocalServerBind, ATakenPortEndsTheServerSilently) {
   EXPECT_FALSE(binding->bound);
   EXPECT_TRUE(binding->ended);
 }
+
+// "localhost" is ::1 as well as 127.0.0.1: the server answers on both, and
+// holds the port on both, so no other process can take either one.
+TEST(LocalServerBind, TheServerHoldsThePortOnEveryLoopbackAddressOfLocalhost) {
+  const auto port = start_server();
+  for (const char* address : {"127.0.0.1", "::1"}) {
+    SCOPED_TRACE(address);
+    asio::io_context io;
+    tcp::socket s(io);
+    boost::system::error_code ec;
+    s.connect(tcp::endpoint(asio::ip::make_address(address), port), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    asio::write(s, asio::buffer(std::string("GET /start HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n")));
+    std::string answer;
+    char buf[4096];
+    while (!ec) answer.append(buf, s.read_some(asio::buffer(buf), ec));
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer.substr(0, 80);
+    tcp::acceptor squatter(io);
+    const tcp::endpoint endpoint(asio::ip::make_address(address), port);
+    squatter.open(endpoint.protocol());
+    if (endpoint.address().is_v6()) squatter.set_option(asio::ip::v6_only(true));
+    squatter.set_option(asio::socket_base::reuse_address(true));
+    squatter.bind(endpoint, ec);
+    EXPECT_EQ(ec, asio::error::address_in_use);
+  }
+}
+
+// A listener of another process on either address, or on both, before the start.
+TEST(LocalServerBind, APortTakenOnEitherAddressIsNotHeld) {
+  struct Case {
+    const char* name;
+    bool on_ipv4, on_ipv6;
+  };
+  for (const Case& taken : {Case{"127.0.0.1", true, false}, Case{"[::1]", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(taken.name);
+    asio::io_context io;
+    const auto port = free_port();
+    std::vector<tcp::acceptor> squatters;
+    auto squat = [&](const char* address) {
+      const tcp::endpoint endpoint(asio::ip::make_address(address), port);
+      tcp::acceptor& squatter = squatters.emplace_back(io);
+      squatter.open(endpoint.protocol());
+      if (endpoint.address().is_v6()) squatter.set_option(asio::ip::v6_only(true));
+      squatter.bind(endpoint);
+      squatter.listen();
+    };
+    if (taken.on_ipv4) squat("127.0.0.1");
+    if (taken.on_ipv6) squat("::1");
+    auto listeners = lom::listen_local_server(port);
+    ASSERT_FALSE(listeners);
+    EXPECT_TRUE(listeners.error().in_use) << listeners.error().text;
+    squatters.clear();
+    // Once the other process is gone, the port is free for the program again.
+    EXPECT_TRUE(lom::listen_local_server(port));
+  }
+}

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "app_context.hpp"
 #include "shell/bridge_router.hpp"
@@ -400,6 +402,61 @@ TEST(SavedFile, ItsNameNeitherHidesItsKindNorIsOneWindowsRefuses) {
   EXPECT_TRUE(cut->starts_with("_CON."));
 }
 
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) out += char(c);
+  else if (c < 0x800) out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+  else if (c < 0x10000) out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+  else {
+    out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+  }
+  return out;
+}
+
+// Unicode's default-ignorable code points show as nothing: none stays in a
+// name, on the link's path or the opener's; a look-alike dot is a dot.
+TEST(SavedFile, ItsNameKeepsNoCharacterThatShowsAsNothing) {
+  const std::pair<char32_t, char32_t> ignorable[] = {
+      {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+      {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+      {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+  };
+  for (const auto& [first, last] : ignorable) {
+    for (char32_t c = first; c <= last; ++c) {
+      EXPECT_EQ(clean_file_name("fac" + utf8(c) + "tura.pdf"), "factura.pdf") << std::hex << unsigned(c);
+      EXPECT_EQ(opened_document_name("fac" + utf8(c) + "tura.pdf"), "factura.pdf") << std::hex << unsigned(c);
+    }
+  }
+  // Their neighbours are letters and signs a name keeps.
+  for (char32_t kept : {0x00AC, 0x00AE, 0x034E, 0x0350, 0x115E, 0x1161, 0x180A, 0x2010, 0x2070, 0x3165, 0xFDFF,
+                        0xFE10, 0xFFA1, 0xFFF9, 0x1D172, 0x1D17B}) {
+    const std::string name = "a" + utf8(kept) + "b.pdf";
+    EXPECT_EQ(clean_file_name(name), name) << std::hex << unsigned(kept);
+  }
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+      {"raport\u034F\u3164\uFE0F.pdf", "raport.pdf"},
+      {"Factura\xF0\x9D\x85\xB3.pdf", "Factura.pdf"},                    // U+1D173
+      {"\xF3\xA0\x80\x81tag\xF3\xA0\x81\xBF.pdf", "tag.pdf"},              // tag characters
+      {"con\u00AD.pdf", "_con.pdf"},
+      {"a\u180Eb\u206A\u206F.pdf", "ab.pdf"},
+      {"\u2060\u00AD", std::nullopt},
+      // Look-alike dots.
+      {"factura.pdf\u2024html", "factura.pdf.html"},
+      {"factura\uFE52exe", "factura.exe"},
+      {"factura\uFF0Epdf", "factura.pdf"},
+      {"\u2024bashrc", "bashrc"},
+      {"raport\uFF0E", "raport"},
+      {"CON\u2024pdf", "_CON.pdf"},
+  };
+  for (const auto& [raw, expected] : cases) EXPECT_EQ(clean_file_name(raw), expected) << raw;
+  EXPECT_EQ(opened_document_name("factura.pdf%E2%80%A4html"), "factura.pdf.html");
+  EXPECT_EQ(opened_document_name("a%C2%ADb%E1%A0%8E.pdf"), "ab.pdf");
+  EXPECT_TRUE(viewer_may_open(*clean_file_name("scan\uFF0Epdf")));
+  EXPECT_FALSE(viewer_may_open(*clean_file_name("factura.pdf\u2024html")));
+}
+
 TEST(SavedFile, GoesToTheDownloadsFolderNeverTheHomeFolderItself) {
   auto dirs = [](std::string downloads) {
     BaseDirectories d;
@@ -485,6 +542,111 @@ TEST(SavedFile, ALinkSaveDroppedInABurstIsKnownLostOnceALaterOneStarts) {
     }
     EXPECT_EQ(what == "start" ? saves.started(step.source) : saves.forget(), step.lost) << what << " " << step.source;
   }
+}
+
+// Clicks on links to the page's files, as WebKit treats them: a click's save
+// is pending until WebKit takes it up (`take_ms`), and a click meanwhile drops
+// it without a word; a save taken up is heard of `signal_ms` later, in order.
+// Every click ends saved or reported, address by address, for every mix.
+TEST(SavedFile, EveryClickOfABurstEndsSavedOrReportedWhateverTheMix) {
+  using namespace std::chrono_literals;
+  using Clock = RequestedSaves::Clock;
+  struct Mix {
+    const char* name;
+    int clicks;
+    int every_ms;  // between two clicks
+    int take_ms, signal_ms;
+    std::function<std::string(int)> address;  // of the i-th click
+    int pause_every = 0, pause_ms = 0;       // a longer gap after every n-th click
+  };
+  const auto one = [](int) { return std::string("blob:http://localhost:1430/a"); };
+  const auto two = [](int i) {
+    return std::string("blob:http://localhost:1430/") + ((i * 7 % 3 == 0 || i % 5 == 1) ? "a#A.pdf" : "b#B.pdf");
+  };
+  const auto each = [](int i) { return "blob:http://localhost:1430/" + std::to_string(i); };
+  const Mix mixes[] = {
+      {"40 clicks of one link at once", 40, 0, 5, 2, one},
+      {"40 clicks of one link, slower than WebKit", 40, 10, 5, 2, one},
+      {"40 clicks of one link, heard late", 40, 3, 2, 40, one},
+      {"300 clicks over two links at once", 300, 0, 4, 10, two},
+      {"300 clicks over two links, 1 ms apart, heard late", 300, 1, 4, 30, two},
+      {"300 clicks over two links, 3 ms apart", 300, 3, 2, 5, two},
+      {"300 clicks over two links, some taken up", 300, 5, 6, 1, two, 7, 3},
+      {"300 clicks over two links, some taken up and heard late", 300, 1, 3, 25, two, 4, 5},
+      {"40 clicks of one link, some taken up", 40, 0, 3, 8, one, 3, 4},
+      {"200 links at once", 200, 0, 3, 3, each},
+  };
+  for (const auto& mix : mixes) {
+    SCOPED_TRACE(mix.name);
+    struct Event {
+      int at_ms;
+      bool start;
+      std::string source;
+    };
+    std::vector<Event> events;
+    for (int i = 0, at = 0; i < mix.clicks; ++i) {
+      events.push_back({at, false, mix.address(i)});
+      const int gap = mix.every_ms + (mix.pause_every && i % mix.pause_every == mix.pause_every - 1 ? mix.pause_ms : 0);
+      const bool taken = i + 1 == mix.clicks || gap >= mix.take_ms;
+      if (taken) events.push_back({at + mix.take_ms + mix.signal_ms, true, mix.address(i)});
+      at += gap;
+    }
+    std::ranges::stable_sort(events, {}, &Event::at_ms);
+    const auto t0 = Clock::time_point{} + 1000s;
+    RequestedSaves saves;
+    std::map<std::string, int> clicked, saved, reported;
+    auto count_lost = [&](const std::vector<std::string>& lost) {
+      for (const auto& source : lost) ++reported[source];
+    };
+    int last_ms = 0;
+    for (const auto& event : events) {
+      const auto at = t0 + std::chrono::milliseconds(event.at_ms);
+      const std::string source(without_fragment(event.source));
+      last_ms = event.at_ms;
+      if (event.start) {
+        ++saved[source];
+        count_lost(saves.started(event.source, at));
+      } else {
+        ++clicked[source];
+        saves.requested(event.source, at);
+      }
+    }
+    const auto quiet = t0 + std::chrono::milliseconds(last_ms) + kRequestedSavesSettle;
+    // Not yet quiet long enough: nothing is known lost.
+    EXPECT_TRUE(saves.settle(quiet - 1ms).lost.empty());
+    auto settled = saves.settle(quiet);
+    count_lost(settled.lost);
+    EXPECT_EQ(saves.settle_due(), std::nullopt);
+    for (const auto& [source, count] : clicked) EXPECT_EQ(saved[source] + reported[source], count) << source;
+  }
+}
+
+TEST(SavedFile, SavesStillAskedForAreLostOnceThePageWasQuietAWhile) {
+  using namespace std::chrono_literals;
+  const auto t0 = RequestedSaves::Clock::time_point{} + 1000s;
+  RequestedSaves saves(3s);
+  EXPECT_EQ(saves.settle_due(), std::nullopt);
+  saves.requested("blob:http://localhost:1430/a", t0);
+  saves.requested("blob:http://localhost:1430/a#x.pdf", t0 + 10ms);
+  saves.requested("blob:http://localhost:1430/b", t0 + 20ms);
+  EXPECT_EQ(saves.started("blob:http://localhost:1430/a", t0 + 1s), std::vector<std::string>{});
+  // Every start puts the look off: WebKit is still taking saves up.
+  EXPECT_EQ(saves.settle_due(), t0 + 4s);
+  EXPECT_TRUE(saves.settle(t0 + 3500ms).lost.empty());
+  auto settled = saves.settle(t0 + 4s);
+  EXPECT_EQ(settled.lost, (std::vector<std::string>{"blob:http://localhost:1430/a", "blob:http://localhost:1430/b"}));
+  EXPECT_EQ(settled.since, t0 + 10ms);
+  EXPECT_TRUE(saves.settle(t0 + 10s).lost.empty());
+}
+
+TEST(SavedFile, SavesFoundLostLateAreToldUnlessTheirBurstWasAlready) {
+  using namespace std::chrono_literals;
+  const auto t0 = FailureNotice::Clock::time_point{} + 1000s;
+  FailureNotice notice(500ms);
+  EXPECT_TRUE(notice.tell(t0));                   // a burst's first failure
+  EXPECT_FALSE(notice.tell_since(t0 - 1s, t0 + 3s));  // its rest, found three seconds later
+  EXPECT_TRUE(notice.tell_since(t0 + 5s, t0 + 8s));   // a later burst none of whose failures was told
+  EXPECT_FALSE(notice.tell(t0 + 8100ms));         // close after: the same burst
 }
 
 TEST(SavedFile, FailedSavesAreToldOncePerBurstAndEachLoneOneAlways) {

@@ -334,20 +334,27 @@ constexpr const char* kSquatterPage = R"(<!doctype html><title>squatter</title><
 })();
 </script>)";
 
-// Another process holds the local server's port, over 127.0.0.1 or over ::1
-// (where the web view tries "localhost" first), and serves its own start page.
-TEST_F(MainWindow, APageFromAnotherServerOnThePortGetsNoCommands) {
-  for (bool over_ipv6 : {false, true}) {
-    SCOPED_TRACE(over_ipv6 ? "squatter on [::1]" : "squatter on 127.0.0.1");
+// Another process holds the local server's port before the start, over
+// 127.0.0.1, over ::1 (where the web view tries "localhost" first) or over
+// both: its page would be at the client's origin, with the stored session.
+// The window opens on the program's notice and asks it for nothing.
+TEST_F(MainWindow, AnotherServerOnThePortGetsNoRequestFromTheWindow) {
+  struct Case {
+    const char* name;
+    bool on_ipv4, on_ipv6;
+  };
+  for (const Case& taken : {Case{"127.0.0.1", true, false}, Case{"[::1]", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(taken.name);
     ProgramRun run(*x_, "none");
-    Recorder squatter(run.port(), "none", over_ipv6);
-    squatter.page("/start", kSquatterPage);
+    std::vector<std::unique_ptr<Recorder>> squatters;
+    if (taken.on_ipv4) squatters.push_back(std::make_unique<Recorder>(run.port(), "none", false));
+    if (taken.on_ipv6) squatters.push_back(std::make_unique<Recorder>(run.port(), "none", true));
+    for (auto& squatter : squatters) squatter->page("/start", kSquatterPage);
     run.start();
-    // The window still opens.
     ASSERT_TRUE(find_window(run.display(), "LOM", kStartTimeout)) << run.stderr_text();
-    auto squat = run.report("squat");
-    EXPECT_EQ(squat["version"], nlohmann::json({{"error", not_allowed("plugin:app|version")}}));
-    EXPECT_EQ(squat["keepAwake"], nlohmann::json({{"error", not_allowed("set_keep_awake")}}));
+    EXPECT_NE(run.stderr_text().find("lom: the local server cannot listen on "), std::string::npos) << run.stderr_text();
+    for (auto& squatter : squatters) EXPECT_EQ(squatter->visited(), std::vector<std::string>{});
+    EXPECT_FALSE(run.recorder().has_report("squat"));
     EXPECT_EQ(run.program().wait(0ms), std::nullopt);
   }
 }

@@ -1,14 +1,14 @@
 #include "setup_app.hpp"
 
-#include <string>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include "app_context.hpp"
 #include "fatal_error.hpp"
 #include "local_server.hpp"
-#include "loopback_reservation.hpp"
 #include "url_pattern.hpp"
 
 namespace lom {
@@ -25,22 +25,35 @@ shell::App::WindowOptions main_window_options(std::uint16_t port) {
   return options;
 }
 
+shell::App::WindowNotice port_taken_notice(std::uint16_t port) {
+  return {"LOM nu poate porni",
+          "Portul " + std::to_string(port) +
+              " este folosit de alt program. Închide programul care îl folosește și pornește LOM din nou."};
+}
+
 std::optional<std::string> setup_app(std::uint16_t port, shell::App& app) {
   const AssetTable* assets = app.context().assets;
+  auto options = main_window_options(port);
+  if (!parse_url(options.url)) fatal_error("URL valid");
+  // The port is held on every address of "localhost" before the window asks for
+  // anything: a page from whoever else answers there would be at the client's
+  // origin, with its stored session and data.
+  auto listeners = listen_local_server(port);
+  if (!listeners) {
+    std::fprintf(stderr, "lom: the local server cannot listen on %s\n", listeners.error().text.c_str());
+    options.notice = port_taken_notice(port);
+    return app.open_window(options);
+  }
   auto binding = std::make_shared<LocalServerBinding>();
-  const bool ipv6_loopback_ours = reserve_ipv6_loopback_port(port);
+  auto held = std::make_shared<LocalServerListeners>(std::move(*listeners));
   try {
-    // Never joined: the server lives as long as the process, or ends when it cannot bind.
-    std::thread([assets, port, binding] { run_local_server(*assets, port, binding); }).detach();
+    // Never joined: the server lives as long as the process.
+    std::thread([assets, held, binding] { serve_local_server(*assets, std::move(*held), binding); }).detach();
   } catch (const std::system_error&) {
     fatal_error("failed to spawn thread");
   }
-  // Pages at the server's origin get their grants only while this server holds
-  // the port, and only when no other process can answer there over ::1.
-  if (ipv6_loopback_ours) app.serve_local_origin(port, binding);
-
-  auto options = main_window_options(port);
-  if (!parse_url(options.url)) fatal_error("URL valid");
+  // Pages at the server's origin get their grants only while this server holds the port.
+  app.serve_local_origin(port, binding);
   return app.open_window(options);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The setup step: starts the local server thread, then opens the window "main"
-// on the server's start page.
+// The setup step: takes the local server's port and starts its thread, then
+// opens the window "main" on the server's start page; when the port is taken,
+// the window shows why and loads nothing from it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@ namespace lom {
 
 // The main window as the setup step builds it, for `port`.
 shell::App::WindowOptions main_window_options(std::uint16_t port);
+
+// What the window says when another program holds the port.
+shell::App::WindowNotice port_taken_notice(std::uint16_t port);
 
 // Answers nullopt, or the window's error (which the caller makes fatal).
 std::optional<std::string> setup_app(std::uint16_t port, shell::App& app);

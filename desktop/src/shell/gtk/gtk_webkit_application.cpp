@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,7 +131,49 @@ struct Window {
   std::string committed_uri;  // the URL of the document the top frame shows
   DocumentOpenLimit open_limit{kMaxOpensPerMinute, std::chrono::minutes(1)};
   RequestedSaves requested_saves;  // links to the page's files, until their saves start
+  bool shows_notice = false;       // a message of the program's in place of any page
 };
+
+std::string escaped_html(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+// The notice as a page of its own: no script, nothing it may fetch.
+std::string notice_page(const App::WindowNotice& notice) {
+  return "<!doctype html><html lang=\"ro\"><head><meta charset=\"utf-8\">"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
+         "<title>" + escaped_html(notice.heading) + "</title><style>"
+         "body{font-family:sans-serif;margin:0;display:flex;align-items:center;justify-content:center;"
+         "min-height:100vh;background:#f8fafc;color:#0f172a}"
+         "main{max-width:36rem;padding:2rem;text-align:center}h1{font-size:1.5rem}p{font-size:1rem;line-height:1.5}"
+         "</style></head><body><main role=\"alert\"><h1>" + escaped_html(notice.heading) + "</h1><p>" +
+         escaped_html(notice.text) + "</p></main></body></html>";
+}
+
+// The address a policy decision is about: the request of a navigation, the response of a load.
+std::string decision_address(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  const char* uri = nullptr;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    uri = response ? webkit_uri_response_get_uri(response) : nullptr;
+  } else {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+    uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  }
+  return uri ? uri : "";
+}
+
+constexpr std::string_view kNoticeAddress = "about:blank";
 
 // WebKit serves its remote inspector, without any authentication, on the
 // address these name; anyone who connects drives the signed-in page and its
@@ -199,8 +243,9 @@ class GtkWebkitApplication final : public Application, public App {
     }
     auto window = std::make_unique<Window>();
     window->label = options.label;
+    window->shows_notice = options.notice.has_value();
     // The window's own pages are those of the server it starts on, whoever answers there.
-    if (auto start = parse_url(options.url); start && start->has_authority) {
+    if (auto start = parse_url(options.url); !window->shows_notice && start && start->has_authority) {
       const std::string port = start->port ? ":" + std::to_string(*start->port) : "";
       start_origins_.push_back(start->scheme + "://" + start->host + port);
       if (start->host == "localhost") start_origins_.push_back(start->scheme + "://127.0.0.1" + port);
@@ -263,7 +308,12 @@ class GtkWebkitApplication final : public Application, public App {
     g_signal_connect(window->window, "focus-out-event", G_CALLBACK(on_focus_out), this);
     g_signal_connect(window->window, "destroy", G_CALLBACK(on_destroy), this);
 
-    webkit_web_view_load_uri(window->view, options.url.c_str());
+    if (options.notice) {
+      webkit_settings_set_enable_javascript_markup(webkit_web_view_get_settings(window->view), FALSE);
+      webkit_web_view_load_html(window->view, notice_page(*options.notice).c_str(), kNoticeAddress.data());
+    } else {
+      webkit_web_view_load_uri(window->view, options.url.c_str());
+    }
     gtk_widget_show_all(window->window);
     gtk_window_present(gtk_window);
     if (automated) automation_->adopt(window->window, window->view);
@@ -453,6 +503,14 @@ class GtkWebkitApplication final : public Application, public App {
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer data) {
     auto* self = static_cast<GtkWebkitApplication*>(data);
+    if (Window* window = self->window_of_view(view); window && window->shows_notice) {
+      // The notice is the window's only page: nothing is loaded from anywhere.
+      if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && decision_address(decision, type) == kNoticeAddress) {
+        return FALSE;
+      }
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
       self->note_requested_save(view, WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       return FALSE;
@@ -489,10 +547,42 @@ class GtkWebkitApplication final : public Application, public App {
     const std::string origin = origin_of(std::string(without_fragment(uri).substr(kBlob.size())));
     if (origin.empty() || origin != origin_of(window->committed_uri)) return;
     window->requested_saves.requested(uri);
+    watch_requested_saves();
   }
 
   void report_lost_saves(const std::vector<std::string>& lost) {
     for (const auto& source : lost) report_failed_save(source, save_failed_message(""));
+    watch_requested_saves();
+  }
+
+  // Saves asked for that have not started once the page has been quiet a while
+  // never will (see RequestedSaves): each ends in its outcome, the user told once.
+  void watch_requested_saves() {
+    if (settle_timer_ != 0) return;
+    std::optional<RequestedSaves::Clock::time_point> due;
+    for (auto& window : windows_) {
+      if (auto next = window->requested_saves.settle_due(); next && (!due || *next < *due)) due = next;
+    }
+    if (!due) return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - RequestedSaves::Clock::now()).count();
+    settle_timer_ = g_timeout_add(guint(std::max<long long>(wait, 0) + 1), on_settle_requested_saves, this);
+  }
+
+  static gboolean on_settle_requested_saves(gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    self->settle_timer_ = 0;
+    const auto now = RequestedSaves::Clock::now();
+    for (auto& window : self->windows_) {
+      auto settled = window->requested_saves.settle(now);
+      if (settled.lost.empty()) continue;
+      bool tell = self->save_failures_.tell_since(settled.since, now);
+      for (const auto& source : settled.lost) {
+        self->report_save(source, save_failed_message(""), tell);
+        tell = false;
+      }
+    }
+    self->watch_requested_saves();
+    return G_SOURCE_REMOVE;
   }
 
   // A new window the page asks for: WebKit shows none here. The one kind the
@@ -766,6 +856,7 @@ class GtkWebkitApplication final : public Application, public App {
   WebPainting painting_ = WebPainting::webkit_default;
   bool staging_cleared_ = false;
   FailureNotice save_failures_{kSaveFailuresQuiet};
+  guint settle_timer_ = 0;  // the next look at the saves asked for and not started
   int exit_code_ = 0;
   bool restart_ = false;
   bool quitting_ = false;
