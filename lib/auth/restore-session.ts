@@ -162,7 +162,9 @@ function afterTry(outcome: RenewalOutcome): void {
   nextTryMs = Math.min(nextTryMs * 2, MAX_TRY_MS);
   tryTimer = setTimeout(() => {
     tryTimer = null;
-    if (!current() || (typeof document !== "undefined" && document.visibilityState === "hidden")) return;
+    // A sign-in or a sign-out meanwhile leaves nothing to wait for.
+    if (!current() || !isRestorationWaiting()) return;
+    if (typeof document !== "undefined" && document.visibilityState === "hidden") return;
     void run(current);
   }, wait);
 }

@@ -14,6 +14,7 @@ import { startOutboxReplay } from "@/lib/query/replay-on-reconnect";
 import { ApiAuthBridge } from "./ApiAuthBridge";
 import { AuthBootstrap } from "./AuthBootstrap";
 import { FIRST_TRY_MS, isRestorationWaiting, isSessionFromSnapshot, MAX_TRY_MS, resetRestoreState } from "./restore-session";
+import { signOut } from "./session-actions";
 import { SESSION_HINT_KEY } from "./session-hint";
 import { loadSessionSnapshot, saveSessionSnapshot } from "./snapshot";
 import { useAuthStore } from "./store";
@@ -210,6 +211,15 @@ describe("the timer while the session waits for the service", () => {
     release();
     await expect(call).resolves.toEqual({ ok: true });
     expect(refresh.tries).toBe(2);
+  });
+
+  it("stops once the user signs out meanwhile, and the session's line goes with it", async () => {
+    const refresh = await startFromSnapshot();
+    server.use(http.post(`${DESKTOP_API}/auth/logout`, () => new HttpResponse(null, { status: 204 })));
+    await act(() => signOut());
+    expect(isRestorationWaiting()).toBe(false);
+    await elapse(MAX_TRY_MS * 3);
+    expect(refresh.tries).toBe(1);
   });
 
   it("tries nothing while the page is hidden, and again once it shows", async () => {
