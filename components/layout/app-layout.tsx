@@ -15,7 +15,7 @@ import { useLoadWhenIdle } from "@/components/ui/on-demand";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { OrderAlarmProvider } from "@/components/admin/vignette/OrderAlarmProvider";
 import { AuthGuard } from "./auth-guard";
-import { SessionWait } from "./session-wait";
+import { SessionWait, SnapshotNotice } from "./session-wait";
 import { LoadingSpinner } from "./spinner";
 import { UnsavedChangesGuard } from "./unsaved-changes-guard";
 
@@ -54,7 +54,14 @@ export function AppLayout({ children }: AppLayoutProps) {
           {/* The end of the content stays clear of the assistant's floating button (and, on narrow screens, the bottom bar). */}
           <main className="min-w-0 flex-1 px-4 pb-40 pt-6 md:px-8 md:pb-24">
             <div className="mx-auto w-full max-w-[72rem]">
-              {ready ? <Suspense fallback={<LoadingSpinner />}>{children}</Suspense> : <SessionWait loading={<LoadingSpinner />} />}
+              {ready ? (
+                <>
+                  <SnapshotNotice className="mb-4" />
+                  <Suspense fallback={<LoadingSpinner />}>{children}</Suspense>
+                </>
+              ) : (
+                <SessionWait loading={<LoadingSpinner />} />
+              )}
             </div>
           </main>
         </div>

@@ -1,6 +1,13 @@
-import { render, screen } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { http, HttpResponse } from "msw";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError } from "@/lib/api/api-error";
+import { NATIVE_REFRESH_KEY } from "@/lib/api/native-refresh-token";
+import { alice, DESKTOP_API, enterDesktop, firmaA, resetWorld, startTestService } from "@/lib/api/testing";
+import { isSessionFromSnapshot, resetRestoreState, restoreSession } from "@/lib/auth/restore-session";
+import { installSessionAuthHooks } from "@/lib/auth/session-hooks";
+import { saveSessionSnapshot } from "@/lib/auth/snapshot";
+import { useAuthStore } from "@/lib/auth/store";
 import { ReadFailure, gateReads } from "./read-gate";
 
 const failed = (error: unknown) => ({ data: undefined, isError: true, error, refetch: vi.fn(async () => undefined) });
@@ -42,5 +49,51 @@ describe("a failure's lead", () => {
   ])("goes before the message, never before a bare status line", (error, text) => {
     render(<ReadFailure lead="Eroare la încărcarea facturilor: " error={error} fallback="Necunoscută" onRetry={async () => undefined} />);
     expect(screen.getByRole("alert").textContent).toBe(text);
+  });
+});
+
+describe("a failure's retry while the session waits for the service", () => {
+  const server = startTestService();
+  beforeEach(async () => {
+    await resetWorld();
+    resetRestoreState();
+  });
+  afterEach(() => resetRestoreState());
+
+  it("tries the session's restoration first, so the read asked again carries the renewed token", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    enterDesktop();
+    saveSessionSnapshot({ user: alice, companies: [firmaA], selectedCompanyId: 1 });
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    let up = false;
+    let renewals = 0;
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, () => {
+        renewals += 1;
+        return up ? HttpResponse.json({ access_token: "back" }) : HttpResponse.json({ detail: "Serviciu în mentenanță." }, { status: 503 });
+      }),
+      http.get(`${DESKTOP_API}/auth/me`, () => HttpResponse.json({ user: alice, companies: [firmaA], selected_company_id: 1 })),
+    );
+    installSessionAuthHooks();
+    await restoreSession();
+    expect(isSessionFromSnapshot()).toBe(true);
+
+    // The service is down altogether for this read: only the restoration can bring the token.
+    const tokens: Array<string | null> = [];
+    const onRetry = vi.fn(async () => void tokens.push(useAuthStore.getState().accessToken));
+    render(<ReadFailure error={new TypeError("Failed to fetch")} onRetry={onRetry} />);
+    up = true;
+    fireEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    await waitFor(() => expect(onRetry).toHaveBeenCalledTimes(1));
+    expect(tokens).toEqual(["back"]);
+    expect(renewals).toBe(2);
+    expect(isSessionFromSnapshot()).toBe(false);
+  });
+
+  it("asks only the read again when nothing waits", async () => {
+    const onRetry = vi.fn(async () => undefined);
+    render(<ReadFailure error={new ApiError(500, null, null)} onRetry={onRetry} />);
+    fireEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    await waitFor(() => expect(onRetry).toHaveBeenCalledTimes(1));
   });
 });

@@ -3,6 +3,7 @@
 import { useState, type ReactNode } from "react";
 import { ApiError } from "@/lib/api/api-error";
 import { errorText } from "@/lib/api/error-text";
+import { resumeSession } from "@/lib/auth/restore-session";
 import { readState, type ReadOutcome } from "@/lib/query/read-state";
 
 /** A read the gate can also reload. */
@@ -42,6 +43,8 @@ export function ReadFailure({
   const retry = async () => {
     setRetrying(true);
     try {
+      // A session waiting for the service is tried first, so the reads go out with it.
+      await resumeSession();
       await onRetry();
     } finally {
       setRetrying(false);

@@ -4,6 +4,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import type { FakeShell } from "@/lib/desktop/fake-bridge";
 import { listenSaveFailures, SAVE_FAILED_EVENT, SAVE_OUTCOME_EVENT } from "@/lib/desktop/services";
 import { SaveFailedError } from "./api-error";
+import { configureApiAuth } from "./auth-hooks";
 import { ApiError, downloadAuthenticatedFile, fetchAuthenticatedText, getBlob } from "./client";
 import { saveBlob } from "./downloads";
 import { errorText } from "./error-text";
@@ -86,6 +87,22 @@ describe("authenticated files and texts", () => {
       ),
     );
     await expect(fetchAuthenticatedText("/preview")).resolves.toBe("<h1>ok</h1>");
+  });
+
+  it("without a token tries the waiting session's restoration, and repeats the download once it renewed", async () => {
+    signIn(undefined, undefined, null);
+    const resumeSession = vi.fn(async () => {
+      useAuthStore.getState().setAccessToken("back");
+      return { ok: true } as const;
+    });
+    configureApiAuth({ getAccessToken: () => useAuthStore.getState().accessToken, resumeSession });
+    server.use(
+      http.get(`${DESKTOP_API}/preview`, ({ request }) =>
+        request.headers.get("authorization") === "Bearer back" ? HttpResponse.text("<h1>ok</h1>") : new HttpResponse(null, { status: 401 }),
+      ),
+    );
+    await expect(fetchAuthenticatedText("/preview")).resolves.toBe("<h1>ok</h1>");
+    expect(resumeSession).toHaveBeenCalledTimes(1);
   });
 
   it("does not sign out when the renewal of a download fails", async () => {

@@ -31,8 +31,10 @@ async function fetchWithSession(pathOrUrl: string, init: SessionFetchInit = {}):
     });
   };
   const response = await send();
-  if (response.status === 401 && trusted && apiAuthHooks().getAccessToken()) {
-    if (await refreshAccessToken()) return send();
+  if (response.status === 401 && trusted) {
+    // Without a token, a session waiting for the service tries its restoration instead.
+    const hooks = apiAuthHooks();
+    if (hooks.getAccessToken() ? await refreshAccessToken() : (await hooks.resumeSession())?.ok) return send();
   }
   return response;
 }

@@ -285,6 +285,9 @@ describe("token renewal", () => {
 
   it.each([
     ["401 (the token refused)", () => HttpResponse.json({ detail: "expirat", code: "invalid_refresh" }, { status: 401 }), true],
+    ["400 (a token the service does not know)", () => HttpResponse.json({ detail: "Token invalid." }, { status: 400 }), true],
+    ["403 (revoked from another device)", () => HttpResponse.json({ detail: "Sesiune revocată." }, { status: 403 }), true],
+    ["429 too many requests", () => HttpResponse.json({ detail: "Prea multe cereri." }, { status: 429 }), false],
     ["503 in maintenance", () => HttpResponse.json({ detail: "mentenanță" }, { status: 503 }), false],
     ["500", () => new HttpResponse(null, { status: 500 }), false],
     ["502 from a gateway", () => new HttpResponse("<html>Bad Gateway</html>", { status: 502, headers: { "Content-Type": "text/html" } }), false],

@@ -170,8 +170,10 @@ export async function apiRequest<T = unknown>(
 
   if (response.status === 401 && !options.skipAuth && !isRepeat && pathOnly(path) !== REFRESH_PATH) {
     const hooks = apiAuthHooks();
-    if (!hooks.getAccessToken()) throw await apiErrorFromResponse(response);
-    const renewal = await renewOnce();
+    // Without a token (a session started from the snapshot) the session's restoration is tried
+    // again instead; with no session waiting for one, the 401 stands.
+    const renewal = hooks.getAccessToken() ? await renewOnce() : await hooks.resumeSession();
+    if (!renewal) throw await apiErrorFromResponse(response);
     if (renewal.ok) {
       // The repeat is the same write: it carries the same key.
       const repeat = route?.writeId ? { ...options, headers: withHeader(options.headers, "Idempotency-Key", route.writeId) } : options;
@@ -205,11 +207,12 @@ let renewal: Promise<RefreshAnswer> | null = null;
 
 /**
  * Whether a failed renewal says the refresh token is refused, the one answer that ends the
- * session. A service in maintenance, a failing gateway (5xx), a timeout or no network says
- * nothing of the token: the session is kept and renewed once the service answers again.
+ * session: any 4xx (an expired, revoked or unknown token) but a timeout (408) and too many
+ * requests (429). A service in maintenance, a failing gateway (5xx), a timeout or no network
+ * says nothing of the token: the session is kept and renewed once the service answers again.
  */
 export function isRefreshRefused(error: unknown): boolean {
-  return error instanceof ApiError && error.status === 401;
+  return error instanceof ApiError && error.status >= 400 && error.status <= 499 && error.status !== 408 && error.status !== 429;
 }
 
 /**
@@ -255,7 +258,7 @@ export async function refreshAccessToken(): Promise<boolean> {
 }
 
 /** `passing`: the renewal failed without a refusal (no network, a timeout, a 5xx): the session stays. */
-type RenewalOutcome = { ok: true } | { ok: false; passing: boolean; error: unknown };
+export type RenewalOutcome = { ok: true } | { ok: false; passing: boolean; error: unknown };
 
 export async function renewOnce(): Promise<RenewalOutcome> {
   try {

@@ -5,7 +5,7 @@ import { isDesktopShell } from "@/lib/desktop/bridge";
 import { installExternalLinkInterceptor } from "@/lib/desktop/services";
 import { registerPushToken, startPushTokenListener } from "./push-token";
 import { installSessionAuthHooks } from "./session-hooks";
-import { saveSessionSnapshot } from "./snapshot";
+import { loadSessionSnapshot, saveSessionSnapshot } from "./snapshot";
 import { useAuthStore } from "./store";
 
 let interceptorInstalled = false;
@@ -30,10 +30,13 @@ export function ApiAuthBridge({ children }: { children?: ReactNode }) {
     if (useAuthStore.getState().user) void registerPushToken();
     return useAuthStore.subscribe((state) => {
       if (!state.user || state.selectedCompanyId === null) return;
+      // Its time is the last one the service vouched for: a session run from it keeps that time.
+      const savedAt = state.accessToken ? Date.now() : loadSessionSnapshot()?.savedAt;
       saveSessionSnapshot({
         user: state.user,
         companies: state.companies,
         selectedCompanyId: state.selectedCompanyId,
+        ...(savedAt === undefined ? {} : { savedAt }),
       });
       void registerPushToken();
     });

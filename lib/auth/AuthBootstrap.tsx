@@ -3,13 +3,14 @@
 import { useEffect, type ReactNode } from "react";
 import { usePathname } from "next/navigation";
 import { usesStaffSession } from "./customer-pages";
-import { isRestorationWaiting, restoreSession } from "./restore-session";
+import { isRestorationWaiting, keepTryingRestoration, restoreSession, stopTryingRestoration } from "./restore-session";
 
 /**
  * Restores the session once at start. While it runs from the offline snapshot, or waits in
- * the "no connection" state, the restoration is tried again when the network returns, the window gains
- * focus or the page becomes visible. Customer pages never use the staff session, so
- * they make no call for it; a later move to a staff page restores it then.
+ * the "no connection" state, the restoration is tried again after a growing wait, when the
+ * network returns, the window gains focus or the page becomes visible (and on the calls' 401s
+ * and the failure panels' retry). Customer pages never use the staff session, so they make
+ * no call for it; a later move to a staff page restores it then.
  */
 // Counted, not per instance: a remount (strict mode) joins the run already going.
 let mountedBootstraps = 0;
@@ -20,6 +21,7 @@ export function AuthBootstrap({ children }: { children?: ReactNode }) {
   useEffect(() => {
     if (!staff) return;
     mountedBootstraps += 1;
+    keepTryingRestoration(anyMounted);
     void restoreSession(anyMounted);
 
     const retry = () => {
@@ -32,6 +34,7 @@ export function AuthBootstrap({ children }: { children?: ReactNode }) {
     document.addEventListener("visibilitychange", retry);
     return () => {
       mountedBootstraps -= 1;
+      if (mountedBootstraps === 0) stopTryingRestoration();
       window.removeEventListener("online", retry);
       window.removeEventListener("focus", retry);
       document.removeEventListener("visibilitychange", retry);

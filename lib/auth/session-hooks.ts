@@ -1,4 +1,5 @@
 import { configureApiAuth } from "@/lib/api/auth-hooks";
+import { resumeSession } from "./restore-session";
 import { trackSessionHint } from "./session-hint";
 import { clearSessionSnapshot } from "./snapshot";
 import { useAuthStore } from "./store";
@@ -16,5 +17,6 @@ export function installSessionAuthHooks(): void {
     getAccessToken: () => useAuthStore.getState().accessToken,
     setAccessToken: (token) => useAuthStore.getState().setAccessToken(token),
     onLogout: endLocalSession,
+    resumeSession: async () => resumeSession(),
   });
 }

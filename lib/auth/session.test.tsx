@@ -330,7 +330,7 @@ describe("start-up restoration", () => {
     await waitFor(() => expect(useAuthStore.getState().isHydrated).toBe(true));
     act(() => signIn(alice, 1));
     act(() => useAuthStore.getState().setSelectedCompany(2));
-    expect(loadSessionSnapshot()).toEqual({ user: alice, companies: [firmaA, firmaB], selectedCompanyId: 2 });
+    expect(loadSessionSnapshot()).toEqual({ user: alice, companies: [firmaA, firmaB], selectedCompanyId: 2, savedAt: expect.any(Number) });
   });
 
   it("registers a push token the shell announces, once per new token", async () => {

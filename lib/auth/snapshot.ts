@@ -8,6 +8,8 @@ export interface SessionSnapshot {
   user: User;
   companies: Company[];
   selectedCompanyId: Id | null;
+  /** Milliseconds since the epoch of the last save by a session that held a token. */
+  savedAt?: number;
 }
 
 export function saveSessionSnapshot(snapshot: SessionSnapshot): void {
@@ -25,10 +27,12 @@ export function loadSessionSnapshot(): SessionSnapshot | null {
     if (!raw) return null;
     const parsed = JSON.parse(raw) as Partial<SessionSnapshot> | null;
     if (!parsed || typeof parsed !== "object" || !parsed.user || typeof parsed.user !== "object") return null;
+    const savedAt = typeof parsed.savedAt === "number" && Number.isFinite(parsed.savedAt) ? { savedAt: parsed.savedAt } : {};
     return {
       user: parsed.user,
       companies: Array.isArray(parsed.companies) ? parsed.companies : [],
       selectedCompanyId: parsed.selectedCompanyId ?? null,
+      ...savedAt,
     };
   } catch {
     return null;

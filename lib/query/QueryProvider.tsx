@@ -15,6 +15,7 @@ import {
   persistedQueryCacheKey,
 } from "@/lib/offline/query-storage";
 import { onWriteSent } from "@/lib/api/write-listeners";
+import { onSessionResumed } from "@/lib/auth/restore-session";
 import { setReplayAfterSuccess } from "@/lib/offline/replay";
 import { createAppQueryClient } from "./query-client";
 import { startOutboxReplay } from "./replay-on-reconnect";
@@ -43,10 +44,14 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
     const stopWrites = onWriteSent(invalidateAll);
     startOutboxReplay();
     const removeRevalidation = installRevalidation(client);
+    // A session that ran without the service is live again: what failed, or came from the
+    // device, is asked again (the outbox goes out by itself once a call can carry the token).
+    const stopResumed = onSessionResumed(invalidateAll);
     // The cache is not cleared here: clearing would persist an empty copy over the company's saved one.
     return () => {
       stopWrites();
       removeRevalidation();
+      stopResumed();
     };
   }, [client]);
 

@@ -5,7 +5,7 @@ import { useRouter } from "next/navigation";
 import { LogOut, Truck } from "lucide-react";
 import { signOut } from "@/lib/auth/session-actions";
 import { useAuthStore } from "@/lib/auth/store";
-import { SessionWait } from "@/components/layout/session-wait";
+import { SessionWait, SnapshotNotice } from "@/components/layout/session-wait";
 
 /** The driver's phone page frame: a header bar only, no menu. */
 export function DriverLayout({ children }: { children: ReactNode }) {
@@ -49,7 +49,10 @@ export function DriverLayout({ children }: { children: ReactNode }) {
           <LogOut className="h-5 w-5" aria-hidden />
         </button>
       </header>
-      <main className="mx-auto w-full max-w-md px-3 py-4">{children}</main>
+      <main className="mx-auto w-full max-w-md px-3 py-4">
+        <SnapshotNotice className="mb-3" />
+        {children}
+      </main>
     </div>
   );
 }
