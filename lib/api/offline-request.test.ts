@@ -4,6 +4,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { cachedGetKey, readCachedGet, writeCachedGet } from "@/lib/offline/cached-get";
 import { GET_CACHE_STORE, openOfflineDb } from "@/lib/offline/db";
 import { countOutbox, listOutboxFor } from "@/lib/offline/outbox";
+import { UnsentWriteError } from "@/lib/offline/queueable";
 import { ApiError, apiClient, OFFLINE_READ_DETAIL } from "./client";
 import {
   alice,
@@ -174,18 +175,19 @@ describe("offline writes", () => {
   });
 
   it.each([
-    ["form data", () => apiClient.post("/uploads", new FormData())],
-    ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true })],
-    ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 })],
-    ["a body with a password", () => apiClient.post("/utilizatori", { email: "a@b.ro", password: "x" })],
-    ["a body with a nested secret", () => apiClient.put("/integrations/stripe", { config: { client_secret: "s" } })],
-    ["a body with an API key", () => apiClient.patch("/integrations/smtp", { apiKey: "k" })],
-    ["a body with a token", () => apiClient.post("/integrations/anaf", { access_token: "t" })],
-  ])("never queues %s: it fails as a network error", async (_label, call) => {
+    ["form data", () => apiClient.post("/uploads", new FormData()), TypeError],
+    ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true }), TypeError],
+    ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 }), TypeError],
+    // A secret never waits on the device: the failure says it could not leave and to try again.
+    ["a body with a password", () => apiClient.post("/utilizatori", { email: "a@b.ro", password: "x" }), UnsentWriteError],
+    ["a body with a nested secret", () => apiClient.put("/integrations/stripe", { config: { client_secret: "s" } }), UnsentWriteError],
+    ["a body with an API key", () => apiClient.patch("/integrations/smtp", { apiKey: "k" }), UnsentWriteError],
+    ["a body with a token", () => apiClient.post("/integrations/anaf", { access_token: "t" }), UnsentWriteError],
+  ])("never queues %s: it fails as %o", async (_label, call, kind) => {
     setBrowserOnline(false);
     server.use(http.all(`${DESKTOP_API}/*`, () => HttpResponse.error()));
     const error = await call().catch((e: unknown) => e);
-    expect(error).toBeInstanceOf(TypeError);
+    expect(error).toBeInstanceOf(kind);
     expect(await countOutbox()).toBe(0);
   });
 

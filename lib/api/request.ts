@@ -4,7 +4,7 @@ import { isDesktopShell } from "@/lib/desktop/bridge";
 import { readCachedGet, writeCachedGet } from "@/lib/offline/cached-get";
 import { enqueueOutbox, newOutboxId, provisionalAnswer, type OutboxMethod } from "@/lib/offline/outbox";
 import { browserReportsOffline, isOfflineModeActive } from "@/lib/offline/prefs";
-import { mayQueueOffline } from "@/lib/offline/queueable";
+import { heldOffDevice, mayQueueOffline, UnsentWriteError } from "@/lib/offline/queueable";
 import { getApiBase } from "./api-base";
 import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
 import { apiAuthHooks } from "./auth-hooks";
@@ -168,6 +168,8 @@ export async function apiRequest<T = unknown>(
   } catch (error) {
     if (isAbortError(error, options.signal)) throw error;
     if (route) return (await answerOffline(route, path, method, options)) as T;
+    // Device storage is on, but this write may not wait there: say so rather than a bare failure.
+    if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && isOfflineModeActive() && heldOffDevice(path, body)) throw new UnsentWriteError();
     throw error;
   }
 
