@@ -112,6 +112,44 @@ describe("offline reads", () => {
   });
 });
 
+describe("a settings write waiting in the outbox", () => {
+  const stored = { portal: { enabled: true, portal_slug: "firma", display_name: "", welcome_message: "Bun venit" }, branding: { brand_color: "#4f46e5" }, invoicing: { series: "FCT" } };
+
+  it("shows over the saved copy of its path, oldest first, so the next edit of the form carries the first", async () => {
+    await writeCachedGet("/companies/current/settings", stored, key);
+    setBrowserOnline(false);
+    await apiClient.patch("/companies/current/settings", { portal: { ...stored.portal, display_name: "Nume nou" }, branding: stored.branding }, { showsOnRead: true });
+    const reopened = await apiClient.get<typeof stored>("/companies/current/settings");
+    expect(reopened).toEqual({ ...stored, portal: { ...stored.portal, display_name: "Nume nou" } });
+    await apiClient.patch("/companies/current/settings", { portal: { ...reopened.portal, welcome_message: "Salut" } }, { showsOnRead: true });
+    expect(await apiClient.get("/companies/current/settings")).toEqual({ ...stored, portal: { ...stored.portal, display_name: "Nume nou", welcome_message: "Salut" } });
+    const queued = await listOutboxFor(key);
+    expect(queued.map((entry) => entry.body)).toEqual([
+      { portal: { ...stored.portal, display_name: "Nume nou" }, branding: stored.branding },
+      { portal: { ...stored.portal, display_name: "Nume nou", welcome_message: "Salut" } },
+    ]);
+  });
+
+  it.each([
+    ["a write not marked as a settings object", "/companies/current/settings", {}],
+    ["a settings write to another path", "/notificari/memento", { showsOnRead: true }],
+  ])("leaves the copy as it is for %s", async (_case, path, options) => {
+    await writeCachedGet("/companies/current/settings", stored, key);
+    setBrowserOnline(false);
+    await apiClient.patch(path, { portal: { display_name: "Alt nume" } }, options);
+    expect(await apiClient.get("/companies/current/settings")).toEqual(stored);
+  });
+
+  it("is shown by another user or company never", async () => {
+    await writeCachedGet("/companies/current/settings", stored, key);
+    setBrowserOnline(false);
+    await apiClient.patch("/companies/current/settings", { portal: { display_name: "Nume nou" } }, { showsOnRead: true });
+    signIn(bob);
+    await writeCachedGet("/companies/current/settings", stored, { userId: String(bob.id), companyId: "1" });
+    expect(await apiClient.get("/companies/current/settings")).toEqual(stored);
+  });
+});
+
 describe("the cached-read walk", () => {
   async function store(path: string, data: unknown) {
     await writeCachedGet(path, data, key);

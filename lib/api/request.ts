@@ -24,6 +24,11 @@ export interface ApiRequestOptions {
   queueOffline?: boolean;
   /** False for POSTs that change nothing (pings, questions, checks): they leave the query cache as it is. */
   changesData?: boolean;
+  /**
+   * A settings form's whole object (or whole sections of it) written to the path it is read from:
+   * while queued, an offline read of that path shows it, so the next edit carries this one.
+   */
+  showsOnRead?: boolean;
 }
 
 const WRITE_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
@@ -127,6 +132,7 @@ async function answerOffline(
       createdAt: Date.now(),
       userId: route.key.userId,
       companyId: route.key.companyId,
+      ...(options.showsOnRead ? { showsOnRead: true } : {}),
     });
     return provisionalAnswer(entry);
   }
