@@ -5,6 +5,8 @@ import { cachedGetKey, readCachedGet, writeCachedGet } from "@/lib/offline/cache
 import { GET_CACHE_STORE, openOfflineDb } from "@/lib/offline/db";
 import { countOutbox, listOutboxFor } from "@/lib/offline/outbox";
 import { UnsentWriteError } from "@/lib/offline/queueable";
+import { runWrite } from "@/lib/offline/queued-write";
+import { replayOutbox } from "@/lib/offline/replay";
 import { ApiError, apiClient, OFFLINE_READ_DETAIL } from "./client";
 import {
   alice,
@@ -147,6 +149,26 @@ describe("a settings write waiting in the outbox", () => {
     signIn(bob);
     await writeCachedGet("/companies/current/settings", stored, { userId: String(bob.id), companyId: "1" });
     expect(await apiClient.get("/companies/current/settings")).toEqual(stored);
+  });
+});
+
+describe("a queued write's delivery", () => {
+  it("is told once the replay sent it, and never for a write the service took at once", async () => {
+    setBrowserOnline(false);
+    const sent = await runWrite(() => apiClient.patch("/clienti/5", { id: 5, name: "B" }));
+    expect(sent.queued).toBe(true);
+    let delivered = false;
+    void sent.delivered.then(() => (delivered = true));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(delivered).toBe(false);
+    setBrowserOnline(true);
+    server.use(http.patch(`${DESKTOP_API}/clienti/5`, () => HttpResponse.json({ id: 5, name: "B" })));
+    expect(await replayOutbox()).toEqual({ synced: 1, failed: 0 });
+    await sent.delivered;
+    expect(delivered).toBe(true);
+    const direct = await runWrite(() => apiClient.patch("/clienti/5", { id: 5, name: "C" }));
+    expect(direct.queued).toBe(false);
+    await direct.delivered;
   });
 });
 
