@@ -46,7 +46,7 @@ describe("the supplier form's tax-id lookup", () => {
 describe("the supplier form's legal name", () => {
   const stored = { id: 1, name: "Materiale Construct SRL", cui: "RO16000050", legal_name: "MATERIALE CONSTRUCT SRL", iban: "RO49AAAA1B31007593840000", is_active: true };
 
-  it.each([
+  it.each<[string, typeof stored | null, Record<string, string>, string]>([
     ["an edit of the IBAN keeps a legal name that differs", stored, { iban: "RO09BCYP0000001234567890" }, "MATERIALE CONSTRUCT SRL"],
     ["a renamed supplier keeps a legal name that differs", stored, { name: "Materiale Construct Grup" }, "MATERIALE CONSTRUCT SRL"],
     ["a legal name equal to the old name follows the new one", { ...stored, legal_name: "Materiale Construct SRL" }, { name: "Materiale Construct Grup" }, "Materiale Construct Grup"],
