@@ -167,6 +167,30 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
     }
   });
 
+  it("says REGES settings saved while the service is down cannot leave without a connection, and keeps nothing", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInWithDeviceStorage(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/hr/revisal`);
+      await win.click(await win.byRole("button", /Conectare REGES-ONLINE/));
+      await (await win.byLabel("User API")).sendKeys("api-firma");
+      await (await win.byLabel("Parolă API")).sendKeys("parola-api");
+      await standin("/__outage", { mode: "down" });
+      try {
+        await win.click(await win.byRole("button", "Salvează"));
+        await win.byText("Modificarea nu se poate trimite fără conexiune; încearcă din nou când revine rețeaua.");
+        expect(await win.run<boolean>(`return document.body.innerText.includes("Eroare.");`)).toBe(false);
+        expect(await heldWrites(win)).toBe(0);
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+
   it("says the offer editor's save and autosave wait while the service is down, never 'Salvat la', and sends each once", { timeout: 180_000 }, async () => {
     await standin("/__reset", {});
     const win = await openDesktopWindow(display.name);
