@@ -3,13 +3,14 @@
 // full page load finds the device's storage free.
 import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
 
 const standinUrl = inject("standinUrl");
 
 const QUEUED = "Fără conexiune: clientul se trimite când revine rețeaua.";
 const OFFER_QUEUED = "Fără conexiune: oferta se trimite când revine rețeaua.";
+const CONTRACT_QUEUED = "Fără conexiune: contractul se trimite când revine rețeaua.";
 
 async function standin(path: string, body?: unknown): Promise<Response> {
   return fetch(`${standinUrl}${path}`, {
@@ -26,6 +27,13 @@ async function customersNamed(name: string): Promise<number> {
   const list = await fetch(`${standinUrl}/clienti?q=${encodeURIComponent(name)}&limit=500`, { headers: { Authorization: `Bearer ${token}` } });
   const { items } = (await list.json()) as { items: Array<{ name: string }> };
   return items.filter((c) => c.name === name).length;
+}
+
+/** The company settings the service holds, as the demo owner reads them. */
+async function storedSettings(): Promise<{ portal: Record<string, unknown> }> {
+  const login = await standin("/auth/login", { email: DEMO_OWNER.email, password: DEMO_OWNER.password });
+  const { access_token: token } = (await login.json()) as { access_token: string };
+  return (await fetch(`${standinUrl}/companies/current/settings`, { headers: { Authorization: `Bearer ${token}` } })).json() as Promise<{ portal: Record<string, unknown> }>;
 }
 
 /** The writes the page's outbox still holds. */
@@ -138,7 +146,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
     }
   });
 
-  it("says the client portal's settings saved while the service is down are queued, never saved", async () => {
+  it("says the client portal's settings saved while the service is down are queued, never saved, and a second queued edit keeps the first", async () => {
     await standin("/__reset", {});
     const win = await openDesktopWindow(display.name);
     try {
@@ -151,11 +159,48 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
         await win.byText("Fără conexiune: modificarea se trimite când revine rețeaua.");
         expect(await win.run<boolean>(`return document.body.innerText.includes("Setările portalului au fost salvate.");`)).toBe(false);
         expect(await heldWrites(win)).toBe(1);
+
+        // Reopened, the page shows the edit that waits; the next edit changes only the welcome.
+        await win.click(await win.byRole("link", "Setări"));
+        await win.click(await win.byRole("link", /Link public, slug/));
+        const name = await win.byLabel(/^Nume afișat/);
+        await win.waitUntil(async () => ((await name.getAttribute("value")) === "Portal oprit" ? true : null), "the reopened form to show the queued name");
+        await (await win.byLabel(/^Mesaj de bun venit/)).sendKeys("Bine ați venit la noi.");
+        await dismissToasts(win);
+        await win.click(await win.byRole("button", "Salvează modificările"));
+        await win.byText("Fără conexiune: modificarea se trimite când revine rețeaua.");
+        expect(await heldWrites(win)).toBe(2);
       } finally {
         await standin("/__outage", { mode: null });
       }
       await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the portal's settings");
       expect(await win.run<boolean>(`return document.body.innerText.includes("Setările portalului au fost salvate.");`)).toBe(false);
+      // Both edits are what the service holds now.
+      expect((await storedSettings()).portal).toMatchObject({ display_name: "Portal oprit", welcome_message: "Bine ați venit la noi." });
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+
+  it("says REGES settings saved while the service is down cannot leave without a connection, and keeps nothing", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInWithDeviceStorage(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/hr/revisal`);
+      await win.click(await win.byRole("button", /Conectare REGES-ONLINE/));
+      await (await win.byLabel("User API")).sendKeys("api-firma");
+      await (await win.byLabel("Parolă API")).sendKeys("parola-api");
+      await standin("/__outage", { mode: "down" });
+      try {
+        await win.click(await win.byRole("button", "Salvează"));
+        await win.byText("Modificarea nu se poate trimite fără conexiune; încearcă din nou când revine rețeaua.");
+        expect(await win.run<boolean>(`return document.body.innerText.includes("Eroare.");`)).toBe(false);
+        expect(await heldWrites(win)).toBe(0);
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();
@@ -261,8 +306,36 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
       }
       // The tries while the service was down have stretched the outbox's wait, up to a minute.
       await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the offer's saves", 90_000);
-      // Each queued save reached the service once.
+      // Each queued save reached the service once, and the editor says so as after a direct save.
       expect(await contentSaves()).toBe(2);
+      await win.byText(/^Salvat la \d\d:\d\d$/);
+      expect(await win.run<boolean>(`return document.body.innerText.includes(${JSON.stringify(OFFER_QUEUED)});`)).toBe(false);
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+
+  it("says the contract editor's queued save is saved once the outbox delivered it", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInWithDeviceStorage(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/contracte/101/edit`);
+      const name = await win.byLabel("Nume contract");
+      await standin("/__outage", { mode: "down" });
+      try {
+        await name.sendKeys(" oprit");
+        await win.byText("Modificat (autosave în max 30s)");
+        await win.click(await win.byRole("button", "Salvează"));
+        await win.byText(CONTRACT_QUEUED);
+        expect(await heldWrites(win)).toBe(1);
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
+      await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to send the contract's save", 90_000);
+      await win.byText(/^Salvat la \d\d:\d\d$/);
+      expect(await win.run<boolean>(`return document.body.innerText.includes(${JSON.stringify(CONTRACT_QUEUED)});`)).toBe(false);
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();

@@ -1,7 +1,8 @@
 // Date fields in the program's window, used with a real pointer and keyboard through the X
 // server: a click opens one calendar, a date typed right after it goes in day first, a click on a
 // day of the calendar takes it, and Escape closes the calendar alone, not the dialog or form
-// around the field. On the offer editor, the invoice form and the collection dialog.
+// around the field. On the offer editor, the invoice form and the collection dialog. Space opens
+// the calendar and moves nothing (the offer and contract editors).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import type { WebElement } from "selenium-webdriver";
@@ -43,6 +44,33 @@ const PLACES = [
     holder: { css: "[role=dialog]", name: /Încasează factura FCT-0041/ },
   },
 ] as const;
+
+/** Date fields far enough down their page that a page scroll on Space would move them. */
+const SPACE_PLACES = [
+  { name: "the offer editor", path: "/oferte/1/edit", field: "Data emiterii" },
+  { name: "the contract editor", path: "/contracte/101/edit", field: "Valabil de la" },
+] as const;
+
+type Placement = { top: number; scrolled: number; value: string };
+
+/** Runs in the page: where the field is and how far anything scrolled, once five frames in a row agree. */
+const PLACEMENT_SCRIPT = `
+const field = arguments[0];
+const read = () => {
+  let scrolled = window.scrollY;
+  for (const el of document.querySelectorAll("*")) scrolled += el.scrollTop;
+  return { top: Math.round(field.getBoundingClientRect().top), scrolled: Math.round(scrolled), value: field.value };
+};
+const frame = () => new Promise((r) => requestAnimationFrame(r));
+let last = read();
+for (let same = 0; same < 5; ) {
+  await frame();
+  const now = read();
+  same = JSON.stringify(now) === JSON.stringify(last) ? same + 1 : 0;
+  last = now;
+}
+return last;
+`;
 
 /** Runs in the page: the client's calendars shown, whether the holder is still there, no prompt over it. */
 const STATE_SCRIPT = `
@@ -113,6 +141,39 @@ describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput || !canGr
         now = await state();
         expect(now, place.name).toMatchObject({ value: "2025-03-20", holder: true, prompt: "" });
         expect((await input.shownWindows()).length, place.name).toBe(1);
+      }
+    } finally {
+      await win.close();
+    }
+  });
+
+  it("opens the calendar on Space without moving the page", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      const input = await xInput(win, display.name);
+      for (const place of SPACE_PLACES) {
+        await win.driver.get(`http://localhost:${DESKTOP_PORT}${place.path}`);
+        const field = await win.byLabel(place.field);
+        const state = () => win.run<FieldState>(STATE_SCRIPT, field, "body", ".");
+        // The field gets the keyboard from a real click; Escape puts its calendar away again.
+        await input.click(field);
+        await win.waitUntil(async () => ((await state()).calendars === 1 ? true : null), `${place.name}: the calendar on a click`);
+        await input.key("Escape");
+        await win.waitUntil(async () => ((await state()).calendars === 0 ? true : null), `${place.name}: the calendar put away`);
+        const before = await win.run<Placement>(PLACEMENT_SCRIPT, field);
+
+        await input.key("space");
+        const now = await win.waitUntil(async () => {
+          const s = await state();
+          return s.calendars === 1 ? s : null;
+        }, `${place.name}: the calendar on Space`);
+        expect(now, place.name).toMatchObject({ value: before.value, focused: true, prompt: "" });
+        // A scroll the key started runs over the next frames: the page is read once it holds still.
+        const after = await win.run<Placement>(PLACEMENT_SCRIPT, field);
+        expect(after, `${place.name}: where the field and the page are after Space`).toEqual({ ...before, value: now.value });
+        await input.key("Escape");
       }
     } finally {
       await win.close();

@@ -74,9 +74,9 @@ function ContractEdit({ initial }: { initial: Contract }) {
     const content = docRef.current;
     const m = metaRef.current;
     const text = editSnapshot(content, m);
-    const { answer, queued } = await runWrite(() => contractsApi.update(id, saveBody(contract, content, m)));
+    const { answer, queued, delivered } = await runWrite(() => contractsApi.update(id, saveBody(contract, content, m)));
     // A queued save answers only what was sent: the contract shown stays as the service knows it.
-    if (queued) return { snapshot: text, queued };
+    if (queued) return { snapshot: text, queued, delivered };
     queryClient.setQueryData(["contract", id], answer);
     void queryClient.invalidateQueries({ queryKey: ["contract-role-suggestions"] });
     return text;

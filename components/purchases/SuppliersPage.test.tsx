@@ -42,3 +42,35 @@ describe("the supplier form's tax-id lookup", () => {
     expect(screen.queryByRole("button", { name: "Adaugă furnizor" })).toBeNull();
   });
 });
+
+describe("the supplier form's legal name", () => {
+  const stored = { id: 1, name: "Materiale Construct SRL", cui: "RO16000050", legal_name: "MATERIALE CONSTRUCT SRL", iban: "RO49AAAA1B31007593840000", is_active: true };
+
+  it.each<[string, typeof stored | null, Record<string, string>, string]>([
+    ["an edit of the IBAN keeps a legal name that differs", stored, { iban: "RO09BCYP0000001234567890" }, "MATERIALE CONSTRUCT SRL"],
+    ["a renamed supplier keeps a legal name that differs", stored, { name: "Materiale Construct Grup" }, "MATERIALE CONSTRUCT SRL"],
+    ["a legal name equal to the old name follows the new one", { ...stored, legal_name: "Materiale Construct SRL" }, { name: "Materiale Construct Grup" }, "Materiale Construct Grup"],
+    ["a supplier with no legal name gets its name", { ...stored, legal_name: "" }, { iban: "RO09BCYP0000001234567890" }, "Materiale Construct SRL"],
+    ["a new supplier's legal name is its name", null, { cui: "RO77", name: " Depozit Nou SRL " }, "Depozit Nou SRL"],
+  ])("%s", async (_case, supplier, typed, legalName) => {
+    const sent: Record<string, unknown>[] = [];
+    const keep = async ({ request }: { request: Request }) => {
+      sent.push({ method: request.method, ...((await request.json()) as object) });
+      return HttpResponse.json({ ...stored, id: 1 });
+    };
+    service.use(
+      http.get(`${BROWSER_API}/furnizori/full`, () => HttpResponse.json({ items: supplier ? [supplier] : [], count: supplier ? 1 : 0 })),
+      http.patch(`${BROWSER_API}/furnizori/1`, keep),
+      http.post(`${BROWSER_API}/furnizori`, keep),
+    );
+    renderPage(<SuppliersPage />);
+    if (supplier) fireEvent.click(await screen.findByRole("button", { name: `Modifică ${supplier.name}` }));
+    else fireEvent.click(await screen.findByRole("button", { name: "Adaugă furnizor" }));
+    const form = screen.getByRole("region", { name: supplier ? "Modifică furnizor" : "Adaugă furnizor nou" });
+    const labels: Record<string, string> = { iban: "IBAN", name: "Nume comercial *", cui: "CUI *" };
+    for (const [key, value] of Object.entries(typed)) fireEvent.change(within(form).getByLabelText(labels[key]), { target: { value } });
+    fireEvent.click(within(form).getByRole("button", { name: supplier ? "Actualizează" : "Salvează" }));
+    await waitFor(() => expect(sent).toHaveLength(1));
+    expect(sent[0]).toMatchObject({ method: supplier ? "PATCH" : "POST", legal_name: legalName, ...(typed.iban ? { iban: typed.iban } : {}) });
+  });
+});

@@ -46,7 +46,7 @@ function SupplierForm({ editing, onDone }: { editing: Supplier | null; onDone: (
 
   const save = () =>
     runSave(async (done) => {
-      const body = supplierBody(values);
+      const body = supplierBody(values, editing);
       if (editing) await suppliersApi.update(editing.id, body);
       else await suppliersApi.create(body);
       done(editing ? "Furnizor actualizat." : "Furnizor adăugat.");

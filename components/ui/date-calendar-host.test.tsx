@@ -86,4 +86,19 @@ describe("the client's calendar on a date field", () => {
     fireEvent.keyDown(field, { key: "1" });
     await waitFor(() => expect(screen.queryByRole("dialog", { name: "Calendar" })).toBeNull());
   });
+
+  it("opens on Space, and Space does nothing else", async () => {
+    render(
+      <>
+        <DateCalendarHost />
+        <input type="date" aria-label="Data" defaultValue="2025-03-15" />
+      </>,
+    );
+    const field = screen.getByLabelText("Data");
+    field.focus();
+    // fireEvent answers false when the default action (the page's scroll) was stopped.
+    expect(fireEvent.keyDown(field, { key: " ", code: "Space" })).toBe(false);
+    await screen.findByRole("dialog", { name: "Calendar" });
+    expect(field).toHaveValue("2025-03-15");
+  });
 });

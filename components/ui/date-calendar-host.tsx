@@ -40,7 +40,8 @@ export function DateCalendarHost() {
         return;
       }
       if (!isDateField(event.target)) return;
-      if ((event.altKey && event.key === "ArrowDown") || event.key === "F4") {
+      // Space opens it too, and does nothing else: its default would scroll the page from under it.
+      if ((event.altKey && event.key === "ArrowDown") || event.key === "F4" || event.key === " ") {
         event.preventDefault();
         setField(event.target);
       } else if (event.key === "Tab" || event.key.length === 1 || event.key === "Backspace" || event.key === "Delete") {

@@ -92,6 +92,31 @@ describe("what a save says", () => {
   });
 });
 
+describe("a write the device may not keep, with the service down", () => {
+  it.each<[string, string | undefined, string]>([
+    ["/hr/reges/config", undefined, "Modificarea nu se poate trimite fără conexiune; încearcă din nou când revine rețeaua."],
+    ["/hr/reges/config", "configurarea", "Configurarea nu se poate trimite fără conexiune; încearcă din nou când revine rețeaua."],
+  ])("%s (subject %s) says it could not leave, keeps nothing and tells no success", async (path, subject, text) => {
+    server.use(http.post(`${DESKTOP_API}${path}`, () => HttpResponse.error()));
+    await save(async (done) => {
+      await apiClient.post(path, { username: "api", password: "parola-secreta" });
+      done("Config REGES salvat.");
+    }, subject);
+    expect(toasts.error).toHaveBeenCalledTimes(1);
+    expect(toasts.error).toHaveBeenCalledWith(text);
+    expect(toasts.success).not.toHaveBeenCalled();
+    expect(toasts.info).not.toHaveBeenCalled();
+    expect(await countOutbox()).toBe(0);
+  });
+
+  it("keeps the plain failure without device storage, where no write waits at all", async () => {
+    setOfflineMode(false);
+    server.use(http.post(`${DESKTOP_API}/hr/reges/config`, () => HttpResponse.error()));
+    await save(() => apiClient.post("/hr/reges/config", { password: "parola-secreta" }));
+    expect(toasts.error).toHaveBeenCalledWith("Eroare.");
+  });
+});
+
 describe("what a screen's own try/catch says through the save report", () => {
   it.each<[Network, string | null]>([
     ["up", null],

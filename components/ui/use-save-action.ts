@@ -4,6 +4,7 @@ import { useCallback, useRef, useState } from "react";
 import { toast, type ExternalToast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
 import { outboxEnqueueCount } from "@/lib/offline/outbox";
+import { unsentWriteText, UnsentWriteError } from "@/lib/offline/queueable";
 import { queuedText } from "@/lib/offline/queued-write";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 
@@ -66,7 +67,7 @@ export async function saveAndTell(write: SaveWrite, failure: string, queued = DE
   } catch (error) {
     // What was queued still leaves later; what failed is told as well.
     report.settle();
-    toast.error(errorText(error, failure));
+    toast.error(error instanceof UnsentWriteError ? unsentWriteText(queued) : errorText(error, failure));
     return false;
   }
 }

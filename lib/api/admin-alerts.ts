@@ -55,6 +55,6 @@ export const adminAlertsApi = {
     apiClient.get<{ items: PlatformAlert[] }>(`/admin/alerts${buildQueryString({ ...rest, limit, offset })}`),
   resolve: (id: number, notes = "") => apiClient.post<unknown>(`/admin/alerts/${pathSegment(String(id))}/resolve`, { notes }),
   getConfig: () => apiClient.get<AlertsConfig>("/admin/alerts/config"),
-  saveConfig: (config: AlertsConfigInput) => apiClient.post<unknown>("/admin/alerts/config", config),
+  saveConfig: (config: AlertsConfigInput) => apiClient.post<unknown>("/admin/alerts/config", config, { showsOnRead: true }),
   sendTest: () => apiClient.post<{ recipients: string[] }>("/admin/alerts/test", {}, { queueOffline: false }),
 };

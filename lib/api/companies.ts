@@ -27,6 +27,6 @@ export const companiesApi = {
   getCurrent: () => apiClient.get<CurrentCompany>("/companies/current"),
   /** The same read under the account page's earlier name. */
   current: () => apiClient.get<CurrentCompany>("/companies/current"),
-  updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body),
+  updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body, { showsOnRead: true }),
   ...companySettingsCalls,
 };

@@ -11,5 +11,5 @@ export const emailSenderQueryKey = ["email-sender"] as const;
 
 export const emailSenderApi = {
   get: () => apiClient.get("/notificari/email-sender").then(objectAnswer<EmailSender>("/notificari/email-sender")),
-  save: (name: string) => apiClient.post<EmailSender>("/notificari/email-sender", { from_name: name }),
+  save: (name: string) => apiClient.post<EmailSender>("/notificari/email-sender", { from_name: name }, { showsOnRead: true }),
 };

@@ -4,6 +4,9 @@ import { useAuthStore } from "@/lib/auth/store";
 import { cachedGetKey, readCachedGet, writeCachedGet } from "@/lib/offline/cached-get";
 import { GET_CACHE_STORE, openOfflineDb } from "@/lib/offline/db";
 import { countOutbox, listOutboxFor } from "@/lib/offline/outbox";
+import { UnsentWriteError } from "@/lib/offline/queueable";
+import { runWrite } from "@/lib/offline/queued-write";
+import { replayOutbox } from "@/lib/offline/replay";
 import { ApiError, apiClient, OFFLINE_READ_DETAIL } from "./client";
 import { companyLookupApi } from "./company-lookup";
 import { insightsApi } from "./insights";
@@ -121,6 +124,64 @@ describe("offline reads", () => {
   });
 });
 
+describe("a settings write waiting in the outbox", () => {
+  const stored = { portal: { enabled: true, portal_slug: "firma", display_name: "", welcome_message: "Bun venit" }, branding: { brand_color: "#4f46e5" }, invoicing: { series: "FCT" } };
+
+  it("shows over the saved copy of its path, oldest first, so the next edit of the form carries the first", async () => {
+    await writeCachedGet("/companies/current/settings", stored, key);
+    setBrowserOnline(false);
+    await apiClient.patch("/companies/current/settings", { portal: { ...stored.portal, display_name: "Nume nou" }, branding: stored.branding }, { showsOnRead: true });
+    const reopened = await apiClient.get<typeof stored>("/companies/current/settings");
+    expect(reopened).toEqual({ ...stored, portal: { ...stored.portal, display_name: "Nume nou" } });
+    await apiClient.patch("/companies/current/settings", { portal: { ...reopened.portal, welcome_message: "Salut" } }, { showsOnRead: true });
+    expect(await apiClient.get("/companies/current/settings")).toEqual({ ...stored, portal: { ...stored.portal, display_name: "Nume nou", welcome_message: "Salut" } });
+    const queued = await listOutboxFor(key);
+    expect(queued.map((entry) => entry.body)).toEqual([
+      { portal: { ...stored.portal, display_name: "Nume nou" }, branding: stored.branding },
+      { portal: { ...stored.portal, display_name: "Nume nou", welcome_message: "Salut" } },
+    ]);
+  });
+
+  it.each([
+    ["a write not marked as a settings object", "/companies/current/settings", {}],
+    ["a settings write to another path", "/notificari/memento", { showsOnRead: true }],
+  ])("leaves the copy as it is for %s", async (_case, path, options) => {
+    await writeCachedGet("/companies/current/settings", stored, key);
+    setBrowserOnline(false);
+    await apiClient.patch(path, { portal: { display_name: "Alt nume" } }, options);
+    expect(await apiClient.get("/companies/current/settings")).toEqual(stored);
+  });
+
+  it("is shown by another user or company never", async () => {
+    await writeCachedGet("/companies/current/settings", stored, key);
+    setBrowserOnline(false);
+    await apiClient.patch("/companies/current/settings", { portal: { display_name: "Nume nou" } }, { showsOnRead: true });
+    signIn(bob);
+    await writeCachedGet("/companies/current/settings", stored, { userId: String(bob.id), companyId: "1" });
+    expect(await apiClient.get("/companies/current/settings")).toEqual(stored);
+  });
+});
+
+describe("a queued write's delivery", () => {
+  it("is told once the replay sent it, and never for a write the service took at once", async () => {
+    setBrowserOnline(false);
+    const sent = await runWrite(() => apiClient.patch("/clienti/5", { id: 5, name: "B" }));
+    expect(sent.queued).toBe(true);
+    let delivered = false;
+    void sent.delivered.then(() => (delivered = true));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(delivered).toBe(false);
+    setBrowserOnline(true);
+    server.use(http.patch(`${DESKTOP_API}/clienti/5`, () => HttpResponse.json({ id: 5, name: "B" })));
+    expect(await replayOutbox()).toEqual({ synced: 1, failed: 0 });
+    await sent.delivered;
+    expect(delivered).toBe(true);
+    const direct = await runWrite(() => apiClient.patch("/clienti/5", { id: 5, name: "C" }));
+    expect(direct.queued).toBe(false);
+    await direct.delivered;
+  });
+});
+
 describe("the cached-read walk", () => {
   async function store(path: string, data: unknown) {
     await writeCachedGet(path, data, key);
@@ -184,18 +245,19 @@ describe("offline writes", () => {
   });
 
   it.each([
-    ["form data", () => apiClient.post("/uploads", new FormData())],
-    ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true })],
-    ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 })],
-    ["a body with a password", () => apiClient.post("/utilizatori", { email: "a@b.ro", password: "x" })],
-    ["a body with a nested secret", () => apiClient.put("/integrations/stripe", { config: { client_secret: "s" } })],
-    ["a body with an API key", () => apiClient.patch("/integrations/smtp", { apiKey: "k" })],
-    ["a body with a token", () => apiClient.post("/integrations/anaf", { access_token: "t" })],
-  ])("never queues %s: it fails as a network error", async (_label, call) => {
+    ["form data", () => apiClient.post("/uploads", new FormData()), TypeError],
+    ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true }), TypeError],
+    ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 }), TypeError],
+    // A secret never waits on the device: the failure says it could not leave and to try again.
+    ["a body with a password", () => apiClient.post("/utilizatori", { email: "a@b.ro", password: "x" }), UnsentWriteError],
+    ["a body with a nested secret", () => apiClient.put("/integrations/stripe", { config: { client_secret: "s" } }), UnsentWriteError],
+    ["a body with an API key", () => apiClient.patch("/integrations/smtp", { apiKey: "k" }), UnsentWriteError],
+    ["a body with a token", () => apiClient.post("/integrations/anaf", { access_token: "t" }), UnsentWriteError],
+  ])("never queues %s: it fails as %o", async (_label, call, kind) => {
     setBrowserOnline(false);
     server.use(http.all(`${DESKTOP_API}/*`, () => HttpResponse.error()));
     const error = await call().catch((e: unknown) => e);
-    expect(error).toBeInstanceOf(TypeError);
+    expect(error).toBeInstanceOf(kind);
     expect(await countOutbox()).toBe(0);
   });
 

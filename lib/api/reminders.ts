@@ -32,6 +32,6 @@ export const reminderSettingsQueryKey = (companyId: unknown) => ["reminders-sett
 
 export const reminderSettingsApi = {
   get: () => apiClient.get("/notificari/memento").then(objectAnswer<ReminderSettings>("/notificari/memento")),
-  update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules),
+  update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules, { showsOnRead: true }),
   test: (body: ReminderTest) => apiClient.post<{ ok: boolean; error?: string }>("/notificari/memento/test", body, { queueOffline: false }),
 };

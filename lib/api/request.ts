@@ -4,7 +4,7 @@ import { isDesktopShell } from "@/lib/desktop/bridge";
 import { readCachedGet, writeCachedGet } from "@/lib/offline/cached-get";
 import { enqueueOutbox, newOutboxId, provisionalAnswer, type OutboxMethod } from "@/lib/offline/outbox";
 import { browserReportsOffline, isOfflineModeActive } from "@/lib/offline/prefs";
-import { mayQueueOffline } from "@/lib/offline/queueable";
+import { heldOffDevice, mayQueueOffline, UnsentWriteError } from "@/lib/offline/queueable";
 import { getApiBase } from "./api-base";
 import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
 import { apiAuthHooks } from "./auth-hooks";
@@ -24,6 +24,11 @@ export interface ApiRequestOptions {
   queueOffline?: boolean;
   /** False for POSTs that only ask (lookups, checks, quotes): never queued, and the query cache stays as it is. */
   changesData?: boolean;
+  /**
+   * A settings form's whole object (or whole sections of it) written to the path it is read from:
+   * while queued, an offline read of that path shows it, so the next edit carries this one.
+   */
+  showsOnRead?: boolean;
 }
 
 const WRITE_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
@@ -124,6 +129,7 @@ async function answerOffline(
       createdAt: Date.now(),
       userId: route.key.userId,
       companyId: route.key.companyId,
+      ...(options.showsOnRead ? { showsOnRead: true } : {}),
     });
     return provisionalAnswer(entry);
   }
@@ -165,6 +171,8 @@ export async function apiRequest<T = unknown>(
   } catch (error) {
     if (isAbortError(error, options.signal)) throw error;
     if (route) return (await answerOffline(route, path, method, options)) as T;
+    // Device storage is on, but this write may not wait there: say so rather than a bare failure.
+    if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && isOfflineModeActive() && heldOffDevice(path, body)) throw new UnsentWriteError();
     throw error;
   }
 

@@ -94,7 +94,7 @@ export const COMPANY_SETTINGS_STALE_MS = 300_000;
 export const companySettingsCalls = {
   getSettings: () => apiClient.get("/companies/current/settings").then(objectAnswer<CompanySettings>("/companies/current/settings")),
   /** One section per call (the client-portal page sends two). */
-  updateSettings: (sections: CompanySettingsPatch) => apiClient.patch<CompanySettings>("/companies/current/settings", sections),
+  updateSettings: (sections: CompanySettingsPatch) => apiClient.patch<CompanySettings>("/companies/current/settings", sections, { showsOnRead: true }),
   uploadLogo: (file: UploadFile) => apiClient.post<{ logo_path?: string }>("/companies/current/logo", buildUploadForm(file)),
   checkPortalSlug: (slug: string) => apiClient.get<unknown>(`/companies/portal-slug-check?slug=${encodeURIComponent(slug)}`),
 };

@@ -132,7 +132,7 @@ export const tripCostsApi = {
   invoice: (tripId: number) => apiClient.post<{ invoice_id?: number; invoice_number: string }>(apiPath`/transport/curse/${tripId}/factura`),
   profitability: (group: string) => apiClient.get<unknown>(`/transport/rapoarte/profitabilitate${buildQueryString({ group_by: group })}`),
   getFuelPrice: () => apiClient.get<{ fuel_price_per_liter: number | string | null }>("/transport/modul/pret-combustibil"),
-  setFuelPrice: (price: number) => apiClient.post<unknown>("/transport/modul/pret-combustibil", { fuel_price_per_liter: price }),
+  setFuelPrice: (price: number) => apiClient.post<unknown>("/transport/modul/pret-combustibil", { fuel_price_per_liter: price }, { showsOnRead: true }),
 };
 
 export interface RecommendedVehicle {

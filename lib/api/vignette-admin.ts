@@ -222,5 +222,5 @@ export const vignetteAdminApi = {
   saveApiConfig: (body: ApiConfigBody) => apiClient.put<VignetteCountryConfig>("/admin/vignette/api-config", body),
   testApi: () => apiClient.post<{ ok: boolean; message: string }>("/admin/vignette/api-test?country=BG", {}, { queueOffline: false }),
   getMarketingConfig: () => apiClient.get<VignetteMarketingConfig>("/admin/vignette/marketing-config"),
-  saveMarketingConfig: (body: VignetteMarketingBody) => apiClient.put<VignetteMarketingConfig>("/admin/vignette/marketing-config", body),
+  saveMarketingConfig: (body: VignetteMarketingBody) => apiClient.put<VignetteMarketingConfig>("/admin/vignette/marketing-config", body, { showsOnRead: true }),
 };

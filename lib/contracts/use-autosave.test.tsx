@@ -10,7 +10,7 @@ beforeEach(() => {
 afterEach(() => vi.useRealTimers());
 
 /** The hook over a fake save that records what the page held when it ran. */
-function setup(fail = false, queued = false) {
+function setup(fail = false, queued = false, delivered?: Promise<void>) {
   const state = { text: "saved" };
   const saves: string[] = [];
   const failures: unknown[] = [];
@@ -21,7 +21,7 @@ function setup(fail = false, queued = false) {
     saves.push(text);
     if (hold.on) await new Promise<void>((r) => (release = r));
     if (fail) throw new Error("nope");
-    return queued ? { snapshot: text, queued: true } : text;
+    return queued ? { snapshot: text, queued: true, delivered } : text;
   });
   const hook = renderHook(() => useAutosave(perform, (e) => failures.push(e)));
   act(() => hook.result.current.reset("saved"));
@@ -98,6 +98,27 @@ describe("automatic saving", () => {
     await act(async () => expect(await t.hook.result.current.flush()).toBe(true));
     await t.wait(60_000);
     expect(t.saves).toEqual(["offline"]);
+  });
+
+  it("a queued save says saved, as a direct save does, once the outbox delivered it", async () => {
+    let deliver!: () => void;
+    const t = setup(false, true, new Promise<void>((ok) => (deliver = ok)));
+    t.type("offline");
+    await t.wait(30_000);
+    expect(t.status()).toBe("queued");
+    await act(async () => deliver());
+    expect(t.status()).toBe("saved");
+    expect(t.saves).toEqual(["offline"]);
+  });
+
+  it("a queued save delivered after more typing leaves the page dirty", async () => {
+    let deliver!: () => void;
+    const t = setup(false, true, new Promise<void>((ok) => (deliver = ok)));
+    t.type("offline");
+    await t.wait(30_000);
+    t.type("offline and more");
+    await act(async () => deliver());
+    expect(t.status()).toBe("dirty");
   });
 
   it("typing during a save leaves the page dirty and its timer saves the rest", async () => {

@@ -10,14 +10,20 @@ export const AUTOSAVE_DELAY_MS = 30_000;
  * The edit page's saving: a change that differs from the last save marks the page dirty and
  * restarts the timer; the timer, "Salvează" and the other actions save through `perform`,
  * which saves the current state and answers the snapshot text of what it saved (with
- * `queued` when the outbox kept the save: the page is then not "saved" but waiting).
+ * `queued` when the outbox kept the save: the page is then not "saved" but waiting, until
+ * `delivered` says the service took it).
  */
-export function useAutosave(perform: () => Promise<string | { snapshot: string; queued: boolean }>, onFailure: (error: unknown) => void, delay = AUTOSAVE_DELAY_MS) {
+export function useAutosave(
+  perform: () => Promise<string | { snapshot: string; queued: boolean; delivered?: Promise<void> }>,
+  onFailure: (error: unknown) => void,
+  delay = AUTOSAVE_DELAY_MS,
+) {
   const [status, setStatus] = useState<SaveStatus>({ kind: "idle" });
   const snapshot = useRef<string | null>(null);
   const current = useRef<string | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const inFlight = useRef<Promise<boolean> | null>(null);
+  const runs = useRef(0);
   const performRef = useRef(perform);
   performRef.current = perform;
   const failureRef = useRef(onFailure);
@@ -42,6 +48,14 @@ export function useAutosave(perform: () => Promise<string | { snapshot: string; 
         snapshot.current = saved;
         // Typing during the save keeps the page dirty; its timer is already running.
         setStatus(current.current !== null && current.current !== saved ? { kind: "dirty" } : queued ? { kind: "queued" } : { kind: "saved", at: new Date() });
+        if (queued && typeof answer !== "string") {
+          const mine = ++runs.current;
+          void answer.delivered?.then(() => {
+            // Delivered as it was left: saved, as after a direct save.
+            if (runs.current !== mine || snapshot.current !== saved) return;
+            setStatus((s) => (s.kind === "queued" ? { kind: "saved", at: new Date() } : s));
+          });
+        }
         return true;
       } catch (error) {
         setStatus({ kind: "error" });

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { OfferContentUpdate, OfferItem } from "@/lib/api/offers";
+import { markOutboxDelivered } from "@/lib/offline/outbox";
 import { createOfferAutosave, positionsToSend, type OfferSnapshot, type SaveState } from "./offer-autosave";
 
 const body = { title: "T" } as OfferContentUpdate;
@@ -115,6 +116,36 @@ describe("the offer editor's autosave", () => {
     expect(onSaved).not.toHaveBeenCalled();
     // The positions wait in the outbox after the content: the next save does not send them again.
     expect(autosave.itemsPending(1)).toBe(false);
+  });
+
+  it("says saved, as after a direct save, once the outbox delivered the queued content and positions, and refreshes then", async () => {
+    const onSaved = vi.fn();
+    const states: SaveState[] = [];
+    const writes = {
+      updateContent: vi.fn(async () => ({ __offlineQueued: true, __tempId: "c1", id: 1 })),
+      replaceItems: vi.fn(async () => ({ __offlineQueued: true, __tempId: "p1", id: "temp_p1" })),
+    };
+    const autosave = createOfferAutosave({ writes, snapshot: () => ({ body, items: [item("Camera")], itemsVersion: 1 }), onState: (s) => states.push(s), onSaved });
+    await autosave.saveNow();
+    markOutboxDelivered("c1");
+    await vi.advanceTimersByTimeAsync(0);
+    expect(states).toEqual(["saving", "queued"]);
+    markOutboxDelivered("p1");
+    await vi.advanceTimersByTimeAsync(0);
+    expect(states).toEqual(["saving", "queued", "saved"]);
+    expect(onSaved).toHaveBeenCalledTimes(1);
+  });
+
+  it("stays dirty when the editor changed before the outbox delivered the earlier save", async () => {
+    const states: SaveState[] = [];
+    const writes = { updateContent: vi.fn(async () => ({ __offlineQueued: true, __tempId: "c2", id: 1 })), replaceItems: vi.fn(async () => undefined) };
+    const autosave = createOfferAutosave({ writes, snapshot: () => ({ body, items: [], itemsVersion: 0 }), onState: (s) => states.push(s) });
+    await autosave.saveNow();
+    autosave.change();
+    markOutboxDelivered("c2");
+    await vi.advanceTimersByTimeAsync(0);
+    expect(states).toEqual(["saving", "queued", "dirty"]);
+    autosave.dispose();
   });
 
   it("drops the pending timer when the page is left", async () => {

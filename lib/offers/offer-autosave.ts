@@ -66,6 +66,7 @@ export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayM
   let running: Promise<void> | null = null;
   let again = false;
   let disposed = false;
+  let runs = 0;
 
   const stopTimer = () => {
     if (timer !== null) clearTimeout(timer);
@@ -84,13 +85,19 @@ export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayM
     let failure: unknown = null;
     let failed = false;
     let queued = false;
+    const delivered: Promise<void>[] = [];
+    const mine = ++runs;
     running = (async () => {
       try {
-        queued = (await runWrite(() => writes.updateContent(snap.body))).queued;
+        const content = await runWrite(() => writes.updateContent(snap.body));
+        queued = content.queued;
+        delivered.push(content.delivered);
         if (snap.itemsVersion !== savedItemsVersion) {
           const items = positionsToSend(snap.items);
           if (items.length > 0) {
-            if ((await runWrite(() => writes.replaceItems(items))).queued) queued = true;
+            const positions = await runWrite(() => writes.replaceItems(items));
+            delivered.push(positions.delivered);
+            if (positions.queued) queued = true;
             // Queued positions leave after the content, in order: not sent a second time.
             savedItemsVersion = snap.itemsVersion;
           }
@@ -106,8 +113,16 @@ export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayM
     if (changes !== startedAt) onState("dirty");
     else if (failed) onState("error", failure);
     else onState(queued ? "queued" : "saved");
-    // Nothing changed at the service yet while the save waits in the outbox.
+    // Nothing changed at the service yet while the save waits in the outbox; once the outbox
+    // delivered it, it is saved as a direct save is, unless the editor moved on meanwhile.
     if (!failed && !queued) onSaved?.();
+    if (!failed && queued && changes === startedAt) {
+      void Promise.all(delivered).then(() => {
+        if (disposed || runs !== mine || changes !== startedAt) return;
+        onState("saved");
+        onSaved?.();
+      });
+    }
     if (again) {
       again = false;
       if (changes !== startedAt) await run();

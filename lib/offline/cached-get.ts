@@ -1,5 +1,6 @@
 import { currentSessionKey, type SessionKey } from "@/lib/auth/store";
 import { GET_CACHE_STORE, openOfflineDb } from "./db";
+import { listOutboxFor } from "./outbox";
 import { isOfflineModeActive } from "./prefs";
 
 /** The saved copy of a GET answer. `userId` ties the copy to the user who read it. */
@@ -36,16 +37,53 @@ function usable(entry: CachedGet | undefined, key: SessionKey): entry is CachedG
   return Boolean(entry && "data" in entry && entry.userId === key.userId);
 }
 
+function isPlainObject(value: unknown): value is Record<string, unknown> {
+  return value !== null && typeof value === "object" && !Array.isArray(value);
+}
+
+/** `over` laid on `under`: objects field by field, anything else replaced. */
+function laidOver(under: unknown, over: unknown): unknown {
+  if (!isPlainObject(under) || !isPlainObject(over)) return over;
+  const out: Record<string, unknown> = { ...under };
+  for (const [field, value] of Object.entries(over)) {
+    if (field === "__proto__") continue;
+    out[field] = laidOver(under[field], value);
+  }
+  return out;
+}
+
+/**
+ * The saved copy with the settings writes still queued for its path laid over it, oldest first:
+ * a form reopened offline shows what it will send, so a second edit keeps the first.
+ */
+export async function withQueuedSettings(path: string, data: unknown, key: SessionKey): Promise<unknown> {
+  if (!isPlainObject(data)) return data;
+  try {
+    const queued = (await listOutboxFor(key)).filter(
+      (entry) => entry.showsOnRead === true && entry.method !== "DELETE" && entry.path === path && isPlainObject(entry.body),
+    );
+    return queued.reduce<unknown>((shown, entry) => laidOver(shown, entry.body), data);
+  } catch {
+    return data;
+  }
+}
+
 /**
  * Finds the saved copy for a path: the exact path first, then a copy of the same
  * path with another query (one holding "limit=2000" preferred, else the first in
- * key order). Copies of another user or company are never answered.
+ * key order). Copies of another user or company are never answered. Settings
+ * writes still queued for the path show over the copy.
  */
 export async function readCachedGet(
   path: string,
   key: SessionKey | null = currentSessionKey(),
 ): Promise<{ data: unknown } | null> {
   if (!key) return null;
+  const copy = await readSavedCopy(path, key);
+  return copy ? { data: await withQueuedSettings(path, copy.data, key) } : null;
+}
+
+async function readSavedCopy(path: string, key: SessionKey): Promise<{ data: unknown } | null> {
   try {
     const db = await openOfflineDb();
     const prefix = `${key.companyId}::`;

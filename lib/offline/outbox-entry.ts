@@ -13,6 +13,8 @@ export interface OutboxEntry {
   createdAt: number;
   userId: string;
   companyId: string;
+  /** A settings object a read of the same path shows while it waits (see `readCachedGet`). */
+  showsOnRead?: boolean;
 }
 
 export interface FailedOutboxEntry extends OutboxEntry {

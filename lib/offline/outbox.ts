@@ -28,11 +28,31 @@ export function onOutboxChange(listener: Listener): () => void {
 export type NewOutboxEntry = Omit<OutboxEntry, "seq" | "userId" | "companyId"> &
   Partial<Pick<OutboxEntry, "userId" | "companyId">>;
 
-let enqueued = 0;
+/** The ids of the writes this page queued, in order. */
+const enqueuedIds: string[] = [];
 
 /** How many writes this page has queued so far: a write that raised it was kept for later. */
 export function outboxEnqueueCount(): number {
-  return enqueued;
+  return enqueuedIds.length;
+}
+
+/** The ids of the writes queued since the count was `before`. */
+export function outboxEnqueuedSince(before: number): string[] {
+  return enqueuedIds.slice(before);
+}
+
+const deliveryWaiters = new Map<string, (() => void)[]>();
+
+/** Resolves once the replay delivered the queued write `id` to the service. */
+export function whenOutboxDelivered(id: string): Promise<void> {
+  return new Promise((resolve) => deliveryWaiters.set(id, [...(deliveryWaiters.get(id) ?? []), resolve]));
+}
+
+/** Told by the replay for each write the service took. */
+export function markOutboxDelivered(id: string): void {
+  const waiters = deliveryWaiters.get(id);
+  deliveryWaiters.delete(id);
+  for (const resolve of waiters ?? []) resolve();
 }
 
 /** Adds a write to the outbox; the session key fills user and company unless given. */
@@ -47,7 +67,7 @@ export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry>
   delete stored.seq;
   const db = await openOfflineDb();
   const seq = await db.add(OUTBOX_STORE, stored);
-  enqueued += 1;
+  enqueuedIds.push(stored.id);
   notify();
   return { ...stored, seq: Number(seq) };
 }

@@ -43,3 +43,21 @@ export function mayQueueOffline(path: string, body: unknown, hints: QueueHints =
   if (hints.changesData === false || hints.queueOffline === false) return false;
   return !isAuthPath(path) && !carriesSecrets(body);
 }
+
+/** What a write says that could not leave and that the device never keeps (it holds a secret). */
+export function unsentWriteText(what: string): string {
+  return `${what.charAt(0).toUpperCase()}${what.slice(1)} nu se poate trimite fără conexiune; încearcă din nou când revine rețeaua.`;
+}
+
+/** A write that may not wait in the outbox for what it holds (sign-in calls keep their own failure). */
+export function heldOffDevice(path: string, body: unknown): boolean {
+  return !isAuthPath(path) && carriesSecrets(body);
+}
+
+/** A write with device storage on that found no service and was not queued for the secret it holds. */
+export class UnsentWriteError extends Error {
+  constructor() {
+    super(unsentWriteText("modificarea"));
+    this.name = "UnsentWriteError";
+  }
+}

@@ -1,4 +1,4 @@
-import { outboxEnqueueCount } from "./outbox";
+import { outboxEnqueueCount, outboxEnqueuedSince, whenOutboxDelivered } from "./outbox";
 
 /** The provisional answer of a write kept in the outbox (a queued DELETE answers nothing). */
 export function isQueuedAnswer(answer: unknown): boolean {
@@ -7,12 +7,20 @@ export function isQueuedAnswer(answer: unknown): boolean {
 
 /**
  * Runs one write and tells whether the service took it or the outbox kept it
- * for later, so that the screen does not report as done what has not been sent.
+ * for later, so that the screen does not report as done what has not been sent;
+ * `delivered` resolves once the service took it (at once when it was not queued).
  */
-export async function runWrite<T>(call: () => Promise<T>): Promise<{ answer: T; queued: boolean }> {
+export async function runWrite<T>(call: () => Promise<T>): Promise<{ answer: T; queued: boolean; delivered: Promise<void> }> {
   const before = outboxEnqueueCount();
   const answer = await call();
-  return { answer, queued: isQueuedAnswer(answer) || (answer === undefined && outboxEnqueueCount() > before) };
+  const queued = isQueuedAnswer(answer) || (answer === undefined && outboxEnqueueCount() > before);
+  if (!queued) return { answer, queued, delivered: Promise.resolve() };
+  const tempId = (answer as { __tempId?: unknown } | undefined)?.__tempId;
+  const ids = outboxEnqueuedSince(before);
+  if (ids.length === 0 && typeof tempId === "string") ids.push(tempId);
+  // A queued write of unknown id is never said to be delivered.
+  const delivered = ids.length ? Promise.all(ids.map(whenOutboxDelivered)).then(() => undefined) : new Promise<void>(() => {});
+  return { answer, queued, delivered };
 }
 
 /** What a queued write says: it leaves when the network is back. */

@@ -1,7 +1,7 @@
 import { apiRequest } from "@/lib/api/request";
 import { ApiError } from "@/lib/api/api-error";
 import { currentSessionKey } from "@/lib/auth/store";
-import { listOutboxFor, moveOutboxToFailed, removeOutboxEntry } from "./outbox";
+import { listOutboxFor, markOutboxDelivered, moveOutboxToFailed, removeOutboxEntry } from "./outbox";
 import { browserReportsOffline, isOfflineModeActive } from "./prefs";
 
 export interface ReplayOutcome {
@@ -53,6 +53,7 @@ export async function replayOutbox(): Promise<ReplayOutcome> {
         break;
       }
       if (entry.seq !== undefined) await removeOutboxEntry(entry.seq);
+      markOutboxDelivered(entry.id);
       synced += 1;
     }
   } finally {

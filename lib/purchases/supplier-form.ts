@@ -35,9 +35,16 @@ export function supplierFormValues(supplier: Supplier | null): SupplierWrite {
   return out;
 }
 
-/** What is saved: all fields, the legal name being the commercial name. */
-export function supplierBody(values: SupplierWrite): SupplierWrite {
-  return { ...values, name: values.name.trim(), cui: values.cui.trim(), legal_name: values.name.trim() };
+/**
+ * What is saved: all fields. A new supplier's legal name is its name; an edit keeps the stored
+ * legal name and follows the name only where the two were the same (or none was stored), so
+ * changing an IBAN never overwrites "MATERIALE CONSTRUCT SRL" with "Materiale Construct SRL".
+ */
+export function supplierBody(values: SupplierWrite, stored: Supplier | null = null): SupplierWrite {
+  const name = values.name.trim();
+  const storedLegal = stored?.legal_name?.trim() ?? "";
+  const follows = !stored || storedLegal === "" || storedLegal === (stored.name ?? "").trim();
+  return { ...values, name, cui: values.cui.trim(), legal_name: follows ? name : (stored.legal_name ?? "") };
 }
 
 export function canSaveSupplier(values: Pick<SupplierWrite, "name" | "cui">): boolean {

@@ -17,7 +17,7 @@ import {
 import { onWriteSent } from "@/lib/api/write-listeners";
 import { onSessionResumed } from "@/lib/auth/restore-session";
 import { setReplayAfterSuccess } from "@/lib/offline/replay";
-import { createAppQueryClient } from "./query-client";
+import { createAppQueryClient, refreshAfterWrite } from "./query-client";
 import { startOutboxReplay } from "./replay-on-reconnect";
 import { installRevalidation } from "./revalidation";
 
@@ -38,7 +38,7 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
   const persist = storeOnDevice && isDesktopShell() && userId !== ANON && companyId !== ANON;
 
   useEffect(() => {
-    const invalidateAll = () => void client.invalidateQueries();
+    const invalidateAll = () => void refreshAfterWrite(client);
     setReplayAfterSuccess(invalidateAll);
     // Dialogs and screens that call the API objects directly change data too.
     const stopWrites = onWriteSent(invalidateAll);

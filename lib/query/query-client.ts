@@ -11,6 +11,17 @@ export function shouldRetryQuery(failureCount: number, error: unknown): boolean 
 }
 
 /**
+ * What a write the service took does to the cache: every view reads again, and a read on its
+ * way was asked before the write, so its answer must not win. A refetch of data already shown
+ * is replaced by the invalidation itself; a first read would be joined instead (the sheet
+ * would keep "no payroll yet" after "Calculează salarii"), so it is cancelled first and asked again.
+ */
+export function refreshAfterWrite(client: QueryClient): Promise<void> {
+  void client.cancelQueries({ predicate: (query) => query.state.fetchStatus === "fetching" && query.state.data === undefined });
+  return client.invalidateQueries();
+}
+
+/**
  * The query cache of one company. Queries run whatever the browser says about
  * the network, so the HTTP client's offline answers reach them; every
  * successful write invalidates the whole cache.

@@ -1,7 +1,7 @@
 "use client";
 
 import { useMemo, useState, type ReactNode } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { gateReads } from "@/components/ui/read-gate";
 import { ArrowDown, ArrowUp, ExternalLink, Plus, RotateCcw, Save, Search, Trash2 } from "lucide-react";
 import { toast } from "sonner";
@@ -11,7 +11,7 @@ import { builtInHelpArticles, sanitizeHelpBlocks, type HelpArticle, type HelpBlo
 import { resolveIcon } from "@/lib/help/icons";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import "@/lib/help/curated-loaded";
-import { startSave } from "@/components/ui/use-save-action";
+import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 
 const ADMIN_LIST_KEY = ["doc-overrides-admin"];
 
@@ -127,34 +127,25 @@ function Editor({ article, override }: { article: HelpArticle; override: DocOver
       queryClient.invalidateQueries({ queryKey: ["doc-overrides"] }),
     ]);
 
-  const save = useMutation({
-    mutationFn: async () => {
+  // The shared guard holds from the first press: two presses in one tick send one write.
+  const { isSaving, runBusy } = useSaveAction<"save" | "revert">();
+  const write = (key: "save" | "revert", send: () => Promise<unknown>, success: string, failure: string) =>
+    runBusy(async () => {
       const outcome = startSave();
-      await docsApi.upsert({ route: article.route, title: draft.title, summary: draft.summary, blocks: draft.blocks });
-      return outcome;
-    },
-    onSuccess: async (outcome) => {
-      outcome.done("Salvat. Apare instant în /ajutor.");
+      try {
+        await send();
+      } catch {
+        toast.error(failure);
+        return;
+      }
+      outcome.done(success);
       await refresh();
-    },
-    onError: () => toast.error("Nu am putut salva."),
-  });
-
-  const revert = useMutation({
-    mutationFn: async () => {
-      const outcome = startSave();
-      await docsApi.remove(article.route);
-      return outcome;
-    },
-    onSuccess: async (outcome) => {
-      outcome.done("Revenit la varianta implicită.");
-      await refresh();
-    },
-    onError: () => toast.error("Nu am putut reveni."),
-  });
+    }, key);
+  const save = () =>
+    write("save", () => docsApi.upsert({ route: article.route, title: draft.title, summary: draft.summary, blocks: draft.blocks }), "Salvat. Apare instant în /ajutor.", "Nu am putut salva.");
 
   async function onRevert() {
-    if (await confirmDialog("Revii la varianta implicită din cod?", { danger: true })) revert.mutate();
+    if (await confirmDialog("Revii la varianta implicită din cod?", { danger: true })) await write("revert", () => docsApi.remove(article.route), "Revenit la varianta implicită.", "Nu am putut reveni.");
   }
 
   return (
@@ -166,11 +157,11 @@ function Editor({ article, override }: { article: HelpArticle; override: DocOver
         </a>
         <span className="flex-1" />
         {override ? (
-          <button type="button" onClick={() => void onRevert()} disabled={revert.isPending} className="inline-flex items-center gap-1 rounded-lg border border-slate-200 px-3 py-2 text-sm text-slate-700 hover:bg-slate-50">
+          <button type="button" onClick={() => void onRevert()} disabled={isSaving("revert")} className="inline-flex items-center gap-1 rounded-lg border border-slate-200 px-3 py-2 text-sm text-slate-700 hover:bg-slate-50">
             <RotateCcw className="h-4 w-4" aria-hidden /> Revino la implicit
           </button>
         ) : null}
-        <button type="button" onClick={() => save.mutate()} disabled={save.isPending} className="inline-flex items-center gap-1 rounded-lg bg-indigo-600 px-3 py-2 text-sm font-medium text-white disabled:opacity-50">
+        <button type="button" onClick={() => void save()} disabled={isSaving("save")} className="inline-flex items-center gap-1 rounded-lg bg-indigo-600 px-3 py-2 text-sm font-medium text-white disabled:opacity-50">
           <Save className="h-4 w-4" aria-hidden /> Salvează
         </button>
       </div>
