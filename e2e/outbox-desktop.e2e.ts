@@ -2,7 +2,7 @@
 // does not answer says it is queued, and reaches the service exactly once, by itself; and a
 // full page load finds the device's storage free.
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
 
 const standinUrl = inject("standinUrl");
@@ -39,14 +39,6 @@ function heldWrites(win: DesktopWindow): Promise<number> {
       db.close();
     }
   `);
-}
-
-/** Signs the demo owner in and switches "Stocare pe dispozitiv" on. */
-async function signInWithDeviceStorage(win: DesktopWindow): Promise<void> {
-  await signInToWindow(win, DEMO_OWNER);
-  await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
-  await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
-  await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
 }
 
 describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the desktop window", () => {
