@@ -3,7 +3,7 @@
 // full page load finds the device's storage free.
 import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
 
 const standinUrl = inject("standinUrl");
@@ -48,14 +48,6 @@ function heldWrites(win: DesktopWindow): Promise<number> {
       db.close();
     }
   `);
-}
-
-/** Signs the demo owner in and switches "Stocare pe dispozitiv" on. */
-async function signInWithDeviceStorage(win: DesktopWindow): Promise<void> {
-  await signInToWindow(win, DEMO_OWNER);
-  await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
-  await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
-  await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
 }
 
 /** Chooses an option of a native select as a change of its value would (the toolkit's popup is not needed here). */

@@ -3,7 +3,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInToWindow, signInWithDeviceStorage, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { REPO_ROOT } from "./support/servers";
 import { DEMO_OWNER, useSignedInBrowser, waitForHydration, waitForSignedInPage } from "./support/session";
 
@@ -64,6 +64,32 @@ const FORMS = [
   { name: "new-expense", path: "/cheltuieli", open: "Adaugă cheltuială", ready: "[role=dialog] input[type=date]" },
   { name: "payments", path: "/plati", ready: "main table" },
 ] as const;
+
+/** The filter chips of three lists: the pressed one ("Toate" when the page opens) must read. */
+const CHIP_PAGES = ["/hr/concedii", "/tichete", "/echipament"] as const;
+
+/** Runs in the page: the pressed chips of the page's chip groups, with the contrast of their text on their ground. */
+const CHIP_SCRIPT = `
+// Relative luminance of an rgb() colour, or of an oklch()/oklab() one from its lightness (near grey).
+const light = (c) => {
+  const [first, ...rest] = (c.match(/[\\d.]+%?/g) || []).map((n) => (n.endsWith("%") ? parseFloat(n) / 100 : Number(n)));
+  if (/^okl/.test(c)) return first ** 3;
+  const [r, g, b] = [first, ...rest.slice(0, 2)].map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+};
+return Array.from(document.querySelectorAll('main [role="group"] button[aria-pressed="true"]')).map((chip) => {
+  const style = getComputedStyle(chip);
+  const [a, b] = [light(style.color), light(style.backgroundColor)].sort((x, y) => y - x);
+  return { text: chip.textContent.trim(), color: style.color, background: style.backgroundColor, contrast: (a + 0.05) / (b + 0.05) };
+});
+`;
+
+type Chip = { text: string; color: string; background: string; contrast: number };
+
+function expectReadableChips(chips: Chip[], page: string) {
+  expect(chips.map((c) => c.text), page).toContain("Toate");
+  for (const chip of chips) expect(chip.contrast, `${page} "${chip.text}": ${chip.color} on ${chip.background}`).toBeGreaterThanOrEqual(4.5);
+}
 
 describe.skipIf(!standinUrl || !canRunWindowTests)("drop-down lists, date fields and letters in the program's window", () => {
   const display = useVirtualDisplay();
@@ -134,6 +160,52 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("drop-down lists, date fields
       await win.close();
     }
   });
+
+  it("draws the pressed filter chip readable, dark with white text", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      for (const page of CHIP_PAGES) {
+        await win.driver.get(`http://localhost:${DESKTOP_PORT}${page}`);
+        const chips = await win.waitUntil(async () => {
+          const found = await win.run<Chip[]>(CHIP_SCRIPT);
+          return found.length ? found : null;
+        }, `the pressed chip on ${page}`);
+        expectReadableChips(chips, page);
+      }
+    } finally {
+      await win.close();
+    }
+  });
+
+  it("keeps the sync pill clear of the assistant's button", async () => {
+    await fetch(`${standinUrl}/__reset`, { method: "POST" });
+    const win = await openDesktopWindow(display.name);
+    try {
+      await signInWithDeviceStorage(win);
+      // A customer saved while the service is down waits on the device: the pill counts it.
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/clienti`);
+      await win.click(await win.byRole("button", "Adaugă client"));
+      const dialog = await win.byRole("dialog", "Adaugă client nou");
+      await (await win.byLabel("Denumire *", { within: dialog })).sendKeys("Pastila Oprit SRL");
+      await fetch(`${standinUrl}/__outage`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ mode: "down" }) });
+      try {
+        await win.click(await win.byRole("button", "Adaugă client", { within: dialog }));
+        const pill = await win.byText("Se sincronizează · 1 în așteptare");
+        const button = await win.byRole("button", "Deschide asistentul AI");
+        const [a, b] = await win.run<DOMRect[]>(`return [arguments[0].getBoundingClientRect().toJSON(), arguments[1].getBoundingClientRect().toJSON()];`, pill, button);
+        const apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        expect(apart, `pill ${JSON.stringify(a)}, button ${JSON.stringify(b)}`).toBe(true);
+        mkdirSync(SHOTS, { recursive: true });
+        await windowShot(win, "sync-pill");
+      } finally {
+        await fetch(`${standinUrl}/__outage`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ mode: null }) });
+      }
+    } finally {
+      await win.close();
+    }
+  });
 });
 
 /** Runs in the page: the shipped emoji font's pieces that the page loaded, and whether one draws the mark. */
@@ -151,20 +223,25 @@ return { loaded: faces.filter((f) => f.status === "loaded" && covers(f.unicodeRa
 describe.skipIf(!standinUrl || !canRunWindowTests)("the marks in the texts in the program's window", () => {
   const display = useVirtualDisplay();
 
-  it("draws an emoji (🥇) with the shipped emoji font, on a machine that has none", async () => {
+  it("draws the emoji (🥇, 🛎) with the shipped emoji font, on a machine that has none", async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     const win = await openDesktopWindow(display.name);
     try {
       await signInToWindow(win, DEMO_OWNER);
-      await win.driver.get(`http://localhost:${DESKTOP_PORT}/transport/dashboard`);
-      await win.byText(/^🥇 /);
-      const drawn = await win.waitUntil(async () => {
-        const state = await win.run<{ loaded: number; fontOfBody: string }>(`await document.fonts.ready; ${EMOJI_SCRIPT}`, "🥇");
-        return state.loaded > 0 ? state : null;
-      }, "the emoji font's piece with 🥇");
-      expect(drawn.fontOfBody).toMatch(/^"?Inter Variable"?, "?Noto Emoji"?/);
       mkdirSync(SHOTS, { recursive: true });
-      await windowShot(win, "emoji");
+      for (const { path, mark, shown } of [
+        { path: "/transport/dashboard", mark: "🥇", shown: /^🥇 / },
+        { path: "/produse-servicii", mark: "🛎", shown: "🛎 Serviciu" },
+      ]) {
+        await win.driver.get(`http://localhost:${DESKTOP_PORT}${path}`);
+        await win.byText(shown);
+        const drawn = await win.waitUntil(async () => {
+          const state = await win.run<{ loaded: number; fontOfBody: string }>(`await document.fonts.ready; ${EMOJI_SCRIPT}`, mark);
+          return state.loaded > 0 ? state : null;
+        }, `the emoji font's piece with ${mark}`);
+        expect(drawn.fontOfBody).toMatch(/^"?Inter Variable"?, "?Noto Emoji"?/);
+        await windowShot(win, `emoji-${path.split("/").pop()}`);
+      }
     } finally {
       await win.close();
     }
@@ -190,6 +267,16 @@ describe.skipIf(!standinUrl)("drop-down lists, date fields and letters in Chromi
         await expect.poll(() => page.locator('[aria-label="Calendar"]').count()).toBe(0);
         await page.keyboard.press("Escape");
       }
+    }
+  });
+
+  it("draws the pressed filter chip readable, dark with white text", async () => {
+    const { page } = browser;
+    for (const path of CHIP_PAGES) {
+      await page.goto(`${baseUrl}${path}`);
+      await waitForSignedInPage(page);
+      await page.locator('main [role="group"] button[aria-pressed="true"]').first().waitFor();
+      expectReadableChips((await page.evaluate(`(function(){${CHIP_SCRIPT}})()`)) as Chip[], path);
     }
   });
 });

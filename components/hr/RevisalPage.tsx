@@ -114,7 +114,7 @@ function RegesPanel() {
           </div>
           {form.environment === "prod" ? (
             <p role="alert" className="rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800">
-              ⚠️ Mediu PRODUCȚIE — transmiterile sunt reale către ITM. Validează întâi pe „Test&quot;.
+              ⚠ Mediu PRODUCȚIE — transmiterile sunt reale către ITM. Validează întâi pe „Test&quot;.
             </p>
           ) : null}
           <div className="flex gap-2">

@@ -6,8 +6,13 @@ import { inputClass, labelClass } from "@/components/documents/form-classes";
 import { useAuthStore } from "@/lib/auth/store";
 import { MONTH_NAMES, recentYears } from "@/lib/hr/rules";
 
-export const smallButton =
-  "inline-flex items-center gap-1 rounded-md border border-slate-300 bg-white px-2 py-1 text-xs font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
+/** The small buttons' shape without colours: each look adds its own, so no class overrides another's. */
+const smallShape = "inline-flex items-center gap-1 rounded-md border px-2 py-1 text-xs font-medium disabled:cursor-not-allowed disabled:opacity-50";
+
+export const smallButton = `${smallShape} border-slate-300 bg-white text-slate-700 hover:bg-slate-50`;
+
+/** A pressed filter button, a look of its own rather than colours laid over `smallButton`. */
+const pressedButton = `${smallShape} border-slate-900 bg-slate-900 text-white hover:bg-slate-800`;
 
 /** The selected company's id, or null while none is selected. */
 export function useCompanyId(): number | string | null {
@@ -76,7 +81,7 @@ export function FilterButtons({ options, value, onChange, label }: { options: Re
   return (
     <div role="group" aria-label={label} className="flex flex-wrap gap-2">
       {options.map(([option, text]) => (
-        <button key={option} type="button" aria-pressed={value === option} onClick={() => onChange(option)} className={`${smallButton} ${value === option ? "border-slate-900 bg-slate-900 text-white hover:bg-slate-800" : ""}`}>
+        <button key={option} type="button" aria-pressed={value === option} onClick={() => onChange(option)} className={value === option ? pressedButton : smallButton}>
           {text}
         </button>
       ))}

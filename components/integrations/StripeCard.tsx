@@ -87,7 +87,7 @@ export function StripeCard() {
       </div>
       <p className="text-sm text-slate-600">Acceptă plăți cu cardul direct din facturile tale online. Banii merg direct în contul tău Stripe Express.</p>
       {data?.connected && !data.charges_enabled ? (
-        <p className="text-sm text-amber-800">⚠️ Onboarding nefinalizat — completează datele bancare și identitatea pe Stripe pentru a putea încasa.</p>
+        <p className="text-sm text-amber-800">⚠ Onboarding nefinalizat — completează datele bancare și identitatea pe Stripe pentru a putea încasa.</p>
       ) : null}
       {data?.account_id ? <p className="text-xs text-slate-500">{`Account: ${data.account_id}`}</p> : null}
       {data?.mode === "own" ? <p className="text-xs text-slate-500">Chei proprii (fără Connect)</p> : null}

@@ -1,7 +1,7 @@
 "use client";
 
 import { builtFileName } from "@/lib/documents/file-name";
-import { useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import Link from "next/link";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
@@ -28,6 +28,9 @@ import { invoiceActionsDropdown } from "./InvoiceActionsMenu";
 import { InvoiceRows } from "./InvoiceRows";
 import type { InvoiceActionContext } from "./run-invoice-action";
 import { startSave } from "@/components/ui/use-save-action";
+
+// Drawn again only when a row's own props change, not on every change of the page around them.
+const ShownRows = memo(InvoiceRows);
 
 // The list paints first; the form, the preview and the dialogs follow it.
 const documentForm = onDemand(() => import("@/components/documents/DocumentForm"));
@@ -201,6 +204,14 @@ export function InvoicesPage() {
   const onAction = (key: InvoiceActionKey, invoice: Invoice) =>
     void invoiceActions().then(({ runInvoiceAction }) => runInvoiceAction(key, invoice, actionContext));
 
+  // The rows take their handlers through a ref: opening the form above them draws the form alone.
+  const rowHandlers = useRef({ onOpen: (invoice: Invoice) => openInvoice(openId === invoice.id ? null : invoice.id), onAction });
+  useLayoutEffect(() => {
+    rowHandlers.current = { onOpen: (invoice: Invoice) => openInvoice(openId === invoice.id ? null : invoice.id), onAction };
+  });
+  const onOpenRow = useCallback((invoice: Invoice) => rowHandlers.current.onOpen(invoice), []);
+  const onRowAction = useCallback((key: InvoiceActionKey, invoice: Invoice) => rowHandlers.current.onAction(key, invoice), []);
+
   const onIssue = async (payload: InvoiceFormPayload) => {
     if (submitting) return;
     setSubmitting(true);
@@ -366,15 +377,7 @@ export function InvoicesPage() {
         <p className="text-sm text-slate-500">Se încarcă facturile…</p>
       ) : (
         <>
-          <InvoiceRows
-            rows={rows}
-            selection={selection}
-            openId={openId}
-            highlightId={highlightId}
-            onOpen={(invoice) => openInvoice(openId === invoice.id ? null : invoice.id)}
-            onAction={onAction}
-            collections
-          />
+          <ShownRows rows={rows} selection={selection} openId={openId} highlightId={highlightId} onOpen={onOpenRow} onAction={onRowAction} collections />
           <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}

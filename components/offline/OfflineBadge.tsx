@@ -49,13 +49,14 @@ export function OfflineBadge() {
   }, [active]);
 
   if (!active || (online && pending === 0)) return null;
+  // From medium screens up the assistant's button sits in the side menu's foot, at the left:
+  // the pill stands beside it, centred on it, and wraps within the menu's width.
   return (
-    <div
-      role="status"
-      className="fixed bottom-4 left-4 z-[60] rounded-full bg-slate-900/90 px-3 py-1 text-xs font-medium text-white shadow"
-    >
-      {online ? "Se sincronizează" : "Offline"}
-      {pending > 0 ? ` · ${pending} în așteptare` : ""}
+    <div className="pointer-events-none fixed bottom-4 left-4 z-[60] md:bottom-3 md:left-[4.5rem] md:flex md:h-12 md:max-w-[7rem] md:items-center xl:max-w-[9rem]">
+      <div role="status" className="rounded-full bg-slate-900/90 px-3 py-1 text-xs font-medium text-white shadow md:rounded-2xl">
+        {online ? "Se sincronizează" : "Offline"}
+        {pending > 0 ? ` · ${pending} în așteptare` : ""}
+      </div>
     </div>
   );
 }

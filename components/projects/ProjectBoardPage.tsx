@@ -7,10 +7,9 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft, Pencil, Plus, Trash2, X } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { ActivityTimeline } from "@/components/entity-links/ActivityTimeline";
-import { RelatedLinksPanel } from "@/components/entity-links/RelatedLinksPanel";
 import { Badge, smallButton, useCompanyId } from "@/components/hr/hr-ui";
 import { LoadingSpinner } from "@/components/layout/spinner";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { gateReads } from "@/components/ui/read-gate";
 import { errorText } from "@/lib/api/error-text";
 import {
@@ -32,13 +31,14 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { initials } from "@/lib/opportunities/pipeline";
 import { amountOf, changedTaskPrice, hoursText, nonMembers, rateFieldText } from "@/lib/projects/board";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
-import { ProjectCollaboratorsPanel, ProjectEquipmentPanel } from "./ProjectResourcePanels";
 import { Options } from "@/components/purchases/page-parts";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 // Opened only from its button: fetched on first use.
 const ProjectEditDialog = dynamic(() => import("./ProjectEditDialog").then((m) => m.ProjectEditDialog), { ssr: false });
+// The panels below the board arrive after the page's own code: they are not its first paint.
+const sidePanels = onDemand(() => import("./ProjectSidePanels"));
 
 const COLUMNS = ["todo", "in_progress", "review", "done"] as const;
 
@@ -65,6 +65,7 @@ export function ProjectBoardPage() {
   const perPerson = project.data?.billing_mode === "per_person";
   const rates = useQuery({ queryKey: ["project-member-rates", companyId, id], queryFn: () => projectsApi.memberRates(id), enabled: withCompany && perPerson });
   const [editing, setEditing] = useState(false);
+  const SidePanels = useOnDemand(sidePanels, true)?.ProjectSidePanels;
 
   const refresh = () =>
     Promise.all([queryClient.invalidateQueries({ queryKey: ["project", companyId, id] }), queryClient.invalidateQueries({ queryKey: ["project-tasks", companyId, id] })]);
@@ -136,12 +137,7 @@ export function ProjectBoardPage() {
 
       {gateReads([tasks, users]) ?? <TaskBoard project={p} tasks={tasks.data ?? []} users={team} change={change} />}
 
-      <div className="grid gap-4 lg:grid-cols-2">
-        <RelatedLinksPanel entityType="project" entityId={p.id} />
-        <ActivityTimeline entityType="project" entityId={p.id} />
-        <ProjectEquipmentPanel projectId={p.id} />
-        <ProjectCollaboratorsPanel projectId={p.id} />
-      </div>
+      {SidePanels ? <SidePanels projectId={p.id} /> : null}
 
       {editing ? <ProjectEditDialog project={p} users={team} usersRead={users} onClose={() => setEditing(false)} onSaved={() => void refresh()} /> : null}
     </div>

@@ -179,7 +179,7 @@ export function ProductsPage() {
                 <tr key={p.id} data-testid="product-row">
                   <td className={`${cellClass} font-mono text-xs`}>{p.code}</td>
                   <td className={cellClass}>{p.name}</td>
-                  <td className={cellClass}>{p.is_service ? "🛎️ Serviciu" : "📦 Produs"}</td>
+                  <td className={cellClass}>{p.is_service ? "🛎 Serviciu" : "📦 Produs"}</td>
                   <td className={cellClass}>{p.unit}</td>
                   <td className={cellClass}>{formatMoney(p.selling_price_no_vat, p.currency ?? "RON")}</td>
                   <td className={cellClass}>{p.vat_rate}%</td>

@@ -70,7 +70,7 @@ export function TollSuccessPage({ code = "BG", slug = "bulgaria" }: { code?: Tol
   const lang = ready?.lang ?? "ro";
   const unpaid = order?.status === "pending" && (ready?.again || pollsDone);
   const error = failed || (ready !== null && !ready.token);
-  const icon = order?.status === "emitted" ? "✅" : order?.status === "paid" ? "🧾" : error ? "⚠️" : unpaid ? "💳" : "⏳";
+  const icon = order?.status === "emitted" ? "✅" : order?.status === "paid" ? "🧾" : error ? "⚠" : unpaid ? "💳" : "⏳";
 
 
   const repay = async () => {

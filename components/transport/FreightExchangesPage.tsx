@@ -41,7 +41,7 @@ function ConnectDialog({ exchange, onClose }: { exchange: FreightExchange; onClo
         </DialogActions>
       }
     >
-      <p className="mb-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800">⚠️ {exchange.description} Credențialele sunt criptate și stocate securizat.</p>
+      <p className="mb-3 rounded-md bg-amber-50 px-3 py-2 text-sm text-amber-800">⚠ {exchange.description} Credențialele sunt criptate și stocate securizat.</p>
       <div className="space-y-3">
         {Object.entries(exchange.credential_fields).map(([key, label]) => (
           <Field key={key} label={label}>

@@ -33,6 +33,7 @@ import { WebDriver, type WebElement } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http";
 import { isPortOpen, startProcess, type RunningProcess } from "./processes";
 import { REPO_ROOT } from "./servers";
+import { DEMO_OWNER } from "./session";
 
 export const DESKTOP_PROGRAM = process.env.LOM_DESKTOP_BIN ?? resolve(REPO_ROOT, "build/desktop/src/lom-desktop");
 export const DESKTOP_PORT = 1430;
@@ -390,6 +391,14 @@ export async function signInToWindow(win: DesktopWindow, account: { email: strin
   await (await win.byLabel("Parolă")).sendKeys(account.password);
   await win.click(await win.byRole("button", "Autentificare"));
   await win.byRole("heading", "Astăzi");
+}
+
+/** Signs in and switches "Stocare pe dispozitiv" on, so that writes wait on the device while the service is away. */
+export async function signInWithDeviceStorage(win: DesktopWindow, account: { email: string; password: string } = DEMO_OWNER): Promise<void> {
+  await signInToWindow(win, account);
+  await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
+  await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
+  await win.waitUntil(async () => (await win.run<string | null>(`return localStorage.getItem("lomerp-offline-pref");`))?.includes('"storeOnDevice":true'), "the choice to be stored");
 }
 
 /** Closes the toasts (one under the pointer never fades) so that they uncover what lies beneath. */

@@ -70,7 +70,7 @@ export function VignetteOrdersTab() {
               {vignetteOrderStatusOperatorLabels[s]}
             </option>
           ))}
-          <option value="clarifying">⚠️ Necesită clarificări</option>
+          <option value="clarifying">⚠ Necesită clarificări</option>
         </select>
         <select aria-label="Țară" className={select} value={country} onChange={(e) => changeFilter(() => setCountry(e.target.value))}>
           <option value="">Toate țările</option>
@@ -109,7 +109,7 @@ export function VignetteOrdersTab() {
             {alarm.armed ? "Alarmă activă" : "Activează alarma"}
           </button>
         ) : null}
-        {alarm?.wakeLockActive ? <span className="text-lg" role="img" aria-label="Ecranul nu intră în standby" title="Ecranul nu intră în standby">☀️</span> : null}
+        {alarm?.wakeLockActive ? <span className="text-lg" role="img" aria-label="Ecranul nu intră în standby" title="Ecranul nu intră în standby">☀</span> : null}
       </div>
 
       {alarm?.armed && alarm.audioBlocked ? (

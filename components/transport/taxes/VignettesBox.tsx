@@ -146,7 +146,7 @@ export function VignettesBox({ vehicles }: { vehicles: FleetRead }) {
         <>
           <div>
             <h2 className="text-base font-semibold">
-              {cat.flag || "🛣️"} Viniete — emitere reală
+              {cat.flag || "🛣"} Viniete — emitere reală
             </h2>
             <p className="text-sm text-slate-600">
               Plată din contul LOM. Prețurile sunt cele din magazinul public de viniete.{" "}
