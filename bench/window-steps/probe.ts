@@ -149,6 +149,9 @@ return true;
  * (5 s at most), so that both clients start each step from a quiet page.
  */
 export const SETTLE_SCRIPT = `
+// The engines keep 250 entries by default and drop the rest: a long walk would then count no
+// request at all, here and in the step's report.
+performance.setResourceTimingBufferSize(1000000);
 const deadline = performance.now() + 5000;
 let seen = -1;
 for (;;) {

@@ -1,12 +1,13 @@
 import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AssistantDockLauncher } from "@/components/assistant/assistant-dock-launcher";
 import { UserMenu } from "@/components/menu/user-menu";
 import { useCopilotStore } from "@/lib/assistant/store";
+import { apiClient } from "@/lib/api/client";
 import { useAuthStore } from "@/lib/auth/store";
-import { onDemand, useAfterFirstFrame } from "./on-demand";
+import { onDemand, useAfterFirstFrame, useLoadWhenIdle, type OnDemand } from "./on-demand";
 
 vi.mock("next/navigation", () => ({ usePathname: () => "/dashboard", useRouter: () => ({ push: vi.fn(), replace: vi.fn(), refresh: vi.fn() }) }));
 
@@ -42,6 +43,80 @@ describe("pieces fetched on first use", () => {
       raf.mockRestore();
       cancel.mockRestore();
     }
+  });
+
+  describe("pieces fetched ahead of use where the engine has no idle callback (the program's window)", () => {
+    beforeEach(() => {
+      vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "performance"] });
+      vi.stubGlobal("requestIdleCallback", undefined);
+    });
+    afterEach(() => {
+      vi.unstubAllGlobals();
+      vi.useRealTimers();
+    });
+
+    function Page({ pieces }: { pieces: readonly OnDemand<unknown>[] }) {
+      useLoadWhenIdle(pieces);
+      return null;
+    }
+    // Each frame, then the task the frame starts (the fake clock runs a 0 ms timer after 1 ms).
+    const frames = (n: number) => {
+      for (let i = 0; i < n; i++) {
+        act(() => void vi.advanceTimersToNextFrame());
+        act(() => void vi.advanceTimersByTime(1));
+      }
+    };
+
+    it("start once the page's calls have answered and two frames were drawn, long before a second has passed", async () => {
+      const importer = vi.fn(async () => ({ ok: true }));
+      let respond: (response: Response) => void = () => undefined;
+      vi.stubGlobal("fetch", vi.fn(() => new Promise<Response>((resolve) => (respond = resolve))));
+      const rows = apiClient.get("/facturi");
+      render(<Page pieces={[onDemand(importer)]} />);
+      frames(10);
+      expect(importer).not.toHaveBeenCalled();
+
+      await act(async () => {
+        respond(new Response("[]", { headers: { "Content-Type": "application/json" } }));
+        await rows;
+      });
+      frames(1);
+      expect(importer).not.toHaveBeenCalled();
+      frames(1);
+      expect(importer).toHaveBeenCalledTimes(1);
+      expect(performance.now()).toBeLessThan(300);
+    });
+
+    it.each([
+      ["with no call on its way, after two frames", false],
+      ["with a call that never answers, after 3 s", true],
+    ])("start %s", (_, hanging) => {
+      const importer = vi.fn(async () => ({ ok: true }));
+      if (hanging) {
+        vi.stubGlobal("fetch", vi.fn(() => new Promise<never>(() => undefined)));
+        void apiClient.get("/facturi").catch(() => undefined);
+      }
+      render(<Page pieces={[onDemand(importer)]} />);
+      frames(1);
+      expect(importer).not.toHaveBeenCalled();
+      if (!hanging) {
+        frames(1);
+        expect(importer).toHaveBeenCalledTimes(1);
+        return;
+      }
+      act(() => void vi.advanceTimersByTime(2_900));
+      expect(importer).not.toHaveBeenCalled();
+      act(() => void vi.advanceTimersByTime(200));
+      frames(1);
+      expect(importer).toHaveBeenCalledTimes(1);
+    });
+
+    it("load nothing once the page is gone", () => {
+      const importer = vi.fn(async () => ({ ok: true }));
+      render(<Page pieces={[onDemand(importer)]} />).unmount();
+      frames(5);
+      expect(importer).not.toHaveBeenCalled();
+    });
   });
 
   describe("the first press after a fresh load", () => {

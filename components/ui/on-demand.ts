@@ -1,6 +1,7 @@
 "use client";
 
 import { useEffect, useState, useSyncExternalStore } from "react";
+import { serviceCallsOnTheirWay } from "@/lib/api/request";
 
 /** A piece of the screen that is not part of the first load: its module is fetched on first use. */
 export interface OnDemand<M> {
@@ -47,7 +48,7 @@ export function useOnDemand<M>(piece: OnDemand<M>, wanted = false): M | undefine
   return module;
 }
 
-const IDLE_FALLBACK_MS = 1_500;
+const IDLE_TIMEOUT_MS = 3_000;
 
 /** Fetches the pieces once the page has settled, so that a first press seldom waits for them. */
 export function useLoadWhenIdle(pieces: readonly OnDemand<unknown>[]): void {
@@ -56,12 +57,27 @@ export function useLoadWhenIdle(pieces: readonly OnDemand<unknown>[]): void {
       for (const piece of pieces) piece.load().catch(() => undefined);
     };
     if (typeof window.requestIdleCallback === "function") {
-      const handle = window.requestIdleCallback(loadAll, { timeout: IDLE_FALLBACK_MS * 2 });
+      const handle = window.requestIdleCallback(loadAll, { timeout: IDLE_TIMEOUT_MS });
       return () => window.cancelIdleCallback(handle);
     }
-    const timer = window.setTimeout(loadAll, IDLE_FALLBACK_MS);
-    return () => window.clearTimeout(timer);
+    // WebKit has no idle callback: the pieces wait for the page's calls to answer and be drawn.
+    // A fixed delay left a press in the first second or so waiting for the code.
+    return afterCallsDrawn(loadAll);
   }, [pieces]);
+}
+
+/** Runs `run` once two frames in a row were drawn with no service call on its way (3 s at most). */
+function afterCallsDrawn(run: () => void): () => void {
+  const started = performance.now();
+  let quietFrames = 0;
+  let cancel = () => {};
+  const check = () => {
+    quietFrames = serviceCallsOnTheirWay() > 0 ? 0 : quietFrames + 1;
+    if (quietFrames >= 2 || performance.now() - started > IDLE_TIMEOUT_MS) run();
+    else cancel = afterNextFrame(check);
+  };
+  cancel = afterNextFrame(check);
+  return () => cancel();
 }
 
 /** Runs `run` once the next frame has been drawn; answers the function that cancels it. */
