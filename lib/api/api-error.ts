@@ -27,6 +27,21 @@ export class ApiError extends Error {
 }
 
 /** A file save the desktop window did not keep; the message is the program's text for the user. */
+/** A failed call of the client portal (its own session and base). */
+export class PortalApiError extends Error {
+  readonly status: number;
+  readonly detail: string;
+  /** False when `detail` is only "HTTP n": the answer carried no message of its own. */
+  readonly hasOwnDetail: boolean;
+  constructor(status: number, detail: string, hasOwnDetail = true) {
+    super(detail);
+    this.name = "PortalApiError";
+    this.status = status;
+    this.detail = detail;
+    this.hasOwnDetail = hasOwnDetail && Boolean(detail);
+  }
+}
+
 export class SaveFailedError extends Error {
   constructor(message: string) {
     super(message);

@@ -1,4 +1,4 @@
-import { getBlob } from "./downloads";
+import type { DocumentOutcome, DownloadOptions } from "./downloads";
 import { apiRequest, type ApiRequestOptions } from "./request";
 
 export { ApiError, isApiError, OFFLINE_READ_DETAIL } from "./api-error";
@@ -7,7 +7,22 @@ export { configureApiAuth, type ApiAuthHooks } from "./auth-hooks";
 export { getNativeRefreshToken, setNativeRefreshToken, NATIVE_REFRESH_KEY } from "./native-refresh-token";
 export { apiRequest, refreshAccessToken, refreshSession, isAbortError, type ApiRequestOptions } from "./request";
 export { onWriteSent, type SentWrite } from "./write-listeners";
-export { getBlob, fetchAuthenticatedText, downloadAuthenticatedFile, type DownloadOptions } from "./downloads";
+export type { DownloadOptions } from "./downloads";
+
+// Fetched with the first download: most pages open and are used without one.
+const downloads = () => import("./downloads");
+
+export async function getBlob(pathOrUrl: string): Promise<Blob> {
+  return (await downloads()).getBlob(pathOrUrl);
+}
+
+export async function fetchAuthenticatedText(pathOrUrl: string): Promise<string> {
+  return (await downloads()).fetchAuthenticatedText(pathOrUrl);
+}
+
+export async function downloadAuthenticatedFile(pathOrUrl: string, options?: DownloadOptions): Promise<DocumentOutcome> {
+  return (await downloads()).downloadAuthenticatedFile(pathOrUrl, options);
+}
 
 export type CallOptions = Omit<ApiRequestOptions, "method" | "body" | "__replay">;
 

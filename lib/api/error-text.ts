@@ -1,5 +1,4 @@
-import { ApiError, SaveFailedError } from "@/lib/api/api-error";
-import { PortalApiError } from "@/lib/api/portal";
+import { ApiError, PortalApiError, SaveFailedError } from "@/lib/api/api-error";
 import { UnsentWriteError } from "@/lib/offline/queueable";
 
 /**

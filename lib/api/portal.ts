@@ -5,6 +5,10 @@ import { isDesktopShell } from "@/lib/desktop/bridge";
 import { serviceOrigin } from "./api-base";
 import { saveFile } from "./downloads";
 import { apiPath } from "./url";
+import { PortalApiError } from "./api-error";
+
+// Defined with the other error kinds: the texts every screen shows then need none of the portal.
+export { PortalApiError } from "./api-error";
 
 export const PORTAL_TOKEN_KEY = "portal_client_token";
 
@@ -23,20 +27,6 @@ export function setPortalToken(token?: string | null): void {
     else localStorage.removeItem(PORTAL_TOKEN_KEY);
   } catch {
     // Storage refused (private mode): the portal session then lasts for this page only.
-  }
-}
-
-export class PortalApiError extends Error {
-  readonly status: number;
-  readonly detail: string;
-  /** False when `detail` is only "HTTP n": the answer carried no message of its own. */
-  readonly hasOwnDetail: boolean;
-  constructor(status: number, detail: string, hasOwnDetail = true) {
-    super(detail);
-    this.name = "PortalApiError";
-    this.status = status;
-    this.detail = detail;
-    this.hasOwnDetail = hasOwnDetail && Boolean(detail);
   }
 }
 

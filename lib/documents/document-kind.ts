@@ -1,5 +1,5 @@
 import { safeFileName } from "./file-name";
-import { MAX_FRAMED_HTML } from "./frame-policy";
+import { MAX_FRAMED_HTML } from "./frame-limit";
 
 /**
  * What a document the client fetched may be shown as. A blob URL belongs to this page's origin,
