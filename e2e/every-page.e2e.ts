@@ -1,8 +1,8 @@
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { launchChromium, openBrowser, type BrowserSession } from "./support/chromium";
-import { builtPages, resizedFaults, visitFaults, visitWithFailedReads, type FailedReadsView } from "./support/page-checks";
-import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService } from "./support/session";
+import { builtPages, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, type FailedReadsView, type VisitOptions } from "./support/page-checks";
+import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
@@ -107,20 +107,22 @@ function failedReadFaults(view: FailedReadsView, answered?: FailedReadsView): st
   return faults;
 }
 
-/** Browser pages signed in as the account, lent to one test at a time. */
-function usePagePool(size: number, account = DEMO_OWNER) {
+/** Browser pages signed in by `signIn`, lent to one test at a time. */
+function usePagePool(size: number, signIn: (page: Page) => Promise<void>) {
   let browser: Browser | undefined;
   const free: Page[] = [];
   const waiting: ((page: Page) => void)[] = [];
   beforeAll(async () => {
     browser = await launchChromium();
-    for (let i = 0; i < size; i += 1) {
-      const context = await browser.newContext({ viewport: USUAL, locale: "ro-RO" });
-      const page = await context.newPage();
-      await page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
-      await signInThroughService(page, baseUrl, standinUrl!, account);
-      free.push(page);
-    }
+    await Promise.all(
+      Array.from({ length: size }, async () => {
+        const context = await browser!.newContext({ viewport: USUAL, locale: "ro-RO" });
+        const page = await context.newPage();
+        await page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
+        await signIn(page);
+        free.push(page);
+      }),
+    );
   });
   afterAll(async () => {
     await browser?.close();
@@ -137,33 +139,74 @@ function usePagePool(size: number, account = DEMO_OWNER) {
   };
 }
 
+type Lend = ReturnType<typeof usePagePool>;
+
+/** The lists merged so that each one's items are spread evenly: every pool has work from the start. */
+function spread<T>(...lists: T[][]): T[] {
+  return lists
+    .flatMap((list) => list.map((item, i) => ({ item, at: (i + 0.5) / list.length })))
+    .sort((a, b) => a.at - b.at)
+    .map(({ item }) => item);
+}
+
+// The client portal, signed in as the seed's portal customer; its invoice view is the dialog "Vezi" opens.
+const PORTAL_PAGES = ["/portal", "/portal/facturi", "/portal/plati", "/portal/oferte", "/portal/contracte", "/portal/profil"];
+const PORTAL_VIEW: VisitOptions = { ready: "main h1" };
+const INVOICE_VIEW: VisitOptions = {
+  ready: '[data-testid="portal-invoice-row"]',
+  scope: "dialog",
+  then: (page) => page.getByRole("button", { name: "Vezi" }).first().click(),
+};
+const isInvoiceRead = (path: string) => /^\/portal-client\/facturi\/\d+$/.test(path);
+
+// The answers of the wrong shape: none is a record, a settings object or a list of rows, but `[]` is
+// an empty list: beside it an empty state or a zero is what the page should say.
+const SHAPES: { name: string; shape: unknown }[] = [
+  { name: "null", shape: null },
+  { name: "[]", shape: [] },
+  { name: '"x"', shape: "x" },
+  { name: "{}", shape: {} },
+];
+
+/** What is wrong with a page whose reads were answered `shape`. */
+function shapeFaults(view: FailedReadsView, shape: unknown): string[] {
+  const crash = view.crashed ? ['shows "Ceva nu a mers bine"'] : [];
+  if (!Array.isArray(shape)) return [...crash, ...failedReadFaults(view)];
+  const faults = [...crash];
+  if (view.notFound) faults.push("says the record is not there");
+  for (const text of view.texts) if (text.startsWith("Se încarcă")) faults.push(`shows "${text}"`);
+  return faults;
+}
+
 // Each page once more with every read of the service failing, and each record page with one read
-// failing at a time: a failed read shows as a failure, never as an empty list, a zero, a form ready
-// to save or nothing. Several signed-in browsers visit at once: every failed read waits a second
-// for its retry.
+// failing at a time; then with every read answered in a shape it never has: a failed read shows as a
+// failure, never as an empty list, a zero, a form ready to save, the error screen or nothing. The
+// signed-in browsers are shared by both passes, and as many visit at once as there are.
 describe.skipIf(!standinUrl)("every page with the service's reads failing", () => {
   // Once, before any browser signs in: a reset ends every session.
   beforeAll(async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
   });
-  // As many as run at once, so no visit waits for a browser.
-  const asOwner = usePagePool(5);
-  const asOperator = usePagePool(2, DEMO_OPERATOR);
+  const asOwner = usePagePool(8, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OWNER));
+  const asOperator = usePagePool(3, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OPERATOR));
+  const asCustomer = usePagePool(2, (page) => signInToPortal(page, baseUrl, standinUrl!));
   const company = [...built.filter((p) => !p.startsWith("/admin/")), ...RECORD_PAGES];
   const platform = built.filter((p) => p.startsWith("/admin/"));
-
-  it.concurrent.for([...company.map((path) => ({ path, lend: asOwner })), ...platform.map((path) => ({ path, lend: asOperator }))])(
-    "$path shows every failed read as a failure",
-    async ({ path, lend }, { expect }) => {
-      const view = await lend((page) => visitWithFailedReads(page, `${baseUrl}${path}`, () => true));
-      expect(failedReadFaults(view)).toEqual([]);
-    },
+  type Visit = { path: string; lend: Lend; options?: VisitOptions; fails?: (path: string) => boolean };
+  const visits: Visit[] = spread<Visit>(
+    company.map((path) => ({ path, lend: asOwner })),
+    platform.map((path) => ({ path, lend: asOperator })),
+    [...PORTAL_PAGES.map((path) => ({ path, lend: asCustomer, options: PORTAL_VIEW })), { path: "/portal/facturi#factura", lend: asCustomer, options: INVOICE_VIEW, fails: isInvoiceRead }],
   );
+  const address = (path: string) => `${baseUrl}${path.replace(/#.*$/, "")}`;
 
-  it.concurrent.for(RECORD_PAGES)(
-    "%s shows each of its reads failing alone as a failure",
-    { timeout: 180_000 },
-    async (path, { expect }) => {
+  describe("answered 500", () => {
+    it.concurrent.for(visits)("$path shows every failed read as a failure", async ({ path, lend, options, fails }, { expect }) => {
+      const view = await lend((page) => visitWithFailedReads(page, address(path), fails ?? (() => true), options));
+      expect(failedReadFaults(view)).toEqual([]);
+    });
+
+    it.concurrent.for(RECORD_PAGES)("%s shows each of its reads failing alone as a failure", { timeout: 180_000 }, async (path, { expect }) => {
       const faults = await asOwner(async (page) => {
         const answered = await visitWithFailedReads(page, `${baseUrl}${path}`, () => false);
         const found: string[] = [];
@@ -174,6 +217,16 @@ describe.skipIf(!standinUrl)("every page with the service's reads failing", () =
         return found;
       });
       expect(faults).toEqual([]);
-    },
-  );
+    });
+  });
+
+  describe("answered in the wrong shape", () => {
+    it.concurrent.for(SHAPES.flatMap((shape) => visits.map((visit) => ({ ...visit, ...shape }))))(
+      "$path answered $name shows no answer it was not given",
+      async ({ path, lend, options, fails, shape }, { expect }) => {
+        const view = await lend((page) => visitWithFailedReads(page, address(path), fails ?? (() => true), { ...options, answer: shapedAnswer(shape) }));
+        expect(shapeFaults(view, shape)).toEqual([]);
+      },
+    );
+  });
 });
