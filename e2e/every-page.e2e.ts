@@ -119,6 +119,8 @@ function usePagePool(size: number, signIn: (page: Page) => Promise<void>) {
         const context = await browser!.newContext({ viewport: USUAL, locale: "ro-RO" });
         const page = await context.newPage();
         await page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
+        // Leaving an editor it thinks unsaved asks first; a visit always leaves.
+        page.on("dialog", (dialog) => void (dialog.type() === "beforeunload" ? dialog.accept() : dialog.dismiss()));
         await signIn(page);
         free.push(page);
       }),
@@ -157,6 +159,12 @@ const INVOICE_VIEW: VisitOptions = {
   scope: "dialog",
   then: (page) => page.getByRole("button", { name: "Vezi" }).first().click(),
 };
+// Panels a page opens on a press, each visited as a page of its own.
+const OPENED: Record<string, VisitOptions> = {
+  "/transport/notificari#setari": { then: (page) => page.getByRole("main").getByRole("button", { name: "Setări", exact: true }).click() },
+  "/setari/cont#date-firma": { scope: "dialog", then: (page) => page.getByRole("button", { name: /^Date firmă/ }).click() },
+  "/admin/vignete#marketing": { then: (page) => page.getByRole("tab", { name: "Marketing" }).click() },
+};
 const isInvoiceRead = (path: string) => /^\/portal-client\/facturi\/\d+$/.test(path);
 
 // The answers of the wrong shape: none is a record, a settings object or a list of rows, but `[]` is
@@ -168,10 +176,24 @@ const SHAPES: { name: string; shape: unknown }[] = [
   { name: "{}", shape: {} },
 ];
 
-/** What is wrong with a page whose reads were answered `shape`. */
+// Reads whose service says "nothing" with `null`: the sales summary of a period with no invoices.
+const NULL_IS_NOTHING: readonly string[] = ["/rapoarte-firma/sinteza"];
+
+/**
+ * What is wrong with a page whose reads were answered `shape`. The layout may read its own again
+ * (an answer of the wrong shape is not retried, so nothing holds a second ask back).
+ */
 function shapeFaults(view: FailedReadsView, shape: unknown): string[] {
   const crash = view.crashed ? ['shows "Ceva nu a mers bine"'] : [];
-  if (!Array.isArray(shape)) return [...crash, ...failedReadFaults(view)];
+  if (!Array.isArray(shape)) {
+    const failed = new Map(
+      [...view.failed].filter(([key]) => {
+        const path = key.replace(/^GET /, "").replace(/\?.*$/, "");
+        return !LAYOUT_READS.includes(path) && !(shape === null && NULL_IS_NOTHING.includes(path));
+      }),
+    );
+    return [...crash, ...failedReadFaults({ ...view, failed })];
+  }
   const faults = [...crash];
   if (view.notFound) faults.push("says the record is not there");
   for (const text of view.texts) if (text.startsWith("Se încarcă")) faults.push(`shows "${text}"`);
@@ -187,15 +209,16 @@ describe.skipIf(!standinUrl)("every page with the service's reads failing", () =
   beforeAll(async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
   });
-  const asOwner = usePagePool(8, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OWNER));
-  const asOperator = usePagePool(3, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OPERATOR));
-  const asCustomer = usePagePool(2, (page) => signInToPortal(page, baseUrl, standinUrl!));
+  // As many as visit at once (the runner's limit), in the share of the visits each one makes.
+  const asOwner = usePagePool(10, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OWNER));
+  const asOperator = usePagePool(2, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OPERATOR));
+  const asCustomer = usePagePool(1, (page) => signInToPortal(page, baseUrl, standinUrl!));
   const company = [...built.filter((p) => !p.startsWith("/admin/")), ...RECORD_PAGES];
   const platform = built.filter((p) => p.startsWith("/admin/"));
   type Visit = { path: string; lend: Lend; options?: VisitOptions; fails?: (path: string) => boolean };
   const visits: Visit[] = spread<Visit>(
-    company.map((path) => ({ path, lend: asOwner })),
-    platform.map((path) => ({ path, lend: asOperator })),
+    [...company, ...Object.keys(OPENED).filter((p) => !p.startsWith("/admin/"))].map((path) => ({ path, lend: asOwner, options: OPENED[path] })),
+    [...platform, ...Object.keys(OPENED).filter((p) => p.startsWith("/admin/"))].map((path) => ({ path, lend: asOperator, options: OPENED[path] })),
     [...PORTAL_PAGES.map((path) => ({ path, lend: asCustomer, options: PORTAL_VIEW })), { path: "/portal/facturi#factura", lend: asCustomer, options: INVOICE_VIEW, fails: isInvoiceRead }],
   );
   const address = (path: string) => `${baseUrl}${path.replace(/#.*$/, "")}`;

@@ -281,8 +281,18 @@ export async function visitWithFailedReads(
     // page has settled once no call of the service has run for longer than that.
     const quiet = answer.status >= 500 ? 1_500 : 700;
     const settled = Date.now() + 30_000;
-    while ((inFlight > 0 || Date.now() - lastSeen < quiet) && Date.now() < settled) await page.waitForTimeout(100);
+    const settle = async () => {
+      while ((inFlight > 0 || Date.now() - lastSeen < quiet) && Date.now() < settled) await page.waitForTimeout(100);
+    };
+    await settle();
     const area = scope === "main" ? page.getByRole("main") : page.getByRole("dialog").last();
+    // A loading line lasts when it is still there seconds later: code loaded on demand, or a read
+    // waiting for its retry with nothing in flight, shows one for a moment.
+    const loading = area.getByText(/^\s*Se încarcă/);
+    if ((await loading.count()) > 0) {
+      await loading.first().waitFor({ state: "hidden", timeout: 5_000 }).catch(() => undefined);
+      await settle();
+    }
     const alert = area.getByRole("alert");
     if (failed.size > 0) await alert.first().waitFor({ timeout: 3_000 }).catch(() => undefined);
     const texts = await page.evaluate(

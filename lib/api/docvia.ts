@@ -2,7 +2,7 @@ import { AnswerShapeError, readDocviaDocuments, readDocviaLink, readDocviaLinks 
 import { builtFileName } from "@/lib/documents/file-name";
 import { dispositionFilename } from "@/lib/documents/document-kind";
 import { getApiBase } from "./api-base";
-import { ApiError } from "./api-error";
+import { malformedAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 import { downloadAuthenticatedFile, getBlob } from "./downloads";
 import { apiPath, buildQueryString } from "./url";
@@ -27,7 +27,7 @@ function checked<T>(read: (value: unknown) => T, value: unknown): T {
   try {
     return read(value);
   } catch (error) {
-    if (error instanceof AnswerShapeError) throw new ApiError(0, "invalid_answer", "Răspuns neașteptat de la server.");
+    if (error instanceof AnswerShapeError) throw malformedAnswer("Docvia");
     throw error;
   }
 }

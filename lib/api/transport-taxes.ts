@@ -1,5 +1,6 @@
 import { z } from "zod";
 import { vignetteOrderStatuses } from "@/lib/vignette/records";
+import { malformedAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 import { buildQueryString, pathSegment } from "./url";
 
@@ -62,7 +63,7 @@ export type VignetteOrderRow = z.infer<typeof vignetteOrderRowSchema>;
 function checked<T>(schema: z.ZodType<T>) {
   return (value: unknown): T => {
     const result = schema.safeParse(value);
-    if (!result.success) throw new TypeError("The vignette service answered an unexpected record.");
+    if (!result.success) throw malformedAnswer("vignette");
     return result.data;
   };
 }
