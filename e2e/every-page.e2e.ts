@@ -1,6 +1,6 @@
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchChromium, openBrowser, type BrowserSession } from "./support/chromium";
+import { launchChromium } from "./support/chromium";
 import { builtPages, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, type FailedReadsView, type VisitOptions } from "./support/page-checks";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal } from "./support/session";
 
@@ -9,14 +9,6 @@ const standinUrl = inject("standinUrl");
 
 const BLANK_TILE = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
 
-let session: BrowserSession;
-beforeAll(async () => {
-  session = await openBrowser({ width: 1024, height: 700 });
-});
-afterAll(async () => {
-  await session?.close();
-});
-
 const SMALLEST = { width: 1024, height: 700 };
 const LAPTOPS = [
   { width: 1280, height: 800 },
@@ -24,43 +16,7 @@ const LAPTOPS = [
 ];
 const USUAL = { width: 1400, height: 900 };
 
-// The window's minimum size, so the same visit checks that no page scrolls sideways, and the size
-// most users run it at. The common laptop screens between them are checked on the first visit,
-// by resizing the loaded page: a load of every page at each size would double the run. The
-// platform's back office shows its lists only to an operator, so its pages are visited once more as
-// one. (The agriculture module's pages with a company's data: agriculture.e2e.ts.)
 const built = builtPages();
-describe.skipIf(!standinUrl).each([
-  { who: "signed in", ...SMALLEST, resized: LAPTOPS, account: DEMO_OWNER, pages: built },
-  { who: "signed in", ...USUAL, resized: [], account: DEMO_OWNER, pages: built },
-  { who: "as a platform operator", ...SMALLEST, resized: [...LAPTOPS, USUAL], account: DEMO_OPERATOR, pages: built.filter((p) => p.startsWith("/admin/")) },
-])("every built page, $who, at $width × $height", ({ resized, account, pages, width, height }) => {
-  const size = { width, height };
-
-  beforeAll(async () => {
-    await session.page.setViewportSize(size);
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    // The live map's tile server cannot be reached here: a blank tile stands in for it.
-    await session.page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
-    await signInThroughService(session.page, baseUrl, standinUrl!, account);
-  });
-
-  it("finds the built pages", () => {
-    expect(pages).toEqual(expect.arrayContaining(pages === built ? ["/facturi", "/setari/facturare", "/setari/cont", "/e-factura"] : ["/admin/tenants", "/admin/stats"]));
-  });
-
-  it.each(pages)("%s loads with no failed call, no console error, no sideways scroll and nothing hidden", async (path) => {
-    await session.page.setViewportSize(size);
-    const { faults, sideways, layout } = await visitFaults(session.page, `${baseUrl}${path}`);
-    expect(faults).toEqual([]);
-    expect(sideways).toBeLessThanOrEqual(0);
-    expect(layout).toEqual([]);
-    for (const other of resized) {
-      const found = await resizedFaults(session.page, other);
-      expect({ ...other, sideways: Math.max(0, found.sideways), layout: found.layout }).toEqual({ ...other, sideways: 0, layout: [] });
-    }
-  });
-});
 
 // Pages of one record, each with a record the seed holds.
 const RECORD_PAGES = [
@@ -200,11 +156,9 @@ function shapeFaults(view: FailedReadsView, shape: unknown): string[] {
   return faults;
 }
 
-// Each page once more with every read of the service failing, and each record page with one read
-// failing at a time; then with every read answered in a shape it never has: a failed read shows as a
-// failure, never as an empty list, a zero, a form ready to save, the error screen or nothing. The
-// signed-in browsers are shared by both passes, and as many visit at once as there are.
-describe.skipIf(!standinUrl)("every page with the service's reads failing", () => {
+// Every page is visited by several signed-in browsers at once, each lent to one visit at a time and
+// shared by all the passes below: one sign-in each for the whole walk.
+describe.skipIf(!standinUrl)("every page", () => {
   // Once, before any browser signs in: a reset ends every session.
   beforeAll(async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
@@ -223,18 +177,55 @@ describe.skipIf(!standinUrl)("every page with the service's reads failing", () =
   );
   const address = (path: string) => `${baseUrl}${path.replace(/#.*$/, "")}`;
 
+  // The window's minimum size, so the same visit checks that no page scrolls sideways, and the size
+  // most users run it at. The common laptop screens between them are checked on the first visit,
+  // by resizing the loaded page: a load of every page at each size would double the run. The
+  // platform's back office shows its lists only to an operator, so its pages are visited once more as
+  // one. (The agriculture module's pages with a company's data: agriculture.e2e.ts.)
+  describe.each([
+    { who: "signed in", ...SMALLEST, resized: LAPTOPS, lend: asOwner, pages: built },
+    { who: "signed in", ...USUAL, resized: [], lend: asOwner, pages: built },
+    { who: "as a platform operator", ...SMALLEST, resized: [...LAPTOPS, USUAL], lend: asOperator, pages: platform },
+  ])("every built page, $who, at $width × $height", ({ resized, lend, pages, width, height }) => {
+    const size = { width, height };
+
+    it("finds the built pages", () => {
+      expect(pages).toEqual(expect.arrayContaining(pages === built ? ["/facturi", "/setari/facturare", "/setari/cont", "/e-factura"] : ["/admin/tenants", "/admin/stats"]));
+    });
+
+    it.concurrent.for(pages)("%s loads with no failed call, no console error, no sideways scroll and nothing hidden", async (path, { expect }) => {
+      await lend(async (page) => {
+        await page.setViewportSize(size);
+        const { faults, sideways, layout } = await visitFaults(page, `${baseUrl}${path}`);
+        expect(faults).toEqual([]);
+        expect(sideways).toBeLessThanOrEqual(0);
+        expect(layout).toEqual([]);
+        for (const other of resized) {
+          const found = await resizedFaults(page, other);
+          expect({ ...other, sideways: Math.max(0, found.sideways), layout: found.layout }).toEqual({ ...other, sideways: 0, layout: [] });
+        }
+      });
+    });
+  });
+
+  // Each page once more with every read of the service failing, and each record page with one read
+  // failing at a time; then with every read answered in a shape it never has: a failed read shows as a
+  // failure, never as an empty list, a zero, a form ready to save, the error screen or nothing.
+  const visitWith = (page: Page, path: string, fails: (path: string) => boolean, options?: VisitOptions) =>
+    page.setViewportSize(USUAL).then(() => visitWithFailedReads(page, address(path), fails, options));
+
   describe("answered 500", () => {
     it.concurrent.for(visits)("$path shows every failed read as a failure", async ({ path, lend, options, fails }, { expect }) => {
-      const view = await lend((page) => visitWithFailedReads(page, address(path), fails ?? (() => true), options));
+      const view = await lend((page) => visitWith(page, path, fails ?? (() => true), options));
       expect(failedReadFaults(view)).toEqual([]);
     });
 
     it.concurrent.for(RECORD_PAGES)("%s shows each of its reads failing alone as a failure", { timeout: 180_000 }, async (path, { expect }) => {
       const faults = await asOwner(async (page) => {
-        const answered = await visitWithFailedReads(page, `${baseUrl}${path}`, () => false);
+        const answered = await visitWith(page, path, () => false);
         const found: string[] = [];
         for (const read of [...answered.asked].filter((p) => !LAYOUT_READS.includes(p))) {
-          const view = await visitWithFailedReads(page, `${baseUrl}${path}`, (p) => p === read);
+          const view = await visitWith(page, path, (p) => p === read);
           found.push(...failedReadFaults(view, answered).map((fault) => `${read}: ${fault}`));
         }
         return found;
@@ -247,7 +238,7 @@ describe.skipIf(!standinUrl)("every page with the service's reads failing", () =
     it.concurrent.for(SHAPES.flatMap((shape) => visits.map((visit) => ({ ...visit, ...shape }))))(
       "$path answered $name shows no answer it was not given",
       async ({ path, lend, options, fails, shape }, { expect }) => {
-        const view = await lend((page) => visitWithFailedReads(page, address(path), fails ?? (() => true), { ...options, answer: shapedAnswer(shape) }));
+        const view = await lend((page) => visitWith(page, path, fails ?? (() => true), { ...options, answer: shapedAnswer(shape) }));
         expect(shapeFaults(view, shape)).toEqual([]);
       },
     );
