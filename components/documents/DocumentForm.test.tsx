@@ -1,12 +1,15 @@
-import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderPage } from "@/components/auth/test-support";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import type { Client } from "@/lib/api/clients";
+import { companiesApi } from "@/lib/api/companies";
 import type { Invoice } from "@/lib/api/invoices";
 import type { DocumentSeries } from "@/lib/api/series";
+import { companySettingsQueryKey } from "@/lib/api/settings";
 import { localIsoDateAfter } from "@/lib/sales/due-dates";
 import { DocumentForm } from "./DocumentForm";
 
@@ -90,6 +93,26 @@ describe("the sales document form", () => {
     await waitFor(() => expect(screen.getByLabelText("Scadență")).toHaveValue(localIsoDateAfter(30)));
     // Empty company rates: the standard ones.
     expect(within(screen.getByLabelText("TVA rândul 1")).getAllByRole("option").map((o) => o.textContent)).toEqual(["0%", "5%", "9%", "11%", "21%"]);
+  });
+
+  it.each([
+    ["read after it opens", false],
+    ["already read when it opens", true],
+  ])("a fresh form with the company's due days closes without asking (settings %s)", async (_, read) => {
+    serve({ default_due_days: 10 });
+    const onClose = vi.fn();
+    const queries = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    if (read) await queries.fetchQuery({ queryKey: companySettingsQueryKey, queryFn: () => companiesApi.getSettings() });
+    render(
+      <QueryClientProvider client={queries}>
+        <DocumentForm clients={clients} series={series} onSubmit={() => {}} onClose={onClose} />
+      </QueryClientProvider>,
+    );
+    if (read) expect(screen.getByLabelText("Scadență")).toHaveValue(localIsoDateAfter(10));
+    await waitFor(() => expect(screen.getByLabelText("Scadență")).toHaveValue(localIsoDateAfter(10)));
+    await userEvent.click(screen.getByRole("button", { name: "Închide formularul" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole("dialog", { name: "Modificări nesalvate" })).not.toBeInTheDocument();
   });
 
   it("a document discount spreads over the rates; the payload carries it to two decimals", async () => {

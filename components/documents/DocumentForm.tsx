@@ -84,6 +84,10 @@ export function DocumentForm({
   const editable = !(existing && SENT_TO_EFACTURA.includes(String(initialInvoice?.efactura_status ?? "")));
 
   const [clientId, setClientId] = useState<number | null>(initialInvoice?.client_id ?? null);
+  const data = useDocumentFormData({ clientId, withAgents: tip === "factura" });
+  const invoicing = data.invoicing;
+  // Settings already read when the form opens give its due date from the start.
+  const settingsAtOpen = !data.settings.isPending;
   const [clientText, setClientText] = useState(
     () => initialInvoice?.client_name ?? clients.find((c) => c.id === initialInvoice?.client_id)?.name ?? "",
   );
@@ -93,7 +97,9 @@ export function DocumentForm({
   // Null until the user types: only a typed number is sent.
   const [numberText, setNumberText] = useState<string | null>(null);
   const [issueDate, setIssueDate] = useState(initialInvoice?.issue_date?.slice(0, 10) ?? localIsoDate());
-  const [dueDate, setDueDate] = useState(existing ? (initialInvoice.due_date?.slice(0, 10) ?? "") : localIsoDateAfter(FALLBACK_DUE_DAYS));
+  const [dueDate, setDueDate] = useState(() =>
+    existing ? (initialInvoice.due_date?.slice(0, 10) ?? "") : localIsoDateAfter(settingsAtOpen ? companyDueDays(invoicing) : FALLBACK_DUE_DAYS),
+  );
   const [currency, setCurrency] = useState(initialInvoice?.currency ?? "RON");
   const [notes, setNotes] = useState(initialInvoice?.notes ?? "");
   const [agentId, setAgentId] = useState<number | null>(initialInvoice?.sales_agent_id ?? null);
@@ -105,21 +111,17 @@ export function DocumentForm({
   const [infoOpen, setInfoOpen] = useState(Boolean(initialInvoice?.notes));
   const [closeQuestion, setCloseQuestion] = useState(false);
   const [focusMode, setFocusMode] = useState(false);
-  const [snapshot, setSnapshot] = useState<string | null>(null);
   const customerPicked = useRef(false);
-  const settingsApplied = useRef(existing);
-
-  const data = useDocumentFormData({ clientId, withAgents: tip === "factura" });
-  const invoicing = data.invoicing;
+  const [settingsApplied, setSettingsApplied] = useState(existing || settingsAtOpen);
   const vatRates = invoicing?.vat_rates?.length ? invoicing.vat_rates : defaultInvoicingSettings.vat_rates;
   const defaultVat = typeof invoicing?.default_vat_rate === "number" ? invoicing.default_vat_rate : 21;
 
   // A new form follows the company's due days once they arrive, unless a customer was picked first.
   useEffect(() => {
-    if (settingsApplied.current || data.settings.isPending) return;
-    settingsApplied.current = true;
+    if (settingsApplied || data.settings.isPending) return;
+    setSettingsApplied(true);
     if (!customerPicked.current) setDueDate(localIsoDateAfter(companyDueDays(invoicing)));
-  }, [data.settings.isPending, invoicing]);
+  }, [settingsApplied, data.settings.isPending, invoicing]);
 
   // The series may arrive after the form opened.
   useEffect(() => {
@@ -131,7 +133,9 @@ export function DocumentForm({
   const totals = useMemo(() => computeDocumentTotals(lines), [lines]);
 
   const current = snapshotOf({ clientId, dueDate, currency, seriesId, issueDate, notes, lines });
-  const ready = (existing || seriesId !== null || series.length === 0) && !data.settings.isPending;
+  // The comparison starts from the form as first shown, its due date from the settings included.
+  const ready = (existing || seriesId !== null || series.length === 0) && settingsApplied && !data.settings.isPending;
+  const [snapshot, setSnapshot] = useState<string | null>(() => (ready ? current : null));
   useEffect(() => {
     if (ready && snapshot === null) setSnapshot(current);
   }, [ready, snapshot, current]);
