@@ -13,5 +13,7 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 120_000,
     fileParallelism: false,
+    // The page walk lends each of its signed-in browsers to one visit at a time (13 in all).
+    maxConcurrency: 13,
   },
 });

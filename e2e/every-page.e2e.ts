@@ -1,21 +1,13 @@
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchChromium, openBrowser, type BrowserSession } from "./support/chromium";
-import { builtPages, resizedFaults, visitFaults, visitWithFailedReads, type FailedReadsView } from "./support/page-checks";
-import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService } from "./support/session";
+import { launchChromium } from "./support/chromium";
+import { builtPages, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, type FailedReadsView, type VisitOptions } from "./support/page-checks";
+import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
 
 const BLANK_TILE = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
-
-let session: BrowserSession;
-beforeAll(async () => {
-  session = await openBrowser({ width: 1024, height: 700 });
-});
-afterAll(async () => {
-  await session?.close();
-});
 
 const SMALLEST = { width: 1024, height: 700 };
 const LAPTOPS = [
@@ -24,43 +16,7 @@ const LAPTOPS = [
 ];
 const USUAL = { width: 1400, height: 900 };
 
-// The window's minimum size, so the same visit checks that no page scrolls sideways, and the size
-// most users run it at. The common laptop screens between them are checked on the first visit,
-// by resizing the loaded page: a load of every page at each size would double the run. The
-// platform's back office shows its lists only to an operator, so its pages are visited once more as
-// one. (The agriculture module's pages with a company's data: agriculture.e2e.ts.)
 const built = builtPages();
-describe.skipIf(!standinUrl).each([
-  { who: "signed in", ...SMALLEST, resized: LAPTOPS, account: DEMO_OWNER, pages: built },
-  { who: "signed in", ...USUAL, resized: [], account: DEMO_OWNER, pages: built },
-  { who: "as a platform operator", ...SMALLEST, resized: [...LAPTOPS, USUAL], account: DEMO_OPERATOR, pages: built.filter((p) => p.startsWith("/admin/")) },
-])("every built page, $who, at $width × $height", ({ resized, account, pages, width, height }) => {
-  const size = { width, height };
-
-  beforeAll(async () => {
-    await session.page.setViewportSize(size);
-    await fetch(`${standinUrl}/__reset`, { method: "POST" });
-    // The live map's tile server cannot be reached here: a blank tile stands in for it.
-    await session.page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
-    await signInThroughService(session.page, baseUrl, standinUrl!, account);
-  });
-
-  it("finds the built pages", () => {
-    expect(pages).toEqual(expect.arrayContaining(pages === built ? ["/facturi", "/setari/facturare", "/setari/cont", "/e-factura"] : ["/admin/tenants", "/admin/stats"]));
-  });
-
-  it.each(pages)("%s loads with no failed call, no console error, no sideways scroll and nothing hidden", async (path) => {
-    await session.page.setViewportSize(size);
-    const { faults, sideways, layout } = await visitFaults(session.page, `${baseUrl}${path}`);
-    expect(faults).toEqual([]);
-    expect(sideways).toBeLessThanOrEqual(0);
-    expect(layout).toEqual([]);
-    for (const other of resized) {
-      const found = await resizedFaults(session.page, other);
-      expect({ ...other, sideways: Math.max(0, found.sideways), layout: found.layout }).toEqual({ ...other, sideways: 0, layout: [] });
-    }
-  });
-});
 
 // Pages of one record, each with a record the seed holds.
 const RECORD_PAGES = [
@@ -107,20 +63,24 @@ function failedReadFaults(view: FailedReadsView, answered?: FailedReadsView): st
   return faults;
 }
 
-/** Browser pages signed in as the account, lent to one test at a time. */
-function usePagePool(size: number, account = DEMO_OWNER) {
+/** Browser pages signed in by `signIn`, lent to one test at a time. */
+function usePagePool(size: number, signIn: (page: Page) => Promise<void>) {
   let browser: Browser | undefined;
   const free: Page[] = [];
   const waiting: ((page: Page) => void)[] = [];
   beforeAll(async () => {
     browser = await launchChromium();
-    for (let i = 0; i < size; i += 1) {
-      const context = await browser.newContext({ viewport: USUAL, locale: "ro-RO" });
-      const page = await context.newPage();
-      await page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
-      await signInThroughService(page, baseUrl, standinUrl!, account);
-      free.push(page);
-    }
+    await Promise.all(
+      Array.from({ length: size }, async () => {
+        const context = await browser!.newContext({ viewport: USUAL, locale: "ro-RO" });
+        const page = await context.newPage();
+        await page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
+        // Leaving an editor it thinks unsaved asks first; a visit always leaves.
+        page.on("dialog", (dialog) => void (dialog.type() === "beforeunload" ? dialog.accept() : dialog.dismiss()));
+        await signIn(page);
+        free.push(page);
+      }),
+    );
   });
   afterAll(async () => {
     await browser?.close();
@@ -137,43 +97,150 @@ function usePagePool(size: number, account = DEMO_OWNER) {
   };
 }
 
-// Each page once more with every read of the service failing, and each record page with one read
-// failing at a time: a failed read shows as a failure, never as an empty list, a zero, a form ready
-// to save or nothing. Several signed-in browsers visit at once: every failed read waits a second
-// for its retry.
-describe.skipIf(!standinUrl)("every page with the service's reads failing", () => {
+type Lend = ReturnType<typeof usePagePool>;
+
+/** The lists merged so that each one's items are spread evenly: every pool has work from the start. */
+function spread<T>(...lists: T[][]): T[] {
+  return lists
+    .flatMap((list) => list.map((item, i) => ({ item, at: (i + 0.5) / list.length })))
+    .sort((a, b) => a.at - b.at)
+    .map(({ item }) => item);
+}
+
+// The client portal, signed in as the seed's portal customer; its invoice view is the dialog "Vezi" opens.
+const PORTAL_PAGES = ["/portal", "/portal/facturi", "/portal/plati", "/portal/oferte", "/portal/contracte", "/portal/profil"];
+const PORTAL_VIEW: VisitOptions = { ready: "main h1" };
+const INVOICE_VIEW: VisitOptions = {
+  ready: '[data-testid="portal-invoice-row"]',
+  scope: "dialog",
+  then: (page) => page.getByRole("button", { name: "Vezi" }).first().click(),
+};
+// Panels a page opens on a press, each visited as a page of its own.
+const OPENED: Record<string, VisitOptions> = {
+  "/transport/notificari#setari": { then: (page) => page.getByRole("main").getByRole("button", { name: "Setări", exact: true }).click() },
+  "/setari/cont#date-firma": { scope: "dialog", then: (page) => page.getByRole("button", { name: /^Date firmă/ }).click() },
+  "/admin/vignete#marketing": { then: (page) => page.getByRole("tab", { name: "Marketing" }).click() },
+};
+const isInvoiceRead = (path: string) => /^\/portal-client\/facturi\/\d+$/.test(path);
+
+// The answers of the wrong shape: none is a record, a settings object or a list of rows, but `[]` is
+// an empty list: beside it an empty state or a zero is what the page should say.
+const SHAPES: { name: string; shape: unknown }[] = [
+  { name: "null", shape: null },
+  { name: "[]", shape: [] },
+  { name: '"x"', shape: "x" },
+  { name: "{}", shape: {} },
+];
+
+// Reads whose service says "nothing" with `null`: the sales summary of a period with no invoices.
+const NULL_IS_NOTHING: readonly string[] = ["/rapoarte-firma/sinteza"];
+
+/**
+ * What is wrong with a page whose reads were answered `shape`. The layout may read its own again
+ * (an answer of the wrong shape is not retried, so nothing holds a second ask back).
+ */
+function shapeFaults(view: FailedReadsView, shape: unknown): string[] {
+  const crash = view.crashed ? ['shows "Ceva nu a mers bine"'] : [];
+  if (!Array.isArray(shape)) {
+    const failed = new Map(
+      [...view.failed].filter(([key]) => {
+        const path = key.replace(/^GET /, "").replace(/\?.*$/, "");
+        return !LAYOUT_READS.includes(path) && !(shape === null && NULL_IS_NOTHING.includes(path));
+      }),
+    );
+    return [...crash, ...failedReadFaults({ ...view, failed })];
+  }
+  const faults = [...crash];
+  if (view.notFound) faults.push("says the record is not there");
+  for (const text of view.texts) if (text.startsWith("Se încarcă")) faults.push(`shows "${text}"`);
+  return faults;
+}
+
+// Every page is visited by several signed-in browsers at once, each lent to one visit at a time and
+// shared by all the passes below: one sign-in each for the whole walk.
+describe.skipIf(!standinUrl)("every page", () => {
   // Once, before any browser signs in: a reset ends every session.
   beforeAll(async () => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
   });
-  // As many as run at once, so no visit waits for a browser.
-  const asOwner = usePagePool(5);
-  const asOperator = usePagePool(2, DEMO_OPERATOR);
+  // As many as visit at once (the runner's limit), in the share of the visits each one makes.
+  const asOwner = usePagePool(10, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OWNER));
+  const asOperator = usePagePool(2, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OPERATOR));
+  const asCustomer = usePagePool(1, (page) => signInToPortal(page, baseUrl, standinUrl!));
   const company = [...built.filter((p) => !p.startsWith("/admin/")), ...RECORD_PAGES];
   const platform = built.filter((p) => p.startsWith("/admin/"));
-
-  it.concurrent.for([...company.map((path) => ({ path, lend: asOwner })), ...platform.map((path) => ({ path, lend: asOperator }))])(
-    "$path shows every failed read as a failure",
-    async ({ path, lend }, { expect }) => {
-      const view = await lend((page) => visitWithFailedReads(page, `${baseUrl}${path}`, () => true));
-      expect(failedReadFaults(view)).toEqual([]);
-    },
+  type Visit = { path: string; lend: Lend; options?: VisitOptions; fails?: (path: string) => boolean };
+  const visits: Visit[] = spread<Visit>(
+    [...company, ...Object.keys(OPENED).filter((p) => !p.startsWith("/admin/"))].map((path) => ({ path, lend: asOwner, options: OPENED[path] })),
+    [...platform, ...Object.keys(OPENED).filter((p) => p.startsWith("/admin/"))].map((path) => ({ path, lend: asOperator, options: OPENED[path] })),
+    [...PORTAL_PAGES.map((path) => ({ path, lend: asCustomer, options: PORTAL_VIEW })), { path: "/portal/facturi#factura", lend: asCustomer, options: INVOICE_VIEW, fails: isInvoiceRead }],
   );
+  const address = (path: string) => `${baseUrl}${path.replace(/#.*$/, "")}`;
 
-  it.concurrent.for(RECORD_PAGES)(
-    "%s shows each of its reads failing alone as a failure",
-    { timeout: 180_000 },
-    async (path, { expect }) => {
+  // The window's minimum size, so the same visit checks that no page scrolls sideways, and the size
+  // most users run it at. The common laptop screens between them are checked on the first visit,
+  // by resizing the loaded page: a load of every page at each size would double the run. The
+  // platform's back office shows its lists only to an operator, so its pages are visited once more as
+  // one. (The agriculture module's pages with a company's data: agriculture.e2e.ts.)
+  describe.each([
+    { who: "signed in", ...SMALLEST, resized: LAPTOPS, lend: asOwner, pages: built },
+    { who: "signed in", ...USUAL, resized: [], lend: asOwner, pages: built },
+    { who: "as a platform operator", ...SMALLEST, resized: [...LAPTOPS, USUAL], lend: asOperator, pages: platform },
+  ])("every built page, $who, at $width × $height", ({ resized, lend, pages, width, height }) => {
+    const size = { width, height };
+
+    it("finds the built pages", () => {
+      expect(pages).toEqual(expect.arrayContaining(pages === built ? ["/facturi", "/setari/facturare", "/setari/cont", "/e-factura"] : ["/admin/tenants", "/admin/stats"]));
+    });
+
+    it.concurrent.for(pages)("%s loads with no failed call, no console error, no sideways scroll and nothing hidden", async (path, { expect }) => {
+      await lend(async (page) => {
+        await page.setViewportSize(size);
+        const { faults, sideways, layout } = await visitFaults(page, `${baseUrl}${path}`);
+        expect(faults).toEqual([]);
+        expect(sideways).toBeLessThanOrEqual(0);
+        expect(layout).toEqual([]);
+        for (const other of resized) {
+          const found = await resizedFaults(page, other);
+          expect({ ...other, sideways: Math.max(0, found.sideways), layout: found.layout }).toEqual({ ...other, sideways: 0, layout: [] });
+        }
+      });
+    });
+  });
+
+  // Each page once more with every read of the service failing, and each record page with one read
+  // failing at a time; then with every read answered in a shape it never has: a failed read shows as a
+  // failure, never as an empty list, a zero, a form ready to save, the error screen or nothing.
+  const visitWith = (page: Page, path: string, fails: (path: string) => boolean, options?: VisitOptions) =>
+    page.setViewportSize(USUAL).then(() => visitWithFailedReads(page, address(path), fails, options));
+
+  describe("answered 500", () => {
+    it.concurrent.for(visits)("$path shows every failed read as a failure", async ({ path, lend, options, fails }, { expect }) => {
+      const view = await lend((page) => visitWith(page, path, fails ?? (() => true), options));
+      expect(failedReadFaults(view)).toEqual([]);
+    });
+
+    it.concurrent.for(RECORD_PAGES)("%s shows each of its reads failing alone as a failure", { timeout: 180_000 }, async (path, { expect }) => {
       const faults = await asOwner(async (page) => {
-        const answered = await visitWithFailedReads(page, `${baseUrl}${path}`, () => false);
+        const answered = await visitWith(page, path, () => false);
         const found: string[] = [];
         for (const read of [...answered.asked].filter((p) => !LAYOUT_READS.includes(p))) {
-          const view = await visitWithFailedReads(page, `${baseUrl}${path}`, (p) => p === read);
+          const view = await visitWith(page, path, (p) => p === read);
           found.push(...failedReadFaults(view, answered).map((fault) => `${read}: ${fault}`));
         }
         return found;
       });
       expect(faults).toEqual([]);
-    },
-  );
+    });
+  });
+
+  describe("answered in the wrong shape", () => {
+    it.concurrent.for(SHAPES.flatMap((shape) => visits.map((visit) => ({ ...visit, ...shape }))))(
+      "$path answered $name shows no answer it was not given",
+      async ({ path, lend, options, fails, shape }, { expect }) => {
+        const view = await lend((page) => visitWith(page, path, fails ?? (() => true), { ...options, answer: shapedAnswer(shape) }));
+        expect(shapeFaults(view, shape)).toEqual([]);
+      },
+    );
+  });
 });

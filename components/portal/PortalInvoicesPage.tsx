@@ -6,6 +6,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { ListTable } from "@/components/ui/list-table";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { portalApi } from "@/lib/api/portal";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
@@ -86,7 +87,7 @@ export function PortalInvoicesPage() {
         ))}
       </div>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
+        <ReadFailure error={list.error} fallback="Eroare." onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (
@@ -116,7 +117,7 @@ export function PortalInvoicesPage() {
       )}
       <PanelDialog open={openId !== null} onClose={() => setOpenId(null)} title={detail.data ? `Factura ${detail.data.document_number}` : "Factura"} size="lg">
         {detail.isError ? (
-          <p role="alert" className="text-sm text-red-700">Nu am putut încărca factura.</p>
+          <ReadFailure error={detail.error} fallback="Nu am putut încărca factura." onRetry={() => detail.refetch()} />
         ) : !detail.data ? (
           <p className="text-sm text-slate-500">Se încarcă factura...</p>
         ) : (

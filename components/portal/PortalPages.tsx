@@ -1,9 +1,9 @@
 "use client";
 
 import Link from "next/link";
-import { errorText } from "@/lib/api/error-text";
 import { useQuery } from "@tanstack/react-query";
 import { ListTable } from "@/components/ui/list-table";
+import { ReadFailure, gateReads } from "@/components/ui/read-gate";
 import { portalApi } from "@/lib/api/portal";
 import { formatRoDate, formatRoDateTime } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
@@ -63,6 +63,8 @@ function Card({ title, value, note }: { title: string; value: string; note: stri
 export function PortalDashboardPage() {
   const me = useQuery(portalMeQuery);
   const dashboard = useQuery({ queryKey: ["portal-dashboard"], queryFn: () => portalApi.dashboard(), staleTime: 60_000 });
+  // The counts and sums only once the service gave them: a failed read is never shown as zeros.
+  const blocked = gateReads([dashboard]);
   const d = dashboard.data ?? {};
   const links: [string, string, string][] = [
     ["/portal/facturi", "Facturile mele", `${count(d.invoices_count)} total, ${count(d.invoices_unpaid_count)} neplătite`],
@@ -77,20 +79,24 @@ export function PortalDashboardPage() {
         <h1 className="text-2xl font-semibold text-slate-900">Bine ai venit, {me.data?.name ?? "client"}</h1>
         <p className="text-sm text-slate-600">Privire de ansamblu pentru relația cu {me.data?.company?.name ?? ""}</p>
       </div>
-      <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
-        <Card title="Facturi neplătite" value={String(count(d.invoices_unpaid_count))} note={`${money2(d.invoices_unpaid_total as string | undefined)} RON`} />
-        <Card title="Total plătit" value={`${wholeRo(d.payments_total as string | undefined)} RON`} note="confirmat în sistem" />
-        <Card title="Contracte active" value={String(count(d.contracts_active_count))} note="în vigoare" />
-        <Card title="Oferte deschise" value={String(count(d.offers_open_count))} note="în așteptare răspuns" />
-      </div>
-      <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
-        {links.map(([href, title, note]) => (
-          <Link key={href} href={href} className="rounded-xl border border-slate-200 bg-white p-4 hover:border-slate-400">
-            <p className="font-medium text-slate-900">{title}</p>
-            <p className="text-xs text-slate-500">{note}</p>
-          </Link>
-        ))}
-      </div>
+      {blocked ?? (
+        <>
+          <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
+            <Card title="Facturi neplătite" value={String(count(d.invoices_unpaid_count))} note={`${money2(d.invoices_unpaid_total as string | undefined)} RON`} />
+            <Card title="Total plătit" value={`${wholeRo(d.payments_total as string | undefined)} RON`} note="confirmat în sistem" />
+            <Card title="Contracte active" value={String(count(d.contracts_active_count))} note="în vigoare" />
+            <Card title="Oferte deschise" value={String(count(d.offers_open_count))} note="în așteptare răspuns" />
+          </div>
+          <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
+            {links.map(([href, title, note]) => (
+              <Link key={href} href={href} className="rounded-xl border border-slate-200 bg-white p-4 hover:border-slate-400">
+                <p className="font-medium text-slate-900">{title}</p>
+                <p className="text-xs text-slate-500">{note}</p>
+              </Link>
+            ))}
+          </div>
+        </>
+      )}
     </div>
   );
 }
@@ -102,7 +108,7 @@ export function PortalContractsPage() {
     <div>
       <Title>Contractele mele</Title>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
+        <ReadFailure error={list.error} fallback="Eroare." onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (
@@ -142,7 +148,7 @@ export function PortalOffersPage() {
     <div>
       <Title>Ofertele mele</Title>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
+        <ReadFailure error={list.error} fallback="Eroare." onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (
@@ -171,7 +177,7 @@ export function PortalPaymentsPage() {
     <div>
       <Title>Istoric plăți</Title>
       {list.isError ? (
-        <p role="alert" className="text-sm text-red-700">{errorText(list.error, "Eroare.")}</p>
+        <ReadFailure error={list.error} fallback="Eroare." onRetry={() => list.refetch()} />
       ) : list.isLoading ? (
         <p className="text-sm text-slate-500">Se încarcă…</p>
       ) : rows.length === 0 ? (
@@ -196,8 +202,20 @@ export function PortalPaymentsPage() {
 
 export function PortalProfilePage() {
   const me = useQuery(portalMeQuery);
-  if (me.isError) return <p role="alert" className="text-sm text-red-700">Nu am putut încărca profilul.</p>;
-  if (!me.data) return <p className="text-sm text-slate-500">Se încarcă…</p>;
+  if (me.isError)
+    return (
+      <div>
+        <Title>Profil</Title>
+        <ReadFailure error={me.error} fallback="Nu am putut încărca profilul." onRetry={() => me.refetch()} />
+      </div>
+    );
+  if (!me.data)
+    return (
+      <div>
+        <Title>Profil</Title>
+        <p className="text-sm text-slate-500">Se încarcă…</p>
+      </div>
+    );
   const p = me.data;
   const address = [p.address, p.city, p.county].filter((v) => v && String(v).trim()).join(", ") || "—";
   const row = (label: string, value: string) => (

@@ -242,7 +242,7 @@ const cases: DialogCase[] = [
     ui: () => <SettlementsPage />,
     open: async (u) => u.click(await screen.findByRole("button", { name: /Decont nou/ })),
     reads: { "/transport/soferi": page([{ id: 61, full_name: "Vasile Ene", is_active: true }]) },
-    also: { "/transport/deconturi/settlements": [] },
+    also: { "/transport/deconturi/settlements": { items: [] } },
     save: "Salvează decont",
     write: { method: "post", path: "/transport/deconturi/settlements" },
     fill: async (u) => choose(u, "Șofer", "Vasile Ene"),

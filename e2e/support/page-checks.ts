@@ -192,6 +192,21 @@ const SAVE_BUTTON = /^(Salvează|Înregistrează)/;
 // A status line of the transport itself, shown where the service's own message belongs.
 const BARE_STATUS = /Internal Server Error|HTTP \d{3}/;
 
+/** What the picked reads are answered with: the failure of the first pass, or a 200 of the wrong shape. */
+export type ReadAnswer = { status: number; body: string };
+export const FAILED_READ: ReadAnswer = { status: 500, body: "{}" };
+export const shapedAnswer = (shape: unknown): ReadAnswer => ({ status: 200, body: JSON.stringify(shape) });
+
+export interface VisitOptions {
+  answer?: ReadAnswer;
+  /** What shows the page is ready (the app layout marks itself; the portal has no such mark). */
+  ready?: string;
+  /** Where the page's own state is drawn: its main area, or a dialog the visit opens. */
+  scope?: "main" | "dialog";
+  /** What the visit does once the page is ready (opens a dialog). */
+  then?: (page: Page) => Promise<void>;
+}
+
 export interface FailedReadsView {
   /** Every read the page asked for, by path under /api with no query. */
   asked: Set<string>;
@@ -206,14 +221,21 @@ export interface FailedReadsView {
   texts: string[];
   /** Save buttons in the main area that can be pressed. */
   saves: string[];
+  /** Whether the whole page gave way to the error screen. */
+  crashed: boolean;
 }
 
 /**
  * Opens the page with the service's reads that `fails` picks (by path under /api, without it and the query)
- * answered 500 with no detail of their own, and gathers what the page shows once its reads and
- * their one retry are done.
+ * answered 500 with no detail of their own (or with the answer given), and gathers what the page shows
+ * once its reads and their one retry are done.
  */
-export async function visitWithFailedReads(page: Page, url: string, fails: (path: string) => boolean): Promise<FailedReadsView> {
+export async function visitWithFailedReads(
+  page: Page,
+  url: string,
+  fails: (path: string) => boolean,
+  { answer = FAILED_READ, ready = '[data-interactive="true"]', scope = "main", then }: VisitOptions = {},
+): Promise<FailedReadsView> {
   const asked = new Set<string>();
   const failed = new Map<string, number>();
   const origin = new URL(url).origin;
@@ -230,10 +252,10 @@ export async function visitWithFailedReads(page: Page, url: string, fails: (path
     const key = `GET ${path}${target.search}`;
     failed.set(key, (failed.get(key) ?? 0) + 1);
     return route.fulfill({
-      status: 500,
+      status: answer.status,
       contentType: "application/json",
       headers: { "Access-Control-Allow-Origin": origin, "Access-Control-Allow-Credentials": "true" },
-      body: "{}",
+      body: answer.body,
     });
   });
   const isService = (requestUrl: string) => new URL(requestUrl).pathname.startsWith("/api/");
@@ -253,17 +275,31 @@ export async function visitWithFailedReads(page: Page, url: string, fails: (path
   try {
     await page.goto(url);
     // Not the page's heading: a record's page whose read failed has none.
-    await page.locator('[data-interactive="true"]').waitFor({ state: "attached" });
-    // A failed read is tried once more a second later: the page has settled once no call of the
-    // service has run for longer than that.
+    await page.locator(ready).or(page.getByText("Ceva nu a mers bine")).first().waitFor({ state: "attached" });
+    if (then) await then(page);
+    // A failed read is tried once more a second later (an answer of the wrong shape is not): the
+    // page has settled once no call of the service has run for longer than that.
+    const quiet = answer.status >= 500 ? 1_500 : 700;
     const settled = Date.now() + 30_000;
-    while ((inFlight > 0 || Date.now() - lastSeen < 1_500) && Date.now() < settled) await page.waitForTimeout(100);
-    const alert = page.getByRole("main").getByRole("alert");
+    const settle = async () => {
+      while ((inFlight > 0 || Date.now() - lastSeen < quiet) && Date.now() < settled) await page.waitForTimeout(100);
+    };
+    await settle();
+    const area = scope === "main" ? page.getByRole("main") : page.getByRole("dialog").last();
+    // A loading line lasts when it is still there seconds later: code loaded on demand, or a read
+    // waiting for its retry with nothing in flight, shows one for a moment.
+    const loading = area.getByText(/^\s*Se încarcă/);
+    if ((await loading.count()) > 0) {
+      await loading.first().waitFor({ state: "hidden", timeout: 5_000 }).catch(() => undefined);
+      await settle();
+    }
+    const alert = area.getByRole("alert");
     if (failed.size > 0) await alert.first().waitFor({ timeout: 3_000 }).catch(() => undefined);
     const texts = await page.evaluate(
-      ({ empty, zero, bare }) => {
+      ({ empty, zero, bare, scope }) => {
         const found: string[] = [];
-        const main = document.querySelector("main");
+        const dialogs = document.querySelectorAll('[role="dialog"]');
+        const main = scope === "main" ? document.querySelector("main") : dialogs[dialogs.length - 1];
         if (!main) return found;
         const walker = document.createTreeWalker(main, NodeFilter.SHOW_ELEMENT);
         for (let el = walker.currentNode as Element | null; el; el = walker.nextNode() as Element | null) {
@@ -281,21 +317,21 @@ export async function visitWithFailedReads(page: Page, url: string, fails: (path
         }
         return found;
       },
-      { empty: EMPTY_TEXT.source, zero: ZERO_FIGURE.source, bare: BARE_STATUS.source },
+      { empty: EMPTY_TEXT.source, zero: ZERO_FIGURE.source, bare: BARE_STATUS.source, scope },
     );
     const saves: string[] = [];
-    for (const button of await page.getByRole("main").getByRole("button", { name: SAVE_BUTTON }).all()) {
+    for (const button of await area.getByRole("button", { name: SAVE_BUTTON }).all()) {
       if ((await button.isVisible()) && (await button.isEnabled())) saves.push((await button.textContent())?.trim() ?? "");
     }
-    const main = page.getByRole("main");
     return {
       asked,
       failed,
       failure: (await alert.count()) > 0,
-      retry: (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0,
-      notFound: (await main.getByText(/nu a fost găsit/).count()) > 0,
+      retry: (await area.getByRole("button", { name: "Încearcă din nou" }).count()) > 0,
+      notFound: (await area.getByText(/nu a fost găsit/).count()) > 0,
       texts,
       saves,
+      crashed: (await page.getByText("Ceva nu a mers bine").count()) > 0,
     };
   } finally {
     page.off("request", started);

@@ -6,6 +6,28 @@ export const DEMO_OWNER = { email: "ana.popescu@demo.lom.ro", password: "DemoLom
 /** The seed's platform operator. */
 export const DEMO_OPERATOR = { email: "operator@demo.lom.ro", password: "DemoLom-2026!" };
 
+/** The seed's customer with portal access (Alfa Distribution SRL). */
+export const DEMO_PORTAL_CLIENT = { email: "contabilitate@alfa-distribution.ro", password: "Portal-2026!" };
+
+/** Signs the page in to the client portal as the customer, leaving the token where the portal's own sign-in does. */
+export async function signInToPortal(page: Page, baseUrl: string, apiUrl: string, account = DEMO_PORTAL_CLIENT): Promise<void> {
+  await page.goto(`${baseUrl}/portal/login`);
+  await page.waitForLoadState("networkidle");
+  const status = await page.evaluate(
+    async ({ apiUrl, account }) => {
+      const answer = await fetch(`${apiUrl}/portal-client/auth/login`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json", Accept: "application/json" },
+        body: JSON.stringify(account),
+      });
+      if (answer.ok) localStorage.setItem("portal_client_token", ((await answer.json()) as { access_token: string }).access_token);
+      return answer.status;
+    },
+    { apiUrl, account },
+  );
+  if (status !== 200) throw new Error(`portal sign-in at the stand-in answered ${status}`);
+}
+
 /**
  * Signs in against the stand-in service from inside the page, as the browser client does,
  * so the service's refresh cookie is set; the next page load restores the session from it.

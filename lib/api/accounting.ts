@@ -168,32 +168,32 @@ export interface AccountingPeriod {
 
 export const accountingApi = {
   listAccounts: (filters: AccountFilters = {}) =>
-    apiClient.get<ListResponse<LedgerAccount>>(`/contabilitate/accounts${buildQueryString(filters)}`),
+    apiClient.get<ListResponse<LedgerAccount>>(`/contabilitate/accounts${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   createAccount: (body: Partial<LedgerAccount>) => apiClient.post<LedgerAccount>("/contabilitate/accounts", body),
   seedDefaultPlan: () => apiClient.post<{ inserted: number }>("/contabilitate/accounts/seed-default-plan"),
   listJournal: (filters: JournalFilters = {}) =>
-    apiClient.get<ListResponse<JournalEntry>>(`/contabilitate/journal${buildQueryString(filters)}`),
+    apiClient.get<ListResponse<JournalEntry>>(`/contabilitate/journal${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   createJournalEntry: (body: JournalEntryWrite) => apiClient.post<JournalEntry>("/contabilitate/journal", body),
   trialBalance: (from?: string, to?: string) =>
-    apiClient.get<TrialBalance>(`/contabilitate/trial-balance${buildQueryString({ date_from: from, date_to: to })}`),
+    apiClient.get<TrialBalance>(`/contabilitate/trial-balance${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows", "total_debit", "total_credit"] } }),
 
   d300Breakdown: (year: number, month: number) =>
-    apiClient.get<D300Breakdown>(`/contabilitate/d300/detaliat${buildQueryString({ year, month })}`),
+    apiClient.get<D300Breakdown>(`/contabilitate/d300/detaliat${buildQueryString({ year, month })}`, { expect: { object: ["collected_by_rate", "total_collected", "total_deductible", "tva_de_plata"] } }),
   vatJournal: (year: number, month: number, kind: VatJournalKind) =>
-    apiClient.get<VatJournal>(`/contabilitate/jurnal-tva${buildQueryString({ year, month, kind })}`),
-  fxRevaluation: (asOf: string) => apiClient.get<FxRevaluation>(`/contabilitate/diferente-curs${buildQueryString({ as_of: asOf })}`),
-  aging: (asOf: string, kind: AgingKind) => apiClient.get<AgingReport>(`/contabilitate/scadentar${buildQueryString({ as_of: asOf, kind })}`),
+    apiClient.get<VatJournal>(`/contabilitate/jurnal-tva${buildQueryString({ year, month, kind })}`, { expect: { object: ["rows", "total_base", "total_vat", "total"] } }),
+  fxRevaluation: (asOf: string) => apiClient.get<FxRevaluation>(`/contabilitate/diferente-curs${buildQueryString({ as_of: asOf })}`, { expect: { object: ["total_gain_765", "total_loss_665", "net_ron", "lines"] } }),
+  aging: (asOf: string, kind: AgingKind) => apiClient.get<AgingReport>(`/contabilitate/scadentar${buildQueryString({ as_of: asOf, kind })}`, { expect: { object: ["grand_total", "rows", "totals"] } }),
   partnerStatement: (partnerId: string | number, from: string, to: string, kind: PartnerKind) =>
     apiClient.get<PartnerStatement>(
-      `/contabilitate/fisa-partener${buildQueryString({ partner_id: partnerId, date_from: from, date_to: to, kind })}`,
+      `/contabilitate/fisa-partener${buildQueryString({ partner_id: partnerId, date_from: from, date_to: to, kind })}`, { expect: { object: ["partner", "rows", "total_debit", "total_credit"] } },
     ),
-  cashForecast: (weeks: number) => apiClient.get<CashForecast>(`/contabilitate/previziune-trezorerie${buildQueryString({ weeks })}`),
+  cashForecast: (weeks: number) => apiClient.get<CashForecast>(`/contabilitate/previziune-trezorerie${buildQueryString({ weeks })}`, { expect: { object: ["opening_balance", "closing_projected", "min_projected", "rows"] } }),
   cashBook: (accountId: string | number, from: string, to: string) =>
-    apiClient.get<CashBook>(`/contabilitate/registru-casa${buildQueryString({ account_id: accountId, date_from: from, date_to: to })}`),
+    apiClient.get<CashBook>(`/contabilitate/registru-casa${buildQueryString({ account_id: accountId, date_from: from, date_to: to })}`, { expect: { object: ["opening_balance", "total_in", "total_out", "closing_balance"] } }),
   financialStatements: (asOf: string) =>
-    apiClient.get<FinancialStatements>(`/contabilitate/situatii-financiare${buildQueryString({ as_of: asOf })}`),
+    apiClient.get<FinancialStatements>(`/contabilitate/situatii-financiare${buildQueryString({ as_of: asOf })}`, { expect: { object: ["bilant", "profit_pierdere"] } }),
 
-  periods: () => apiClient.get<AccountingPeriod[]>("/contabilitate/periods"),
+  periods: () => apiClient.get<AccountingPeriod[]>("/contabilitate/periods", { expect: "list" }),
   closePeriodVat: (id: string | number) => apiClient.post<{ message: string }>(apiPath`/contabilitate/periods/${id}/close-vat`),
   closePeriodPl: (id: string | number) => apiClient.post<{ message: string }>(apiPath`/contabilitate/periods/${id}/close-pl`),
 };

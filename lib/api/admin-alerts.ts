@@ -52,9 +52,9 @@ export interface AlertListFilters {
 
 export const adminAlertsApi = {
   list: ({ limit = 50, offset = 0, ...rest }: AlertListFilters = {}) =>
-    apiClient.get<{ items: PlatformAlert[] }>(`/admin/alerts${buildQueryString({ ...rest, limit, offset })}`),
+    apiClient.get<{ items: PlatformAlert[] }>(`/admin/alerts${buildQueryString({ ...rest, limit, offset })}`, { expect: { object: ["items"] } }),
   resolve: (id: number, notes = "") => apiClient.post<unknown>(`/admin/alerts/${pathSegment(String(id))}/resolve`, { notes }),
-  getConfig: () => apiClient.get<AlertsConfig>("/admin/alerts/config"),
+  getConfig: () => apiClient.get<AlertsConfig>("/admin/alerts/config", { expect: { object: ["enabled", "recipients", "effective_recipients", "sms_balance_threshold"] } }),
   saveConfig: (config: AlertsConfigInput) => apiClient.post<unknown>("/admin/alerts/config", config, { showsOnRead: true }),
   sendTest: () => apiClient.post<{ recipients: string[] }>("/admin/alerts/test", {}, { queueOffline: false }),
 };

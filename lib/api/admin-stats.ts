@@ -69,8 +69,8 @@ export interface ServerStats {
 }
 
 export const statsApi = {
-  live: () => apiClient.get<LiveStats>("/admin/stats/live"),
-  history: (days = 90) => apiClient.get<HistoryStats>(`/admin/stats/history?days=${days}`),
-  vignettes: (days = 30) => apiClient.get<VignetteStats>(`/admin/stats/vignettes?days=${days}`),
-  server: () => apiClient.get<ServerStats>("/admin/stats/server"),
+  live: () => apiClient.get<LiveStats>("/admin/stats/live", { expect: { object: ["sessions", "logged_users", "anon_visitors", "list"] } }),
+  history: (days = 90) => apiClient.get<HistoryStats>(`/admin/stats/history?days=${days}`, { expect: { object: ["days", "totals"] } }),
+  vignettes: (days = 30) => apiClient.get<VignetteStats>(`/admin/stats/vignettes?days=${days}`, { expect: { object: ["currency", "totals", "by_day", "recent"] } }),
+  server: () => apiClient.get<ServerStats>("/admin/stats/server", { expect: { object: ["cpu_percent", "cpu_count", "load_avg", "mem"] } }),
 };

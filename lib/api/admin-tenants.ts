@@ -69,8 +69,8 @@ const tenant = (id: number) => `/admin/tenants/${pathSegment(String(id))}`;
 
 export const adminTenantsApi = {
   list: (filters: TenantListFilters) =>
-    apiClient.get<ListResponse<Tenant>>(`/admin/tenants${buildQueryString({ ...filters, active_only: filters.active_only || undefined })}`),
-  get: (id: number) => apiClient.get<{ tenant: Tenant; users: TenantUser[] }>(tenant(id)),
+    apiClient.get<ListResponse<Tenant>>(`/admin/tenants${buildQueryString({ ...filters, active_only: filters.active_only || undefined })}`, { expect: { object: ["items", "count"] } }),
+  get: (id: number) => apiClient.get<{ tenant: Tenant; users: TenantUser[] }>(tenant(id), { expect: { object: ["tenant", "users"] } }),
   create: (fields: TenantFields) => apiClient.post<unknown>("/admin/tenants", fields),
   update: (id: number, fields: TenantFields & { stripe_fee_percent: number }) => apiClient.patch<unknown>(tenant(id), fields),
   activate: (id: number) => apiClient.post<unknown>(`${tenant(id)}/activate`, {}),
@@ -79,7 +79,7 @@ export const adminTenantsApi = {
   togglePlatform: (id: number, isPlatform: boolean) =>
     apiClient.post<{ is_platform: boolean }>(`${tenant(id)}/platform-toggle`, { is_platform: isPlatform }),
   toggleSms: (id: number, enabled: boolean) => apiClient.post<unknown>(`${tenant(id)}/sms-toggle`, { enabled }),
-  listRoles: (id: number) => apiClient.get<TenantRole[]>(`${tenant(id)}/roles`),
+  listRoles: (id: number) => apiClient.get<TenantRole[]>(`${tenant(id)}/roles`, { expect: "list" }),
   addUser: (id: number, user: NewTenantUser) => apiClient.post<unknown>(`${tenant(id)}/users`, user),
   updateUser: (id: number, userId: number, change: TenantUserChange) =>
     apiClient.patch<unknown>(`${tenant(id)}/users/${pathSegment(String(userId))}`, change),

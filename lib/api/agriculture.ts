@@ -358,7 +358,7 @@ export interface ParcelImportItem {
 /** The plain CRUD calls of one resource under /agricultura. */
 function crud<T>(base: string) {
   return {
-    list: (filters: Filters = {}) => apiClient.get<ListResponse<T>>(`${base}${buildQueryString(filters)}`),
+    list: (filters: Filters = {}) => apiClient.get<ListResponse<T>>(`${base}${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
     create: (body: object) => apiClient.post<T>(base, body),
     update: (id: Id, body: object) => apiClient.patch<T>(`${base}${apiPath`/${id}`}`, body),
     remove: (id: Id) => apiClient.delete<unknown>(`${base}${apiPath`/${id}`}`),
@@ -371,12 +371,12 @@ export const cropsApi = crud<Crop>("/agricultura/culturi");
 
 export const cropCampaignsApi = {
   ...crud<CropCycle>("/agricultura/campanii"),
-  detail: (id: Id) => apiClient.get<CropCycleDetail>(apiPath`/agricultura/campanii/${id}/detaliu`),
+  detail: (id: Id) => apiClient.get<CropCycleDetail>(apiPath`/agricultura/campanii/${id}/detaliu`, { expect: { object: ["cycle", "labor_fuel_cost", "inputs_cost", "total_cost"] } }),
 };
 
 export const fieldWorksApi = {
   ...crud<FieldOperation>("/agricultura/lucrari"),
-  detail: (id: Id) => apiClient.get<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}`),
+  detail: (id: Id) => apiClient.get<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}`, { expect: { object: ["inputs_cost", "inputs", "id", "parcel_id"] } }),
   addInput: (id: Id, inputId: Id, quantity: number) =>
     apiClient.post<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri`, { agri_input_id: inputId, quantity }),
   removeInput: (id: Id, lineId: Id) => apiClient.delete<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri/${lineId}`),
@@ -388,7 +388,7 @@ export const agriInputsApi = {
   receive: (id: Id, receipt: InputReceipt) => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/receptie`, receipt),
   writeoff: (id: Id, quantity: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/casare`, { quantity, note }),
   journal: (id: Id, filters: { limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<InputMovement>>(`${apiPath`/agricultura/inputuri/${id}/jurnal`}${buildQueryString(filters)}`),
+    apiClient.get<ListResponse<InputMovement>>(`${apiPath`/agricultura/inputuri/${id}/jurnal`}${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
 };
 
 export const agriMachineryApi = crud<AgriMachine>("/agricultura/utilaje");
@@ -403,27 +403,27 @@ export const sensorsApi = {
 const year = (season: number | null | undefined) => buildQueryString({ season_year: season });
 
 export const agriReportsApi = {
-  dashboard: () => apiClient.get<AgriDashboardSummary>("/agricultura/rapoarte/dashboard"),
-  cycleCosts: (season?: number | null) => apiClient.get<CycleCostRow[]>(`/agricultura/rapoarte/costuri-campanii${year(season)}`),
-  inputsByParcel: (season?: number | null) => apiClient.get<InputsByParcelRow[]>(`/agricultura/rapoarte/inputuri-pe-parcela${year(season)}`),
-  treatmentRegister: (season?: number | null) => apiClient.get<TreatmentRecord[]>(`/agricultura/rapoarte/registru-tratamente${year(season)}`),
-  npkByParcel: (season?: number | null) => apiClient.get<NpkRow[]>(`/agricultura/rapoarte/npk-pe-parcela${year(season)}`),
+  dashboard: () => apiClient.get<AgriDashboardSummary>("/agricultura/rapoarte/dashboard", { expect: { object: ["parcels_count", "total_area_ha", "active_cycles", "operations_planned"] } }),
+  cycleCosts: (season?: number | null) => apiClient.get<CycleCostRow[]>(`/agricultura/rapoarte/costuri-campanii${year(season)}`, { expect: "list" }),
+  inputsByParcel: (season?: number | null) => apiClient.get<InputsByParcelRow[]>(`/agricultura/rapoarte/inputuri-pe-parcela${year(season)}`, { expect: "list" }),
+  treatmentRegister: (season?: number | null) => apiClient.get<TreatmentRecord[]>(`/agricultura/rapoarte/registru-tratamente${year(season)}`, { expect: "list" }),
+  npkByParcel: (season?: number | null) => apiClient.get<NpkRow[]>(`/agricultura/rapoarte/npk-pe-parcela${year(season)}`, { expect: "list" }),
 };
 
 export const weatherApi = {
-  forecast: (parcelId: Id) => apiClient.get<WeatherForecast>(`/agricultura/meteo/prognoza${buildQueryString({ parcel_id: parcelId })}`),
-  alerts: () => apiClient.get<FarmAlerts[]>("/agricultura/meteo/alerte"),
+  forecast: (parcelId: Id) => apiClient.get<WeatherForecast>(`/agricultura/meteo/prognoza${buildQueryString({ parcel_id: parcelId })}`, { expect: { object: ["alerts", "days"] } }),
+  alerts: () => apiClient.get<FarmAlerts[]>("/agricultura/meteo/alerte", { expect: "list" }),
 };
 
 export const satelliteApi = {
-  status: () => apiClient.get<{ configured: boolean }>("/agricultura/satelit/status"),
+  status: () => apiClient.get<{ configured: boolean }>("/agricultura/satelit/status", { expect: { object: ["configured"] } }),
   series: (parcelId: Id, index: string, months: number) =>
-    apiClient.get<IndexSeries>(`/agricultura/satelit/serie${buildQueryString({ parcel_id: parcelId, index, months })}`),
+    apiClient.get<IndexSeries>(`/agricultura/satelit/serie${buildQueryString({ parcel_id: parcelId, index, months })}`, { expect: { object: ["parcel_name", "points"] } }),
 };
 
 export const agriLotsApi = {
   ...crud<HarvestLot>("/agricultura/loturi"),
-  passport: (id: Id) => apiClient.get<ProductPassport>(apiPath`/agricultura/loturi/${id}/pasaport`),
+  passport: (id: Id) => apiClient.get<ProductPassport>(apiPath`/agricultura/loturi/${id}/pasaport`, { expect: { object: ["crop_name", "variety", "lot_code", "company_name"] } }),
 };
 
 /** The public passport: no session, no header at all. */
@@ -434,7 +434,7 @@ export async function fetchTraceabilityPassport(token: string): Promise<ProductP
 }
 
 export const agriMapApi = {
-  overlays: () => apiClient.get<{ overlays: MapOverlay[] }>("/agricultura/harta/overlay"),
+  overlays: () => apiClient.get<{ overlays: MapOverlay[] }>("/agricultura/harta/overlay", { expect: { object: ["overlays"] } }),
   addOverlay: (overlay: Omit<MapOverlay, "id">) => apiClient.post<MapOverlay>("/agricultura/harta/overlay", overlay),
   removeOverlay: (id: Id) => apiClient.delete<unknown>(apiPath`/agricultura/harta/overlay/${id}`),
 };

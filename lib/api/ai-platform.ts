@@ -32,11 +32,11 @@ export const aiStatusQueryKey = ["ai-status"] as const;
 export const aiBillingQueryKey = ["ai-billing"] as const;
 
 export const aiPlatformApi = {
-  getStatus: () => apiClient.get<AiPlatformStatus>("/integrations/ai-platforma/status"),
+  getStatus: () => apiClient.get<AiPlatformStatus>("/integrations/ai-platforma/status", { expect: { object: ["available", "enabled", "can_manage", "current_model_id"] } }),
   toggle: (enabled: boolean) => apiClient.post<unknown>("/integrations/ai-platforma/toggle", { enabled }),
   setModel: (id: string) => apiClient.post<unknown>("/integrations/ai-platforma/model", { model_id: id }),
   setAllowedModels: (ids: string[]) => apiClient.post<unknown>("/integrations/ai-platforma/allowed-models", { model_ids: ids }),
-  getBilling: () => apiClient.get<AiPlatformBilling>("/integrations/ai-platforma/billing"),
+  getBilling: () => apiClient.get<AiPlatformBilling>("/integrations/ai-platforma/billing", { expect: { object: ["is_platform", "balance_cents", "balance_count", "currency"] } }),
   setThreshold: (cents: number) => apiClient.post<unknown>("/integrations/ai-platforma/threshold", { threshold_cents: cents }),
   payNow: () => apiClient.post<{ message?: string }>("/integrations/ai-platforma/pay-now", {}),
 };

@@ -15,12 +15,29 @@ export function isJsonObject(value: unknown): value is Record<string, unknown> {
 }
 
 /**
- * The answer of a read that promises one object (a settings form's stored values): `null`, a list,
- * a text or nothing is a failed read, never "nothing stored". Use it as `.then(objectAnswer(path))`.
+ * What a read promises: `"list"`, a JSON list; `{ object: [...] }`, one record or settings object
+ * holding at least one of the fields its screen reads; `"object"`, a JSON object of any keys
+ * (a map by code). `orNull` lets a read say "nothing stored" with `null` where its service does.
  */
-export function objectAnswer<T extends object>(what: string): (answer: unknown) => T {
-  return (answer) => {
-    if (!isJsonObject(answer)) throw malformedAnswer(what);
-    return answer as T;
-  };
+export type AnswerShape = "list" | "object" | { object: readonly string[]; orNull?: boolean };
+
+/** Why the answer does not keep the promise, or null when it does. */
+export function shapeFault(answer: unknown, shape: AnswerShape): string | null {
+  if (shape === "list") return Array.isArray(answer) ? null : "not a list";
+  if (shape !== "object" && shape.orNull && answer === null) return null;
+  if (!isJsonObject(answer)) return "not an object";
+  if (shape === "object") return null;
+  // Own fields only: `{"__proto__": {...}}` holds none of a record's fields.
+  return shape.object.some((field) => Object.prototype.hasOwnProperty.call(answer, field)) ? null : "none of its fields";
+}
+
+/** The answer when it keeps the promise; else the failed read every screen already shows. */
+export function checkedAnswer<T>(answer: unknown, shape: AnswerShape, what: string): T {
+  const fault = shapeFault(answer, shape);
+  if (fault) {
+    // A service answering the wrong shape is a fault of its own: say where, for whoever looks.
+    console.error(`Unexpected answer from ${what}: ${fault}.`);
+    throw malformedAnswer(what);
+  }
+  return answer as T;
 }

@@ -66,5 +66,5 @@ export const assistantApi = {
   },
   ask: (question: string, context?: unknown) =>
     apiClient.post<AssistantHelpAnswer>("/assistant/ask", { question, context }, { queueOffline: false, changesData: false }),
-  status: () => apiClient.get<Record<string, unknown>>("/assistant/status"),
+  status: () => apiClient.get<Record<string, unknown>>("/assistant/status", { expect: "object" }),
 };

@@ -110,7 +110,7 @@ export const authApi = {
   emailChangeStart: (newEmail: string) => apiClient.post<EmailChangeStart>("/auth/email-change/start", { new_email: newEmail }),
   emailChangeConfirm: (emailCode: string, smsCode = "") =>
     apiClient.post("/auth/email-change/confirm", { email_code: emailCode, sms_code: smsCode }),
-  sessions: () => apiClient.get<SessionDevice[]>("/auth/sessions"),
+  sessions: () => apiClient.get<SessionDevice[]>("/auth/sessions", { expect: "list" }),
   revokeSession: (id: number | string) => apiClient.post(apiPath`/auth/sessions/${id}/revoke`, {}),
   restoreSession: (id: number | string) => apiClient.post(apiPath`/auth/sessions/${id}/restore`, {}),
   updateSession: (id: number | string, remember: boolean) => apiClient.patch(apiPath`/auth/sessions/${id}`, { remember }),

@@ -24,9 +24,9 @@ export interface CurrentCompany {
 export type DefaultSigningMethod = "ades" | "upload" | "asset" | "draw";
 
 export const companiesApi = {
-  getCurrent: () => apiClient.get<CurrentCompany>("/companies/current"),
+  getCurrent: () => apiClient.get<CurrentCompany>("/companies/current", { expect: { object: ["name"] } }),
   /** The same read under the account page's earlier name. */
-  current: () => apiClient.get<CurrentCompany>("/companies/current"),
+  current: () => apiClient.get<CurrentCompany>("/companies/current", { expect: { object: ["name"] } }),
   updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body, { showsOnRead: true }),
   ...companySettingsCalls,
 };

@@ -30,5 +30,5 @@ export const companyLookupApi = {
   lookup: (cui: string, force = false, country = "RO") =>
     apiClient.post<CompanyLookupResult>("/cui/lookup", { cui, force, country }, { changesData: false }),
   /** Register search by name or tax id (customer dialog). */
-  search: (q: string) => apiClient.get<CompanyLookupResult[]>(`/cui/search?q=${encodeURIComponent(q)}`),
+  search: (q: string) => apiClient.get<CompanyLookupResult[]>(`/cui/search?q=${encodeURIComponent(q)}`, { expect: "list" }),
 };

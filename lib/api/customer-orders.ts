@@ -37,10 +37,10 @@ export interface StockReservation {
 }
 
 export const customerOrdersApi = {
-  list: (status?: string) => apiClient.get<CustomerOrder[]>(`/comenzi-clienti${buildQueryString({ status })}`),
+  list: (status?: string) => apiClient.get<CustomerOrder[]>(`/comenzi-clienti${buildQueryString({ status })}`, { expect: "list" }),
   create: (body: CustomerOrderCreate) => apiClient.post<CustomerOrder>("/comenzi-clienti", body),
   setStatus: (id: number | string, status: string) =>
     apiClient.post<CustomerOrder>(apiPath`/comenzi-clienti/${id}/status` + buildQueryString({ status })),
   toInvoice: (id: number | string) => apiClient.post<{ invoice_id: number; invoice_number?: string }>(apiPath`/comenzi-clienti/${id}/factureaza`),
-  reservations: () => apiClient.get<StockReservation[]>("/comenzi-clienti/rezervari"),
+  reservations: () => apiClient.get<StockReservation[]>("/comenzi-clienti/rezervari", { expect: "list" }),
 };

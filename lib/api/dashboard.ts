@@ -33,6 +33,6 @@ export interface DashboardTimelinePoint {
 }
 
 export const dashboardApi = {
-  summary: (period = "today") => apiClient.get<DashboardSummary>(`/dashboard/summary${buildQueryString({ period })}`),
-  timeline: (months = 12) => apiClient.get<DashboardTimelinePoint[]>(`/dashboard/timeline${buildQueryString({ months })}`),
+  summary: (period = "today") => apiClient.get<DashboardSummary>(`/dashboard/summary${buildQueryString({ period })}`, { expect: { object: ["invoices_this_month_total", "invoices_prev_total", "expenses_this_month_total", "expenses_prev_total"] } }),
+  timeline: (months = 12) => apiClient.get<DashboardTimelinePoint[]>(`/dashboard/timeline${buildQueryString({ months })}`, { expect: "list" }),
 };

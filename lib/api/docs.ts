@@ -11,8 +11,8 @@ export interface DocOverride extends HelpOverride {
 
 export const docsApi = {
   /** The published overrides every client applies; no session needed. */
-  overrides: () => apiClient.get<HelpOverride[]>("/docs/overrides"),
-  adminList: () => apiClient.get<DocOverride[]>("/admin/docs/overrides"),
+  overrides: () => apiClient.get<HelpOverride[]>("/docs/overrides", { expect: "list" }),
+  adminList: () => apiClient.get<DocOverride[]>("/admin/docs/overrides", { expect: "list" }),
   upsert: (override: { route: string; title: string; summary: string; blocks: HelpBlock[] }) =>
     apiClient.post<DocOverride>("/admin/docs/override", { ...override, published: true }),
   remove: (route: string) => apiClient.delete<void>(`/admin/docs/override?route=${encodeURIComponent(route)}`),

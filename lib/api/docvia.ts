@@ -2,7 +2,7 @@ import { AnswerShapeError, readDocviaDocuments, readDocviaLink, readDocviaLinks 
 import { builtFileName } from "@/lib/documents/file-name";
 import { dispositionFilename } from "@/lib/documents/document-kind";
 import { getApiBase } from "./api-base";
-import { ApiError } from "./api-error";
+import { malformedAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 import { downloadAuthenticatedFile, getBlob } from "./downloads";
 import { apiPath, buildQueryString } from "./url";
@@ -27,7 +27,7 @@ function checked<T>(read: (value: unknown) => T, value: unknown): T {
   try {
     return read(value);
   } catch (error) {
-    if (error instanceof AnswerShapeError) throw new ApiError(0, "invalid_answer", "Răspuns neașteptat de la server.");
+    if (error instanceof AnswerShapeError) throw malformedAnswer("Docvia");
     throw error;
   }
 }
@@ -77,7 +77,7 @@ const withSession = (s: string | null) => (s ? s : undefined);
 
 /** The accountant's side: no sign-in, the link's token and the tab's session. */
 export const docviaPublicApi = {
-  meta: (token: string) => apiClient.get<DocviaMeta>(publicPath(token), { skipAuth: true }),
+  meta: (token: string) => apiClient.get<DocviaMeta>(publicPath(token), { expect: { object: ["company_name", "label", "allowed_categories", "protection"] }, skipAuth: true }),
   sendOtp: (token: string) => apiClient.post<unknown>(`${publicPath(token)}/otp/send`, {}, { skipAuth: true }),
   verify: (token: string, password: string, code: string) => apiClient.post<{ session: string }>(`${publicPath(token)}/verify`, { password, code }, { skipAuth: true }),
   documents: async (token: string, s: string | null, from: string, to: string, categories?: readonly string[]) =>

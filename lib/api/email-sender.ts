@@ -1,4 +1,3 @@
-import { objectAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 
 /** The name shown as sender on e-mails and SMS; empty means the company's name. */
@@ -10,6 +9,6 @@ export interface EmailSender {
 export const emailSenderQueryKey = ["email-sender"] as const;
 
 export const emailSenderApi = {
-  get: () => apiClient.get("/notificari/email-sender").then(objectAnswer<EmailSender>("/notificari/email-sender")),
+  get: () => apiClient.get<EmailSender>("/notificari/email-sender", { expect: { object: ["from_name"] } }),
   save: (name: string) => apiClient.post<EmailSender>("/notificari/email-sender", { from_name: name }, { showsOnRead: true }),
 };

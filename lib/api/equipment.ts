@@ -97,7 +97,7 @@ export function isAssigned(item: EquipmentItem): boolean {
 
 export const equipmentApi = {
   list: (params: { status?: string | null; employee_id?: number | null; [key: string]: string | number | boolean | null | undefined } = {}) =>
-    apiClient.get<EquipmentItem[]>(`/echipament${truthyQuery(params)}`),
+    apiClient.get<EquipmentItem[]>(`/echipament${truthyQuery(params)}`, { expect: "list" }),
   create: (body: { name: string; code: string; category: string }) => apiClient.post<EquipmentItem>("/echipament", body),
   update: (id: number, body: Partial<EquipmentItem>) => apiClient.patch<EquipmentItem>(apiPath`/echipament/${id}`, body),
   remove: (id: number) => apiClient.delete<unknown>(apiPath`/echipament/${id}`),
@@ -110,7 +110,7 @@ export const collaboratorsApi = {
     const parts: string[] = [];
     if (params.q) parts.push(`q=${encodeURIComponent(params.q)}`);
     if (params.active !== undefined && params.active !== null) parts.push(`active=${params.active ? "true" : "false"}`);
-    return apiClient.get<Collaborator[]>(`/colaboratori${parts.length ? `?${parts.join("&")}` : ""}`);
+    return apiClient.get<Collaborator[]>(`/colaboratori${parts.length ? `?${parts.join("&")}` : ""}`, { expect: "list" });
   },
   create: (body: CollaboratorWrite) => apiClient.post<Collaborator>("/colaboratori", body),
   update: (id: number, body: CollaboratorWrite) => apiClient.patch<Collaborator>(apiPath`/colaboratori/${id}`, body),
@@ -118,8 +118,8 @@ export const collaboratorsApi = {
 };
 
 export const projectResourcesApi = {
-  equipment: (projectId: number | string) => apiClient.get<EquipmentItem[]>(apiPath`/proiecte/${projectId}/echipament`),
-  collaborators: (projectId: number | string) => apiClient.get<ProjectCollaborator[]>(apiPath`/proiecte/${projectId}/colaboratori`),
+  equipment: (projectId: number | string) => apiClient.get<EquipmentItem[]>(apiPath`/proiecte/${projectId}/echipament`, { expect: "list" }),
+  collaborators: (projectId: number | string) => apiClient.get<ProjectCollaborator[]>(apiPath`/proiecte/${projectId}/colaboratori`, { expect: "list" }),
   addCollaborator: (projectId: number | string, collaboratorId: number, role = "") =>
     apiClient.post<unknown>(apiPath`/proiecte/${projectId}/colaboratori`, { collaborator_id: collaboratorId, role }),
   removeCollaborator: (projectId: number | string, collaboratorId: number) =>

@@ -86,7 +86,7 @@ export interface MarkPaidOptions {
 
 export const expensesApi = {
   list: (filters: { q?: string; category?: string; limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<Expense>>(`/cheltuieli${buildQueryString(filters)}`),
+    apiClient.get<ListResponse<Expense>>(`/cheltuieli${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   create: (body: ExpenseWrite | PhotoExpenseWrite) => apiClient.post<Expense>("/cheltuieli", body),
   update: (id: number, body: ExpenseWrite) => apiClient.patch<Expense>(apiPath`/cheltuieli/${id}`, body),
   cancel: (id: number) => apiClient.delete<unknown>(apiPath`/cheltuieli/${id}`),
@@ -99,6 +99,6 @@ export const expensesApi = {
     }),
   uploadProof: (id: number, file: UploadFile) => apiClient.post<Expense>(apiPath`/cheltuieli/${id}/document`, buildUploadForm(file)),
   openProof: (id: number, name: string) => downloadAuthenticatedFile(apiPath`/cheltuieli/${id}/document`, { download: true, filename: name }),
-  subscriptions: () => apiClient.get<Expense[]>("/cheltuieli/abonamente"),
+  subscriptions: () => apiClient.get<Expense[]>("/cheltuieli/abonamente", { expect: "list" }),
   generateRecurring: () => apiClient.post<unknown>("/cheltuieli/genereaza-recurente"),
 };

@@ -11,5 +11,5 @@ export interface VehiclePosition {
 }
 
 export const fleetLiveApi = {
-  live: () => apiClient.get<VehiclePosition[]>("/transport/flota/live"),
+  live: () => apiClient.get<VehiclePosition[]>("/transport/flota/live", { expect: "list" }),
 };

@@ -55,15 +55,15 @@ export interface ExternalFreightOffer {
 }
 
 export const freightExchangesApi = {
-  listIntegrations: () => apiClient.get<FreightExchange[]>("/transport/burse/integrari"),
+  listIntegrations: () => apiClient.get<FreightExchange[]>("/transport/burse/integrari", { expect: "list" }),
   connect: (provider: string, credentials: Record<string, string>) =>
     apiClient.post<unknown>(apiPath`/transport/burse/integrari/${provider}/conecteaza`, { credentials }),
   disconnect: (provider: string) => apiClient.delete<unknown>(apiPath`/transport/burse/integrari/${provider}`),
-  listOffers: (status?: string) => apiClient.get<FreightOffer[]>(`/transport/burse/oferte${buildQueryString({ status })}`),
+  listOffers: (status?: string) => apiClient.get<FreightOffer[]>(`/transport/burse/oferte${buildQueryString({ status })}`, { expect: "list" }),
   createOffer: (offer: FreightOfferCreate) => apiClient.post<FreightOffer>("/transport/burse/oferte", offer),
   publishOffer: (id: number, providers: string[] = []) => apiClient.post<FreightOffer>(apiPath`/transport/burse/oferte/${id}/publica`, { providers }),
   withdrawOffer: (id: number) => apiClient.post<FreightOffer>(apiPath`/transport/burse/oferte/${id}/retrage`, {}),
   deleteOffer: (id: number) => apiClient.delete<unknown>(apiPath`/transport/burse/oferte/${id}`),
   listExternal: (originCountry?: string) =>
-    apiClient.get<ExternalFreightOffer[]>(`/transport/burse/externe${buildQueryString({ origin_country: originCountry })}`),
+    apiClient.get<ExternalFreightOffer[]>(`/transport/burse/externe${buildQueryString({ origin_country: originCountry })}`, { expect: "list" }),
 };

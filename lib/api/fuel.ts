@@ -56,15 +56,15 @@ export interface FuelTxnFilters {
 const BASE = "/transport/combustibil";
 
 export const fuelApi = {
-  listCards: (activeOnly = false) => apiClient.get<FuelCard[]>(`${BASE}/carduri${activeOnly ? "?active_only=true" : ""}`),
+  listCards: (activeOnly = false) => apiClient.get<FuelCard[]>(`${BASE}/carduri${activeOnly ? "?active_only=true" : ""}`, { expect: "list" }),
   createCard: (body: { provider: string; card_number: string; vehicle_id?: number }) => apiClient.post<FuelCard>(`${BASE}/carduri`, body),
   updateCard: (id: number, fields: Partial<FuelCard>) => apiClient.patch<FuelCard>(apiPath`/transport/combustibil/carduri/${id}`, fields),
   deleteCard: (id: number) => apiClient.delete<unknown>(apiPath`/transport/combustibil/carduri/${id}`),
   listTxns: (filters: FuelTxnFilters = {}) =>
-    apiClient.get<FuelTransaction[]>(`${BASE}/tranzactii${buildQueryString({ ...filters, suspect_only: filters.suspect_only ? "true" : undefined })}`),
+    apiClient.get<FuelTransaction[]>(`${BASE}/tranzactii${buildQueryString({ ...filters, suspect_only: filters.suspect_only ? "true" : undefined })}`, { expect: "list" }),
   importCsv: (content: string, profile = "generic") => apiClient.post<FuelImportResult>(`${BASE}/import`, { content, profile }),
-  consumption: (from: string, to: string) => apiClient.get<{ rows: ConsumptionRow[] }>(`${BASE}/rapoarte/consum${buildQueryString({ date_from: from, date_to: to })}`),
-  excise: (from: string, to: string) => apiClient.get<ExciseReport>(`${BASE}/rapoarte/acciza${buildQueryString({ date_from: from, date_to: to })}`),
-  listExciseRates: () => apiClient.get<unknown[]>(`${BASE}/acciza/rate`),
+  consumption: (from: string, to: string) => apiClient.get<{ rows: ConsumptionRow[] }>(`${BASE}/rapoarte/consum${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows"] } }),
+  excise: (from: string, to: string) => apiClient.get<ExciseReport>(`${BASE}/rapoarte/acciza${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["lines"] } }),
+  listExciseRates: () => apiClient.get<unknown[]>(`${BASE}/acciza/rate`, { expect: "list" }),
   seedExciseRates: () => apiClient.post<{ created: number }>(`${BASE}/acciza/seed`),
 };

@@ -22,7 +22,8 @@ async function sent(call: () => Promise<unknown>): Promise<string> {
       return HttpResponse.json([]);
     }),
   );
-  await call();
+  // Only what was sent counts here: a read whose answer is not a list fails once it is sent.
+  await call().catch(() => undefined);
   return seen;
 }
 

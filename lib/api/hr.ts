@@ -361,25 +361,25 @@ const saveAs = (path: string, filename: string, init: { method?: string; body?: 
 export const hrApi = {
   employees: {
     list: (params: { q?: string | null; active_only?: boolean | null } = {}) =>
-      apiClient.get<Employee[]>(`/hr/angajati${buildQueryString(params)}`),
+      apiClient.get<Employee[]>(`/hr/angajati${buildQueryString(params)}`, { expect: "list" }),
     create: (body: EmployeeWrite) => apiClient.post<Employee>("/hr/angajati", body),
     update: (id: number, body: Partial<EmployeeWrite>) => apiClient.patch<Employee>(apiPath`/hr/angajati/${id}`, body),
     deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/hr/angajati/${id}`),
-    companyUsers: () => apiClient.get<CompanyUser[]>("/hr/angajati/utilizatori"),
+    companyUsers: () => apiClient.get<CompanyUser[]>("/hr/angajati/utilizatori", { expect: "list" }),
     /** Null unlinks. */
     linkUser: (id: number, userId: number | null) => apiClient.post<unknown>(apiPath`/hr/angajati/${id}/asociaza-user`, { user_id: userId }),
   },
   contracts: {
-    list: (params: { employee_id?: number | null } = {}) => apiClient.get<EmploymentContract[]>(`/hr/contracte${buildQueryString(params)}`),
+    list: (params: { employee_id?: number | null } = {}) => apiClient.get<EmploymentContract[]>(`/hr/contracte${buildQueryString(params)}`, { expect: "list" }),
     create: (body: ContractWrite) => apiClient.post<EmploymentContract>("/hr/contracte", body),
     update: (id: number, body: Partial<ContractWrite>) => apiClient.patch<EmploymentContract>(apiPath`/hr/contracte/${id}`, body),
   },
   documents: {
-    list: (employeeId: number) => apiClient.get<EmployeeDocument[]>(apiPath`/hr/angajati/${employeeId}/documente`),
+    list: (employeeId: number) => apiClient.get<EmployeeDocument[]>(apiPath`/hr/angajati/${employeeId}/documente`, { expect: "list" }),
     add: (employeeId: number, body: EmployeeDocumentWrite) => apiClient.post<EmployeeDocument>(apiPath`/hr/angajati/${employeeId}/documente`, body),
     remove: (employeeId: number, documentId: number) => apiClient.delete<unknown>(apiPath`/hr/angajati/${employeeId}/documente/${documentId}`),
   },
-  alerts: (days = 30) => apiClient.get<HrAlert[]>(`/hr/alerte${buildQueryString({ days })}`),
+  alerts: (days = 30) => apiClient.get<HrAlert[]>(`/hr/alerte${buildQueryString({ days })}`, { expect: "list" }),
   generated: {
     employeeCertificate: (employeeId: number, query: CertificateQuery = {}) =>
       saveAs(apiPath`/hr/documente/angajat/${employeeId}/adeverinta` + buildQueryString(query), builtFileName`Adeverinta-${employeeId}.pdf`),
@@ -387,39 +387,39 @@ export const hrApi = {
       saveAs(apiPath`/hr/documente/contract/${contractId}/act-aditional`, builtFileName`Act-aditional-${contractId}.pdf`, { method: "POST", body }),
   },
   departments: {
-    list: () => apiClient.get<Department[]>("/hr/departamente"),
+    list: () => apiClient.get<Department[]>("/hr/departamente", { expect: "list" }),
     create: (body: { name: string; code: string }) => apiClient.post<Department>("/hr/departamente", body),
     update: (id: number, body: { name: string; manager_id: number | null }) => apiClient.patch<Department>(apiPath`/hr/departamente/${id}`, body),
     remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/departamente/${id}`),
   },
   positions: {
-    list: () => apiClient.get<Position[]>("/hr/posturi"),
+    list: () => apiClient.get<Position[]>("/hr/posturi", { expect: "list" }),
     create: (body: { name: string; cor_code: string }) => apiClient.post<Position>("/hr/posturi", body),
     remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/posturi/${id}`),
   },
   timesheets: {
-    list: (params: { year: number; month: number }) => apiClient.get<TimesheetRow[]>(`/hr/pontaj${buildQueryString(params)}`),
+    list: (params: { year: number; month: number }) => apiClient.get<TimesheetRow[]>(`/hr/pontaj${buildQueryString(params)}`, { expect: "list" }),
     upsert: (body: TimesheetWrite) => apiClient.post<unknown>("/hr/pontaj", body),
   },
   leaves: {
-    list: (params: { status?: string | null } = {}) => apiClient.get<LeaveRequest[]>(`/hr/concedii${buildQueryString(params)}`),
+    list: (params: { status?: string | null } = {}) => apiClient.get<LeaveRequest[]>(`/hr/concedii${buildQueryString(params)}`, { expect: "list" }),
     create: (body: LeaveWrite) => apiClient.post<LeaveRequest>("/hr/concedii", body),
     decide: (id: number, approve: boolean) => apiClient.post<unknown>(apiPath`/hr/concedii/${id}/decizie` + buildQueryString({ approve }), {}),
     remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/concedii/${id}`),
     medicalCentralizer: (year: number, month: number) =>
-      apiClient.get<MedicalLeaveSummary>(`/hr/concedii/centralizator-medical${buildQueryString({ year, month })}`),
+      apiClient.get<MedicalLeaveSummary>(`/hr/concedii/centralizator-medical${buildQueryString({ year, month })}`, { expect: { object: ["total_certificates", "total_days", "groups", "entries"] } }),
   },
   payroll: {
-    list: (params: { year: number; month: number }) => apiClient.get<PayrollRow[]>(`/hr/salarizare${buildQueryString(params)}`),
+    list: (params: { year: number; month: number }) => apiClient.get<PayrollRow[]>(`/hr/salarizare${buildQueryString(params)}`, { expect: "list" }),
     run: (body: { year: number; month: number }) => apiClient.post<PayrollRow[]>("/hr/salarizare/run", body),
     payslipDownload: (id: number) => saveAs(apiPath`/hr/salarizare/${id}/payslip`, builtFileName`fluturas-${id}.pdf`),
   },
   revisal: {
-    list: () => apiClient.get<RegistryRow[]>("/hr/revisal"),
+    list: () => apiClient.get<RegistryRow[]>("/hr/revisal", { expect: "list" }),
     markTransmitted: (contractId: number) => apiClient.post<unknown>(apiPath`/hr/revisal/${contractId}/transmis`, {}),
   },
   reges: {
-    getConfig: () => apiClient.get<RegesConfig>("/hr/reges/config"),
+    getConfig: () => apiClient.get<RegesConfig>("/hr/reges/config", { expect: { object: ["username", "author_id", "token_url", "environment"] } }),
     saveConfig: (body: RegesConfigWrite) => apiClient.post<RegesConfig>("/hr/reges/config", body),
     test: () => apiClient.post<unknown>("/hr/reges/test", {}, { queueOffline: false }),
     preview: (contractId: number) => apiClient.get<unknown>(apiPath`/hr/reges/contract/${contractId}/preview`),
@@ -427,12 +427,12 @@ export const hrApi = {
   },
   selfService: {
     /** 409 when the user is linked to no employee. */
-    profile: () => apiClient.get<OwnProfile>("/hr/eu/profil"),
-    payslips: () => apiClient.get<OwnPayslip[]>("/hr/eu/fluturasi"),
+    profile: () => apiClient.get<OwnProfile>("/hr/eu/profil", { expect: { object: ["full_name", "position", "department", "has_active_contract"] } }),
+    payslips: () => apiClient.get<OwnPayslip[]>("/hr/eu/fluturasi", { expect: "list" }),
     payslipDownload: (slip: Pick<OwnPayslip, "id" | "year" | "month">) => saveAs(apiPath`/hr/eu/fluturasi/${slip.id}/pdf`, ownPayslipFileName(slip)),
-    leaves: () => apiClient.get<OwnLeaveRequest[]>("/hr/eu/concedii"),
+    leaves: () => apiClient.get<OwnLeaveRequest[]>("/hr/eu/concedii", { expect: "list" }),
     requestLeave: (body: { leave_type: string; start_date: string; end_date: string; reason?: string }) =>
       apiClient.post<OwnLeaveRequest>("/hr/eu/concedii", body),
-    documents: () => apiClient.get<OwnDocument[]>("/hr/eu/documente"),
+    documents: () => apiClient.get<OwnDocument[]>("/hr/eu/documente", { expect: "list" }),
   },
 };

@@ -106,13 +106,13 @@ export const invoiceTemplatesQueryKey = ["invoice-templates"] as const;
 export const invoiceTemplateDemoQueryKey = (id: string) => ["invoice-template-demo", id] as const;
 
 export const invoicesApi = {
-  get: (id: number | string) => apiClient.get<Invoice>(apiPath`/facturi/${id}`),
+  get: (id: number | string) => apiClient.get<Invoice>(apiPath`/facturi/${id}`, { expect: { object: ["id", "document_type", "series_id", "document_number"] } }),
   create: (body: InvoiceCreate) => apiClient.post<Invoice>("/facturi", body),
   update: (id: number | string, body: InvoiceUpdate) => apiClient.patch<Invoice>(apiPath`/facturi/${id}`, body),
   replaceItems: (id: number | string, items: InvoiceItem[], discount: number) =>
     apiClient.put<Invoice>(apiPath`/facturi/${id}/items`, { items, discount_amount: discount }),
-  itemsHistory: (q?: string) => apiClient.get<ItemHistoryEntry[]>(`/facturi/items-history${buildQueryString({ q })}`),
-  listReceipts: (id: number | string) => apiClient.get<InvoiceReceipts>(apiPath`/facturi/${id}/receipts`),
+  itemsHistory: (q?: string) => apiClient.get<ItemHistoryEntry[]>(`/facturi/items-history${buildQueryString({ q })}`, { expect: "list" }),
+  listReceipts: (id: number | string) => apiClient.get<InvoiceReceipts>(apiPath`/facturi/${id}/receipts`, { expect: { object: ["receipts", "count"] } }),
   /** The service's HTML rendering of the document (optionally with its receipts, or in another template). */
   previewHtml: (id: number | string, options: { withReceipts?: boolean; template?: string } = {}) =>
     fetchAuthenticatedText(
@@ -122,12 +122,12 @@ export const invoicesApi = {
   /** The PDF path of a preview mode: the invoice, with its receipts, or the receipts alone. */
   pdfPath: (id: number | string, mode: "invoice" | "with_receipts" | "receipts" = "invoice") =>
     apiPath`/facturi/${id}/pdf` + (mode === "invoice" ? "" : `?mode=${mode}`),
-  listTemplates: () => apiClient.get<InvoiceTemplate[]>("/facturi/templates/list"),
+  listTemplates: () => apiClient.get<InvoiceTemplate[]>("/facturi/templates/list", { expect: "list" }),
   templateDemoHtml: (id: string) => fetchAuthenticatedText(`/facturi/templates/demo${buildQueryString({ template: id })}`),
   // The list and the invoice actions.
   list: (params: InvoiceListParams = {}) =>
     apiClient.get<ListResponse<Invoice>>(
-      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, client_id: params.client_id, limit: params.limit, offset: params.offset })}`,
+      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, client_id: params.client_id, limit: params.limit, offset: params.offset })}`, { expect: { object: ["items", "count"] } },
     ),
   /** Cancels; the number stays used. */
   cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}`),
@@ -142,7 +142,7 @@ export const invoicesApi = {
   storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }),
   /** `to` "" sends to the customer's own address. */
   sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/send-email`, { to }),
-  history: (id: number | string) => apiClient.get<InvoiceHistoryEntry[]>(apiPath`/facturi/${id}/istoric`),
+  history: (id: number | string) => apiClient.get<InvoiceHistoryEntry[]>(apiPath`/facturi/${id}/istoric`, { expect: "list" }),
 };
 
 export interface InvoiceListParams {

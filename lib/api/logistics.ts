@@ -31,6 +31,6 @@ export const logisticsApi = {
   receive: (body: LogisticsMove) => apiClient.post<unknown>("/logistica/receptie", body),
   deliver: (body: LogisticsMove) => apiClient.post<unknown>("/logistica/livrare", body),
   clientStock: (ownerId?: number | null, warehouseId?: number | null) =>
-    apiClient.get<OwnerStock[]>(`/logistica/stoc-clienti${buildQueryString({ owner_id: ownerId, warehouse_id: warehouseId })}`),
-  clientSummary: (warehouseId?: number | null) => apiClient.get<OwnerSummary[]>(`/logistica/sumar-clienti${buildQueryString({ warehouse_id: warehouseId })}`),
+    apiClient.get<OwnerStock[]>(`/logistica/stoc-clienti${buildQueryString({ owner_id: ownerId, warehouse_id: warehouseId })}`, { expect: "list" }),
+  clientSummary: (warehouseId?: number | null) => apiClient.get<OwnerSummary[]>(`/logistica/sumar-clienti${buildQueryString({ warehouse_id: warehouseId })}`, { expect: "list" }),
 };

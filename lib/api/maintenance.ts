@@ -80,13 +80,13 @@ export interface RecordCreate {
 }
 
 export const maintenanceApi = {
-  plans: (activeOnly = true) => apiClient.get<MaintenancePlan[]>(`/transport/mentenanta/planuri${buildQueryString({ active_only: activeOnly })}`),
-  due: () => apiClient.get<MaintenancePlan[]>("/transport/mentenanta/scadente"),
+  plans: (activeOnly = true) => apiClient.get<MaintenancePlan[]>(`/transport/mentenanta/planuri${buildQueryString({ active_only: activeOnly })}`, { expect: "list" }),
+  due: () => apiClient.get<MaintenancePlan[]>("/transport/mentenanta/scadente", { expect: "list" }),
   updatePlan: (id: number, fields: Partial<PlanCreate>) => apiClient.patch<MaintenancePlan>(apiPath`/transport/mentenanta/planuri/${id}`, fields),
   createPlan: (body: PlanCreate) => apiClient.post<MaintenancePlan>("/transport/mentenanta/planuri", body),
   deletePlan: (id: number) => apiClient.delete<unknown>(apiPath`/transport/mentenanta/planuri/${id}`),
   complete: (id: number, body: CompletionBody) => apiClient.post<MaintenanceRecord>(apiPath`/transport/mentenanta/planuri/${id}/efectuat`, body),
-  history: (vehicleId?: number) => apiClient.get<MaintenanceRecord[]>(`/transport/mentenanta/istoric${buildQueryString({ vehicle_id: vehicleId })}`),
+  history: (vehicleId?: number) => apiClient.get<MaintenanceRecord[]>(`/transport/mentenanta/istoric${buildQueryString({ vehicle_id: vehicleId })}`, { expect: "list" }),
   addRecord: (body: RecordCreate) => apiClient.post<MaintenanceRecord>("/transport/mentenanta/istoric", body),
-  spareParts: (warehouseId?: number, q?: string) => apiClient.get<SparePart[]>(`/transport/mentenanta/piese${buildQueryString({ warehouse_id: warehouseId, q })}`),
+  spareParts: (warehouseId?: number, q?: string) => apiClient.get<SparePart[]>(`/transport/mentenanta/piese${buildQueryString({ warehouse_id: warehouseId, q })}`, { expect: "list" }),
 };

@@ -53,14 +53,14 @@ export interface BankTransaction {
 export type StatementFormat = "csv" | "mt940";
 
 export const openBankingApi = {
-  getStatus: () => apiClient.get<OpenBankingStatus>("/integrations/open-banking/status"),
-  listInstitutions: () => apiClient.get<Institution[]>("/integrations/open-banking/institutions"),
+  getStatus: () => apiClient.get<OpenBankingStatus>("/integrations/open-banking/status", { expect: { object: ["configured", "connections"] } }),
+  listInstitutions: () => apiClient.get<Institution[]>("/integrations/open-banking/institutions", { expect: "list" }),
   connect: (institutionId: string) => apiClient.post<{ link?: string | null }>("/integrations/open-banking/connect", { institution_id: institutionId }),
   finalize: (code: string, state: string) => apiClient.post<OpenBankingStatus>("/integrations/open-banking/finalize", { code, state }),
   sync: () => apiClient.post<{ new_transactions: number; auto_matched: number }>("/integrations/open-banking/sync", {}),
   disconnect: (connectionId: number | string) => apiClient.delete<unknown>(apiPath`/integrations/open-banking/connections/${connectionId}`),
   listTransactions: ({ status, limit }: { status?: BankTransactionStatus | ""; limit?: number }) =>
-    apiClient.get<BankTransaction[]>(`/integrations/open-banking/transactions${buildQueryString({ status, limit })}`),
+    apiClient.get<BankTransaction[]>(`/integrations/open-banking/transactions${buildQueryString({ status, limit })}`, { expect: "list" }),
   matchTransaction: (id: number, invoiceId: number) =>
     apiClient.post<unknown>(apiPath`/integrations/open-banking/transactions/${id}/match`, { invoice_id: invoiceId }),
   ignoreTransaction: (id: number) => apiClient.post<unknown>(apiPath`/integrations/open-banking/transactions/${id}/ignore`, {}),

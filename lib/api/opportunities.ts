@@ -112,23 +112,23 @@ export interface OpportunityUpdate {
 }
 
 export const opportunitiesApi = {
-  list: (params: { limit?: number } = {}) => apiClient.get<ListResponse<Opportunity>>(`/oportunitati${buildQueryString(params)}`),
-  get: (id: number | string) => apiClient.get<Opportunity>(apiPath`/oportunitati/${id}`),
+  list: (params: { limit?: number } = {}) => apiClient.get<ListResponse<Opportunity>>(`/oportunitati${buildQueryString(params)}`, { expect: { object: ["items", "count"] } }),
+  get: (id: number | string) => apiClient.get<Opportunity>(apiPath`/oportunitati/${id}`, { expect: { object: ["id", "title", "estimated_value", "currency"] } }),
   create: (body: OpportunityCreate) => apiClient.post<Opportunity>("/oportunitati", body),
   update: (id: number | string, body: OpportunityUpdate) => apiClient.patch<Opportunity>(apiPath`/oportunitati/${id}`, body),
   updateStage: (id: number | string, stage: OpportunityStage) => apiClient.patch<Opportunity>(apiPath`/oportunitati/${id}/stage`, { stage }),
   remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/oportunitati/${id}`),
   convertToOffer: (id: number | string) => apiClient.post<{ offer_number: string; offer_id?: number }>(apiPath`/oportunitati/${id}/convert-to-offer`),
   startProject: (id: number | string) => apiClient.post<{ code: string; project_id: number }>(apiPath`/oportunitati/${id}/start-project`, {}),
-  comments: (id: number | string) => apiClient.get<OpportunityComment[]>(apiPath`/oportunitati/${id}/comentarii`),
+  comments: (id: number | string) => apiClient.get<OpportunityComment[]>(apiPath`/oportunitati/${id}/comentarii`, { expect: "list" }),
   addComment: (id: number | string, body: string) => apiClient.post<OpportunityComment>(apiPath`/oportunitati/${id}/comentarii`, { body }),
   deleteComment: (id: number | string, commentId: number | string) =>
     apiClient.delete<unknown>(apiPath`/oportunitati/${id}/comentarii/${commentId}`),
   addAssignee: (id: number | string, user_id: number) => apiClient.post<unknown>(apiPath`/oportunitati/${id}/assignees`, { user_id }),
   removeAssignee: (id: number | string, user_id: number) => apiClient.delete<unknown>(apiPath`/oportunitati/${id}/assignees/${user_id}`),
-  pipelineSummary: () => apiClient.get<PipelineStageSummary[]>("/oportunitati/pipeline-summary"),
-  metrics: () => apiClient.get<PipelineMetrics>("/oportunitati/metrics"),
-  health: () => apiClient.get<OpportunityHealth[]>("/oportunitati/health"),
-  getHealth: (id: number | string) => apiClient.get<OpportunityHealth>(apiPath`/oportunitati/${id}/health`),
+  pipelineSummary: () => apiClient.get<PipelineStageSummary[]>("/oportunitati/pipeline-summary", { expect: "list" }),
+  metrics: () => apiClient.get<PipelineMetrics>("/oportunitati/metrics", { expect: { object: ["open_value", "open_count", "weighted_value", "win_rate"] } }),
+  health: () => apiClient.get<OpportunityHealth[]>("/oportunitati/health", { expect: "list" }),
+  getHealth: (id: number | string) => apiClient.get<OpportunityHealth>(apiPath`/oportunitati/${id}/health`, { expect: { object: ["id", "score", "headline", "band"] } }),
   aiSummary: (id: number | string) => apiClient.post<{ text: string }>(apiPath`/oportunitati/${id}/ai-summary`, {}, { queueOffline: false }),
 };

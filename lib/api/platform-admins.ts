@@ -12,7 +12,7 @@ export interface PlatformAdmin {
 }
 
 export const platformAdminsApi = {
-  list: () => apiClient.get<PlatformAdmin[]>("/admin/platform-admins"),
+  list: () => apiClient.get<PlatformAdmin[]>("/admin/platform-admins", { expect: "list" }),
   grant: (email: string) => apiClient.post<{ email: string }>("/admin/platform-admins", { email: email.trim().toLowerCase() }),
   revoke: (id: number) => apiClient.delete<unknown>(`/admin/platform-admins/${pathSegment(String(id))}`),
   setSuperuser: (id: number, isSuperuser: boolean) =>

@@ -1,4 +1,3 @@
-import { objectAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 
 // The platform's own accounts with outside services. Secrets go in only; the
@@ -138,46 +137,46 @@ type Message = { message?: string };
 const once = { queueOffline: false } as const;
 
 export const platformRecaptchaApi = {
-  get: () => apiClient.get("/admin/recaptcha").then(objectAnswer<RecaptchaStatus>("/admin/recaptcha")),
+  get: () => apiClient.get<RecaptchaStatus>("/admin/recaptcha", { expect: { object: ["site_key", "min_score", "enabled", "use_enterprise", "project_id", "post_fail_min_score"] } }),
   save: (body: RecaptchaSave) => apiClient.post<unknown>("/admin/recaptcha", body),
 };
 
 export const platformStripeApi = {
-  get: () => apiClient.get("/admin/platform-stripe").then(objectAnswer<PlatformStripeStatus>("/admin/platform-stripe")),
+  get: () => apiClient.get<PlatformStripeStatus>("/admin/platform-stripe", { expect: { object: ["publishable_key", "is_active", "application_fee_percent"] } }),
   save: (body: PlatformStripeSave) => apiClient.post<Message>("/admin/platform-stripe", body),
   test: () => apiClient.post<Message>("/admin/platform-stripe/test", {}, once),
 };
 
 export const platformSmsApi = {
-  get: () => apiClient.get("/admin/platform-sms").then(objectAnswer<PlatformSmsStatus>("/admin/platform-sms")),
+  get: () => apiClient.get<PlatformSmsStatus>("/admin/platform-sms", { expect: { object: ["sender", "price_per_sms_cents", "currency", "is_active"] } }),
   save: (body: PlatformSmsSave) => apiClient.post<unknown>("/admin/platform-sms", body),
   test: () => apiClient.post<Message>("/admin/platform-sms/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-sms/test-send", { to }, once),
 };
 
 export const platformAiApi = {
-  get: () => apiClient.get("/admin/platform-ai").then(objectAnswer<PlatformAiStatus>("/admin/platform-ai")),
+  get: () => apiClient.get<PlatformAiStatus>("/admin/platform-ai", { expect: { object: ["markup_percent", "default_model_id", "currency", "is_active"] } }),
   save: (body: PlatformAiSave) => apiClient.post<unknown>("/admin/platform-ai", body),
-  catalog: () => apiClient.get<AiCatalogEntry[]>("/admin/platform-ai/catalog"),
+  catalog: () => apiClient.get<AiCatalogEntry[]>("/admin/platform-ai/catalog", { expect: "list" }),
   saveModel: (body: AiCatalogSave) => apiClient.post<unknown>("/admin/platform-ai/catalog", body),
   syncCatalog: () => apiClient.post<Message>("/admin/platform-ai/catalog/sync?overwrite_prices=true", {}, once),
 };
 
 export const platformEmailApi = {
-  get: () => apiClient.get("/admin/platform-email").then(objectAnswer<PlatformEmailStatus>("/admin/platform-email")),
+  get: () => apiClient.get<PlatformEmailStatus>("/admin/platform-email", { expect: { object: ["host", "port", "from_email", "from_name", "use_tls", "use_ssl", "is_active"] } }),
   save: (body: PlatformEmailSave) => apiClient.post<unknown>("/admin/platform-email", body),
   test: () => apiClient.post<Message>("/admin/platform-email/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-email/test-send", { to }, once),
 };
 
 export const platformSatelliteApi = {
-  get: () => apiClient.get("/admin/platform-satellite").then(objectAnswer<CredentialsStatus>("/admin/platform-satellite")),
+  get: () => apiClient.get<CredentialsStatus>("/admin/platform-satellite", { expect: { object: ["is_active", "credentials_set"] } }),
   save: (body: PlatformSatelliteSave) => apiClient.post<unknown>("/admin/platform-satellite", body),
   test: () => apiClient.post<Message>("/admin/platform-satellite/test", {}, once),
 };
 
 export const platformOpenBankingApi = {
-  get: () => apiClient.get("/admin/platform-enablebanking").then(objectAnswer<CredentialsStatus>("/admin/platform-enablebanking")),
+  get: () => apiClient.get<CredentialsStatus>("/admin/platform-enablebanking", { expect: { object: ["is_active", "credentials_set"] } }),
   save: (body: PlatformOpenBankingSave) => apiClient.post<unknown>("/admin/platform-enablebanking", body),
   test: () => apiClient.post<Message>("/admin/platform-enablebanking/test", {}, once),
 };

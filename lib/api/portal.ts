@@ -2,6 +2,7 @@
 // mode. Staff sessions and their bearer never go through here.
 import { builtFileName } from "@/lib/documents/file-name";
 import { isDesktopShell } from "@/lib/desktop/bridge";
+import { checkedAnswer, type AnswerShape } from "./answer-shape";
 import { serviceOrigin } from "./api-base";
 import { saveFile } from "./downloads";
 import { apiPath } from "./url";
@@ -57,6 +58,8 @@ export interface PortalRequestOptions {
   body?: unknown;
   /** Sent without the portal token (sign-in, password setup). */
   skipAuth?: boolean;
+  /** The shape the read promises; another one fails the read (see `apiRequest`). */
+  expect?: AnswerShape;
 }
 
 /** The full page load to the sign-in page (replaced in tests). */
@@ -99,7 +102,8 @@ export async function portalRequest<T = unknown>(path: string, options: PortalRe
     throw new PortalApiError(response.status, detail ?? `HTTP ${response.status}`, detail !== null);
   }
   const text = await response.text();
-  return (text ? JSON.parse(text) : undefined) as T;
+  const answer: unknown = text ? JSON.parse(text) : undefined;
+  return (options.expect ? checkedAnswer(answer, options.expect, path.replace(/[?#].*$/, "")) : answer) as T;
 }
 
 /** Saves a portal file under `fileName` and answers once it is saved; the temporary object URL lives 60 s. */
@@ -115,16 +119,19 @@ export const portalApi = {
   setupPassword: (token: string, password: string) =>
     portalRequest<unknown>("/portal-client/auth/setup-password", { method: "POST", body: { token, password }, skipAuth: true }),
   logout: () => portalRequest<unknown>("/portal-client/auth/logout", { method: "POST" }),
-  me: () => portalRequest<PortalClient>("/portal-client/me"),
-  dashboard: () => portalRequest<Record<string, unknown>>("/portal-client/dashboard"),
+  me: () => portalRequest<PortalClient>("/portal-client/me", { expect: { object: ["name", "company"] } }),
+  dashboard: () =>
+    portalRequest<Record<string, unknown>>("/portal-client/dashboard", {
+      expect: { object: ["invoices_count", "invoices_unpaid_count", "invoices_unpaid_total", "payments_total", "contracts_active_count"] },
+    }),
   listInvoices: (status?: string) =>
-    portalRequest<unknown>(`/portal-client/facturi${status ? `?status=${encodeURIComponent(status)}` : ""}`),
-  getInvoiceDetail: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}`),
+    portalRequest<unknown>(`/portal-client/facturi${status ? `?status=${encodeURIComponent(status)}` : ""}`, { expect: "list" }),
+  getInvoiceDetail: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}`, { expect: { object: ["id", "document_number"] } }),
   createInvoicePayIntent: (id: number | string) =>
     portalRequest<{ client_secret: string; publishable_key: string }>(apiPath`/portal-client/facturi/${id}/pay-intent`, { method: "POST" }),
   createInvoiceCheckout: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}/checkout`, { method: "POST" }),
   downloadInvoicePdf: (id: number | string, number: string) => downloadPortalFile(apiPath`/portal-client/facturi/${id}/pdf`, builtFileName`Factura_${number}.pdf`),
-  listContracts: () => portalRequest<unknown>("/portal-client/contracte"),
-  listOffers: () => portalRequest<unknown>("/portal-client/oferte"),
-  listPayments: () => portalRequest<unknown>("/portal-client/plati"),
+  listContracts: () => portalRequest<unknown>("/portal-client/contracte", { expect: "list" }),
+  listOffers: () => portalRequest<unknown>("/portal-client/oferte", { expect: "list" }),
+  listPayments: () => portalRequest<unknown>("/portal-client/plati", { expect: "list" }),
 };

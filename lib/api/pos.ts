@@ -24,12 +24,12 @@ export interface PosLine {
 }
 
 export const posApi = {
-  moduleStatus: () => apiClient.get<ModuleStatus>("/pos/modul"),
+  moduleStatus: () => apiClient.get<ModuleStatus>("/pos/modul", { expect: { object: ["enabled"] } }),
   toggleModule: (enabled: boolean, features?: Record<string, unknown>) =>
     apiClient.post<ModuleStatus>("/pos/modul", features === undefined ? { enabled } : { enabled, features }),
-  listRegisters: () => apiClient.get<PosRegister[]>("/pos/case"),
+  listRegisters: () => apiClient.get<PosRegister[]>("/pos/case", { expect: "list" }),
   createRegister: (body: { name: string }) => apiClient.post<PosRegister>("/pos/case", body),
-  listSessions: (status?: string) => apiClient.get<PosSession[]>(`/pos/sesiuni${buildQueryString({ status })}`),
+  listSessions: (status?: string) => apiClient.get<PosSession[]>(`/pos/sesiuni${buildQueryString({ status })}`, { expect: "list" }),
   openSession: (registerId: number, openingCash = 0) => apiClient.post<PosSession>("/pos/sesiuni/deschide", { register_id: registerId, opening_cash: openingCash }),
   closeSession: (id: number) => apiClient.post<{ z_number: number; total_sales: string | number }>(apiPath`/pos/sesiuni/${id}/inchide`),
   zReport: (id: number) => apiClient.get<unknown>(apiPath`/pos/sesiuni/${id}/raport-z`),

@@ -148,19 +148,19 @@ export function toggledTaskStatus(status: string): TaskStatus {
 }
 
 export const projectsApi = {
-  stats: () => apiClient.get<ProjectStats>("/proiecte/stats"),
-  list: (params: { q?: string | null; status?: string | null } = {}) => apiClient.get<Project[]>(`/proiecte${buildQueryString(params)}`),
-  get: (id: number | string) => apiClient.get<Project>(apiPath`/proiecte/${id}`),
+  stats: () => apiClient.get<ProjectStats>("/proiecte/stats", { expect: { object: ["active_projects", "my_open_tasks", "overdue_tasks"] } }),
+  list: (params: { q?: string | null; status?: string | null } = {}) => apiClient.get<Project[]>(`/proiecte${buildQueryString(params)}`, { expect: "list" }),
+  get: (id: number | string) => apiClient.get<Project>(apiPath`/proiecte/${id}`, { expect: { object: ["id", "code", "name", "description"] } }),
   create: (body: ProjectCreate) => apiClient.post<Project>("/proiecte", body),
   update: (id: number | string, body: Record<string, unknown>) => apiClient.patch<Project>(apiPath`/proiecte/${id}`, body),
   remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/proiecte/${id}`),
   invoice: (id: number | string) => apiClient.post<ProjectInvoice>(apiPath`/proiecte/${id}/factureaza`, {}),
-  memberRates: (id: number | string) => apiClient.get<MemberRate[]>(apiPath`/proiecte/${id}/membri-tarife`),
+  memberRates: (id: number | string) => apiClient.get<MemberRate[]>(apiPath`/proiecte/${id}/membri-tarife`, { expect: "list" }),
   setMemberRate: (id: number | string, userId: number, hourlyRate: number) =>
     apiClient.post<unknown>(apiPath`/proiecte/${id}/membri/${userId}/tarif`, { hourly_rate: hourlyRate }),
-  tasks: (id: number | string) => apiClient.get<ProjectTask[]>(apiPath`/proiecte/${id}/sarcini`),
+  tasks: (id: number | string) => apiClient.get<ProjectTask[]>(apiPath`/proiecte/${id}/sarcini`, { expect: "list" }),
   createTask: (id: number | string, body: { title: string; status: string }) => apiClient.post<ProjectTask>(apiPath`/proiecte/${id}/sarcini`, body),
-  milestones: (id: number | string) => apiClient.get<Milestone[]>(apiPath`/proiecte/${id}/jaloane`),
+  milestones: (id: number | string) => apiClient.get<Milestone[]>(apiPath`/proiecte/${id}/jaloane`, { expect: "list" }),
   createMilestone: (id: number | string, body: { name: string; due_date: string | null }) => apiClient.post<Milestone>(apiPath`/proiecte/${id}/jaloane`, body),
   addMember: (id: number | string, userId: number) => apiClient.post<unknown>(apiPath`/proiecte/${id}/membri` + buildQueryString({ user_id: userId }), {}),
   removeMember: (id: number | string, userId: number) => apiClient.delete<unknown>(apiPath`/proiecte/${id}/membri/${userId}`),
@@ -168,7 +168,7 @@ export const projectsApi = {
 
 export const tasksApi = {
   /** `mine` false is sent too ("Toate"). */
-  list: (params: { mine?: boolean | null; status?: string | null } = {}) => apiClient.get<ProjectTask[]>(`/sarcini${buildQueryString(params)}`),
+  list: (params: { mine?: boolean | null; status?: string | null } = {}) => apiClient.get<ProjectTask[]>(`/sarcini${buildQueryString(params)}`, { expect: "list" }),
   update: (id: number | string, body: { status?: string; assignee_id?: number | null; billable_amount?: number | string }) =>
     apiClient.patch<ProjectTask>(apiPath`/sarcini/${id}`, body),
   remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/sarcini/${id}`),

@@ -54,8 +54,8 @@ export interface GeneratedInvoice {
 }
 
 export const recurringInvoicesApi = {
-  list: () => apiClient.get<RecurringInvoiceTemplate[]>("/facturi-recurente"),
-  get: (id: number | string) => apiClient.get<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`),
+  list: () => apiClient.get<RecurringInvoiceTemplate[]>("/facturi-recurente", { expect: "list" }),
+  get: (id: number | string) => apiClient.get<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, { expect: { object: ["id", "name", "client_id", "series_id"] } }),
   create: (body: RecurringTemplateCreate) => apiClient.post<RecurringInvoiceTemplate>("/facturi-recurente", body),
   update: (id: number | string, body: RecurringTemplateUpdate) =>
     apiClient.patch<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, body),

@@ -1,4 +1,3 @@
-import { objectAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 
 export type ReminderKind = "invoice" | "proforma" | "offer" | "contract";
@@ -31,7 +30,7 @@ export interface ReminderTest {
 export const reminderSettingsQueryKey = (companyId: unknown) => ["reminders-settings", companyId];
 
 export const reminderSettingsApi = {
-  get: () => apiClient.get("/notificari/memento").then(objectAnswer<ReminderSettings>("/notificari/memento")),
+  get: () => apiClient.get<ReminderSettings>("/notificari/memento", { expect: { object: ["invoice", "proforma", "offer", "contract", "sms_feature_enabled"] } }),
   update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules, { showsOnRead: true }),
   test: (body: ReminderTest) => apiClient.post<{ ok: boolean; error?: string }>("/notificari/memento/test", body, { queueOffline: false }),
 };

@@ -36,29 +36,29 @@ export interface OfferFunnel {
 }
 
 export const companyReportsApi = {
-  sinteza: (from?: string, to?: string) => apiClient.get<SalesSummary | null>(`/rapoarte-firma/sinteza${period(from, to)}`),
-  creante: () => apiClient.get<ReceivablesReport>("/rapoarte-firma/creante"),
-  tva: (from?: string, to?: string) => apiClient.get<VatReport>(`/rapoarte-firma/tva${period(from, to)}`),
+  sinteza: (from?: string, to?: string) => apiClient.get<SalesSummary | null>(`/rapoarte-firma/sinteza${period(from, to)}`, { expect: { object: ["net", "tva", "gross", "nr_facturi"], orNull: true } }),
+  creante: () => apiClient.get<ReceivablesReport>("/rapoarte-firma/creante", { expect: { object: ["buckets", "total", "rows"] } }),
+  tva: (from?: string, to?: string) => apiClient.get<VatReport>(`/rapoarte-firma/tva${period(from, to)}`, { expect: { object: ["rows", "total_net", "total_vat"] } }),
   topClienti: (from?: string, to?: string) =>
-    apiClient.get<Array<{ client_name: string | null; nr: number; gross: Amount }>>(`/rapoarte-firma/top-clienti${period(from, to)}`),
-  topProduse: (from?: string, to?: string) => apiClient.get<Array<{ name: string; qty: Amount; gross: Amount }>>(`/rapoarte-firma/top-produse${period(from, to)}`),
-  oferte: (from?: string, to?: string) => apiClient.get<OfferFunnel>(`/rapoarte-firma/oferte${period(from, to)}`),
+    apiClient.get<Array<{ client_name: string | null; nr: number; gross: Amount }>>(`/rapoarte-firma/top-clienti${period(from, to)}`, { expect: "list" }),
+  topProduse: (from?: string, to?: string) => apiClient.get<Array<{ name: string; qty: Amount; gross: Amount }>>(`/rapoarte-firma/top-produse${period(from, to)}`, { expect: "list" }),
+  oferte: (from?: string, to?: string) => apiClient.get<OfferFunnel>(`/rapoarte-firma/oferte${period(from, to)}`, { expect: { object: ["total", "won", "conversion_rate", "total_value"] } }),
 };
 
 export const managementReportsApi = {
   uninvoicedTrips: () =>
     apiClient.get<Array<{ id: number; code: string; customer_name: string | null; dest_address: string | null; agreed_price: Amount }>>(
-      "/rapoarte/curse-nefacturate",
+      "/rapoarte/curse-nefacturate", { expect: "list" },
     ),
   unsentEfactura: (from?: string, to?: string) =>
     apiClient.get<Array<{ id: number; document_number: string; client_name: string; issue_date: string; total: Amount }>>(
-      `/rapoarte/facturi-netrimise-efactura${period(from, to)}`,
+      `/rapoarte/facturi-netrimise-efactura${period(from, to)}`, { expect: "list" },
     ),
   transportsWithoutUit: () =>
-    apiClient.get<Array<{ id: number; internal_number: string; operation_type: string; status: string }>>("/rapoarte/transporturi-fara-uit"),
+    apiClient.get<Array<{ id: number; internal_number: string; operation_type: string; status: string }>>("/rapoarte/transporturi-fara-uit", { expect: "list" }),
   vehicleProfit: (from?: string, to?: string) =>
     apiClient.get<Array<{ vehicle_id: number; plate_number: string; revenue: Amount; cost: Amount; profit: Amount; trips: number }>>(
-      `/rapoarte/profit-vehicule${period(from, to)}`,
+      `/rapoarte/profit-vehicule${period(from, to)}`, { expect: "list" },
     ),
-  clientBalances: () => apiClient.get<Array<{ client_id: number; client_name: string | null; due: Amount }>>("/rapoarte/sold-clienti"),
+  clientBalances: () => apiClient.get<Array<{ client_id: number; client_name: string | null; due: Amount }>>("/rapoarte/sold-clienti", { expect: "list" }),
 };

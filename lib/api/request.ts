@@ -7,6 +7,7 @@ import { browserReportsOffline, isOfflineModeActive } from "@/lib/offline/prefs"
 import { heldOffDevice, mayQueueOffline, UnsentWriteError } from "@/lib/offline/queueable";
 import { getApiBase } from "./api-base";
 import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
+import { checkedAnswer, type AnswerShape } from "./answer-shape";
 import { apiAuthHooks } from "./auth-hooks";
 import { getNativeRefreshToken, setNativeRefreshToken } from "./native-refresh-token";
 import { notifyWriteSent } from "./write-listeners";
@@ -29,6 +30,11 @@ export interface ApiRequestOptions {
    * while queued, an offline read of that path shows it, so the next edit carries this one.
    */
   showsOnRead?: boolean;
+  /**
+   * The shape a read promises: an answer of another shape (`null`, a text, a list for a record, an
+   * object holding none of the record's fields) fails the read, so no screen draws or saves it.
+   */
+  expect?: AnswerShape;
 }
 
 const WRITE_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
@@ -220,7 +226,7 @@ async function sendRequest<T>(path: string, options: ApiRequestOptions, isRepeat
   if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && options.changesData !== false) {
     notifyWriteSent({ method, path });
   }
-  const answer = await readAnswer(response);
+  const answer = options.expect ? checkedAnswer(await readAnswer(response), options.expect, pathOnly(path)) : await readAnswer(response);
   if (route?.read && response.status !== 204 && (response.headers.get("content-type") ?? "").includes("application/json")) {
     await writeCachedGet(path, answer, route.key);
   }

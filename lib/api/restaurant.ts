@@ -11,9 +11,9 @@ export interface RestaurantTable {
 }
 
 export const restaurantApi = {
-  moduleStatus: () => apiClient.get<ModuleStatus>("/restaurant/modul"),
+  moduleStatus: () => apiClient.get<ModuleStatus>("/restaurant/modul", { expect: { object: ["enabled"] } }),
   toggleModule: (enabled: boolean) => apiClient.post<ModuleStatus>("/restaurant/modul", { enabled }),
-  listTables: () => apiClient.get<RestaurantTable[]>("/restaurant/mese"),
+  listTables: () => apiClient.get<RestaurantTable[]>("/restaurant/mese", { expect: "list" }),
   createTable: (body: { name: string; seats?: number }) => apiClient.post<RestaurantTable>("/restaurant/mese", body),
   openOrder: (tableId: number) => apiClient.post<{ id: number }>(apiPath`/restaurant/mese/${tableId}/comanda`),
   orderDetail: (id: number) => apiClient.get<unknown>(apiPath`/restaurant/comenzi/${id}`),

@@ -1,4 +1,3 @@
-import { objectAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 import { buildUploadForm, type UploadFile } from "./uploads";
 
@@ -92,7 +91,7 @@ export const COMPANY_SETTINGS_STALE_MS = 300_000;
 
 /** The settings calls of `companiesApi`. */
 export const companySettingsCalls = {
-  getSettings: () => apiClient.get("/companies/current/settings").then(objectAnswer<CompanySettings>("/companies/current/settings")),
+  getSettings: () => apiClient.get<CompanySettings>("/companies/current/settings", { expect: { object: ["invoicing", "branding", "portal", "notifications"] } }),
   /** One section per call (the client-portal page sends two). */
   updateSettings: (sections: CompanySettingsPatch) => apiClient.patch<CompanySettings>("/companies/current/settings", sections, { showsOnRead: true }),
   uploadLogo: (file: UploadFile) => apiClient.post<{ logo_path?: string }>("/companies/current/logo", buildUploadForm(file)),

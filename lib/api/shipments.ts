@@ -36,8 +36,8 @@ export interface PickTask {
 }
 
 export const shipmentsApi = {
-  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Shipment>>(`/transport/expeditii${buildQueryString(filters)}`),
-  get: (id: number) => apiClient.get<Shipment>(apiPath`/transport/expeditii/${id}`),
+  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Shipment>>(`/transport/expeditii${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  get: (id: number) => apiClient.get<Shipment>(apiPath`/transport/expeditii/${id}`, { expect: { object: ["id", "code", "status", "notes"] } }),
   create: (body: { code: string; notes: string }) => apiClient.post<Shipment>("/transport/expeditii", body),
   update: (id: number, fields: Partial<Pick<Shipment, "code" | "notes">>) => apiClient.patch<Shipment>(apiPath`/transport/expeditii/${id}`, fields),
   remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}`),
@@ -48,7 +48,7 @@ export const shipmentsApi = {
 };
 
 export const pickTasksApi = {
-  list: (shipmentId: number) => apiClient.get<PickTask[]>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks`),
+  list: (shipmentId: number) => apiClient.get<PickTask[]>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks`, { expect: "list" }),
   create: (shipmentId: number, body: { product_id: number; warehouse_id: number; quantity: number }) =>
     apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks`, body),
   remove: (shipmentId: number, taskId: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}`),

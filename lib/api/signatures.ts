@@ -39,7 +39,7 @@ export const SIGNATURE_MAX_BYTES = 2_097_152;
 export const signatureFilePath = (id: string) => apiPath`/semnaturi/${id}/file`;
 
 export const signaturesApi = {
-  list: (params: { scope?: string; kind?: string } = {}) => apiClient.get<SignatureAsset[]>(`/semnaturi${buildQueryString(params)}`),
+  list: (params: { scope?: string; kind?: string } = {}) => apiClient.get<SignatureAsset[]>(`/semnaturi${buildQueryString(params)}`, { expect: "list" }),
   upload: (input: SignatureUpload) => {
     const form = new FormData();
     const name = input.file instanceof File && input.file.name ? input.file.name : "signature.png";
@@ -53,5 +53,5 @@ export const signaturesApi = {
     return apiClient.post<SignatureAsset>("/semnaturi", form);
   },
   delete: (id: string) => apiClient.delete<unknown>(apiPath`/semnaturi/${id}`),
-  spvStatus: () => apiClient.get<SpvCertStatus>("/semnaturi/cert-spv/status"),
+  spvStatus: () => apiClient.get<SpvCertStatus>("/semnaturi/cert-spv/status", { expect: { object: ["badge_color", "message"] } }),
 };

@@ -46,10 +46,10 @@ export const smsPlatformQueryKeys = {
 };
 
 export const smsPlatformApi = {
-  getStatus: () => apiClient.get<SmsPlatformStatus>("/integrations/sms-platforma/status"),
+  getStatus: () => apiClient.get<SmsPlatformStatus>("/integrations/sms-platforma/status", { expect: { object: ["available", "enabled", "price_per_sms_cents", "sent_count"] } }),
   toggle: (enabled: boolean) => apiClient.post<{ enabled: boolean; has_card: boolean }>("/integrations/sms-platforma/toggle", { enabled }),
-  getBilling: () => apiClient.get<SmsPlatformBilling>("/integrations/sms-platforma/billing"),
+  getBilling: () => apiClient.get<SmsPlatformBilling>("/integrations/sms-platforma/billing", { expect: { object: ["balance_cents", "balance_count", "currency", "threshold_cents"] } }),
   setThreshold: (cents: number) => apiClient.post<unknown>("/integrations/sms-platforma/threshold", { threshold_cents: cents }),
   payNow: () => apiClient.post<PayNowAnswer>("/integrations/sms-platforma/pay-now", {}),
-  history: (limit = 100) => apiClient.get<SmsHistoryRow[]>(`/integrations/sms-platforma/history?limit=${limit}`),
+  history: (limit = 100) => apiClient.get<SmsHistoryRow[]>(`/integrations/sms-platforma/history?limit=${limit}`, { expect: "list" }),
 };

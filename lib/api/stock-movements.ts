@@ -78,9 +78,9 @@ export interface StockMovementFilters {
 }
 
 export const stockMovementsApi = {
-  movements: (filters: StockMovementFilters = {}) => apiClient.get<ListResponse<StockMovement>>(`/stoc/miscari${buildQueryString(filters)}`),
-  alerts: () => apiClient.get<StockAlert[]>("/stoc/alerte"),
-  valuation: () => apiClient.get<StockValuation>("/stoc/valoare"),
+  movements: (filters: StockMovementFilters = {}) => apiClient.get<ListResponse<StockMovement>>(`/stoc/miscari${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  alerts: () => apiClient.get<StockAlert[]>("/stoc/alerte", { expect: "list" }),
+  valuation: () => apiClient.get<StockValuation>("/stoc/valoare", { expect: { object: ["warehouses", "grand_total"] } }),
   issue: (body: ConsumptionNote) => apiClient.post<{ number: string }>("/stoc/bon-consum", body),
   adjust: (body: StockAdjustment) => apiClient.post<unknown>("/stoc/ajustare", body),
 };

@@ -36,7 +36,7 @@ export interface SupplierOrderCreate {
 }
 
 export const supplierOrdersApi = {
-  list: (status?: string) => apiClient.get<SupplierOrder[]>(`/comenzi-furnizori${buildQueryString({ status })}`),
+  list: (status?: string) => apiClient.get<SupplierOrder[]>(`/comenzi-furnizori${buildQueryString({ status })}`, { expect: "list" }),
   create: (body: SupplierOrderCreate) => apiClient.post<SupplierOrder>("/comenzi-furnizori", body),
   setStatus: (id: number, status: SupplierOrderStatus) =>
     apiClient.post<SupplierOrder>(apiPath`/comenzi-furnizori/${id}/status` + buildQueryString({ status })),

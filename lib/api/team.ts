@@ -44,10 +44,10 @@ export interface Invitation {
 export const teamMembersQueryKey = ["team-members"] as const;
 
 export const teamApi = {
-  listMembers: () => apiClient.get<TeamMember[]>("/team/members"),
-  listRoles: () => apiClient.get<TeamRole[]>("/team/roles"),
-  listPermissions: () => apiClient.get<TeamPermission[]>("/team/permissions"),
-  getRole: (id: number) => apiClient.get<TeamRole>(apiPath`/team/roles/${id}`),
+  listMembers: () => apiClient.get<TeamMember[]>("/team/members", { expect: "list" }),
+  listRoles: () => apiClient.get<TeamRole[]>("/team/roles", { expect: "list" }),
+  listPermissions: () => apiClient.get<TeamPermission[]>("/team/permissions", { expect: "list" }),
+  getRole: (id: number) => apiClient.get<TeamRole>(apiPath`/team/roles/${id}`, { expect: { object: ["id", "slug", "name", "is_system"] } }),
   invite: (body: Invitation) => apiClient.post<unknown>("/team/invite", body),
   changeRole: (userId: number, body: { role_slug: string }) => apiClient.patch<unknown>(apiPath`/team/members/${userId}/role`, body),
   removeMember: (userId: number) => apiClient.delete<unknown>(apiPath`/team/members/${userId}`),

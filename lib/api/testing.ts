@@ -88,4 +88,7 @@ export const notAnObject: [label: string, body: JsonBodyType][] = [
   ["null", null],
   ["a list", []],
   ["a text", "ok"],
+  ["an empty object", {}],
+  // Parsed, so the key is the object's own field, not its prototype.
+  ["an object holding only __proto__", JSON.parse('{"__proto__":{"sender":"LOM","enabled":true,"host":"smtp.test"}}') as JsonBodyType],
 ];

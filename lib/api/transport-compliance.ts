@@ -15,5 +15,5 @@ export interface ComplianceDocument {
 
 export const transportComplianceApi = {
   /** Without a horizon every document comes back. */
-  list: (expiringDays?: number) => apiClient.get<ComplianceDocument[]>(`/transport/conformitate${buildQueryString({ expiring_days: expiringDays })}`),
+  list: (expiringDays?: number) => apiClient.get<ComplianceDocument[]>(`/transport/conformitate${buildQueryString({ expiring_days: expiringDays })}`, { expect: "list" }),
 };

@@ -34,8 +34,8 @@ export interface DriverListFilters {
 }
 
 export const driversApi = {
-  list: (filters: DriverListFilters = {}) => apiClient.get<ListResponse<TransportDriver>>(`/transport/soferi${buildQueryString(filters)}`),
-  detail: (id: string | number) => apiClient.get<TransportDriverDetail>(apiPath`/transport/soferi/${id}/detaliu`),
+  list: (filters: DriverListFilters = {}) => apiClient.get<ListResponse<TransportDriver>>(`/transport/soferi${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  detail: (id: string | number) => apiClient.get<TransportDriverDetail>(apiPath`/transport/soferi/${id}/detaliu`, { expect: { object: ["driving_today_min", "driving_remaining_min", "open_trips", "trips"] } }),
   create: (body: TransportDriverWrite) => apiClient.post<TransportDriver>("/transport/soferi", body),
   update: (id: number, body: Partial<TransportDriverWrite> & { is_active?: boolean }) => apiClient.patch<TransportDriver>(apiPath`/transport/soferi/${id}`, body),
 };
@@ -69,8 +69,8 @@ export interface PodFields {
 /** The driver page's own calls, and the login the transport staff create for a driver. */
 export const driverApi = {
   profile: () => apiClient.get<unknown>("/transport/driver/profil"),
-  trips: (activeOnly = true) => apiClient.get<DriverTrip[]>(`/transport/driver/curse${buildQueryString({ active_only: activeOnly })}`),
-  trip: (id: number) => apiClient.get<DriverTrip>(apiPath`/transport/driver/curse/${id}`),
+  trips: (activeOnly = true) => apiClient.get<DriverTrip[]>(`/transport/driver/curse${buildQueryString({ active_only: activeOnly })}`, { expect: "list" }),
+  trip: (id: number) => apiClient.get<DriverTrip>(apiPath`/transport/driver/curse/${id}`, { expect: { object: ["id", "code", "status", "driver_acceptance"] } }),
   setStatus: (id: number, status: string) => apiClient.patch<unknown>(`${apiPath`/transport/driver/curse/${id}/status`}${buildQueryString({ status })}`),
   arrive: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/sosire`),
   depart: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/plecare`),
@@ -80,7 +80,7 @@ export const driverApi = {
     apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/pod-foto`, buildUploadForm(file, { note: fields.note, signature_name: fields.signature_name })),
   accept: (id: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/accept`),
   reject: (id: number, reason: string) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/refuz`, { reason }),
-  breaks: () => apiClient.get<DriverBreak[]>("/transport/driver/pauze"),
+  breaks: () => apiClient.get<DriverBreak[]>("/transport/driver/pauze", { expect: "list" }),
   breakStart: (note = "", tripId: number | null = null) => apiClient.post<unknown>("/transport/driver/pauza/start", { note, trip_id: tripId }),
   breakStop: () => apiClient.post<unknown>("/transport/driver/pauza/stop"),
   createAccount: (driverId: number, email: string, password: string) =>
@@ -111,8 +111,8 @@ export interface EligibleEmployee {
 }
 
 export const transportStaffApi = {
-  list: () => apiClient.get<TransportPersonnel>("/transport/personal"),
-  eligible: () => apiClient.get<EligibleEmployee[]>("/transport/personal/angajati-eligibili"),
+  list: () => apiClient.get<TransportPersonnel>("/transport/personal", { expect: { object: ["drivers", "dispatchers"] } }),
+  eligible: () => apiClient.get<EligibleEmployee[]>("/transport/personal/angajati-eligibili", { expect: "list" }),
   driverFromEmployee: (employeeId: number, licenseCategories = "", tachoCardNumber = "", hasAdr = false) =>
     apiClient.post<{ message: string }>("/transport/personal/sofer-din-angajat", {
       employee_id: employeeId,

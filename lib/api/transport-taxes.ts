@@ -1,5 +1,6 @@
 import { z } from "zod";
 import { vignetteOrderStatuses } from "@/lib/vignette/records";
+import { malformedAnswer } from "./answer-shape";
 import { apiClient } from "./client";
 import { buildQueryString, pathSegment } from "./url";
 
@@ -62,7 +63,7 @@ export type VignetteOrderRow = z.infer<typeof vignetteOrderRowSchema>;
 function checked<T>(schema: z.ZodType<T>) {
   return (value: unknown): T => {
     const result = schema.safeParse(value);
-    if (!result.success) throw new TypeError("The vignette service answered an unexpected record.");
+    if (!result.success) throw malformedAnswer("vignette");
     return result.data;
   };
 }
@@ -118,8 +119,8 @@ export interface TollOrder {
 export type TollBuy = { country_code: string; duration_code: string } & ({ vehicle_id: number } | { plate_number: string });
 
 export const tollsApi = {
-  catalog: () => apiClient.get<TollCatalog>("/transport/taxe/catalog"),
+  catalog: () => apiClient.get<TollCatalog>("/transport/taxe/catalog", { expect: { object: ["countries", "is_demo", "markup_pct"] } }),
   quote: (countryCode: string, durationCode: string) => apiClient.post<TollQuote>("/transport/taxe/oferta", { country_code: countryCode, duration_code: durationCode }, { changesData: false }),
   buy: (body: TollBuy) => apiClient.post<TollOrder>("/transport/taxe/cumpara", body),
-  orders: (vehicleId?: number) => apiClient.get<TollOrder[]>(`/transport/taxe/comenzi${buildQueryString({ vehicle_id: vehicleId })}`),
+  orders: (vehicleId?: number) => apiClient.get<TollOrder[]>(`/transport/taxe/comenzi${buildQueryString({ vehicle_id: vehicleId })}`, { expect: "list" }),
 };

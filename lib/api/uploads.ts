@@ -94,8 +94,7 @@ export const uploadsApi = {
   upload: (file: UploadFile, category: string) => apiClient.post<UploadedAsset>("/uploads", buildUploadForm(file, { category })),
   /** The media library's files of one category. */
   list: async (category: string): Promise<UploadedFile[]> => {
-    const answer = await apiClient.get<unknown>(`/uploads?category=${encodeURIComponent(category)}`);
-    const rows = Array.isArray(answer) ? answer : [];
+    const rows = await apiClient.get<unknown[]>(`/uploads?category=${encodeURIComponent(category)}`, { expect: "list" });
     return rows.map(readUploadedFile).filter((row): row is UploadedFile => row !== null);
   },
   remove: (id: string) => apiClient.delete<unknown>(apiPath`/uploads/${id}`),

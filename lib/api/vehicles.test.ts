@@ -16,7 +16,7 @@ describe("vehicle detail address", () => {
     service.use(
       http.get(`${BROWSER_API}/transport/vehicule/:id/detaliu`, ({ request }) => {
         seen.push(new URL(request.url).pathname);
-        return HttpResponse.json({});
+        return HttpResponse.json({ odometer_km: 0 });
       }),
     );
     await vehiclesApi.detail("../../auth/me?x=1");

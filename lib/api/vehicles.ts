@@ -75,18 +75,18 @@ export interface VehicleListFilters {
 }
 
 export const vehiclesApi = {
-  list: (filters: VehicleListFilters = {}) => apiClient.get<ListResponse<Vehicle>>(`/transport/vehicule${buildQueryString(filters)}`),
-  detail: (id: string | number) => apiClient.get<VehicleDetail>(apiPath`/transport/vehicule/${id}/detaliu`),
+  list: (filters: VehicleListFilters = {}) => apiClient.get<ListResponse<Vehicle>>(`/transport/vehicule${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  detail: (id: string | number) => apiClient.get<VehicleDetail>(apiPath`/transport/vehicule/${id}/detaliu`, { expect: { object: ["odometer_km", "total_maintenance_cost", "trips", "documents"] } }),
   create: (body: VehicleCreate) => apiClient.post<Vehicle>("/transport/vehicule", body),
   update: (id: number, body: VehicleWrite) => apiClient.patch<Vehicle>(apiPath`/transport/vehicule/${id}`, body),
   deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/transport/vehicule/${id}`),
 };
 
 export const vehicleCostsApi = {
-  expenses: (vehicleId: number) => apiClient.get<VehicleExpense[]>(`/transport/cheltuieli${buildQueryString({ vehicle_id: vehicleId })}`),
+  expenses: (vehicleId: number) => apiClient.get<VehicleExpense[]>(`/transport/cheltuieli${buildQueryString({ vehicle_id: vehicleId })}`, { expect: "list" }),
   addExpense: (body: VehicleExpenseCreate) => apiClient.post<VehicleExpense>("/transport/cheltuieli", body),
   deleteExpense: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cheltuieli/${id}`),
   addComplianceDoc: (body: ComplianceDocCreate) => apiClient.post<unknown>("/transport/conformitate/document", body),
   deleteComplianceDoc: (id: number) => apiClient.delete<unknown>(apiPath`/transport/conformitate/document/${id}`),
-  summary: (vehicleId: number, months = 12) => apiClient.get<VehicleCostSummary>(`${apiPath`/transport/vehicule/${vehicleId}/costuri`}${buildQueryString({ months })}`),
+  summary: (vehicleId: number, months = 12) => apiClient.get<VehicleCostSummary>(`${apiPath`/transport/vehicule/${vehicleId}/costuri`}${buildQueryString({ months })}`, { expect: { object: ["grand_total", "cost_per_km", "currency", "by_category"] } }),
 };

@@ -33,13 +33,13 @@ export interface VelmoraAccessRow {
 export const velmoraStatusQueryKey = (companyId: unknown) => ["velmora-integration-status", companyId];
 
 export const velmoraApi = {
-  getStatus: () => apiClient.get<VelmoraStatus>("/integrations/velmora/status"),
+  getStatus: () => apiClient.get<VelmoraStatus>("/integrations/velmora/status", { expect: { object: ["available", "connected"] } }),
   connect: (request: VelmoraConnectRequest) => apiClient.post<VelmoraStatus>("/integrations/velmora/connect", request),
   test: () => apiClient.post<{ ok?: boolean; message?: string }>("/integrations/velmora/test", {}, { queueOffline: false }),
   disconnect: () => apiClient.post<unknown>("/integrations/velmora/disconnect", {}),
   reconcile: () => apiClient.post<{ imported: number; fetched: number }>("/integrations/velmora/reconcile", {}),
   cleanupImports: (dryRun: boolean) => apiClient.post<VelmoraCleanup>(`/integrations/velmora/cleanup-imports?dry_run=${dryRun}`, {}, dryRun ? { changesData: false } : undefined),
-  adminGetAccess: () => apiClient.get<VelmoraAccessRow[]>("/admin/integrations/velmora/access"),
+  adminGetAccess: () => apiClient.get<VelmoraAccessRow[]>("/admin/integrations/velmora/access", { expect: "list" }),
   adminSetAccess: (companyId: number, enabled: boolean) =>
     apiClient.post<unknown>("/admin/integrations/velmora/access", { company_id: companyId, enabled }),
 };

@@ -197,9 +197,9 @@ export function orderListQuery({ status, q, country, armed }: OrderFilters): str
 const order = (id: number | string, action: string) => `${apiPath`/admin/vignette/orders/${id}`}/${action}`;
 
 export const vignetteAdminApi = {
-  ordersPing: () => apiClient.get<VignettePing>("/admin/vignette/ping"),
+  ordersPing: () => apiClient.get<VignettePing>("/admin/vignette/ping", { expect: { object: ["unseen", "latest_id", "latest_paid_at", "latest_plate"] } }),
   markSeen: (id: number | string) => apiClient.post<unknown>(order(id, "seen"), {}),
-  listOrders: (filters: OrderFilters) => apiClient.get<AdminVignetteOrder[]>(`/admin/vignette/orders${orderListQuery(filters)}`),
+  listOrders: (filters: OrderFilters) => apiClient.get<AdminVignetteOrder[]>(`/admin/vignette/orders${orderListQuery(filters)}`, { expect: "list" }),
   testRing: () => apiClient.post<{ push_configured: boolean; devices: number }>("/admin/vignette/test-ring", {}, { queueOffline: false }),
   setStartReminder: (id: number | string, enabled: boolean) => apiClient.post<{ start_reminder_enabled: boolean }>(order(id, "start-reminder"), { enabled }),
   resendEmail: (id: number | string, email: string) => apiClient.post<unknown>(order(id, "resend-email"), { email }),
@@ -211,9 +211,9 @@ export const vignetteAdminApi = {
   refund: (id: number | string) => apiClient.post<unknown>(order(id, "refund"), {}),
   cancel: (id: number | string) => apiClient.post<unknown>(order(id, "cancel"), {}),
 
-  emailReport: (filters: { status?: string; kind?: string; q?: string; days?: number }) => apiClient.get<VignetteEmailReport>(`/admin/vignette/emails${buildQueryString(filters)}`),
-  listCountries: () => apiClient.get<VignetteProduct[]>("/admin/vignette/countries"),
-  getConfig: (country = "BG") => apiClient.get<VignetteCountryConfig>(`/admin/vignette/config${buildQueryString({ country })}`),
+  emailReport: (filters: { status?: string; kind?: string; q?: string; days?: number }) => apiClient.get<VignetteEmailReport>(`/admin/vignette/emails${buildQueryString(filters)}`, { expect: { object: ["sent", "failed", "reminded", "rows"] } }),
+  listCountries: () => apiClient.get<VignetteProduct[]>("/admin/vignette/countries", { expect: "list" }),
+  getConfig: (country = "BG") => apiClient.get<VignetteCountryConfig>(`/admin/vignette/config${buildQueryString({ country })}`, { expect: { object: ["has_provider_mapping", "api_enabled", "api_key_set", "api_last_verified_at"] } }),
   saveConfig: (settings: VignetteCountrySettings) => {
     const body: Record<string, unknown> = {};
     for (const field of COUNTRY_SETTING_FIELDS) body[field] = settings[field];
@@ -221,6 +221,6 @@ export const vignetteAdminApi = {
   },
   saveApiConfig: (body: ApiConfigBody) => apiClient.put<VignetteCountryConfig>("/admin/vignette/api-config", body),
   testApi: () => apiClient.post<{ ok: boolean; message: string }>("/admin/vignette/api-test?country=BG", {}, { queueOffline: false }),
-  getMarketingConfig: () => apiClient.get<VignetteMarketingConfig>("/admin/vignette/marketing-config"),
+  getMarketingConfig: () => apiClient.get<VignetteMarketingConfig>("/admin/vignette/marketing-config", { expect: { object: ["fb_enabled", "fb_pixel_id", "fb_test_event_code", "fb_token_set"] } }),
   saveMarketingConfig: (body: VignetteMarketingBody) => apiClient.put<VignetteMarketingConfig>("/admin/vignette/marketing-config", body, { showsOnRead: true }),
 };

@@ -28,7 +28,7 @@ export interface WarehouseWrite {
 }
 
 export const warehousesApi = {
-  list: (q = "", kind = "") => apiClient.get<Warehouse[]>(`/gestiuni${buildQueryString({ q, kind })}`),
+  list: (q = "", kind = "") => apiClient.get<Warehouse[]>(`/gestiuni${buildQueryString({ q, kind })}`, { expect: "list" }),
   create: (body: WarehouseWrite) => apiClient.post<Warehouse>("/gestiuni", body),
   update: (id: number, body: WarehouseWrite) => apiClient.patch<Warehouse>(apiPath`/gestiuni/${id}`, body),
   /** Deletes a warehouse without stock history, deactivates one with history. */
