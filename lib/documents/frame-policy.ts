@@ -1,4 +1,7 @@
 import { apiOrigin } from "@/lib/api/api-base";
+import { MAX_FRAMED_HTML } from "./frame-limit";
+
+export { MAX_FRAMED_HTML } from "./frame-limit";
 
 /**
  * The policy of a frame that shows the service's HTML: images, styles and fonts only from the
@@ -15,12 +18,6 @@ export function framePolicy(apiOrigin: string | null): string {
   ].join("; ");
 }
 
-/**
- * The most a frame is given of the service's HTML (2 MiB). Far larger pages (Chromium: from about
- * 8 MiB of text before the markup) are fetched from before their policy applies, so a page above
- * this is never framed: it is saved as a file instead.
- */
-export const MAX_FRAMED_HTML = 2 * 1024 * 1024;
 
 /** What a frame shows in place of a page too large for it. */
 const TOO_LARGE_TEXT = "Documentul este prea mare pentru previzualizare.";
