@@ -9,8 +9,22 @@ import { CompanyQueryScope } from "@/lib/query";
 import { DateFieldCalendar } from "@/components/ui/date-calendar";
 import { DialogHost } from "@/components/ui/dialog-host";
 import { SaveFailureToast } from "@/components/ui/save-failure-toast";
-import { SignedReturnToast } from "@/components/update/signed-return-toast";
-import { UpdateToast } from "@/components/update/update-toast";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+
+// Seldom shown, so fetched just after the page: the update offer waits seconds before it asks,
+// the signing's return is read from the address.
+const updateToast = onDemand(() => import("@/components/update/update-toast"));
+const signedReturnToast = onDemand(() => import("@/components/update/signed-return-toast"));
+
+function UpdateToast() {
+  const Toast = useOnDemand(updateToast, true)?.UpdateToast;
+  return Toast ? <Toast /> : null;
+}
+
+function SignedReturnToast() {
+  const Toast = useOnDemand(signedReturnToast, true)?.SignedReturnToast;
+  return Toast ? <Toast /> : null;
+}
 
 const TOAST_OFFSET = "calc(env(safe-area-inset-top) + 12px)";
 

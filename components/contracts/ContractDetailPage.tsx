@@ -10,7 +10,7 @@ import { ArrowLeft } from "lucide-react";
 import { toast } from "sonner";
 import { primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { contractDownloadPath, contractsApi, type Contract } from "@/lib/api/contracts";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { detailPlainText } from "@/lib/contracts/content-text";
 import { contractDetailActions, detailDeleteConfirmText, unsignConfirmText, type ContractDetailAction } from "@/lib/contracts/detail-actions";
 import { confirmDialog } from "@/lib/ui/dialog-queue";

@@ -12,7 +12,7 @@ import { toast } from "sonner";
 import { useLeaveWarning } from "@/components/documents/use-leave-warning";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { contractDownloadPath, contractStatusDetailLabels, contractsApi, contractTemplatesApi, contractVersionsApi, type Contract, type ContractDocument } from "@/lib/api/contracts";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import { normaliseDocument } from "@/lib/contracts/content-text";
 import { editSnapshot, isReadOnlyStatus, metaFromContract, saveBody, saveStatusText, type EditMeta } from "@/lib/contracts/edit-rules";

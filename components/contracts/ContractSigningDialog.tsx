@@ -10,7 +10,7 @@ import { gateReads } from "@/components/ui/read-gate";
 import { AuthenticatedImage } from "@/components/ui/authenticated-image";
 import { companiesApi } from "@/lib/api/companies";
 import { contractDownloadPath, contractsApi, type Contract } from "@/lib/api/contracts";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import { signatureFilePath, signaturesApi } from "@/lib/api/signatures";
 import { isDesktopShell } from "@/lib/desktop/bridge";

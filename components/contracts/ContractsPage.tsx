@@ -14,7 +14,7 @@ import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { clientsApi, clientsPickerQueryKey } from "@/lib/api/clients";
 import { contractDownloadPath, contractsApi, contractTemplatesApi, type Contract } from "@/lib/api/contracts";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import { useAuthStore, useHasPermission } from "@/lib/auth/store";
 import { contractCountText, contractListActions, permanentDeleteConfirmText, trashConfirmText, type ContractListAction } from "@/lib/contracts/list-actions";

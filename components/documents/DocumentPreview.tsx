@@ -6,7 +6,7 @@ import { useRouter } from "next/navigation";
 import { useQueries, useQuery } from "@tanstack/react-query";
 import { Download, Palette, Printer } from "lucide-react";
 import { toast } from "sonner";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { invoicesApi } from "@/lib/api/invoices";
 import { primaryButton, secondaryButton } from "./form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";

@@ -13,7 +13,7 @@ import { BulkActionBar, bulkSummary, runBulk, useBulkSelection } from "@/compone
 import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
 import { Pagination } from "@/components/ui/pagination";
 import { clientsApi } from "@/lib/api/clients";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { seriesApi, seriesQueryKey } from "@/lib/api/series";
 import { COMPANY_SETTINGS_STALE_MS, companySettingsCalls, companySettingsQueryKey } from "@/lib/api/settings";

@@ -2,7 +2,7 @@
 
 import { builtFileName } from "@/lib/documents/file-name";
 import { toast } from "sonner";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { apiPath } from "@/lib/api/url";
 import { errorText } from "@/lib/api/error-text";

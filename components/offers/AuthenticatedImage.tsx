@@ -2,7 +2,7 @@
 
 import { useEffect, useState } from "react";
 import { ImageOff, Loader2 } from "lucide-react";
-import { getBlob } from "@/lib/api/downloads";
+import { getBlob } from "@/lib/api/client";
 
 /**
  * An image of the media library fetched as a file: the session's token goes only to the

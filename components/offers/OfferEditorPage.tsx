@@ -8,7 +8,7 @@ import { ArrowLeft, Download, Eye, LayoutTemplate, Link2, Save } from "lucide-re
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { useLeaveWarning } from "@/components/documents/use-leave-warning";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import {
   OFFER_CURRENCIES,

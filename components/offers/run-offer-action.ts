@@ -2,7 +2,7 @@
 
 import { toast } from "sonner";
 import { contractsApi } from "@/lib/api/contracts";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import { offerPdfFileName, offerPdfPath, offersApi, type Offer } from "@/lib/api/offers";
 import type { OfferMenuKey } from "@/lib/offers/offer-menu";

@@ -9,7 +9,7 @@ import { StatusBadge } from "@/components/invoices/StatusBadge";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { ReadGate } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { errorText } from "@/lib/api/error-text";
 import {
   supplierExpenseCategoryLabels,

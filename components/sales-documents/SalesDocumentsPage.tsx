@@ -13,7 +13,7 @@ import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-deman
 import { Pagination } from "@/components/ui/pagination";
 import { SearchField } from "@/components/ui/search-field";
 import { clientsApi } from "@/lib/api/clients";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { invoicesApi, type Invoice } from "@/lib/api/invoices";
 import { seriesApi, seriesQueryKey } from "@/lib/api/series";
 import { useAuthStore } from "@/lib/auth/store";

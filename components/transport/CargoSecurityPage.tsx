@@ -9,7 +9,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { startSave, useSaveAction } from "@/components/ui/use-save-action";
 import { buttonClass, cellClass, DialogActions, EmptyRow, Field, inputClass, Options } from "@/components/purchases/page-parts";
 import { cargoSecurityApi, securityDeviceTypeLabels, securityEventTypeLabels, type SecurityDevice, type SecurityDeviceWrite } from "@/lib/api/cargo-security";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { moduleStatusQueryKey, transportModuleApi } from "@/lib/api/modules";
 import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";

@@ -1,5 +1,4 @@
-import { apiClient } from "./client";
-import { downloadAuthenticatedFile } from "./downloads";
+import { apiClient, downloadAuthenticatedFile } from "./client";
 import { apiPath, buildQueryString } from "./url";
 import { ownEntry } from "@/lib/format/own-key";
 

@@ -3,8 +3,7 @@ import { builtFileName } from "@/lib/documents/file-name";
 import { dispositionFilename } from "@/lib/documents/document-kind";
 import { getApiBase } from "./api-base";
 import { malformedAnswer } from "./answer-shape";
-import { apiClient } from "./client";
-import { downloadAuthenticatedFile, getBlob } from "./downloads";
+import { apiClient, downloadAuthenticatedFile, getBlob } from "./client";
 import { apiPath, buildQueryString } from "./url";
 
 export type { DocviaDocument, DocviaDocuments, DocviaLink, DocviaTable } from "@/lib/docvia/answers";

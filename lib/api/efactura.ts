@@ -1,5 +1,5 @@
 import { apiClient } from "@/lib/api/client";
-import { downloadAuthenticatedFile } from "@/lib/api/downloads";
+import { downloadAuthenticatedFile } from "./client";
 import { apiPath } from "@/lib/api/url";
 import type { EfacturaStatus } from "@/lib/efactura/status";
 

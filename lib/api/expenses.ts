@@ -1,5 +1,4 @@
-import { apiClient } from "./client";
-import { downloadAuthenticatedFile } from "./downloads";
+import { apiClient, downloadAuthenticatedFile } from "./client";
 import type { ListResponse } from "./types";
 import { buildUploadForm, type UploadFile } from "./uploads";
 import { apiPath, buildQueryString } from "./url";

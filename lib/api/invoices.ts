@@ -1,5 +1,4 @@
-import { apiClient } from "./client";
-import { fetchAuthenticatedText } from "./downloads";
+import { apiClient, fetchAuthenticatedText } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
 

@@ -1,6 +1,5 @@
-import { apiClient } from "./client";
+import { apiClient, downloadAuthenticatedFile } from "./client";
 import { builtFileName } from "@/lib/documents/file-name";
-import { downloadAuthenticatedFile } from "./downloads";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
 

@@ -1,5 +1,4 @@
-import { apiClient } from "./client";
-import { downloadAuthenticatedFile } from "./downloads";
+import { apiClient, downloadAuthenticatedFile } from "./client";
 import { apiPath } from "./url";
 
 export interface SaftExport {
