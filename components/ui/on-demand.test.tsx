@@ -5,7 +5,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AssistantDockLauncher } from "@/components/assistant/assistant-dock-launcher";
 import { UserMenu } from "@/components/menu/user-menu";
 import { useCopilotStore } from "@/lib/assistant/store";
-import { apiClient } from "@/lib/api/client";
 import { useAuthStore } from "@/lib/auth/store";
 import { onDemand, useAfterFirstFrame, useLoadWhenIdle, type OnDemand } from "./on-demand";
 
@@ -67,19 +66,20 @@ describe("pieces fetched on first use", () => {
       }
     };
 
-    it("start once the page's calls have answered and two frames were drawn, long before a second has passed", async () => {
+    it("start once the page's reads have answered and two frames were drawn, long before a second has passed", async () => {
       const importer = vi.fn(async () => ({ ok: true }));
-      let respond: (response: Response) => void = () => undefined;
-      vi.stubGlobal("fetch", vi.fn(() => new Promise<Response>((resolve) => (respond = resolve))));
-      const rows = apiClient.get("/facturi");
-      render(<Page pieces={[onDemand(importer)]} />);
+      const client = new QueryClient();
+      let answer: (rows: string[]) => void = () => undefined;
+      void client.fetchQuery({ queryKey: ["rows"], queryFn: () => new Promise<string[]>((resolve) => (answer = resolve)) });
+      render(
+        <QueryClientProvider client={client}>
+          <Page pieces={[onDemand(importer)]} />
+        </QueryClientProvider>,
+      );
       frames(10);
       expect(importer).not.toHaveBeenCalled();
 
-      await act(async () => {
-        respond(new Response("[]", { headers: { "Content-Type": "application/json" } }));
-        await rows;
-      });
+      await act(async () => answer([]));
       frames(1);
       expect(importer).not.toHaveBeenCalled();
       frames(1);
@@ -88,15 +88,14 @@ describe("pieces fetched on first use", () => {
     });
 
     it.each([
-      ["with no call on its way, after two frames", false],
-      ["with a call that never answers, after 3 s", true],
+      ["beside every page, outside the app's query cache, after two frames", false],
+      ["with a read that never answers, after 3 s", true],
     ])("start %s", (_, hanging) => {
       const importer = vi.fn(async () => ({ ok: true }));
-      if (hanging) {
-        vi.stubGlobal("fetch", vi.fn(() => new Promise<never>(() => undefined)));
-        void apiClient.get("/facturi").catch(() => undefined);
-      }
-      render(<Page pieces={[onDemand(importer)]} />);
+      const client = new QueryClient();
+      const page = <Page pieces={[onDemand(importer)]} />;
+      if (hanging) void client.fetchQuery({ queryKey: ["hangs"], queryFn: () => new Promise<never>(() => undefined) });
+      render(hanging ? <QueryClientProvider client={client}>{page}</QueryClientProvider> : page);
       frames(1);
       expect(importer).not.toHaveBeenCalled();
       if (!hanging) {

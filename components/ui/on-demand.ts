@@ -1,7 +1,7 @@
 "use client";
 
-import { useEffect, useState, useSyncExternalStore } from "react";
-import { serviceCallsOnTheirWay } from "@/lib/api/request";
+import { useContext, useEffect, useState, useSyncExternalStore } from "react";
+import { QueryClientContext, type QueryClient } from "@tanstack/react-query";
 
 /** A piece of the screen that is not part of the first load: its module is fetched on first use. */
 export interface OnDemand<M> {
@@ -52,6 +52,7 @@ const IDLE_TIMEOUT_MS = 3_000;
 
 /** Fetches the pieces once the page has settled, so that a first press seldom waits for them. */
 export function useLoadWhenIdle(pieces: readonly OnDemand<unknown>[]): void {
+  const client = useContext(QueryClientContext);
   useEffect(() => {
     const loadAll = () => {
       for (const piece of pieces) piece.load().catch(() => undefined);
@@ -60,19 +61,19 @@ export function useLoadWhenIdle(pieces: readonly OnDemand<unknown>[]): void {
       const handle = window.requestIdleCallback(loadAll, { timeout: IDLE_TIMEOUT_MS });
       return () => window.cancelIdleCallback(handle);
     }
-    // WebKit has no idle callback: the pieces wait for the page's calls to answer and be drawn.
+    // WebKit has no idle callback: the pieces wait for the page's reads to answer and be drawn.
     // A fixed delay left a press in the first second or so waiting for the code.
-    return afterCallsDrawn(loadAll);
-  }, [pieces]);
+    return afterReadsDrawn(client, loadAll);
+  }, [pieces, client]);
 }
 
-/** Runs `run` once two frames in a row were drawn with no service call on its way (3 s at most). */
-function afterCallsDrawn(run: () => void): () => void {
+/** Runs `run` once two frames in a row were drawn with none of the page's reads on their way (3 s at most). */
+function afterReadsDrawn(client: QueryClient | undefined, run: () => void): () => void {
   const started = performance.now();
   let quietFrames = 0;
   let cancel = () => {};
   const check = () => {
-    quietFrames = serviceCallsOnTheirWay() > 0 ? 0 : quietFrames + 1;
+    quietFrames = client !== undefined && client.isFetching() > 0 ? 0 : quietFrames + 1;
     if (quietFrames >= 2 || performance.now() - started > IDLE_TIMEOUT_MS) run();
     else cancel = afterNextFrame(check);
   };

@@ -145,13 +145,6 @@ async function answerOffline(
   return copy.data;
 }
 
-let callsOnTheirWay = 0;
-
-/** How many calls of the signed-in client are on their way, answers read in full included. */
-export function serviceCallsOnTheirWay(): number {
-  return callsOnTheirWay;
-}
-
 /**
  * The one request function of the signed-in client. Answers the parsed body
  * (JSON or text), or nothing for 204.
@@ -161,15 +154,6 @@ export async function apiRequest<T = unknown>(
   options: ApiRequestOptions = {},
   isRepeat = false,
 ): Promise<T> {
-  callsOnTheirWay += 1;
-  try {
-    return await sendRequest<T>(path, options, isRepeat);
-  } finally {
-    callsOnTheirWay -= 1;
-  }
-}
-
-async function sendRequest<T>(path: string, options: ApiRequestOptions, isRepeat: boolean): Promise<T> {
   const method = (options.method ?? "GET").toUpperCase();
   throwIfAborted(options.signal);
   const route = offlineRoute(path, method, options);
