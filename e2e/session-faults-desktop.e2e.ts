@@ -149,8 +149,9 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a passing service fault insi
       await watchSessionEvents(win);
       expect(await bodyText(win)).not.toContain("Autentificare necesară.");
 
-      await standin("/__answer", { method: "POST", path: "/auth/refresh", clear: true });
+      // Counted before the answer is lifted: the timer's renewal may reach the service at once.
       before = (await requests()).length;
+      await standin("/__answer", { method: "POST", path: "/auth/refresh", clear: true });
       // No focus, no network change, no click: the timer renews and the reads are asked again.
       await win.byRole("heading", "Astăzi", { timeoutMs: 60_000 });
       await win.waitUntil(async () => !SNAPSHOT_LINE.test(await bodyText(win)) || null, "the line to go");
@@ -190,8 +191,8 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a passing service fault insi
       expect(await sentSince(before, (r) => r.method === "PATCH" && r.path === "/contracte/101" && r.status === 200)).toEqual([]);
       expect(await contractText(101)).not.toContain(TYPED);
 
-      await standin("/__answer", { method: "POST", path: "/auth/refresh", clear: true });
       before = (await requests()).length;
+      await standin("/__answer", { method: "POST", path: "/auth/refresh", clear: true });
       await win.waitUntil(
         async () => (await sentSince(before, (r) => r.method === "PATCH" && r.path === "/contracte/101" && r.status === 200)).length > 0,
         "the queued autosave to reach the service",

@@ -10,7 +10,9 @@ export const userMenuDropdown = onDemand(() => import("./user-menu-dropdown"));
 export function UserMenu() {
   const [pressed, setPressed] = useState(false);
   const loaded = useOnDemand(userMenuDropdown, pressed);
-  if (loaded) return <loaded.UserMenuDropdown initiallyOpen={pressed} />;
+  // Swapped in by the first press only: a button replaced while the pointer is on it (the menu
+  // fetched ahead of use) loses the press under way.
+  if (loaded && pressed) return <loaded.UserMenuDropdown initiallyOpen />;
   return (
     <UserMenuButton
       aria-haspopup="menu"

@@ -2,8 +2,8 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { AssistantDockLauncher } from "@/components/assistant/assistant-dock-launcher";
-import { UserMenu } from "@/components/menu/user-menu";
+import { AssistantDockLauncher, assistantDock } from "@/components/assistant/assistant-dock-launcher";
+import { UserMenu, userMenuDropdown } from "@/components/menu/user-menu";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { useAuthStore } from "@/lib/auth/store";
 import { onDemand, useAfterFirstFrame, useLoadWhenIdle, type OnDemand } from "./on-demand";
@@ -128,6 +128,25 @@ describe("pieces fetched on first use", () => {
         selectedCompanyId: 3,
         isHydrated: true,
       });
+    });
+
+    it("keeps the buttons as they are when their pieces arrive ahead of use, so a press under way is not lost", async () => {
+      const user = userEvent.setup();
+      render(
+        <QueryClientProvider client={new QueryClient()}>
+          <UserMenu />
+          <AssistantDockLauncher />
+        </QueryClientProvider>,
+      );
+      const menuButton = screen.getByRole("button", { name: "Meniul utilizatorului" });
+      const dockButton = screen.getByRole("button", { name: "Deschide asistentul AI" });
+      await act(async () => {
+        await Promise.all([userMenuDropdown.load(), assistantDock.load()]);
+      });
+      expect(menuButton).toBeInTheDocument();
+      expect(dockButton).toBeInTheDocument();
+      await user.click(menuButton);
+      expect(await screen.findByRole("menuitem", { name: "Deconectează-te" })).toBeInTheDocument();
     });
 
     it("opens the user menu", async () => {
