@@ -18,7 +18,9 @@ export interface InvoiceActionsMenuProps {
 export function InvoiceActionsMenu(props: InvoiceActionsMenuProps) {
   const [pressed, setPressed] = useState(false);
   const loaded = useOnDemand(invoiceActionsDropdown, pressed);
-  if (loaded) return <loaded.InvoiceActionsDropdown {...props} initiallyOpen={pressed} />;
+  // Swapped in by the first press only: a button replaced while the pointer is on it (the menu
+  // fetched ahead of use) loses the press under way.
+  if (loaded && pressed) return <loaded.InvoiceActionsDropdown {...props} initiallyOpen />;
   return (
     <button
       type="button"

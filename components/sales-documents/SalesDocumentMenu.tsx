@@ -17,7 +17,9 @@ export interface SalesDocumentMenuProps {
 export function SalesDocumentMenu(props: SalesDocumentMenuProps) {
   const [pressed, setPressed] = useState(false);
   const loaded = useOnDemand(salesDocumentDropdown, pressed);
-  if (loaded) return <loaded.SalesDocumentDropdown {...props} initiallyOpen={pressed} />;
+  // Swapped in by the first press only: a button replaced while the pointer is on it (the menu
+  // fetched ahead of use) loses the press under way.
+  if (loaded && pressed) return <loaded.SalesDocumentDropdown {...props} initiallyOpen />;
   return (
     <button
       type="button"

@@ -4,6 +4,8 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AssistantDockLauncher, assistantDock } from "@/components/assistant/assistant-dock-launcher";
 import { UserMenu, userMenuDropdown } from "@/components/menu/user-menu";
+import { InvoiceActionsMenu, invoiceActionsDropdown } from "@/components/invoices/InvoiceActionsMenu";
+import { SalesDocumentMenu, salesDocumentDropdown } from "@/components/sales-documents/SalesDocumentMenu";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { useAuthStore } from "@/lib/auth/store";
 import { onDemand, useAfterFirstFrame, useLoadWhenIdle, type OnDemand } from "./on-demand";
@@ -136,15 +138,16 @@ describe("pieces fetched on first use", () => {
         <QueryClientProvider client={new QueryClient()}>
           <UserMenu />
           <AssistantDockLauncher />
+          <InvoiceActionsMenu invoice={{ document_number: "FCT-0041" }} onAction={() => undefined} />
+          <SalesDocumentMenu kind="proforma" document={{ document_number: "PRF-0007" }} onAction={() => undefined} />
         </QueryClientProvider>,
       );
-      const menuButton = screen.getByRole("button", { name: "Meniul utilizatorului" });
-      const dockButton = screen.getByRole("button", { name: "Deschide asistentul AI" });
+      const buttons = ["Meniul utilizatorului", "Deschide asistentul AI", "Acțiuni FCT-0041", "Acțiuni PRF-0007"].map((name) => screen.getByRole("button", { name }));
       await act(async () => {
-        await Promise.all([userMenuDropdown.load(), assistantDock.load()]);
+        await Promise.all([userMenuDropdown.load(), assistantDock.load(), invoiceActionsDropdown.load(), salesDocumentDropdown.load()]);
       });
-      expect(menuButton).toBeInTheDocument();
-      expect(dockButton).toBeInTheDocument();
+      for (const button of buttons) expect(button).toBeInTheDocument();
+      const menuButton = buttons[0];
       await user.click(menuButton);
       expect(await screen.findByRole("menuitem", { name: "Deconectează-te" })).toBeInTheDocument();
     });
