@@ -16,14 +16,15 @@ import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 const updateToast = onDemand(() => import("@/components/update/update-toast"));
 const signedReturnToast = onDemand(() => import("@/components/update/signed-return-toast"));
 
-function UpdateToast() {
-  const Toast = useOnDemand(updateToast, true)?.UpdateToast;
-  return Toast ? <Toast /> : null;
-}
-
-function SignedReturnToast() {
-  const Toast = useOnDemand(signedReturnToast, true)?.SignedReturnToast;
-  return Toast ? <Toast /> : null;
+function LaterToasts() {
+  const update = useOnDemand(updateToast, true);
+  const signedReturn = useOnDemand(signedReturnToast, true);
+  return (
+    <>
+      {update ? <update.UpdateToast /> : null}
+      {signedReturn ? <signedReturn.SignedReturnToast /> : null}
+    </>
+  );
 }
 
 const TOAST_OFFSET = "calc(env(safe-area-inset-top) + 12px)";
@@ -31,9 +32,8 @@ const TOAST_OFFSET = "calc(env(safe-area-inset-top) + 12px)";
 /** Mounted beside every page, inside the company's query cache. */
 const globals = (
   <>
-    <UpdateToast />
+    <LaterToasts />
     <PresencePing />
-    <SignedReturnToast />
     <SaveFailureToast />
     <Toaster richColors position="top-right" closeButton offset={TOAST_OFFSET} mobileOffset={TOAST_OFFSET} />
     <DialogHost />

@@ -2,7 +2,7 @@
 
 import { useState } from "react";
 import { MoreHorizontal } from "lucide-react";
-import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+import { onDemand, useOnDemandOnceWanted } from "@/components/ui/on-demand";
 import type { InvoiceActionKey, InvoiceMenuFacts } from "@/lib/invoices/invoice-actions";
 
 export const invoiceActionsDropdown = onDemand(() => import("./InvoiceActionsDropdown"));
@@ -17,10 +17,8 @@ export interface InvoiceActionsMenuProps {
 /** The per-invoice menu, headed by the number. Its button is there at once; the menu comes with the first press. */
 export function InvoiceActionsMenu(props: InvoiceActionsMenuProps) {
   const [pressed, setPressed] = useState(false);
-  const loaded = useOnDemand(invoiceActionsDropdown, pressed);
-  // Swapped in by the first press only: a button replaced while the pointer is on it (the menu
-  // fetched ahead of use) loses the press under way.
-  if (loaded && pressed) return <loaded.InvoiceActionsDropdown {...props} initiallyOpen />;
+  const loaded = useOnDemandOnceWanted(invoiceActionsDropdown, pressed);
+  if (loaded) return <loaded.InvoiceActionsDropdown {...props} initiallyOpen />;
   return (
     <button
       type="button"

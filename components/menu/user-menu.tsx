@@ -1,7 +1,7 @@
 "use client";
 
 import { useState } from "react";
-import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+import { onDemand, useOnDemandOnceWanted } from "@/components/ui/on-demand";
 import { UserMenuButton } from "./user-menu-button";
 
 export const userMenuDropdown = onDemand(() => import("./user-menu-dropdown"));
@@ -9,10 +9,8 @@ export const userMenuDropdown = onDemand(() => import("./user-menu-dropdown"));
 /** The signed-in user's menu. Its button is there at once; the menu is fetched on the first press and opens then. */
 export function UserMenu() {
   const [pressed, setPressed] = useState(false);
-  const loaded = useOnDemand(userMenuDropdown, pressed);
-  // Swapped in by the first press only: a button replaced while the pointer is on it (the menu
-  // fetched ahead of use) loses the press under way.
-  if (loaded && pressed) return <loaded.UserMenuDropdown initiallyOpen />;
+  const loaded = useOnDemandOnceWanted(userMenuDropdown, pressed);
+  if (loaded) return <loaded.UserMenuDropdown initiallyOpen />;
   return (
     <UserMenuButton
       aria-haspopup="menu"

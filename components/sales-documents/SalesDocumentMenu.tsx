@@ -2,7 +2,7 @@
 
 import { useState } from "react";
 import { MoreHorizontal } from "lucide-react";
-import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+import { onDemand, useOnDemandOnceWanted } from "@/components/ui/on-demand";
 import type { SalesDocumentAction, SalesDocumentKind } from "@/lib/invoices/sales-documents";
 
 export const salesDocumentDropdown = onDemand(() => import("./SalesDocumentDropdown"));
@@ -16,10 +16,8 @@ export interface SalesDocumentMenuProps {
 /** The row menu's button is there at once; the menu itself comes with the first press. */
 export function SalesDocumentMenu(props: SalesDocumentMenuProps) {
   const [pressed, setPressed] = useState(false);
-  const loaded = useOnDemand(salesDocumentDropdown, pressed);
-  // Swapped in by the first press only: a button replaced while the pointer is on it (the menu
-  // fetched ahead of use) loses the press under way.
-  if (loaded && pressed) return <loaded.SalesDocumentDropdown {...props} initiallyOpen />;
+  const loaded = useOnDemandOnceWanted(salesDocumentDropdown, pressed);
+  if (loaded) return <loaded.SalesDocumentDropdown {...props} initiallyOpen />;
   return (
     <button
       type="button"

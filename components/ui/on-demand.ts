@@ -48,6 +48,18 @@ export function useOnDemand<M>(piece: OnDemand<M>, wanted = false): M | undefine
   return module;
 }
 
+/**
+ * The piece's module once it was first wanted and fetched. What stands in for it until then
+ * (a button) stays when the module arrives ahead of use: a button replaced while the pointer is
+ * on it loses the press under way.
+ */
+export function useOnDemandOnceWanted<M>(piece: OnDemand<M>, wanted: boolean): M | undefined {
+  const [wantedOnce, setWantedOnce] = useState(wanted);
+  if (wanted && !wantedOnce) setWantedOnce(true);
+  const module = useOnDemand(piece, wanted);
+  return wantedOnce ? module : undefined;
+}
+
 const IDLE_TIMEOUT_MS = 3_000;
 
 /** Fetches the pieces once the page has settled, so that a first press seldom waits for them. */

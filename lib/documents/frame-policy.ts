@@ -18,7 +18,6 @@ export function framePolicy(apiOrigin: string | null): string {
   ].join("; ");
 }
 
-
 /** What a frame shows in place of a page too large for it. */
 const TOO_LARGE_TEXT = "Documentul este prea mare pentru previzualizare.";
 
