@@ -27,6 +27,9 @@ function(lom_add_asset_table)
     COMMENT "Compressing ${ARG_SOURCE_DIR} into the asset table ${ARG_SYMBOL}"
     VERBATIM)
   set_source_files_properties(${out}/blob.S PROPERTIES OBJECT_DEPENDS ${out}/blob.bin LANGUAGE ASM)
+  # The table is thousands of constant initialisers: the optimiser and debug info make its
+  # compile take minutes, and there is no code in it for them to improve.
+  set_source_files_properties(${out}/table.cpp PROPERTIES COMPILE_OPTIONS "-O0;-g0")
   add_library(${ARG_TARGET} STATIC ${out}/table.cpp ${out}/blob.S)
   target_link_libraries(${ARG_TARGET} PUBLIC lom_assets)
 endfunction()

@@ -38,7 +38,7 @@ TEST_F(KilledInstall, TheUsualPathStaysStartableAfterAKillAtAnyStepFileByFileBes
 TEST_F(KilledInstall, AStepThatFailsHalfwayUndoesTheStepsBeforeIt) {
   ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
   const auto record_before = text_of(program_dir_ / kRecord);
-  auto installed = install_program_archive(package(), target(),
+  auto installed = install_program_archive(package(), test::kPackageVersion, target(),
                                            SwapSeams{EINVAL, [&](std::string_view step) {
                                                        if (step != "step 1") return;
                                                        fs::create_directories(program_dir_ / "lib");
@@ -68,7 +68,7 @@ TEST_F(KilledInstall, TheInstallAndTheRecoveryAreLogged) {
 
   ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(install_program_archive(package(), target()));
+  ASSERT_TRUE(install_program_archive(package(), test::kPackageVersion, target()));
   std::vector<std::string> lines;
   std::istringstream logged(::testing::internal::GetCapturedStderr());
   for (std::string line; std::getline(logged, line);) lines.push_back(line);
@@ -186,7 +186,7 @@ TEST_F(KilledInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     EXPECT_FALSE(settle_program_folder(target()));
     EXPECT_EQ(leftovers(), names);
-    auto installed = install_package(package(), {"linux-x86_64", "tar"}, target());
+    auto installed = install_package(package(), test::kPackageVersion, {"linux-x86_64", "tar"}, target());
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(), "another copy of the program is installing an update, nothing was changed");
     ::close(held);

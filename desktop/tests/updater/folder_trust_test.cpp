@@ -137,7 +137,7 @@ TEST_F(PlantedWorkingFolders, AnotherUsersWorkingFolderIsNeverUsed) {
     EXPECT_EQ(logged.find(line), logged.rfind(line)) << "logged once: " << logged;
 
     // An update goes on beside it and touches none of it.
-    auto installed = install_program_archive(package(), target(), SwapSeams{EINVAL, {}});
+    auto installed = install_program_archive(package(), test::kPackageVersion, target(), SwapSeams{EINVAL, {}});
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), new_program_);
     expect_users_files_untouched();
@@ -207,6 +207,79 @@ TEST_F(PlantedWorkingFolders, AWorkingFolderOthersCouldWriteIsNeverUsed) {
     EXPECT_EQ(fs::exists(fs::symlink_status(transaction)), c.folder_left_alone);
     fs::remove_all(transaction);
     fs::remove(shared_ / "marker");
+  }
+}
+
+// A file of another user's inside a working folder of the user's own (put there by the
+// administrator, or left by a chown): whatever else the start does with the folder, that file
+// is never moved into the program's folder, nor the folder with it; it stays where it is.
+// Every file the start removes or moves back is named in the log.
+TEST_F(PlantedWorkingFolders, AnotherUsersFileInsideATrustedWorkingFolderStaysWhereItIs) {
+  struct Case {
+    const char* what;
+    const Setting& setting;
+    const char* killed_after;
+    const char* inside;  // where the file is put, below the working folder
+    bool new_version;
+  };
+  const Case cases[] = {
+      {"file by file, cut off once planned", kSettings[3], "planned", "new/evil-extra.txt", false},
+      {"file by file, cut off while unpacking", kSettings[3], "unpacked resources/app.txt", "new/evil-extra.txt",
+       false},
+      {"file by file, cut off once all was in", kSettings[3], "all in", "new/evil-extra.txt", true},
+      {"exchange, cut off before it", kSettings[0], "unpacked", "evil-extra.txt", false},
+      {"exchange, cut off after it", kSettings[0], "exchanged", "evil-extra.txt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), c.setting));
+    ASSERT_TRUE(killed_while_installing(package(), target(), c.setting.exchange_error, [&](std::string_view step) {
+      if (step == c.killed_after) ::raise(SIGKILL);
+    }));
+    fs::path working;
+    for (const auto& base : {folder_.path(), program_dir_}) {
+      for (const auto& entry : fs::directory_iterator(base)) {
+        const auto name = entry.path().filename().string();
+        if ((name.starts_with(".lom.update-") || name.starts_with(".lom-desktop.update-")) && entry.is_directory()) {
+          working = fs::canonical(entry.path());
+        }
+      }
+    }
+    ASSERT_FALSE(working.empty());
+    const fs::path evil = working / c.inside;
+    write_file(evil, "another user's file");
+    run_or_throw("chown 1234:1234 " + evil.string());
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(working)) {
+      if (!entry.is_directory() && entry.path() != evil && entry.path().filename() != ".lom-desktop.update-folder") {
+        files.push_back(entry.path());
+      }
+    }
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(settle_program_folder(target()));
+    const auto logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text_of(evil), "another user's file") << "left where it was";
+    EXPECT_EQ(fs::status(evil).permissions(), static_cast<fs::perms>(0644));
+    EXPECT_NE(logged.find("`" + evil.string() + "` belongs to another user, it is left where it is"), std::string::npos)
+        << logged;
+    for (const auto& file : files) {
+      if (fs::exists(fs::symlink_status(file))) continue;
+      EXPECT_NE(logged.find("`" + file.string() + "`"), std::string::npos) << file << " went unsaid: " << logged;
+    }
+    auto in_program = program_files();
+    std::erase_if(in_program, [&](const auto& file) {
+      return (program_dir_ / file.first).string().find(working.filename().string()) != std::string::npos;
+    });
+    EXPECT_EQ(in_program, c.new_version ? new_files() : old_files_) << "nothing else came in";
+    for (const auto& entry : fs::recursive_directory_iterator(program_dir_)) {
+      if (entry.path().filename() == "evil-extra.txt") {
+        EXPECT_TRUE(entry.path().string().starts_with(working.string())) << entry.path();
+      }
+    }
+    expect_users_files_untouched();
+    ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+    fs::remove_all(working);
   }
 }
 
