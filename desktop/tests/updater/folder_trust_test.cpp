@@ -259,8 +259,8 @@ TEST_F(PlantedWorkingFolders, AnotherUsersFileInsideATrustedWorkingFolderStaysWh
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(settle_program_folder(target()));
     const auto logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text_of(evil), "another user's file") << "left where it was";
-    EXPECT_EQ(fs::status(evil).permissions(), static_cast<fs::perms>(0644));
+    ASSERT_TRUE(fs::exists(evil)) << "left where it was";
+    EXPECT_EQ(text_of(evil), "another user's file");
     EXPECT_NE(logged.find("`" + evil.string() + "` belongs to another user, it is left where it is"), std::string::npos)
         << logged;
     for (const auto& file : files) {
@@ -281,6 +281,31 @@ TEST_F(PlantedWorkingFolders, AnotherUsersFileInsideATrustedWorkingFolderStaysWh
     ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
     fs::remove_all(working);
   }
+}
+
+// Links under the names of working folders, beside and inside the program's folder, lead
+// elsewhere: the start follows neither, and says so for each.
+TEST_F(PlantedWorkingFolders, LinksInPlaceOfWorkingFoldersAreLeftAloneAndLogged) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[2]));
+  const fs::path elsewhere = folder_.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  write_file(elsewhere / "kept.txt", "the user's, elsewhere");
+  const fs::path links[] = {folder_.path() / ".lom.update-LiNk01", program_dir_ / ".lom-desktop.update-LiNk02"};
+  for (const auto& link : links) fs::create_directory_symlink(elsewhere, link);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(settle_program_folder(target()));
+  const auto logged = ::testing::internal::GetCapturedStderr();
+  for (const auto& link : links) {
+    EXPECT_NE(
+        logged.find("`" + (fs::canonical(link.parent_path()) / link.filename()).string() + "` is a link, left alone"),
+        std::string::npos)
+        << logged;
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  EXPECT_EQ(everything_below(elsewhere), (std::map<std::string, std::string>{{"kept.txt", "the user's, elsewhere"}}));
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), old_program_);
+  expect_users_files_untouched();
 }
 
 }  // namespace

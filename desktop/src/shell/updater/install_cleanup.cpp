@@ -118,9 +118,11 @@ void clear_stale_siblings(const fs::path& program_dir, const std::string& progra
   std::vector<fs::path> siblings;
   for (const auto& entry : fs::directory_iterator(program_dir.parent_path(), ec)) {
     auto sibling = entry.path().filename().string();
-    if ((is_sibling_of(sibling, name, kUpdateTag) || is_sibling_of(sibling, name, kOldTag)) &&
-        is_real_folder(entry.path())) {
+    if (!is_sibling_of(sibling, name, kUpdateTag) && !is_sibling_of(sibling, name, kOldTag)) continue;
+    if (is_real_folder(entry.path())) {
       siblings.push_back(entry.path());
+    } else if (fs::is_symlink(entry.symlink_status(ec))) {
+      note_left_alone(entry.path(), "is a link");
     }
   }
   for (const auto& sibling : siblings) {

@@ -141,7 +141,7 @@ namespace lom::updater::linux_install {
 
 namespace {
 
-// The pipes and the child's process group, closed and ended however the check ends.
+// A pipe, its ends closed however the check ends.
 struct Pipe {
   int fds[2] = {-1, -1};
   bool open() { return ::pipe2(fds, O_CLOEXEC) == 0; }
@@ -160,7 +160,7 @@ struct Said {
   static constexpr std::size_t kMostBytes = 4096;
   std::string text;
   bool ended = false;
-  // Reads what is there; false once nothing more will come.
+  // Reads what is there; `ended` once nothing more will come.
   void read_from(int fd) {
     char buffer[1024];
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -278,7 +278,9 @@ std::expected<void, std::string> check_program_starts(const std::filesystem::pat
     return std::unexpected("it did not answer within " +
                            (ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms"));
   }
-  // What it wrote before it ended (anything it left running is ended with it).
+  // What it wrote before it ended; anything it left running is ended first, so that the
+  // outputs come to an end.
+  ::kill(-child, SIGKILL);
   for (Said* output : {&said, &complaint}) {
     const int fd = output == &said ? out.fds[0] : err.fds[0];
     while (!output->ended) {
