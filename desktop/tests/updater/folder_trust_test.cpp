@@ -283,6 +283,39 @@ TEST_F(PlantedWorkingFolders, AnotherUsersFileInsideATrustedWorkingFolderStaysWh
   }
 }
 
+// An install cut off halfway, whose copy of an old file it replaced was then given to another
+// user, and whose unpacked files no longer match its plan: undone at the next start, but that
+// copy is not put back into the program's folder.
+TEST_F(PlantedWorkingFolders, AKeptOldFileOfAnotherUsersIsNotPutBack) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  ASSERT_TRUE(killed_while_installing(package(), target(), EINVAL, [](std::string_view step) {
+    if (step == "step 3") ::raise(SIGKILL);
+  }));
+  fs::path transaction;
+  for (const auto& entry : fs::directory_iterator(program_dir_)) {
+    if (entry.path().filename().string().starts_with(".lom-desktop.update-")) transaction = fs::canonical(entry.path());
+  }
+  ASSERT_FALSE(transaction.empty());
+  const fs::path kept = transaction / "old" / "resources" / "app.txt";
+  ASSERT_EQ(text_of(kept), "old resources") << "replaced by then";
+  run_or_throw("chown 1234:1234 " + kept.string());
+  write_file(transaction / "new" / "lom-desktop", old_program_ + "not what was unpacked");
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(settle_program_folder(target()));
+  const auto logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("`" + kept.string() + "` belongs to another user, it is not put back"), std::string::npos)
+      << logged;
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), old_program_) << "the program that ran stays";
+  for (const auto& entry : fs::recursive_directory_iterator(program_dir_)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_NE(st.st_uid, 1234u) << entry.path() << " came into the program's folder";
+  }
+  expect_users_files_untouched();
+  ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+}
+
 // Links under the names of working folders, beside and inside the program's folder, lead
 // elsewhere: the start follows neither, and says so for each.
 TEST_F(PlantedWorkingFolders, LinksInPlaceOfWorkingFoldersAreLeftAloneAndLogged) {
