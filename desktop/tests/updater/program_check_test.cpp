@@ -136,6 +136,9 @@ struct Unstartable {
   std::function<std::string()> bytes;
   std::string reason;
   std::string detail;
+  // The time it is given: a short one for the program that never answers, else the usual
+  // one, which a loaded machine needs for the rest.
+  std::chrono::milliseconds limit = linux_install::kStartCheckLimit;
 };
 
 constexpr auto kShortLimit = std::chrono::milliseconds(500);
@@ -151,7 +154,7 @@ std::vector<Unstartable> unstartable() {
        "it ended with exit code 127: ", "libnowhere.so.1: cannot open shared object file"},
       {"a C library version this system lacks", [=] { return needing_c_library_version(probe(), "GLIBC_2.99"); },
        "it ended with exit code 1: ", "version `GLIBC_2.99' not found"},
-      {"a program that never answers", native_program_that_hangs, "it did not answer within ", ""},
+      {"a program that never answers", native_program_that_hangs, "it did not answer within 500 ms", "", kShortLimit},
       {"a program of another version", [] { return native_program_saying("1.3.9\n"); },
        "it is version 1.3.9, not " + std::string(kPackageVersion), ""},
       {"a program that says nothing", [] { return native_program_saying(""); }, "it did not say its version", ""},
@@ -172,7 +175,7 @@ TEST(StartCheck, TellsAProgramThatStartsHereFromOneThatCannot) {
     fs::permissions(program, static_cast<fs::perms>(0755));
     auto by_file = linux_install::check_program(program);
     EXPECT_TRUE(by_file) << "its file does not tell: " << by_file.error();
-    auto started = linux_install::check_program_starts(program, kPackageVersion, kShortLimit);
+    auto started = linux_install::check_program_starts(program, kPackageVersion, kind.limit);
     ASSERT_FALSE(started);
     EXPECT_TRUE(started.error().starts_with(kind.reason)) << started.error();
     expect_reason(started.error(), kind);
@@ -185,9 +188,9 @@ TEST(StartCheck, TellsAProgramThatStartsHereFromOneThatCannot) {
     SCOPED_TRACE(what);
     write_file(program, bytes);
     fs::permissions(program, static_cast<fs::perms>(0755));
-    auto started = linux_install::check_program_starts(program, kPackageVersion, kShortLimit);
+    auto started = linux_install::check_program_starts(program, kPackageVersion);
     EXPECT_TRUE(started) << started.error();
-    auto with_v = linux_install::check_program_starts(program, "v" + std::string(kPackageVersion), kShortLimit);
+    auto with_v = linux_install::check_program_starts(program, "v" + std::string(kPackageVersion));
     EXPECT_TRUE(with_v) << "the manifest may write a leading v: " << with_v.error();
   }
 }
@@ -229,7 +232,7 @@ TEST_F(KilledInstall, AProgramThatCannotStartHereIsNeverSwappedIn) {
       auto installed = install_program_archive(
           test::make_zip({{"lom-desktop", kind.bytes(), 0755}, {"resources/app.txt", "new resources"}}),
           kPackageVersion, target(),
-          SwapSeams{0, [&](std::string_view step) { steps.emplace_back(step); }, kShortLimit});
+          SwapSeams{0, [&](std::string_view step) { steps.emplace_back(step); }, kind.limit});
       const std::string said = error_of(installed);
       EXPECT_TRUE(said.starts_with("the update package's program `lom-desktop` does not start on this computer (" +
                                    kind.reason))
@@ -246,7 +249,7 @@ TEST_F(KilledInstall, AProgramThatCannotStartHereIsNeverSwappedIn) {
     }
     SCOPED_TRACE(std::string("a program that starts, ") + path.what);
     ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), path.setting));
-    auto installed = install_program_archive(package(), kPackageVersion, target(), SwapSeams{0, {}, kShortLimit});
+    auto installed = install_program_archive(package(), kPackageVersion, target());
     ASSERT_EQ(error_of(installed), "(installed)");
     EXPECT_EQ(program_files(), new_files());
     ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
@@ -267,9 +270,13 @@ TEST_F(KilledInstall, ALeftoverPlanIsNotFinishedWithAProgramThatCannotStart) {
        "its program is not a program for this computer ("},
   };
   for (const auto& kind : unstartable()) {
-    // The start's check waits as long as it does for a large program (some seconds) before
-    // it gives up on one that hangs.
-    programs.push_back({kind.what, kind.bytes, "its program does not start on this computer (" + kind.reason});
+    // The start's check waits as long as it does for a large program before it gives up on
+    // one that hangs.
+    const std::string reason =
+        kind.limit == kShortLimit
+            ? "it did not answer within " + std::to_string(linux_install::kStartCheckLimit.count() / 1000) + " seconds"
+            : kind.reason;
+    programs.push_back({kind.what, kind.bytes, "its program does not start on this computer (" + reason});
   }
   for (const auto& [what, bytes, expected_log] : programs) {
     SCOPED_TRACE(what);
