@@ -217,9 +217,11 @@ TEST(StartCheck, TheProgramAnswersItsCheckModeBeforeAnythingStarts) {
 }
 #endif
 
+}  // namespace
+
 // A signed package whose program cannot start here is refused before anything is swapped,
 // on either path, and the old program stays and starts; one that can is installed.
-TEST_F(KilledInstall, AProgramThatCannotStartHereIsNeverSwappedIn) {
+void KilledInstall::program_that_cannot_start_never_swapped_in() {
   struct Path {
     const char* what;
     const Setting& setting;  // own folder: exchanged whole; with the user's files: one by one
@@ -227,7 +229,7 @@ TEST_F(KilledInstall, AProgramThatCannotStartHereIsNeverSwappedIn) {
   for (const auto& path : {Path{"exchange", kSettings[0]}, Path{"file by file", kSettings[3]}}) {
     for (const auto& kind : unstartable()) {
       SCOPED_TRACE(std::string(kind.what) + ", " + path.what);
-      ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), path.setting));
+      ASSERT_NO_FATAL_FAILURE(prepare(test_base(), path.setting));
       std::vector<std::string> steps;
       auto installed = install_program_archive(
           test::make_zip({{"lom-desktop", kind.bytes(), 0755}, {"resources/app.txt", "new resources"}}),
@@ -248,13 +250,21 @@ TEST_F(KilledInstall, AProgramThatCannotStartHereIsNeverSwappedIn) {
       ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
     }
     SCOPED_TRACE(std::string("a program that starts, ") + path.what);
-    ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), path.setting));
+    ASSERT_NO_FATAL_FAILURE(prepare(test_base(), path.setting));
     auto installed = install_program_archive(package(), kPackageVersion, target());
     ASSERT_EQ(error_of(installed), "(installed)");
     EXPECT_EQ(program_files(), new_files());
     ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
   }
 }
+
+namespace {
+
+TEST_F(KilledInstall, AProgramThatCannotStartHereIsNeverSwappedIn) { program_that_cannot_start_never_swapped_in(); }
+
+// The same on a FUSE file system, where the folders are never exchanged and the new program
+// is started from there.
+TEST_F(OnFuse, AProgramThatCannotStartHereIsNeverSwappedIn) { program_that_cannot_start_never_swapped_in(); }
 
 // A plan left by a cut-off install whose unpacked program was then replaced by one that
 // cannot start, its hash put in the plan: the next start does not finish it.

@@ -372,6 +372,7 @@ class KilledInstall : public ProgramArchiveInstall {
   }
 
   void leftover_plan_that_no_longer_matches();
+  void program_that_cannot_start_never_swapped_in();
 
   std::string old_program_, new_program_;
 };
