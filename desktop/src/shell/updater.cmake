@@ -9,6 +9,7 @@ add_library(lom_updater STATIC
   ${LOM_UPDATER_DIR}/https_fetcher.cpp
   ${LOM_UPDATER_DIR}/zip_archive.cpp
   ${LOM_UPDATER_DIR}/update_log.cpp
+  ${LOM_UPDATER_DIR}/self_check.cpp
   ${LOM_UPDATER_DIR}/update_flow.cpp
   ${LOM_UPDATER_DIR}/settings_updater_service.cpp
 )

@@ -38,7 +38,7 @@ TEST_F(KilledInstall, TheUsualPathStaysStartableAfterAKillAtAnyStepFileByFileBes
 TEST_F(KilledInstall, AStepThatFailsHalfwayUndoesTheStepsBeforeIt) {
   ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
   const auto record_before = text_of(program_dir_ / kRecord);
-  auto installed = install_program_archive(package(), target(),
+  auto installed = install_program_archive(package(), test::kPackageVersion, target(),
                                            SwapSeams{EINVAL, [&](std::string_view step) {
                                                        if (step != "step 1") return;
                                                        fs::create_directories(program_dir_ / "lib");
@@ -54,8 +54,32 @@ TEST_F(KilledInstall, AStepThatFailsHalfwayUndoesTheStepsBeforeIt) {
   expect_no_leftovers();
 }
 
-// Each step's outcome is one line where the program's other messages go.
+// Each step's outcome is one line where the program's other messages go, and so is each
+// file and folder the clean-up removes, by its path (in the order the folder lists them).
 TEST_F(KilledInstall, TheInstallAndTheRecoveryAreLogged) {
+  const auto lines_of = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream logged(text);
+    for (std::string line; std::getline(logged, line);) lines.push_back(line);
+    return lines;
+  };
+  // The removals below the working folder, by their path in it; the other lines in order.
+  const auto removals = [](std::vector<std::string>& lines, const std::string& folder) {
+    std::set<std::string> removed;
+    std::erase_if(lines, [&](const std::string& line) {
+      for (const std::string said : {"updater: clean-up: removed `", "updater: clean-up: removed the folder `"}) {
+        if (line.starts_with(said) && line.ends_with("`")) {
+          const auto path = line.substr(said.size(), line.size() - said.size() - 1);
+          EXPECT_TRUE(path.starts_with(folder + "/.lom-desktop.update-")) << line;
+          const auto below = path.find('/', folder.size() + 1);
+          removed.insert(below == std::string::npos ? "" : path.substr(below + 1));
+          return true;
+        }
+      }
+      return false;
+    });
+    return removed;
+  };
   ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
   ASSERT_TRUE(killed_while_installing(package(), target(), EINVAL, [](std::string_view step) {
     if (step == "step 1") ::raise(SIGKILL);  // after the first file is in
@@ -63,23 +87,34 @@ TEST_F(KilledInstall, TheInstallAndTheRecoveryAreLogged) {
   const std::string folder = fs::canonical(program_dir_).string();
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(settle_program_folder(target())) << "the old program's file was replaced: the new one runs";
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "updater: recovery: completed the update that was cut off in `" + folder + "`\n");
+  auto lines = lines_of(::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(removals(lines, folder),
+            (std::set<std::string>{"done.json", "old/old-only.txt", "old/.lom-desktop.files", "old/lom-desktop",
+                                   "old/resources/app.txt", "old/resources", "old", "new/resources", "new"}));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("updater: recovery: starting `" + folder + "/.lom-desktop.update-")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("/new/lom-desktop` once in its check mode")) << lines[0];
+  EXPECT_EQ(lines[1], "updater: recovery: completed the update that was cut off in `" + folder + "`");
 
   ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(install_program_archive(package(), target()));
-  std::vector<std::string> lines;
-  std::istringstream logged(::testing::internal::GetCapturedStderr());
-  for (std::string line; std::getline(logged, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_TRUE(install_program_archive(package(), test::kPackageVersion, target()));
+  lines = lines_of(::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(removals(lines, folder),
+            (std::set<std::string>{"done.json", "old/old-only.txt", "old/.lom-desktop.files", "old/lom-desktop",
+                                   "old/resources/app.txt", "old/resources", "old", "new/resources", "new"}));
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "updater: install: `" + folder +
                           "` holds files that are not the program's, replacing the program's files one by one");
   // The working folder's name is made up at random.
   EXPECT_TRUE(lines[1].starts_with("updater: install: unpacking the update into `" + folder + "/.lom-desktop.update-"))
       << lines[1];
   EXPECT_TRUE(lines[1].ends_with("/new`")) << lines[1];
-  EXPECT_EQ(lines[2], "updater: install: the program's files in `" + folder + "` were replaced one by one");
+  EXPECT_TRUE(lines[2].starts_with("updater: install: starting `" + folder + "/.lom-desktop.update-")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("/new/lom-desktop` once in its check mode")) << lines[2];
+  EXPECT_EQ(lines[3],
+            "updater: install: the new program started and said it is version " + std::string(test::kPackageVersion));
+  EXPECT_EQ(lines[4], "updater: install: the program's files in `" + folder + "` were replaced one by one");
 }
 
 // Left by an older version's install, which moved the program's folder aside before moving
@@ -186,7 +221,7 @@ TEST_F(KilledInstall, FoldersLeftByACutOffInstallAreClearedAtStart) {
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     EXPECT_FALSE(settle_program_folder(target()));
     EXPECT_EQ(leftovers(), names);
-    auto installed = install_package(package(), {"linux-x86_64", "tar"}, target());
+    auto installed = install_package(package(), test::kPackageVersion, {"linux-x86_64", "tar"}, target());
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(), "another copy of the program is installing an update, nothing was changed");
     ::close(held);

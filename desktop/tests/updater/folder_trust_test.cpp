@@ -137,7 +137,7 @@ TEST_F(PlantedWorkingFolders, AnotherUsersWorkingFolderIsNeverUsed) {
     EXPECT_EQ(logged.find(line), logged.rfind(line)) << "logged once: " << logged;
 
     // An update goes on beside it and touches none of it.
-    auto installed = install_program_archive(package(), target(), SwapSeams{EINVAL, {}});
+    auto installed = install_program_archive(package(), test::kPackageVersion, target(), SwapSeams{EINVAL, {}});
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), new_program_);
     expect_users_files_untouched();
@@ -208,6 +208,137 @@ TEST_F(PlantedWorkingFolders, AWorkingFolderOthersCouldWriteIsNeverUsed) {
     fs::remove_all(transaction);
     fs::remove(shared_ / "marker");
   }
+}
+
+// A file of another user's inside a working folder of the user's own (put there by the
+// administrator, or left by a chown): whatever else the start does with the folder, that file
+// is never moved into the program's folder, nor the folder with it; it stays where it is.
+// Every file the start removes or moves back is named in the log.
+TEST_F(PlantedWorkingFolders, AnotherUsersFileInsideATrustedWorkingFolderStaysWhereItIs) {
+  struct Case {
+    const char* what;
+    const Setting& setting;
+    const char* killed_after;
+    const char* inside;  // where the file is put, below the working folder
+    bool new_version;
+  };
+  const Case cases[] = {
+      {"file by file, cut off once planned", kSettings[3], "planned", "new/evil-extra.txt", false},
+      {"file by file, cut off while unpacking", kSettings[3], "unpacked resources/app.txt", "new/evil-extra.txt",
+       false},
+      {"file by file, cut off once all was in", kSettings[3], "all in", "new/evil-extra.txt", true},
+      {"exchange, cut off before it", kSettings[0], "unpacked", "evil-extra.txt", false},
+      {"exchange, cut off after it", kSettings[0], "exchanged", "evil-extra.txt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), c.setting));
+    ASSERT_TRUE(killed_while_installing(package(), target(), c.setting.exchange_error, [&](std::string_view step) {
+      if (step == c.killed_after) ::raise(SIGKILL);
+    }));
+    fs::path working;
+    for (const auto& base : {folder_.path(), program_dir_}) {
+      for (const auto& entry : fs::directory_iterator(base)) {
+        const auto name = entry.path().filename().string();
+        if ((name.starts_with(".lom.update-") || name.starts_with(".lom-desktop.update-")) && entry.is_directory()) {
+          working = fs::canonical(entry.path());
+        }
+      }
+    }
+    ASSERT_FALSE(working.empty());
+    const fs::path evil = working / c.inside;
+    write_file(evil, "another user's file");
+    run_or_throw("chown 1234:1234 " + evil.string());
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(working)) {
+      if (!entry.is_directory() && entry.path() != evil && entry.path().filename() != ".lom-desktop.update-folder") {
+        files.push_back(entry.path());
+      }
+    }
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(settle_program_folder(target()));
+    const auto logged = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(fs::exists(evil)) << "left where it was";
+    EXPECT_EQ(text_of(evil), "another user's file");
+    EXPECT_NE(logged.find("`" + evil.string() + "` belongs to another user, it is left where it is"), std::string::npos)
+        << logged;
+    for (const auto& file : files) {
+      if (fs::exists(fs::symlink_status(file))) continue;
+      EXPECT_NE(logged.find("`" + file.string() + "`"), std::string::npos) << file << " went unsaid: " << logged;
+    }
+    auto in_program = program_files();
+    std::erase_if(in_program, [&](const auto& file) {
+      return (program_dir_ / file.first).string().find(working.filename().string()) != std::string::npos;
+    });
+    EXPECT_EQ(in_program, c.new_version ? new_files() : old_files_) << "nothing else came in";
+    for (const auto& entry : fs::recursive_directory_iterator(program_dir_)) {
+      if (entry.path().filename() == "evil-extra.txt") {
+        EXPECT_TRUE(entry.path().string().starts_with(working.string())) << entry.path();
+      }
+    }
+    expect_users_files_untouched();
+    ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+    fs::remove_all(working);
+  }
+}
+
+// An install cut off halfway, whose copy of an old file it replaced was then given to another
+// user, and whose unpacked files no longer match its plan: undone at the next start, but that
+// copy is not put back into the program's folder.
+TEST_F(PlantedWorkingFolders, AKeptOldFileOfAnotherUsersIsNotPutBack) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[3]));
+  ASSERT_TRUE(killed_while_installing(package(), target(), EINVAL, [](std::string_view step) {
+    if (step == "step 3") ::raise(SIGKILL);
+  }));
+  fs::path transaction;
+  for (const auto& entry : fs::directory_iterator(program_dir_)) {
+    if (entry.path().filename().string().starts_with(".lom-desktop.update-")) transaction = fs::canonical(entry.path());
+  }
+  ASSERT_FALSE(transaction.empty());
+  const fs::path kept = transaction / "old" / "resources" / "app.txt";
+  ASSERT_EQ(text_of(kept), "old resources") << "replaced by then";
+  run_or_throw("chown 1234:1234 " + kept.string());
+  write_file(transaction / "new" / "lom-desktop", old_program_ + "not what was unpacked");
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(settle_program_folder(target()));
+  const auto logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("`" + kept.string() + "` belongs to another user, it is not put back"), std::string::npos)
+      << logged;
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), old_program_) << "the program that ran stays";
+  for (const auto& entry : fs::recursive_directory_iterator(program_dir_)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_NE(st.st_uid, 1234u) << entry.path() << " came into the program's folder";
+  }
+  expect_users_files_untouched();
+  ASSERT_NO_FATAL_FAILURE(start_from_usual_path());
+}
+
+// Links under the names of working folders, beside and inside the program's folder, lead
+// elsewhere: the start follows neither, and says so for each.
+TEST_F(PlantedWorkingFolders, LinksInPlaceOfWorkingFoldersAreLeftAloneAndLogged) {
+  ASSERT_NO_FATAL_FAILURE(prepare(folder_.path(), kSettings[2]));
+  const fs::path elsewhere = folder_.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  write_file(elsewhere / "kept.txt", "the user's, elsewhere");
+  const fs::path links[] = {folder_.path() / ".lom.update-LiNk01", program_dir_ / ".lom-desktop.update-LiNk02"};
+  for (const auto& link : links) fs::create_directory_symlink(elsewhere, link);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(settle_program_folder(target()));
+  const auto logged = ::testing::internal::GetCapturedStderr();
+  for (const auto& link : links) {
+    EXPECT_NE(
+        logged.find("`" + (fs::canonical(link.parent_path()) / link.filename()).string() + "` is a link, left alone"),
+        std::string::npos)
+        << logged;
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  EXPECT_EQ(everything_below(elsewhere), (std::map<std::string, std::string>{{"kept.txt", "the user's, elsewhere"}}));
+  EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), old_program_);
+  expect_users_files_untouched();
 }
 
 }  // namespace

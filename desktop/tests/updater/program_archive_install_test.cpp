@@ -27,7 +27,7 @@ TEST_F(ProgramArchiveInstall, AZipPackageReplacesTheProgramsFiles) {
       {"current", "lib", 0777, true},
       {"sound.so", "current/libsound.so", 0777, true},
   });
-  auto installed = install_package(zip, {"linux-x86_64", "tar"}, target());
+  auto installed = install_package(zip, test::kPackageVersion, {"linux-x86_64", "tar"}, target());
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{
                                         {"lom-desktop", test::native_program("new program")},
@@ -67,7 +67,7 @@ TEST_F(ProgramArchiveInstall, FoldersTheInstallDidNotMarkAreLeftAlone) {
   const auto before = listed();
   ASSERT_EQ(before.size(), folders.size());
   for (int exchange_error : {0, EINVAL}) {
-    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}),
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), test::kPackageVersion,
                                              target(), SwapSeams{exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(listed(), before);
@@ -82,7 +82,7 @@ TEST_F(ProgramArchiveInstall, AnInstallInterruptedWhileUnpackingLeavesTheOldFile
       {"resources/app.txt", "NEWRESOURCES damaged on the way"},
   });
   test::damage_content(zip, "NEWRESOURCES");
-  auto installed = install_package(zip, {"linux-x86_64", "tar"}, target());
+  auto installed = install_package(zip, test::kPackageVersion, {"linux-x86_64", "tar"}, target());
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("nothing was changed"), std::string::npos) << installed.error();
   expect_old_files_whole();
@@ -103,7 +103,7 @@ TEST_F(ProgramArchiveInstall, PackagesThatWouldWriteOutsideTheProgramFolderAreRe
        {"up/escaped.txt", "x"}},
   };
   for (const auto& items : packages) {
-    auto installed = install_package(test::make_zip(items), {"linux-x86_64", "tar"}, target());
+    auto installed = install_package(test::make_zip(items), test::kPackageVersion, {"linux-x86_64", "tar"}, target());
     EXPECT_FALSE(installed) << items[1].name;
     expect_old_files_whole();
   }
@@ -132,7 +132,7 @@ TEST_F(ProgramArchiveInstall, ChainsOfLinksThatLeadOutOfTheFolderAreRefused) {
       {"a chain down to /etc", to_etc},
   };
   for (const auto& c : cases) {
-    auto installed = install_package(test::make_zip(c.items), {"linux-x86_64", "tar"}, target());
+    auto installed = install_package(test::make_zip(c.items), test::kPackageVersion, {"linux-x86_64", "tar"}, target());
     ASSERT_FALSE(installed) << c.what;
     EXPECT_NE(installed.error().find("through its other links, points outside it"), std::string::npos)
         << c.what << ": " << installed.error();
@@ -147,7 +147,7 @@ TEST_F(ProgramArchiveInstall, LinksThatLoopAreRefusedAsLoops) {
       {{"lom-desktop", test::native_program("new"), 0755}, {"lib/a", "../b", 0777, true}, {"b", "lib/a", 0777, true}},
   };
   for (const auto& items : packages) {
-    auto installed = install_package(test::make_zip(items), {"linux-x86_64", "tar"}, target());
+    auto installed = install_package(test::make_zip(items), test::kPackageVersion, {"linux-x86_64", "tar"}, target());
     ASSERT_FALSE(installed) << items[1].name;
     EXPECT_NE(installed.error().find("that loops back on itself through its links"), std::string::npos)
         << installed.error();
@@ -161,7 +161,7 @@ TEST_F(ProgramArchiveInstall, InstallsWhereTheExchangeIsRefused) {
   for (int refused : {EINVAL, ENOSYS, ENOTSUP, EXDEV}) {
     std::vector<std::string> steps;
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new resources"}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new resources"}}), test::kPackageVersion, target(),
         SwapSeams{refused, [&](std::string_view step) { steps.emplace_back(step); }});
     ASSERT_TRUE(installed) << std::strerror(refused) << ": " << installed.error();
     // The files of the last install that the new one lacks go with it.
@@ -172,7 +172,7 @@ TEST_F(ProgramArchiveInstall, InstallsWhereTheExchangeIsRefused) {
     expect_no_leftovers();
   }
   // Any other failure of the exchange changes nothing.
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), test::kPackageVersion, target(),
                                            SwapSeams{EACCES, {}});
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("nothing was changed"), std::string::npos) << installed.error();
@@ -197,7 +197,7 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
     auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755},
                                                              {"resources/app.txt", "new resources"},
                                                              {"lib/libsound.so.1", "library"},
-                                                             {"lib/libsound.so", "libsound.so.1", 0777, true}}),
+                                                             {"lib/libsound.so", "libsound.so.1", 0777, true}}), test::kPackageVersion,
                                              target(), SwapSeams{c.exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     expect_users_files_untouched();
@@ -211,7 +211,7 @@ TEST_F(ProgramArchiveInstall, TheUsersFilesInTheProgramsFolderAreNeverTouched) {
 
     // The next update drops the library: what the last one put there goes, the user's stay.
     test::write_file(program_dir_ / "lib" / "user.txt", "the user's, in the program's folder");
-    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), target(),
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("newer program"), 0755}}), test::kPackageVersion, target(),
                                         SwapSeams{c.exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     expect_users_files_untouched();
@@ -233,7 +233,7 @@ TEST_F(ProgramArchiveInstall, AUsersFileWhereTheNewVersionBringsOneOfThatNameIsN
   ASSERT_NO_FATAL_FAILURE(add_users_files());
   for (int exchange_error : {0, EINVAL}) {
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"thesis/chapter1.txt", "the program's own"}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"thesis/chapter1.txt", "the program's own"}}), test::kPackageVersion, target(),
         SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     const auto users = (fs::canonical(program_dir_) / "thesis" / "chapter1.txt").string();
@@ -255,7 +255,7 @@ TEST_F(ProgramArchiveInstall, AnEditedFileOfTheProgramIsNotReplacedAndSaidToBeCh
     record_old_install();
     test::write_file(program_dir_ / "resources" / "app.txt", "old resources, with the user's changes");
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new"}}),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}, {"resources/app.txt", "new"}}), test::kPackageVersion,
         target(), SwapSeams{exchange_error, {}});
     EXPECT_EQ(error_of(installed), "the update would replace `" +
                                        (fs::canonical(program_dir_) / "resources" / "app.txt").string() +
@@ -287,7 +287,7 @@ TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
     make_program_folder(folder_.path());
     if (c.recorded) record_old_install();
     std::vector<std::string> steps;
-    auto installed = install_program_archive(test::make_zip(c.package), target(),
+    auto installed = install_program_archive(test::make_zip(c.package), test::kPackageVersion, target(),
                                              SwapSeams{0, [&](std::string_view step) { steps.emplace_back(step); }});
     ASSERT_TRUE(installed) << installed.error();
     ASSERT_GE(steps.size(), 2u);
@@ -306,7 +306,7 @@ TEST_F(ProgramArchiveInstall, AFolderHoldingOnlyTheProgramIsExchangedWhole) {
 TEST_F(ProgramArchiveInstall, AFileThatTurnsUpDuringTheUnpackingStays) {
   record_old_install();
   std::vector<std::string> steps;
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), test::kPackageVersion, target(),
                                            SwapSeams{0, [&](std::string_view step) {
                                              steps.emplace_back(step);
                                              if (step == "unpacked") {
@@ -327,7 +327,7 @@ TEST_F(ProgramArchiveInstall, ARecordNamingFilesOutsideTheFolderRemovesNothingTh
   fs::create_directory_symlink(folder_.path(), program_dir_ / "link");
   test::write_file(program_dir_ / kRecord,
                    R"({"entries": ["lom-desktop", "../outside.txt", "/etc/hostname", "link/outside.txt"]})");
-  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
+  auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), test::kPackageVersion, target(),
                                            SwapSeams{EINVAL, {}});
   ASSERT_TRUE(installed) << installed.error();
   EXPECT_EQ(text_of(folder_.path() / "outside.txt"), "beside the program");
@@ -340,7 +340,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
     SCOPED_TRACE(exchange_error);
     make_program_folder(folder_.path());
     auto installed = install_program_archive(
-        test::make_zip({{"lom-desktop", test::native_program("new program"), 0}, {"resources/app.txt", "new resources", 0}}), target(),
+        test::make_zip({{"lom-desktop", test::native_program("new program"), 0}, {"resources/app.txt", "new resources", 0}}), test::kPackageVersion, target(),
         SwapSeams{exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(fs::status(program_dir_ / "lom-desktop").permissions(), static_cast<fs::perms>(0755))
@@ -348,7 +348,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
     EXPECT_EQ(fs::status(program_dir_ / "resources" / "app.txt").permissions(), static_cast<fs::perms>(0644));
 
     make_program_folder(folder_.path());
-    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0644}}), target(),
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new program"), 0644}}), test::kPackageVersion, target(),
                                         SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(),
@@ -362,7 +362,7 @@ TEST_F(ProgramArchiveInstall, APackageWhoseProgramCouldNotStartIsRefused) {
 TEST_F(ProgramArchiveInstall, AFileOfThePackageWhereTheFolderHoldsAFolderOfThatNameIsRefused) {
   ASSERT_NO_FATAL_FAILURE(add_users_files());
   for (int exchange_error : {0, EINVAL}) {
-    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new"), 0755}, {"thesis", "a file"}}),
+    auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("new"), 0755}, {"thesis", "a file"}}), test::kPackageVersion,
                                              target(), SwapSeams{exchange_error, {}});
     ASSERT_FALSE(installed);
     EXPECT_NE(installed.error().find("which holds a folder of that name; nothing was changed"), std::string::npos)
@@ -404,7 +404,7 @@ TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFil
          ++i) {
       ::usleep(10000);
     }
-    auto installed = install_program_archive(package(), target());
+    auto installed = install_program_archive(package(), test::kPackageVersion, target());
     ASSERT_TRUE(installed) << installed.error();
     if (setting.users_files) expect_users_files_untouched();
     EXPECT_EQ(text_of(program_dir_ / "lom-desktop"), new_program_);
@@ -433,13 +433,13 @@ TEST_F(OnFuse, AnInstallUnderTheRunningProgramLeavesOnlyTheProgramAndTheUsersFil
 
 
 TEST_F(ProgramArchiveInstall, APackageThatIsNotThisProgramIsRefused) {
-  auto installed = install_package(test::make_zip({{"other-program", "x"}}), {"linux-x86_64", "tar"}, target());
+  auto installed = install_package(test::make_zip({{"other-program", "x"}}), test::kPackageVersion, {"linux-x86_64", "tar"}, target());
   ASSERT_FALSE(installed);
   EXPECT_EQ(installed.error(), "the update package does not hold the program `lom-desktop` at its top");
   expect_old_files_whole();
 
   std::string not_zip = "MZ this is a setup program";
-  installed = install_package(std::vector<std::uint8_t>(not_zip.begin(), not_zip.end()), {"linux-x86_64", "tar"},
+  installed = install_package(std::vector<std::uint8_t>(not_zip.begin(), not_zip.end()), test::kPackageVersion, {"linux-x86_64", "tar"},
                               target());
   ASSERT_FALSE(installed);
   EXPECT_EQ(installed.error(), "the update package is not a ZIP archive of the program");
@@ -451,7 +451,7 @@ TEST_F(ProgramArchiveInstall, AProgramInASharedBinFolderIsNotReplaced) {
   fs::create_directories(bin);
   test::write_file(bin / "lom-desktop", "old program");
   test::write_file(bin / "other-tool", "someone else's program");
-  auto installed = install_package(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), {"linux-x86_64", "tar"},
+  auto installed = install_package(test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), test::kPackageVersion, {"linux-x86_64", "tar"},
                                    InstallTarget{bin, "lom-desktop"});
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("not in a folder of its own"), std::string::npos) << installed.error();
@@ -471,7 +471,7 @@ void ProgramArchiveInstall::users_file_through_two_updates(int exchange_error) {
     record_old_install();
     const fs::path readme = program_dir_ / "README.txt";
     auto installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v2"), 0755},
-                                                             {"README.txt", "the program's readme"}}),
+                                                             {"README.txt", "the program's readme"}}), test::kPackageVersion,
                                              target(), SwapSeams{exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     ASSERT_EQ(text_of(readme), "the program's readme");
@@ -479,13 +479,13 @@ void ProgramArchiveInstall::users_file_through_two_updates(int exchange_error) {
     test::write_file(readme, "the user's readme");
 
     // The next update brings no README.txt: the user's stays.
-    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v3"), 0755}}), target(),
+    installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v3"), 0755}}), test::kPackageVersion, target(),
                                         SwapSeams{exchange_error, {}});
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(text_of(readme), "the user's readme");
     // The one after brings it again: refused, naming the file.
     installed = install_program_archive(test::make_zip({{"lom-desktop", test::native_program("v4"), 0755},
-                                                        {"README.txt", "the program's readme"}}),
+                                                        {"README.txt", "the program's readme"}}), test::kPackageVersion,
                                         target(), SwapSeams{exchange_error, {}});
     EXPECT_EQ(error_of(installed), "the update would replace `" + fs::canonical(readme).string() +
                                        "`, which the program did not put there; move it out of the program's "
@@ -533,7 +533,7 @@ void ProgramArchiveInstall::record_naming_the_users_files(int exchange_error) {
       test::write_file(program_dir_ / kRecord, c.record());
       std::vector<std::string> steps;
       auto installed = install_program_archive(
-          test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), target(),
+          test::make_zip({{"lom-desktop", test::native_program("new program"), 0755}}), test::kPackageVersion, target(),
           SwapSeams{exchange_error, [&](std::string_view step) { steps.emplace_back(step); }});
       ASSERT_TRUE(installed) << installed.error();
       expect_users_files_untouched();
@@ -565,7 +565,7 @@ TEST_F(ProgramArchiveInstall, WithoutProofAFileTheUpdateReplacesIsKeptBesideIt) 
                                                                {"README.txt", "the program's readme"},
                                                                {"LICENSE.txt", "the license"},
                                                                {"notes.txt", "the program's notes"},
-                                                               {"resources/app.txt", "old resources"}}),
+                                                               {"resources/app.txt", "old resources"}}), test::kPackageVersion,
                                                target(), SwapSeams{exchange_error, {}});
       ASSERT_TRUE(installed) << installed.error();
       EXPECT_EQ(snapshot(program_dir_), (std::map<std::string, std::string>{
@@ -594,7 +594,7 @@ void ProgramArchiveInstall::read_only_folder_refused() {
   for (int exchange_error : {0, EINVAL}) {
     SCOPED_TRACE(exchange_error ? "file by file" : "exchange");
     fs::permissions(program_dir_, static_cast<fs::perms>(0555));
-    auto said = in_child([&] { return error_of(install_program_archive(package, target(), {exchange_error, {}})); },
+    auto said = in_child([&] { return error_of(install_program_archive(package, test::kPackageVersion, target(), {exchange_error, {}})); },
                          true);
     fs::permissions(program_dir_, static_cast<fs::perms>(0755));
     ASSERT_TRUE(said);
@@ -605,7 +605,7 @@ void ProgramArchiveInstall::read_only_folder_refused() {
   }
   // Only the folder around it read-only: the files are replaced one by one, nothing beside.
   fs::permissions(base_, static_cast<fs::perms>(0555));
-  auto said = in_child([&] { return error_of(install_program_archive(package, target())); }, true);
+  auto said = in_child([&] { return error_of(install_program_archive(package, test::kPackageVersion, target())); }, true);
   fs::permissions(base_, static_cast<fs::perms>(0755));
   ASSERT_TRUE(said);
   EXPECT_EQ(*said, "(installed)");
@@ -644,7 +644,7 @@ TEST_F(ProgramArchiveInstall, AFullDiskIsSaidToBeFull) {
         return "(no mount)";
       }
       make_program_folder(small);
-      auto installed = install_program_archive(package, target(), {exchange_error, {}});
+      auto installed = install_program_archive(package, test::kPackageVersion, target(), {exchange_error, {}});
       std::string left;
       for (const auto& entry : fs::recursive_directory_iterator(small)) left += " " + entry.path().filename().string();
       return error_of(installed) + "|" + left;

@@ -498,6 +498,24 @@ TEST_F(UpdaterService, ASignedPackageThatBreaksWhileUnpackingLeavesTheOldProgram
   expect_old_program_whole();
 }
 
+// The manifest names one version and the package's program says it is another (a package
+// of the wrong release): refused with why, which the update page shows under "Detalii", and
+// logged; the old program stays.
+TEST_F(UpdaterService, APackageWhoseProgramIsAnotherVersionThanTheManifestsIsRefused) {
+  publish_signed("1.3.5");
+  auto service = make_updater_service(settings());
+  auto rid = check_rid(*service);
+  ::testing::internal::CaptureStderr();
+  auto outcome = call(*service, "download_and_install", {{"onEvent", kChannel}, {"rid", rid}});
+  const auto logged = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(outcome.result);
+  const std::string why = "the update package's program `lom-desktop` does not start on this computer (it is "
+                          "version " + std::string(test::kPackageVersion) + ", not 1.3.5), nothing was changed";
+  EXPECT_EQ(outcome.result.error(), "the update could not be installed: " + why);
+  EXPECT_NE(logged.find("updater: install: refused: " + why + "\n"), std::string::npos) << logged;
+  expect_old_program_whole();
+}
+
 TEST_F(UpdaterService, TheProxyFromTheEnvironmentCarriesTheConnection) {
   publish_signed("1.3.4");
   test::RecordingProxy proxy;

@@ -22,17 +22,31 @@ bool clear_working_folder(const fs::path& folder, const fs::path& program_dir, c
     (is_real_folder(it->path()) ? folders : others).push_back(it->path());
   }
   const fs::path marker = folder / marker_name(program);
-  bool left_ours = false, left_users = false;
+  bool left_ours = false, left_users = false, left_foreign = false;
   for (const auto& path : others) {
     if (path == marker) continue;
     const auto relative = path.lexically_relative(folder);
     const auto verdict = judge(relative, content_of(path));
     if (verdict.ours) {
-      if (::unlink(path.c_str()) != 0) left_ours = true;
+      if (::unlink(path.c_str()) != 0) {
+        left_ours = true;
+      } else {
+        log_update("clean-up: removed `" + path.string() + "`");
+      }
+      continue;
+    }
+    // Another user's: in the program's folder it would be taken for the program's, run or
+    // read in this user's name, so it is not moved there.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+      log_update("clean-up: `" + path.string() + "` belongs to another user, it is left where it is");
+      left_foreign = true;
       continue;
     }
     fs::path home = program_dir / verdict.home;
     if (!make_real_folders(program_dir, verdict.home)) {
+      log_update("clean-up: `" + path.string() +
+                 "` is not the program's and is not moved back: a link stands in the way of `" + home.string() + "`");
       left_users = true;
       continue;
     }
@@ -45,7 +59,16 @@ bool clear_working_folder(const fs::path& folder, const fs::path& program_dir, c
     log_update("clean-up: `" + path.string() + "` is not the program's, it was moved back to `" + home.string() + "`");
   }
   std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.native() > b.native(); });
-  for (const auto& path : folders) ::rmdir(path.c_str());
+  for (const auto& path : folders) {
+    if (::rmdir(path.c_str()) == 0) log_update("clean-up: removed the folder `" + path.string() + "`");
+  }
+  if (left_foreign) {
+    // Not moved as a whole either: what is left stays where it is, no longer marked.
+    ::unlink(marker.c_str());
+    log_update("clean-up: `" + folder.string() +
+               "` holds files of another user, it is left there, no longer marked as the update's");
+    return false;
+  }
   if (left_users) {
     // No longer a working folder: kept for good, where the user sees it.
     ::unlink(marker.c_str());
@@ -95,9 +118,11 @@ void clear_stale_siblings(const fs::path& program_dir, const std::string& progra
   std::vector<fs::path> siblings;
   for (const auto& entry : fs::directory_iterator(program_dir.parent_path(), ec)) {
     auto sibling = entry.path().filename().string();
-    if ((is_sibling_of(sibling, name, kUpdateTag) || is_sibling_of(sibling, name, kOldTag)) &&
-        is_real_folder(entry.path())) {
+    if (!is_sibling_of(sibling, name, kUpdateTag) && !is_sibling_of(sibling, name, kOldTag)) continue;
+    if (is_real_folder(entry.path())) {
       siblings.push_back(entry.path());
+    } else if (fs::is_symlink(entry.symlink_status(ec))) {
+      note_left_alone(entry.path(), "is a link");
     }
   }
   for (const auto& sibling : siblings) {
@@ -116,7 +141,9 @@ void clear_stale_siblings(const fs::path& program_dir, const std::string& progra
   for (const auto& stray : {marker_name(program), part_name(marker_name(program)), part_name(record_name(program))}) {
     const fs::path path = program_dir / stray;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !trust.refusal(st)) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !trust.refusal(st) && ::unlink(path.c_str()) == 0) {
+      log_update("clean-up: removed `" + path.string() + "`");
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "folder_trust.hpp"
 #include "program_check.hpp"
+#include "update_log.hpp"
 #include "zip_archive.hpp"
 
 namespace lom::updater::linux_install {
@@ -103,6 +104,7 @@ std::expected<void, std::string> write_plan(const fs::path& transaction, const P
     }
   }
   nlohmann::json json{{"package", plan.package},
+                      {"version", plan.version},
                       {"staged", contents_json(plan.staged)},
                       {"kept", contents_json(plan.kept)},
                       {"steps", steps}};
@@ -125,6 +127,10 @@ ReadPlan read_plan(const fs::path& transaction, const fs::path& program_dir, con
   }
   Plan plan;
   plan.package = (*json)["package"].get<std::string>();
+  if (json->contains("version")) {
+    if (!(*json)["version"].is_string()) return unusable;
+    plan.version = (*json)["version"].get<std::string>();
+  }
   auto staged = contents_from_json((*json)["staged"]);
   auto kept = contents_from_json((*json)["kept"]);
   if (!staged || !kept) return unusable;
@@ -225,7 +231,8 @@ std::expected<void, std::string> step_forward(const Transaction& t, const Step& 
       if (::rename(live.c_str(), kept.c_str()) != 0) return failed(kept);
       return {};
     case Step::Kind::remove_folder:
-      ::rmdir(live.c_str());  // kept when anything is left in it
+      // Kept when anything is left in it.
+      if (::rmdir(live.c_str()) == 0) log_update("install: removed the folder `" + live.string() + "`");
       return {};
   }
   return {};
@@ -236,9 +243,20 @@ std::expected<void, std::string> step_forward(const Transaction& t, const Step& 
 bool step_back(const Transaction& t, const Plan& plan, const Step& step) {
   const auto fresh = t.fresh(step), kept = t.kept(step), live = t.live(step);
   // A step is never done through a link, so there is nothing to undo through one.
-  if (!t.clear_way(step)) return true;
+  if (!t.clear_way(step)) {
+    log_update("recovery: `" + live.string() + "` is left as it is, a link stands in its way");
+    return true;
+  }
   const auto ours_at_live = [&] { return is_real_folder(live) || holds(plan.staged, step.path, content_of(live)); };
-  const auto kept_as_planned = [&] { return holds(plan.kept, step.path, content_of(kept)); };
+  // Only a kept file of the user's own goes back into the program's folder.
+  const auto kept_as_planned = [&] {
+    struct stat st {};
+    if (::lstat(kept.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+      log_update("recovery: `" + kept.string() + "` belongs to another user, it is not put back");
+      return false;
+    }
+    return holds(plan.kept, step.path, content_of(kept));
+  };
   switch (step.kind) {
     case Step::Kind::add:
       if (present(fresh) || !present(live) || !ours_at_live()) return true;
@@ -305,6 +323,10 @@ std::expected<void, std::string> check_staged(const Transaction& t, const Plan& 
   if (present(staged_program)) {
     if (auto runs = check_program(staged_program); !runs) {
       return std::unexpected("its program is not a program for this computer (" + runs.error() + ")");
+    }
+    log_update("recovery: starting `" + staged_program.string() + "` once in its check mode");
+    if (auto starts = check_program_starts(staged_program, plan.version); !starts) {
+      return std::unexpected("its program does not start on this computer (" + starts.error() + ")");
     }
   }
   return {};

@@ -27,6 +27,7 @@ struct Step {
 struct Plan {
   std::vector<Step> steps;
   std::string package;  // SHA-256 of the verified package
+  std::string version;  // the manifest's, which its program says it is (empty in an older plan)
   Contents staged;      // below "new", as unpacked
   Contents kept;        // below "old": the program's files replaced or removed, as they were
 };
@@ -71,7 +72,7 @@ struct Transaction {
 Judge transaction_judge(const Plan& plan, const Contents& incoming, const std::string& program);
 
 // Whether the staged files are the user's own and still hold what the plan says, and its
-// program can start here.
+// program can start here: its file checked, then the program started once in its check mode.
 std::expected<void, std::string> check_staged(const Transaction& t, const Plan& plan, const std::string& program);
 
 struct RunOutcome {

@@ -21,8 +21,11 @@ bool settle_transactions(const fs::path& program_dir, const std::string& program
   std::vector<fs::path> transactions;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(program_dir, ec)) {
-    if (entry.path().filename().string().starts_with(transaction_prefix(program)) && is_real_folder(entry.path())) {
+    if (!entry.path().filename().string().starts_with(transaction_prefix(program))) continue;
+    if (is_real_folder(entry.path())) {
       transactions.push_back(entry.path());
+    } else if (fs::is_symlink(entry.symlink_status(ec))) {
+      note_left_alone(entry.path(), "is a link");
     }
   }
   std::sort(transactions.begin(), transactions.end());

@@ -1,5 +1,6 @@
 #pragma once
 // Installs a verified update package on this platform.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -24,8 +25,9 @@ struct InstallTarget {
 // Where the running program lives.
 InstallTarget running_install_target();
 
-std::expected<void, std::string> install_package(std::span<const std::uint8_t> package, const PlatformTarget& platform,
-                                                 const InstallTarget& target);
+// `version`: the manifest's, which the package's program must say it is (Linux).
+std::expected<void, std::string> install_package(std::span<const std::uint8_t> package, const std::string& version,
+                                                 const PlatformTarget& platform, const InstallTarget& target);
 
 // Test seams of the install.
 struct SwapSeams {
@@ -34,6 +36,8 @@ struct SwapSeams {
   // Called after each step of the install ("unpacked", "exchanged", "planned", "step N",
   // "all in"), where a test may cut it off.
   std::function<void(std::string_view step)> at_step;
+  // How long the new program may take to answer its check mode (0: the usual time).
+  std::chrono::milliseconds start_check_limit{0};
 };
 
 // The program's record, in its folder, of the entries its last install put there.
@@ -45,9 +49,11 @@ std::string install_record_name(const std::string& program_file_name);
 // whole where the file system can exchange folders; otherwise the entries are replaced one
 // by one, each by a rename, following a plan kept beside them, so that the program's path
 // holds a whole program at every instant and a cut-off install is completed at the next
-// start. A failure before the end leaves the old files whole.
+// start. Before anything is swapped, the new program is started once in its check mode and
+// must say it is `version`. A failure before the end leaves the old files whole.
 std::expected<void, std::string> install_program_archive(std::span<const std::uint8_t> archive,
-                                                         const InstallTarget& target, const SwapSeams& seams = {});
+                                                         const std::string& version, const InstallTarget& target,
+                                                         const SwapSeams& seams = {});
 
 // At start, for the program running from `running`: when it runs from its own folder, an
 // install cut off there is completed (or, failing that, rolled back) and what it left is

@@ -28,14 +28,14 @@ InstallTarget running_install_target() {
   return InstallTarget{exe.parent_path(), exe.filename().string()};
 }
 
-std::expected<void, std::string> install_package(std::span<const std::uint8_t> package, const PlatformTarget&,
-                                                 const InstallTarget& target) {
+std::expected<void, std::string> install_package(std::span<const std::uint8_t> package, const std::string& version,
+                                                 const PlatformTarget&, const InstallTarget& target) {
   static constexpr std::array<std::uint8_t, 4> kZipMagic{'P', 'K', 3, 4};
   if (package.size() < kZipMagic.size() || !std::equal(kZipMagic.begin(), kZipMagic.end(), package.begin())) {
     return std::unexpected("the update package is not a ZIP archive of the program");
   }
   if (target.program_dir.empty()) return std::unexpected("the program's own folder cannot be found");
-  return install_program_archive(package, target);
+  return install_program_archive(package, version, target);
 }
 
 void settle_program_folder_at_start() {

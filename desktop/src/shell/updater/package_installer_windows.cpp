@@ -61,8 +61,9 @@ InstallTarget running_install_target() {
   return InstallTarget{exe.parent_path(), exe.filename().string()};
 }
 
-std::expected<void, std::string> install_package(std::span<const std::uint8_t> package, const PlatformTarget& platform,
-                                                 const InstallTarget&) {
+// The installer checks what it installs itself.
+std::expected<void, std::string> install_package(std::span<const std::uint8_t> package, const std::string&,
+                                                 const PlatformTarget& platform, const InstallTarget&) {
   auto folder = fresh_temp_folder();
   if (!folder) return std::unexpected(folder.error());
 

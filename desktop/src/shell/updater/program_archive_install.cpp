@@ -28,10 +28,11 @@ namespace {
 using namespace linux_install;
 
 // Unpacks the package into `folder` with the record of its entries, and makes sure that the
-// program it holds is a program this machine can start.
+// program it holds is a program this machine can start: its file, then the program started
+// once in its check mode, from the unpacked tree, where it finds its libraries as it will.
 std::expected<void, std::string> stage_package(const ZipArchive& archive, const fs::path& folder,
                                                const fs::path& program_dir, const std::string& program,
-                                               const SwapSeams& seams) {
+                                               const std::string& version, const SwapSeams& seams) {
   log_update("install: unpacking the update into `" + folder.string() + "`");
   if (auto unpacked = archive.extract_all(
           folder,
@@ -57,6 +58,13 @@ std::expected<void, std::string> stage_package(const ZipArchive& archive, const 
     return std::unexpected("the update package's program `" + program + "` is not a program for this computer (" +
                            runs.error() + "), nothing was changed");
   }
+  log_update("install: starting `" + staged.string() + "` once in its check mode");
+  const auto limit = seams.start_check_limit.count() > 0 ? seams.start_check_limit : kStartCheckLimit;
+  if (auto starts = check_program_starts(staged, version, limit); !starts) {
+    return std::unexpected("the update package's program `" + program + "` does not start on this computer (" +
+                           starts.error() + "), nothing was changed");
+  }
+  log_update("install: the new program started and said it is version " + version);
   if (auto written = write_record(folder, program, [&] { at_step(seams, "recording"); }); !written) {
     return std::unexpected("the update could not be unpacked, nothing was changed: " + written.error());
   }
@@ -65,8 +73,8 @@ std::expected<void, std::string> stage_package(const ZipArchive& archive, const 
 }
 
 std::expected<void, std::string> install_file_by_file(const ZipArchive& archive, const Ownership& ownership,
-                                                      const std::string& package, std::optional<WorkFolder> unpacked,
-                                                      const SwapSeams& seams) {
+                                                      const std::string& package, const std::string& version,
+                                                      std::optional<WorkFolder> unpacked, const SwapSeams& seams) {
   const auto& program_dir = ownership.program_dir;
   const auto& program = ownership.program;
   auto transaction = WorkFolder::make_in(program_dir, transaction_prefix(program), program_dir, program,
@@ -88,12 +96,13 @@ std::expected<void, std::string> install_file_by_file(const ZipArchive& archive,
     unpacked.reset();
   }
   if (!moved) {
-    if (auto done = stage_package(archive, staged, program_dir, program, seams); !done) return done;
+    if (auto done = stage_package(archive, staged, program_dir, program, version, seams); !done) return done;
     at_step(seams, "unpacked");
   }
   auto plan = make_plan(ownership, staged);
   if (!plan) return std::unexpected(plan.error());
   plan->package = package;
+  plan->version = version;
   auto staged_contents = contents_below(staged);
   if (!staged_contents)
     return std::unexpected("the update could not be unpacked, nothing was changed: `" + staged.string() +
@@ -128,7 +137,8 @@ std::expected<void, std::string> install_file_by_file(const ZipArchive& archive,
 std::string install_record_name(const std::string& program_file_name) { return record_name(program_file_name); }
 
 std::expected<void, std::string> install_program_archive(std::span<const std::uint8_t> bytes,
-                                                         const InstallTarget& target, const SwapSeams& seams) {
+                                                         const std::string& version, const InstallTarget& target,
+                                                         const SwapSeams& seams) {
   std::error_code ec;
   fs::path program_dir = fs::canonical(target.program_dir, ec);
   if (ec || !fs::is_directory(program_dir)) {
@@ -184,7 +194,7 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
   }
   const auto file_by_file = [&](std::optional<WorkFolder> unpacked, const std::string& why) {
     log_update("install: `" + program_dir.string() + "` " + why + ", replacing the program's files one by one");
-    auto done = install_file_by_file(*archive, ownership, package, std::move(unpacked), seams);
+    auto done = install_file_by_file(*archive, ownership, package, version, std::move(unpacked), seams);
     if (done) log_update("install: the program's files in `" + program_dir.string() + "` were replaced one by one");
     return done;
   };
@@ -199,7 +209,7 @@ std::expected<void, std::string> install_program_archive(std::span<const std::ui
                                      "." + program_dir.filename().string() + "." + std::string(kUpdateTag) + "-",
                                      program_dir, program, marker, seams);
   if (!staging) return std::unexpected("the update could not be unpacked, nothing was changed: " + staging.error());
-  if (auto done = stage_package(*archive, staging->path(), program_dir, program, seams); !done) return done;
+  if (auto done = stage_package(*archive, staging->path(), program_dir, program, version, seams); !done) return done;
   struct stat old_mode {};
   if (::stat(program_dir.c_str(), &old_mode) == 0) ::chmod(staging->path().c_str(), old_mode.st_mode & 07777);
   // The old folder carries a marker too, so that once exchanged it is known as a working

@@ -167,7 +167,9 @@ class UpdaterService final : public shell::Service {
     }
 
     std::lock_guard lock(state.install_mutex);
-    if (auto installed = install_update(*bytes, state.settings); !installed) return command_error(installed.error());
+    if (auto installed = install_update(*bytes, *update, state.settings); !installed) {
+      return command_error(installed.error());
+    }
     return nlohmann::ordered_json(nullptr);
   }
 
@@ -176,7 +178,8 @@ class UpdaterService final : public shell::Service {
     const bool by_update = !call.args.is_object() || !call.args.contains("bytesRid");
     auto update_rid = rid_arg(call, by_update ? "rid" : "updateRid");
     if (!update_rid) return command_error(update_rid.error());
-    if (!state.find(state.updates, *update_rid)) {
+    auto update = state.find(state.updates, *update_rid);
+    if (!update) {
       return command_error("the update handle " + std::to_string(*update_rid) + " is not known");
     }
     std::expected<std::uint32_t, std::string> bytes_rid;
@@ -192,7 +195,9 @@ class UpdaterService final : public shell::Service {
     if (!bytes) return command_error("the downloaded update " + std::to_string(*bytes_rid) + " is not known");
 
     std::lock_guard lock(state.install_mutex);
-    if (auto installed = install_update(*bytes, state.settings); !installed) return command_error(installed.error());
+    if (auto installed = install_update(*bytes, *update, state.settings); !installed) {
+      return command_error(installed.error());
+    }
     state.forget_package(*bytes_rid);
     return nlohmann::ordered_json(nullptr);
   }

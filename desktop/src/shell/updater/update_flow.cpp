@@ -103,9 +103,9 @@ std::expected<std::vector<std::uint8_t>, std::string> download_update(const Avai
   return bytes;
 }
 
-std::expected<void, std::string> install_update(const std::vector<std::uint8_t>& package,
+std::expected<void, std::string> install_update(const std::vector<std::uint8_t>& package, const AvailableUpdate& update,
                                                 const UpdaterSettings& settings) {
-  auto installed = install_package(package, settings.platform, settings.install);
+  auto installed = install_package(package, update.version, settings.platform, settings.install);
   if (!installed) {
     log_update("install: refused: " + installed.error());
     return std::unexpected("the update could not be installed: " + installed.error());

@@ -49,7 +49,8 @@ std::expected<std::vector<std::uint8_t>, std::string> download_update(const Avai
                                                                       const UpdaterSettings& settings,
                                                                       const DownloadEvents& events = {});
 
-std::expected<void, std::string> install_update(const std::vector<std::uint8_t>& package,
+// `update`: the one the package was downloaded for.
+std::expected<void, std::string> install_update(const std::vector<std::uint8_t>& package, const AvailableUpdate& update,
                                                 const UpdaterSettings& settings);
 
 }  // namespace lom::updater

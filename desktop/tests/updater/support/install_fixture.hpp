@@ -278,7 +278,7 @@ class KilledInstall : public ProgramArchiveInstall {
     if (child == 0) {
       ::close(said[0]);
       int seen = 0;
-      auto installed = install_program_archive(bytes, target(),
+      auto installed = install_program_archive(bytes, test::kPackageVersion, target(),
                                                SwapSeams{exchange_error, [&](std::string_view step) {
                                                            if (++seen != nth) return;
                                                            if (cut_short && step.starts_with("unpacked ")) {
@@ -372,6 +372,7 @@ class KilledInstall : public ProgramArchiveInstall {
   }
 
   void leftover_plan_that_no_longer_matches();
+  void program_that_cannot_start_never_swapped_in();
 
   std::string old_program_, new_program_;
 };
@@ -443,7 +444,8 @@ inline bool killed_while_installing(const std::vector<std::uint8_t>& package, co
                                     int exchange_error, const std::function<void(std::string_view)>& at_step) {
   pid_t child = ::fork();
   if (child == 0) {
-    auto installed = install_program_archive(package, target, SwapSeams{exchange_error, at_step});
+    auto installed =
+        install_program_archive(package, test::kPackageVersion, target, SwapSeams{exchange_error, at_step});
     ::_exit(installed ? 0 : 1);
   }
   int status = 0;

@@ -36,37 +36,62 @@ std::vector<std::uint8_t> make_zip(const std::vector<ZipItem>& items) {
   return read_file(path);
 }
 
+namespace {
+
+// A whole executable of a few bytes for the machine the start probe was built for (x86-64):
+// the ELF header, one loadable segment over the file, then `code`.
+std::string tiny_executable(const std::string& code) {
+  auto probe = read_file(LOM_TEST_START_PROBE);
+  Elf64_Ehdr header{};
+  if (probe.size() < sizeof header) throw std::runtime_error("the start probe is not a program");
+  std::memcpy(&header, probe.data(), sizeof header);
+  constexpr std::uint64_t kBase = 0x400000;
+  header.e_type = ET_EXEC;
+  header.e_entry = kBase + sizeof(Elf64_Ehdr) + sizeof(Elf64_Phdr);
+  header.e_phoff = sizeof(Elf64_Ehdr);
+  header.e_shoff = 0;
+  header.e_phentsize = sizeof(Elf64_Phdr);
+  header.e_phnum = 1;
+  header.e_shentsize = 0;
+  header.e_shnum = 0;
+  header.e_shstrndx = 0;
+  Elf64_Phdr segment{};
+  segment.p_type = PT_LOAD;
+  segment.p_flags = PF_R | PF_X;
+  segment.p_vaddr = segment.p_paddr = kBase;
+  segment.p_filesz = segment.p_memsz = sizeof header + sizeof segment + code.size();
+  segment.p_align = 0x1000;
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(reinterpret_cast<const char*>(&segment), sizeof segment);
+  bytes.append(code);
+  return bytes;
+}
+
+}  // namespace
+
+std::string native_program_saying(const std::string& said) {
+  // write(1, said, n); exit(0); then the text.
+  std::string code = {
+      '\xb8', 1, 0, 0, 0,                                // mov eax, 1 (write)
+      '\xbf', 1, 0, 0, 0,                                // mov edi, 1
+      '\x48', '\x8d', '\x35', 16, 0, 0, 0,               // lea rsi, [rip + 16]: the text after the code
+      '\xba', static_cast<char>(said.size()), 0, 0, 0,  // mov edx, n
+      '\x0f', '\x05',                                   // syscall
+      '\xb8', '\x3c', 0, 0, 0,                          // mov eax, 60 (exit)
+      '\x31', '\xff',                                   // xor edi, edi
+      '\x0f', '\x05',                                   // syscall
+  };
+  return tiny_executable(code + said);
+}
+
 std::string native_program(const std::string& text) {
-  // Header, one loadable segment over the file and its code (exit 0 on x86-64), for the
-  // machine the start probe was built for.
-  static const std::string program = [] {
-    auto probe = read_file(LOM_TEST_START_PROBE);
-    Elf64_Ehdr header{};
-    if (probe.size() < sizeof header) throw std::runtime_error("the start probe is not a program");
-    std::memcpy(&header, probe.data(), sizeof header);
-    const unsigned char code[] = {0xb8, 0x3c, 0, 0, 0, 0x31, 0xff, 0x0f, 0x05};
-    constexpr std::uint64_t kBase = 0x400000;
-    header.e_type = ET_EXEC;
-    header.e_entry = kBase + sizeof(Elf64_Ehdr) + sizeof(Elf64_Phdr);
-    header.e_phoff = sizeof(Elf64_Ehdr);
-    header.e_shoff = 0;
-    header.e_phentsize = sizeof(Elf64_Phdr);
-    header.e_phnum = 1;
-    header.e_shentsize = 0;
-    header.e_shnum = 0;
-    header.e_shstrndx = 0;
-    Elf64_Phdr segment{};
-    segment.p_type = PT_LOAD;
-    segment.p_flags = PF_R | PF_X;
-    segment.p_vaddr = segment.p_paddr = kBase;
-    segment.p_filesz = segment.p_memsz = sizeof header + sizeof segment + sizeof code;
-    segment.p_align = 0x1000;
-    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-    bytes.append(reinterpret_cast<const char*>(&segment), sizeof segment);
-    bytes.append(reinterpret_cast<const char*>(code), sizeof code);
-    return bytes;
-  }();
+  static const std::string program = native_program_saying(std::string(kPackageVersion) + "\n");
   return program + text;
+}
+
+std::string native_program_that_hangs() {
+  // pause(), again and again: it waits for a signal to end it.
+  return tiny_executable({'\xb8', '\x22', 0, 0, 0, '\x0f', '\x05', '\xeb', '\xf7'});
 }
 
 std::string elf_header_only() {

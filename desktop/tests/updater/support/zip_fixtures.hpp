@@ -16,9 +16,19 @@ struct ZipItem {
 // Entries are stored uncompressed, so a test can find and damage their bytes.
 std::vector<std::uint8_t> make_zip(const std::vector<ZipItem>& items);
 
+// The version the tests' packages are released as, which their programs say they are.
+inline constexpr const char* kPackageVersion = LOM_TEST_PACKAGE_VERSION;
+
 // A program file this machine can start the way the update checks it: a whole executable of
-// this system and processor, of a few bytes, followed by `text`.
+// this system and processor, of a few bytes, that says it is `kPackageVersion` and ends
+// well, followed by `text`.
 std::string native_program(const std::string& text);
+
+// The same kind of program, saying `said` (at most 127 bytes) instead.
+std::string native_program_saying(const std::string& said);
+
+// One that never ends by itself.
+std::string native_program_that_hangs();
 
 // The first 64 bytes of a program of this machine: its ELF header, nothing it points to.
 std::string elf_header_only();
