@@ -360,6 +360,46 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("files of the page inside the
     }
   });
 
+  it("tells the next page of the saves a page replaced in the middle of its burst did not get", async () => {
+    const folder = homeWithRecordingViewer();
+    const win = await openDesktopWindow(display.name, { home: folder.home });
+    try {
+      await win.byLabel("Email sau telefon");
+      // 200 links followed at once, and the page replaced before WebKit has started their saves.
+      const count = 200;
+      await win.run(
+        `const count = arguments[0];
+         for (let i = 0; i < count; i++) {
+           const link = document.createElement("a");
+           link.href = URL.createObjectURL(new Blob(["inlocuit " + i], { type: "text/plain" }));
+           link.download = "inlocuit-" + i + ".txt";
+           document.body.appendChild(link);
+           link.click();
+           link.remove();
+         }
+         setTimeout(() => location.replace("/login?dupa=rafala"), 0);`,
+        count,
+      );
+      await win.waitUntil(async () => new URL(await win.driver.getCurrentUrl()).search === "?dupa=rafala", "the page to be replaced");
+      await win.byLabel("Email sau telefon");
+      // Every file was saved, or the page now shown says, once, that some were not.
+      const kept = () => savedNames(folder.downloads).filter((name) => name.startsWith("inlocuit-")).length;
+      await win.waitUntil(
+        async () => kept() === count || (await win.driver.findElements({ css: "[data-sonner-toast]" })).length > 0,
+        "every save to be kept, or a word on those that were not",
+      );
+      if (kept() < count) {
+        await win.byText(SAVE_FAILED);
+        expect((await win.driver.findElements({ css: "[data-sonner-toast]" })).length).toBe(1);
+      }
+      for (const name of savedNames(folder.downloads).filter((n) => n.startsWith("inlocuit-"))) {
+        expect(readFileSync(join(folder.downloads, name), "utf8")).toBe(`inlocuit ${name.replace(/\D/g, "")}`);
+      }
+    } finally {
+      await win.close();
+    }
+  });
+
   it.each([
     ["40 clicks of one link", 40, 1],
     ["300 clicks mixed over two links", 300, 2],

@@ -6,7 +6,9 @@ import { createServer, type Server } from "node:net";
 import { describe, expect, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, useVirtualDisplay } from "./support/desktop-window";
 
-const TAKEN = `Portul ${DESKTOP_PORT} este folosit de alt program. Închide programul care îl folosește și pornește LOM din nou.`;
+const TAKEN =
+  `Portul ${DESKTOP_PORT} este deja folosit: poate LOM este deja deschis, sau alt program folosește portul. ` +
+  "Închide fereastra LOM deschisă sau programul care folosește portul și pornește LOM din nou.";
 
 /** A listener of another program on the port; it logs every connection and every byte asked of it. */
 async function otherProgram(host: string): Promise<{ log: string[]; close: () => Promise<void> }> {
@@ -44,6 +46,28 @@ describe.skipIf(!canRunWindowTests)("the desktop window when another program hol
       }
     } finally {
       await Promise.all(others.map((other) => other.close()));
+    }
+  });
+
+  // No single-instance guard: a second LOM finds the port taken by the first, and says so in
+  // words that fit that case too, while the first goes on serving its window.
+  it("shows a second LOM why it cannot start, and leaves the first one as it was", async () => {
+    const first = await openDesktopWindow(display.name);
+    try {
+      await first.byLabel("Email sau telefon");
+      const second = await openDesktopWindow(display.name, { portTaken: true });
+      try {
+        await second.byText(TAKEN);
+        expect(await second.driver.getCurrentUrl()).toBe("about:blank");
+        expect(second.output()).toContain("lom: the local server cannot listen on 127.0.0.1:1430");
+      } finally {
+        await second.close();
+      }
+      await first.driver.navigate().refresh();
+      await first.byLabel("Email sau telefon");
+      expect(new URL(await first.driver.getCurrentUrl()).origin).toBe(`http://localhost:${DESKTOP_PORT}`);
+    } finally {
+      await first.close();
     }
   });
 });

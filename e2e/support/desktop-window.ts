@@ -296,6 +296,8 @@ export interface OpenOptions {
   env?: Record<string, string>;
   /** Another process holds the program's port: the window is not waited for to serve it. */
   portTaken?: boolean;
+  /** Runs once the driver listens, just before it starts the program (to change the machine under it). */
+  beforeStart?: () => void;
 }
 
 /**
@@ -323,6 +325,7 @@ export async function openDesktopWindow(display: string, options: OpenOptions = 
   };
   try {
     await waitUntil(async () => driverProcess.child.exitCode === null && (await isPortOpen(port)), "WebKitWebDriver to listen");
+    options.beforeStart?.();
     const executor = new Executor(new HttpClient(`http://127.0.0.1:${port}`));
     driver = WebDriver.createSession(executor, {
       "webkitgtk:browserOptions": { binary: DESKTOP_PROGRAM, args: ["--automation"] },

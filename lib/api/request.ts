@@ -220,6 +220,41 @@ export async function apiRequest<T = unknown>(
 let renewal: Promise<RefreshAnswer> | null = null;
 
 /**
+ * How often the session may be renewed, whatever asks (a call's 401, the restoration's timer, a
+ * focus, visibility or network event): one at a time, and at most `RENEWALS_PER_MINUTE` starts in
+ * any minute. A renewal asked for beyond that waits for its turn, and every caller meanwhile
+ * shares it. The restoration's own timer (3 s, doubling) stays within it. Counted by timers, not
+ * by the clock, so a clock set back or forward changes nothing.
+ */
+export const RENEWALS_PER_MINUTE = 6;
+const MINUTE_MS = 60_000;
+let startsThisMinute = 0;
+let paceGeneration = 0;
+const waitingForTurn: Array<() => void> = [];
+
+/** Counts a start for the next minute. */
+function countRenewalStart(): void {
+  startsThisMinute += 1;
+  const generation = paceGeneration;
+  setTimeout(() => {
+    if (generation !== paceGeneration) return;
+    startsThisMinute -= 1;
+    waitingForTurn.shift()?.();
+  }, MINUTE_MS);
+}
+
+async function renewalTurn(): Promise<void> {
+  while (startsThisMinute >= RENEWALS_PER_MINUTE) await new Promise<void>((resolve) => waitingForTurn.push(resolve));
+}
+
+/** Test hook: forgets the renewals made so far. */
+export function resetRenewalPace(): void {
+  paceGeneration += 1;
+  startsThisMinute = 0;
+  for (const release of waitingForTurn.splice(0)) release();
+}
+
+/**
  * Whether a failed renewal says the refresh token is refused, the one answer that ends the
  * session: any 4xx (an expired, revoked or unknown token) but a timeout (408) and too many
  * requests (429). A service in maintenance, a failing gateway (5xx), a timeout or no network
@@ -237,6 +272,8 @@ export function isRefreshRefused(error: unknown): boolean {
 export function refreshSession(): Promise<RefreshAnswer> {
   if (renewal) return renewal;
   const pending = (async () => {
+    await renewalTurn();
+    countRenewalStart();
     try {
       const answer = await apiRequest<RefreshAnswer>(REFRESH_PATH, {
         method: "POST",

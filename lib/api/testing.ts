@@ -11,6 +11,7 @@ import { OFFLINE_STORES, openOfflineDb } from "@/lib/offline/db";
 import { useOfflinePrefs } from "@/lib/offline/prefs";
 import { resetApiBase } from "./api-base";
 import { configureApiAuth } from "./auth-hooks";
+import { resetRenewalPace } from "./request";
 
 export const SERVICE_ORIGIN = "https://erp.test";
 export const DESKTOP_API = `${SERVICE_ORIGIN}/api`;
@@ -77,6 +78,7 @@ export async function resetWorld(): Promise<void> {
   vi.restoreAllMocks();
   leaveDesktop();
   configureApiAuth({});
+  resetRenewalPace();
   useAuthStore.setState({ accessToken: null, user: null, companies: [], selectedCompanyId: null, isHydrated: false });
   useOfflinePrefs.setState({ storeOnDevice: false, keepFiles: true });
   localStorage.clear();

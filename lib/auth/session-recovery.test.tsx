@@ -6,6 +6,7 @@ import { notifyManager, useQuery } from "@tanstack/react-query";
 import { http, HttpResponse } from "msw";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { apiClient } from "@/lib/api/client";
+import { RENEWALS_PER_MINUTE } from "@/lib/api/request";
 import { NATIVE_REFRESH_KEY } from "@/lib/api/native-refresh-token";
 import { alice, BROWSER_API, DESKTOP_API, enterDesktop, firmaA, firmaB, resetWorld, setOfflineMode, startTestService } from "@/lib/api/testing";
 import { countOutbox } from "@/lib/offline/outbox";
@@ -280,6 +281,66 @@ describe("the timer while the session waits for the service", () => {
     expect(isSessionFromSnapshot()).toBe(true);
     await elapse(6_000);
     expect(refresh.tries).toBe(3);
+  });
+});
+
+describe("the pace of renewals while the service fails, whatever asks for them", () => {
+  beforeEach(() => vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] }));
+
+  /** Focus, visibility and network events, and a call's 401, every 100 ms for `ms`. */
+  async function storm(ms: number): Promise<void> {
+    serviceRead(DESKTOP_API);
+    for (let t = 0; t < ms; t += 100) {
+      act(() => {
+        window.dispatchEvent(new Event("focus"));
+        window.dispatchEvent(new Event("online"));
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      void apiClient.get("/x").catch(() => undefined);
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(100);
+      });
+    }
+  }
+
+  it.each([
+    ["503 in maintenance", maintenance],
+    ["no answer", () => HttpResponse.error()],
+  ])("renews at most a few times a minute, one at a time: %s", { timeout: 60_000 }, async (_label, answer) => {
+    const refresh = await startFromSnapshot();
+    refresh.answer = answer;
+    const before = refresh.tries;
+    await storm(60_000);
+    const inAMinute = refresh.tries - before;
+    expect(inAMinute).toBeGreaterThanOrEqual(2);
+    // A few a minute: the timer alone makes 5.
+    expect(inAMinute).toBeLessThanOrEqual(6);
+    // The session and its token are kept through it all.
+    expect(useAuthStore.getState()).toMatchObject({ user: alice, accessToken: null });
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
+    // Still tried while it goes on, and renewed once the service is back.
+    refresh.answer = renewed;
+    await elapse(MAX_TRY_MS * 2);
+    expect(useAuthStore.getState().accessToken).toBe("back");
+  });
+
+  it("lets a renewal asked for beyond the minute's share wait for its turn, every caller meanwhile sharing it", async () => {
+    const refresh = await startFromSnapshot();
+    // The minute's share goes on tries that fail.
+    while (refresh.tries < RENEWALS_PER_MINUTE) {
+      act(() => window.dispatchEvent(new Event("focus")));
+      await turns();
+    }
+    refresh.answer = renewed;
+    serviceRead(DESKTOP_API);
+    const calls = [apiClient.get("/x"), apiClient.get("/x")];
+    act(() => window.dispatchEvent(new Event("focus")));
+    await turns();
+    expect(refresh.tries).toBe(RENEWALS_PER_MINUTE);
+    await elapse(60_000);
+    await expect(Promise.all(calls)).resolves.toEqual([{ ok: true }, { ok: true }]);
+    expect(refresh.tries).toBe(RENEWALS_PER_MINUTE + 1);
+    expect(useAuthStore.getState().accessToken).toBe("back");
   });
 });
 

@@ -34,6 +34,22 @@ describe("the name a file is saved under", () => {
     expect(safeFileName(name)).toBe(saved);
   });
 
+  // Each of these shows as a blank; a run of them would hide the real extension.
+  it.each([" ", "\u00a0", "\u1680", "\u2003", "\u200a", "\u202f", "\u205f", "\u3000", "\u2800"])(
+    "makes a run of the blank U+%s one space",
+    (blank) => {
+      const run = blank.repeat(40);
+      expect(safeFileName(`factura.pdf${run}.exe`)).toBe("factura.pdf .exe");
+      expect(safeFileName(`Factura${blank}FCT.pdf`)).toBe("Factura FCT.pdf");
+      expect(safeFileName(`${run}raport.pdf${run}`)).toBe("raport.pdf");
+      expect(nameOfKind(`factura.pdf${run}`, "exe")).toBe("factura.pdf.exe");
+    },
+  );
+
+  it("makes one space of blanks of several kinds with invisible characters between them", () => {
+    expect(safeFileName("a \u00a0\u200b\u3000\u2800 b.pdf")).toBe("a b.pdf");
+  });
+
   it("uses the fallback it is given", () => {
     expect(safeFileName(undefined, "Chitanta.pdf")).toBe("Chitanta.pdf");
   });

@@ -20,6 +20,11 @@ const INVISIBLE = /\p{Default_Ignorable_Code_Point}/gu;
 // Dots that only look like one ("factura.pdf\u2024html"): whoever reads the extension must see a dot.
 const DOT_LOOKALIKE = /[\u2024\ufe52\uff0e]/gu;
 
+// What shows as a blank: the space separators and the braille blank. A run of them is one
+// space, so no run of blanks pushes the real extension out of sight ("factura.pdf", 40 blanks,
+// ".exe"); the program's own rule does the same.
+const BLANKS = /[\u0020\u00a0\u1680\u2000-\u200a\u202f\u205f\u3000\u2800]+/gu;
+
 const encoder = new TextEncoder();
 const byteLength = (text: string) => encoder.encode(text).length;
 
@@ -46,12 +51,13 @@ function cutName(name: string): string {
 
 /**
  * A name fit to save under: only the part after the last separator is kept, blanks at the
- * ends go, controls within become "_", characters that show as nothing go, a dot's look-alike
- * is a dot, and a long name is shortened keeping its extension.
+ * ends go, a run of blanks within is one space, controls within become "_", characters that
+ * show as nothing go, a dot's look-alike is a dot, and a long name is shortened keeping its
+ * extension.
  * A name that is nothing after that (empty, ".", "..") gives the fallback.
  */
 export function safeFileName(name: string | null | undefined, fallback = "document"): string {
-  const plain = (name ?? "").replace(INVISIBLE, "").replace(DOT_LOOKALIKE, ".");
+  const plain = (name ?? "").replace(INVISIBLE, "").replace(DOT_LOOKALIKE, ".").replace(BLANKS, " ");
   const last = (plain.split(/[\\/]/).pop() ?? "").trim().replace(CONTROL, "_").trim();
   if (!last || /^\.+$/.test(last)) return fallback;
   return cutName(last);

@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 
 #ifndef _WIN32
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -337,14 +338,23 @@ void open_listener(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast
   // Connections of a previous run (a restart) may linger in TIME_WAIT on the
   // port; a listener elsewhere on it still makes the bind fail.
   acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  // The address is taken whether or not the machine has it now: a loopback
+  // address switched off at start (IPv6 off on "lo") and on again later would
+  // otherwise be free for anyone to listen on, and the web view tries ::1
+  // first. Held from the start, it reaches this server the moment it exists.
+  if (!ec) acceptor.set_option(asio::detail::socket_option::boolean<IPPROTO_IP, IP_FREEBIND>(true), ec);
 #endif
   if (!ec && endpoint.address().is_v6()) acceptor.set_option(asio::ip::v6_only(true), ec);
 }
 
-// The machine has no IPv6 loopback: "localhost" cannot lead to ::1 then.
+// The machine has no IPv6 at all (no address family): "localhost" cannot lead
+// to ::1 then, and no address switched on later can bring it. A missing ::1
+// address alone is no reason: the listener takes it all the same (see above).
 bool no_ipv6_loopback(const beast::error_code& ec) {
-  return ec == asio::error::address_family_not_supported || ec == boost::system::errc::address_not_available ||
-         ec == boost::system::errc::protocol_not_supported;
+#ifdef _WIN32
+  if (ec == boost::system::errc::address_not_available) return true;
+#endif
+  return ec == asio::error::address_family_not_supported || ec == boost::system::errc::protocol_not_supported;
 }
 
 }  // namespace
@@ -396,6 +406,7 @@ void serve_local_server(const AssetTable& assets, LocalServerListeners listeners
   { LocalServerListeners ended = std::move(listeners); }
   binding->bound = false;
   binding->ended = true;
+  if (binding->on_end) binding->on_end();
 }
 
 void run_local_server(const AssetTable& assets, std::uint16_t port, std::shared_ptr<LocalServerBinding> binding,

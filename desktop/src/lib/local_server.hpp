@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ inline constexpr std::uint16_t LOCAL_SERVER_PORT = 1430;
 struct LocalServerBinding {
   std::atomic<bool> bound{false};
   std::atomic<bool> ended{false};
+  // Called on the server's thread when a server that served ends (it lost its
+  // listeners); set before the server starts.
+  std::function<void()> on_end;
 };
 
 // What one client may hold of the server's only thread and its descriptors.

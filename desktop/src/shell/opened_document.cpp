@@ -37,7 +37,8 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// Room for " (9999)" and a partial-file suffix under the 255 bytes a file name may take.
+// Under the 255 bytes a file name may take, with room for a partial-file suffix;
+// a numbered copy ("name (2).pdf") is cut to it as well.
 constexpr std::size_t kMaxNameBytes = 200;
 
 // One character of UTF-8 text: its code point and its length in bytes, or
@@ -86,6 +87,14 @@ bool dropped(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0
 // reads the name's extension, so they are one in the saved name too.
 bool looks_like_a_dot(char32_t c) { return c == 0x2024 || c == 0xFE52 || c == 0xFF0E; }
 
+// Characters that show as a blank: the space separators and the braille blank.
+// A run of them is one space in a name, so that no run of blanks pushes the
+// real extension out of sight ("factura.pdf" + 40 blanks + ".exe").
+bool blank(char32_t c) {
+  return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0x2800;
+}
+
 // Characters Windows refuses in a file name; the same names on every system,
 // so that a file saved here can be copied there.
 bool refused_by_windows(char32_t c) {
@@ -116,7 +125,9 @@ std::optional<std::string> clean_file_name(std::string_view raw) {
       continue;
     }
     const char32_t c = decoded->code;
-    if (refused_by_windows(c)) name += '_';
+    if (blank(c)) {
+      if (name.empty() || name.back() != ' ') name += ' ';
+    } else if (refused_by_windows(c)) name += '_';
     else if (looks_like_a_dot(c)) name += '.';
     else if (!dropped(c) && c != '/' && c != '\\') name.append(raw.substr(i, decoded->size));
     i += decoded->size;
@@ -155,9 +166,16 @@ std::string numbered_name(const std::string& name, int n) {
   if (n < 2) return name;
   const auto dot = name.rfind('.');
   const bool has_ext = dot != std::string::npos && dot != 0;
-  const std::string stem = has_ext ? name.substr(0, dot) : name;
+  std::string stem = has_ext ? name.substr(0, dot) : name;
   const std::string ext = has_ext ? name.substr(dot) : "";
-  return stem + " (" + std::to_string(n) + ")" + ext;
+  const std::string number = " (" + std::to_string(n) + ")";
+  // The copy's name stays within the limit too: the stem gives way (at a UTF-8 boundary).
+  if (stem.size() + number.size() + ext.size() > kMaxNameBytes && number.size() + ext.size() < kMaxNameBytes) {
+    std::size_t keep = kMaxNameBytes - number.size() - ext.size();
+    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    stem.resize(keep);
+  }
+  return stem + number + ext;
 }
 
 std::filesystem::path downloads_folder(const BaseDirectories& dirs) {

@@ -22,7 +22,7 @@ namespace lom::shell {
 // The one rule for a saved file's name, the page's cleaned or not: a plain
 // name inside one folder (no separators, no controls, no line or paragraph
 // separators, no default-ignorable code points, a look-alike dot as ".", no
-// leading dots, no trailing dots or spaces), what Windows refuses (<>:"|?*) as "_" and a
+// leading dots, no trailing dots or spaces, a run of blanks as one space), what Windows refuses (<>:"|?*) as "_" and a
 // device name ("CON.pdf") behind a "_", at most 200 bytes with its extension
 // kept; nullopt when nothing usable is left.
 std::optional<std::string> clean_file_name(std::string_view name);
@@ -34,7 +34,8 @@ std::optional<std::string> opened_document_name(std::string_view fragment);
 // or a raster image by its extension, never a program, a script or markup.
 bool viewer_may_open(std::string_view name);
 
-// The name of the n-th copy: "stem (n).ext" for n >= 2, the name itself for 1.
+// The name of the n-th copy: "stem (n).ext" for n >= 2, the name itself for 1;
+// the stem is cut so that the copy's name keeps within the 200 bytes as well.
 std::string numbered_name(const std::string& name, int n);
 
 // Where saved files go: the user's downloads folder, or "Downloads" in the

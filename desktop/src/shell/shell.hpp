@@ -122,6 +122,9 @@ class App {
   // The local server of this process: pages at its origin (and at the granted
   // loopback origins) get their grants only while `binding->bound` holds.
   virtual void serve_local_origin(std::uint16_t port, std::shared_ptr<const LocalServerBinding> binding) = 0;
+  // Every window shows the notice in place of its page from now on and loads
+  // nothing more; may be called from any thread.
+  virtual void show_notice(const WindowNotice& notice) = 0;
 };
 
 class Application;

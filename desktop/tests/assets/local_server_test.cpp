@@ -9,6 +9,7 @@
 #include <boost/asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -56,6 +57,20 @@ std::string header(const std::string& response, const std::string& name) {
 }
 
 std::string body_of(const std::string& response) { return response.substr(response.find("\r\n\r\n") + 4); }
+
+// The start page asked for over one address; empty when it cannot connect.
+std::string start_page_over(const char* address, std::uint16_t port) {
+  asio::io_context io;
+  tcp::socket s(io);
+  boost::system::error_code ec;
+  s.connect(tcp::endpoint(asio::ip::make_address(address), port), ec);
+  if (ec) return "";
+  asio::write(s, asio::buffer(std::string("GET /start HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n")));
+  std::string answer;
+  char buf[4096];
+  while (!ec) answer.append(buf, s.read_some(asio::buffer(buf), ec));
+  return answer;
+}
 
 // The server on a free port for the rest of the test process.
 std::uint16_t start_server(const lom::LocalServerLimits& limits = {}) {
@@ -338,16 +353,10 @@ TEST(LocalServerBind, TheServerHoldsThePortOnEveryLoopbackAddressOfLocalhost) {
   const auto port = start_server();
   for (const char* address : {"127.0.0.1", "::1"}) {
     SCOPED_TRACE(address);
-    asio::io_context io;
-    tcp::socket s(io);
-    boost::system::error_code ec;
-    s.connect(tcp::endpoint(asio::ip::make_address(address), port), ec);
-    ASSERT_FALSE(ec) << ec.message();
-    asio::write(s, asio::buffer(std::string("GET /start HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n")));
-    std::string answer;
-    char buf[4096];
-    while (!ec) answer.append(buf, s.read_some(asio::buffer(buf), ec));
+    const auto answer = start_page_over(address, port);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer.substr(0, 80);
+    asio::io_context io;
+    boost::system::error_code ec;
     tcp::acceptor squatter(io);
     const tcp::endpoint endpoint(asio::ip::make_address(address), port);
     squatter.open(endpoint.protocol());
@@ -386,4 +395,71 @@ TEST(LocalServerBind, APortTakenOnEitherAddressIsNotHeld) {
     // Once the other process is gone, the port is free for the program again.
     EXPECT_TRUE(lom::listen_local_server(port));
   }
+}
+
+namespace {
+
+// Whether the test runs in a network namespace of its own (`unshare -n`): the
+// loopback is its only interface, as it never is on the machine itself.
+bool in_private_network() {
+  std::ifstream devices("/proc/self/net/dev");
+  std::string line;
+  int interfaces = 0;
+  bool only_loopback = true;
+  for (int n = 0; std::getline(devices, line); ++n) {
+    if (n < 2) continue;  // the table's heading
+    ++interfaces;
+    const auto name = line.substr(line.find_first_not_of(' '));
+    if (!name.starts_with("lo:")) only_loopback = false;
+  }
+  return interfaces == 1 && only_loopback;
+}
+
+// Switches the IPv6 loopback address off or on, only inside a network
+// namespace of the test's own (never the machine's): answers false when it may not.
+bool set_ipv6_loopback(bool on) {
+  if (!in_private_network()) return false;
+  std::ofstream knob("/proc/sys/net/ipv6/conf/lo/disable_ipv6");
+  knob << (on ? "0" : "1");
+  knob.flush();
+  return bool(knob);
+}
+
+}  // namespace
+
+// ::1 switched off when the program starts and on again while it runs (an
+// administrator, a VPN's leak guard): the port on ::1 is the program's from the
+// start, so nobody else can listen there once the address is back, and the
+// web view's connections to ::1 reach the program.
+TEST(LocalServerBind, AnIpv6LoopbackSwitchedOnLaterIsHeldFromTheStart) {
+  if (!set_ipv6_loopback(false)) GTEST_SKIP() << "needs a private network namespace (unshare -n) as root";
+  struct Restore {
+    ~Restore() { set_ipv6_loopback(true); }
+  } restore;
+  const auto port = start_server();
+  ASSERT_TRUE(set_ipv6_loopback(true));
+  asio::io_context io;
+  struct Squat {
+    const char* name;
+    const char* address;
+    bool reuse_address, reuse_port;
+  };
+  for (const Squat& squat : {Squat{"[::1]", "::1", false, false}, Squat{"[::1] reusing", "::1", true, true},
+                             Squat{"[::]", "::", false, false}, Squat{"[::] reusing", "::", true, true}}) {
+    SCOPED_TRACE(squat.name);
+    tcp::acceptor squatter(io);
+    const tcp::endpoint endpoint(asio::ip::make_address(squat.address), port);
+    squatter.open(endpoint.protocol());
+    squatter.set_option(asio::ip::v6_only(true));
+    if (squat.reuse_address) squatter.set_option(asio::socket_base::reuse_address(true));
+    if (squat.reuse_port) {
+      const int one = 1;
+      ::setsockopt(squatter.native_handle(), SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    }
+    boost::system::error_code ec;
+    squatter.bind(endpoint, ec);
+    EXPECT_EQ(ec, asio::error::address_in_use);
+  }
+  const auto answer = start_page_over("::1", port);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer.substr(0, 80);
 }

@@ -345,7 +345,30 @@ TEST(SavedFile, ItsNameIsCleanedByOneRule) {
   ASSERT_TRUE(cut);
   EXPECT_LE(cut->size(), 200u);
   EXPECT_TRUE(cut->ends_with("ă.pdf"));
-  EXPECT_EQ(numbered_name(*cut, 9999).size(), cut->size() + 7);
+  // Its numbered copies keep within the limit too, their number and extension whole.
+  for (int n : {2, 10, 9999}) {
+    const auto copy = numbered_name(*cut, n);
+    EXPECT_LE(copy.size(), 200u) << n;
+    EXPECT_TRUE(copy.ends_with(" (" + std::to_string(n) + ").pdf")) << copy;
+    EXPECT_TRUE(copy.starts_with("ăăă")) << copy;
+    EXPECT_TRUE(copy.substr(0, copy.rfind(" (")).ends_with("ă")) << copy;  // never half a letter
+  }
+  EXPECT_EQ(numbered_name("raport.pdf", 2), "raport (2).pdf");
+}
+
+// A run of blanks of any kind is one space: no run pushes the real extension
+// out of sight behind a harmless-looking name.
+TEST(SavedFile, ARunOfBlanksIsOneSpace) {
+  const std::string blanks[] = {" ", "\u00A0", "\u1680", "\u2003", "\u200A", "\u202F", "\u205F", "\u3000", "\u2800"};
+  for (const auto& blank : blanks) {
+    std::string run;
+    for (int i = 0; i < 40; ++i) run += blank;
+    EXPECT_EQ(clean_file_name("factura.pdf" + run + ".exe"), "factura.pdf .exe") << blank;
+    EXPECT_EQ(clean_file_name("Factura" + blank + "FCT.pdf"), "Factura FCT.pdf") << blank;
+    EXPECT_EQ(clean_file_name(run + "raport.pdf" + run), "raport.pdf") << blank;
+  }
+  EXPECT_EQ(clean_file_name("a \u00A0\u200B\u3000\u2800 b.pdf"), "a b.pdf");
+  EXPECT_EQ(opened_document_name("factura.pdf%E2%80%83%E2%80%83%E3%80%80.exe"), "factura.pdf .exe");
 }
 
 // A name the page did not clean: the program's rule removes what the client's

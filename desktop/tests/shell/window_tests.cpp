@@ -147,6 +147,10 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   EXPECT_EQ(start["emit"], nlohmann::json({{"ok", nullptr}}));
   EXPECT_EQ(start["event"]["event"], "test-ping");
   EXPECT_EQ(start["event"]["payload"], nlohmann::json({{"n", 42}}));
+  // A page cannot raise the program's own events (a save's outcome): refused, and heard by nobody.
+  EXPECT_EQ(start["forgedEmit"], nlohmann::json({{"error", "event `lom://save-outcome` is raised by the program only"}}));
+  EXPECT_EQ(start["forgedEmitTo"], nlohmann::json({{"error", "event `lom://save-outcome` is raised by the program only"}}));
+  EXPECT_EQ(start["forgedHeard"], nlohmann::json::array());
   // Refused by the grants, with the shell's own text.
   EXPECT_EQ(start["setTitle"], nlohmann::json({{"error", not_allowed("plugin:window|set_title")}}));
   EXPECT_EQ(start["log"], nlohmann::json({{"error", not_allowed("plugin:log|log")}}));

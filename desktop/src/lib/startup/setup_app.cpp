@@ -28,7 +28,14 @@ shell::App::WindowOptions main_window_options(std::uint16_t port) {
 shell::App::WindowNotice port_taken_notice(std::uint16_t port) {
   return {"LOM nu poate porni",
           "Portul " + std::to_string(port) +
-              " este folosit de alt program. Închide programul care îl folosește și pornește LOM din nou."};
+              " este deja folosit: poate LOM este deja deschis, sau alt program folosește portul. Închide "
+              "fereastra LOM deschisă sau programul care folosește portul și pornește LOM din nou."};
+}
+
+shell::App::WindowNotice port_lost_notice(std::uint16_t port) {
+  return {"LOM nu poate continua",
+          "Programul nu mai ține portul " + std::to_string(port) +
+              ", de pe care își încarcă paginile. Închide LOM și pornește-l din nou."};
 }
 
 std::optional<std::string> setup_app(std::uint16_t port, shell::App& app) {
@@ -45,6 +52,8 @@ std::optional<std::string> setup_app(std::uint16_t port, shell::App& app) {
     return app.open_window(options);
   }
   auto binding = std::make_shared<LocalServerBinding>();
+  // The port is no longer the program's: whoever takes it next must get no request of the window.
+  binding->on_end = [&app, port] { app.show_notice(port_lost_notice(port)); };
   auto held = std::make_shared<LocalServerListeners>(std::move(*listeners));
   try {
     // Never joined: the server lives as long as the process.

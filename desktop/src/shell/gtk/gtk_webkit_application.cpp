@@ -19,6 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "../bridge_internals_script.hpp"
 #include "../bridge_router.hpp"
@@ -132,7 +134,14 @@ struct Window {
   DocumentOpenLimit open_limit{kMaxOpensPerMinute, std::chrono::minutes(1)};
   RequestedSaves requested_saves;  // links to the page's files, until their saves start
   bool shows_notice = false;       // a message of the program's in place of any page
+  // The last save failure the page was told of, and when: a page replaced just after may
+  // never have shown it, so the next page is told again.
+  std::optional<std::pair<nlohmann::json, std::chrono::steady_clock::time_point>> failure_told;
 };
+
+// How long after a page was told of a failed save its replacement is told again (about
+// as long as the page shows the message).
+constexpr std::chrono::seconds kRetellFailureWithin{4};
 
 std::string escaped_html(std::string_view text) {
   std::string out;
@@ -342,6 +351,18 @@ class GtkWebkitApplication final : public Application, public App {
   void serve_local_origin(std::uint16_t port, std::shared_ptr<const LocalServerBinding> binding) override {
     guard_.serve(port, std::move(binding));
     local_port_ = port;
+  }
+
+  void show_notice(const WindowNotice& notice) override {
+    run_on_main([this, notice] {
+      for (auto& window : windows_) {
+        if (!window->view) continue;
+        window->shows_notice = true;
+        webkit_web_view_stop_loading(window->view);
+        webkit_settings_set_enable_javascript_markup(webkit_web_view_get_settings(window->view), FALSE);
+        webkit_web_view_load_html(window->view, notice_page(notice).c_str(), kNoticeAddress.data());
+      }
+    });
   }
 
  private:
@@ -770,7 +791,12 @@ class GtkWebkitApplication final : public Application, public App {
   void report_save(const std::string& source, const std::string& failure, bool tell_user) {
     if (!failure.empty()) {
       std::fprintf(stderr, "lom: %s\n", failure.c_str());
-      if (tell_user) events_->emit(kSaveFailedEvent, {{"message", failure}, {"source", source}});
+      // Told to the page now shown, or to the next one when it was replaced meanwhile.
+      if (tell_user) {
+        const nlohmann::json notice{{"message", failure}, {"source", source}};
+        for (auto& window : windows_) window->failure_told.emplace(notice, std::chrono::steady_clock::now());
+        events_->emit_or_keep(kSaveFailedEvent, notice);
+      }
     }
     nlohmann::json outcome{{"source", source}, {"saved", failure.empty()}};
     if (!failure.empty()) outcome["message"] = failure;
@@ -801,9 +827,16 @@ class GtkWebkitApplication final : public Application, public App {
       const char* uri = webkit_web_view_get_uri(view);
       window->committed_uri = uri ? uri : "";
       self->events_->forget_listeners();
-      // The page that asked is gone, and so is anyone to tell.
-      for (const auto& lost : window->requested_saves.forget()) {
-        std::fprintf(stderr, "lom: %s was not saved\n", lost.c_str());
+      // The page that asked is gone: the user hears of its saves that never
+      // started on the next page, once for all of them.
+      const auto lost = window->requested_saves.forget();
+      for (const auto& source : lost) std::fprintf(stderr, "lom: %s was not saved\n", source.c_str());
+      auto told = std::exchange(window->failure_told, std::nullopt);
+      if (!lost.empty()) {
+        self->events_->emit_or_keep(kSaveFailedEvent, {{"message", save_failed_message("")}, {"source", lost.front()}});
+      } else if (told && std::chrono::steady_clock::now() - told->second < kRetellFailureWithin) {
+        // Told to the page just before it went: it may never have shown it.
+        self->events_->emit_or_keep(kSaveFailedEvent, told->first);
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,9 @@ inline constexpr const char* kSaveFailedEvent = "lom://save-failed";
 // message (on a failure)}.
 inline constexpr const char* kSaveOutcomeEvent = "lom://save-outcome";
 
+// Whether a name is one of the program's own events ("lom://…"), which no page may emit.
+inline bool is_program_event(std::string_view event) { return event.starts_with("lom://"); }
+
 class EventService final : public Service {
  public:
   // Runs a page callback (by its id) with a message; called on the main thread.
@@ -38,6 +42,10 @@ class EventService final : public Service {
 
   // Sends the event to every listener of it.
   void emit(const std::string& event, const nlohmann::json& payload);
+  // The same, for what the user must hear of even while no page listens (the
+  // page was replaced meanwhile): kept, the latest per event, and told to the
+  // next page that listens to it.
+  void emit_or_keep(const std::string& event, const nlohmann::json& payload);
   // A new page: the old page's callbacks are gone.
   void forget_listeners();
 
@@ -49,6 +57,7 @@ class EventService final : public Service {
   Deliver deliver_;
   std::mutex mutex_;
   std::map<std::uint64_t, Listener> listeners_;  // by event id
+  std::map<std::string, nlohmann::json> kept_;     // by event name, for its next listener
   std::uint64_t next_id_ = 1;
 };
 

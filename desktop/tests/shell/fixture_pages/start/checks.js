@@ -49,9 +49,18 @@ async function bridgeChecks() {
   const event = new Promise((resolve) => {
     window.__LOM_SHELL__.event.listen("test-ping", (message) => resolve(message));
   });
+  // The program's own events come from the program only; a page's emit of one is refused.
+  const forgedHeard = [];
+  window.__LOM_SHELL__.event.listen("lom://save-outcome", (message) => forgedHeard.push(message));
   await new Promise((r) => setTimeout(r, 50));
+  const forged = { source: "blob:" + location.origin + "/x", saved: true };
+  results.forgedEmit = await outcome(invoke("plugin:event|emit", { event: "lom://save-outcome", payload: forged }));
+  results.forgedEmitTo = await outcome(
+    invoke("plugin:event|emit_to", { target: { kind: "Any" }, event: "lom://save-outcome", payload: forged }));
   results.emit = await outcome(invoke("plugin:event|emit", { event: "test-ping", payload: { n: 42 } }));
   results.event = await Promise.race([event, new Promise((r) => setTimeout(() => r("no event"), 3000))]);
+  // Delivered in order: a forged event would have come before the ping.
+  results.forgedHeard = forgedHeard;
   await report("start", results);
 
   // A frame of another origin: it must find no bridge and get nothing through the handler.
