@@ -10,6 +10,7 @@ import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
 import { checkedAnswer, type AnswerShape } from "./answer-shape";
 import { apiAuthHooks } from "./auth-hooks";
 import { getNativeRefreshToken, setNativeRefreshToken } from "./native-refresh-token";
+import { notifyServiceAnswered } from "./service-answers";
 import { notifyWriteSent } from "./write-listeners";
 
 export interface ApiRequestOptions {
@@ -209,6 +210,7 @@ export async function apiRequest<T = unknown>(
   }
 
   if (!response.ok) throw await apiErrorFromResponse(response);
+  notifyServiceAnswered();
 
   // The service took it, whatever its answer looks like. The replay tells the cache once,
   // after its last entry; a call without the session writes nothing of its data.
