@@ -137,8 +137,8 @@ export const invoicesApi = {
   /** The service issues the invoice and closes the source document. */
   convertToInvoice: (id: number | string) => apiClient.post<{ new_invoice: Invoice }>(apiPath`/facturi/${id}/convert-to-invoice`, undefined, { queueOffline: false }),
   /** A copy as a draft. */
-  duplicate: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/duplicate`, undefined, { queueOffline: false }),
-  storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }, { queueOffline: false }),
+  duplicate: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/duplicate`, undefined, { queueOffline: true }),
+  storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }, { queueOffline: true }),
   /** `to` "" sends to the customer's own address. */
   sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/send-email`, { to }, { queueOffline: false }),
   history: (id: number | string) => apiClient.get<InvoiceHistoryEntry[]>(apiPath`/facturi/${id}/istoric`, { expect: "list" }),

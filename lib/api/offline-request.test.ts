@@ -246,7 +246,7 @@ describe("offline writes", () => {
     expect(await countOutbox()).toBe(1);
   });
 
-  it.each([
+  it.each<readonly [string, () => Promise<unknown>, abstract new (...args: never[]) => Error]>([
     ["form data", () => apiClient.post("/uploads", new FormData()), TypeError],
     ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true }), TypeError],
     ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 }), TypeError],
