@@ -1,13 +1,14 @@
 // Inside the real window, with "Stocare pe dispozitiv" off: text typed into the contract editor
 // while the service is down is kept as unsent, the way out of the page asks first, and the text
 // reaches the service by itself, in one write, within the next autosave tick after it is back.
+import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
 
 const standinUrl = inject("standinUrl");
 
-const TYPED = " Clauză scrisă fără serviciu.";
+const TYPED = " Clauza scrisa fara serviciu.";
 const UNSAVED = "Modificări nesalvate";
 const AUTOSAVE_TICK_MS = 30_000;
 
@@ -35,7 +36,11 @@ async function storedContractText(): Promise<string> {
 
 /** Puts the caret at the end of the editor's paragraph holding `text` and types there, as the keyboard would. */
 async function typeInEditor(win: DesktopWindow, text: string, typed: string): Promise<void> {
-  const paragraph = await win.byText(text);
+  // The editor's own paragraphs are no React elements: found in the page, not by `byText`.
+  const paragraph = await win.waitUntil(
+    () => win.run<WebElement | null>(`return Array.from(document.querySelectorAll('[aria-label="Conținut contract"][contenteditable="true"] p')).find((p) => p.innerText.includes(arguments[0])) ?? null;`, text),
+    `the editor's paragraph ${text}`,
+  );
   await win.click(paragraph);
   await win.run(
     `const p = arguments[0];
@@ -52,7 +57,7 @@ async function typeInEditor(win: DesktopWindow, text: string, typed: string): Pr
 
 /** A link of the side menu that leads away from the editor. */
 async function menuLink(win: DesktopWindow) {
-  return win.byRole("link", "Furnizori", { within: await win.byRole("navigation", "Meniu principal") });
+  return win.byRole("link", "Facturi", { within: await win.byRole("navigation", "Meniu principal") });
 }
 
 /** The way out asks first, and staying keeps the page and what was typed. */
@@ -87,11 +92,11 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("the contract editor without 
         await askedAndStayed(win, "a menu click");
         await win.driver.navigate().back();
         await askedAndStayed(win, "back");
+        expect(await contractSaves()).toBe(0);
       } finally {
         await standin("/__outage", { mode: null });
       }
       const back = Date.now();
-      expect(await contractSaves()).toBe(0);
 
       // Nothing is pressed: the editor sends the text by itself.
       await win.waitUntil(async () => (await contractSaves()) > 0, "the editor to send the unsent text", AUTOSAVE_TICK_MS + 5_000);
@@ -101,7 +106,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("the contract editor without 
       // One write, and none after it: the page is clean and leaves without a question.
       await dismissToasts(win);
       await win.click(await menuLink(win));
-      await win.waitUntil(async () => (await win.run<string>("return location.pathname;")) === "/furnizori/", "the menu click to leave the saved page");
+      await win.waitUntil(async () => (await win.run<string>("return location.pathname;")) === "/facturi/", "the menu click to leave the saved page");
       expect(await contractSaves()).toBe(1);
     } finally {
       await standin("/__outage", { mode: null });
