@@ -40,9 +40,9 @@ interface PaymentInstrument {
 /** This page's own object over the client. */
 const paymentInstrumentsApi = {
   list: (filters: { direction?: Direction }) => apiClient.get<PaymentInstrument[]>(`/instrumente-plata${buildQueryString(filters)}`, { expect: "list" }),
-  create: (body: Omit<InstrumentForm, "amount"> & { amount: number }) => apiClient.post<PaymentInstrument>("/instrumente-plata", body),
-  changeStatus: (id: number, status: string) => apiClient.post<PaymentInstrument>(apiPath`/instrumente-plata/${id}/status`, { status }),
-  remove: (id: number) => apiClient.delete<unknown>(apiPath`/instrumente-plata/${id}`),
+  create: (body: Omit<InstrumentForm, "amount"> & { amount: number }) => apiClient.post<PaymentInstrument>("/instrumente-plata", body, { queueOffline: true }),
+  changeStatus: (id: number, status: string) => apiClient.post<PaymentInstrument>(apiPath`/instrumente-plata/${id}/status`, { status }, { queueOffline: true }),
+  remove: (id: number) => apiClient.delete<unknown>(apiPath`/instrumente-plata/${id}`, { queueOffline: true }),
 };
 
 const CHIPS: ReadonlyArray<readonly [Direction | null, string]> = [

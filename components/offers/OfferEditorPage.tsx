@@ -192,7 +192,8 @@ export function OfferEditorPage() {
       onState: (state, error) => {
         setSaveState(state);
         if (state === "saved") setSavedAt(new Date());
-        if (state === "error") toast.error(errorText(error, "Salvare eșuată."));
+        // Told once: the retries after a failure come without an error.
+        if (state === "error" && error !== undefined) toast.error(errorText(error, "Salvare eșuată."));
       },
       onSaved: () => {
         void queryClient.invalidateQueries({ queryKey: offerQueryKey(offerId) });
@@ -207,7 +208,8 @@ export function OfferEditorPage() {
     };
   }, [offerId, queryClient]);
 
-  const pending = saveState === "dirty" || saveState === "saving";
+  // A change whose save failed is as unsent as one not saved yet.
+  const pending = saveState === "dirty" || saveState === "saving" || saveState === "error";
   const setDirtyFlag = useUnsavedChanges((s) => s.setDirty);
   useEffect(() => setDirtyFlag(pending), [pending, setDirtyFlag]);
   useEffect(() => () => setDirtyFlag(false), [setDirtyFlag]);

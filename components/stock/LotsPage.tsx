@@ -37,9 +37,9 @@ const lotsApi = {
   list: (filters: { product_id?: number; only_in_stock?: boolean } = {}) =>
     apiClient.get<StockLot[]>(`/loturi${buildQueryString({ product_id: filters.product_id, only_in_stock: filters.only_in_stock ? true : undefined })}`, { expect: "list" }),
   alerts: (days = 30) => apiClient.get<StockLot[]>(`/loturi/alerte${buildQueryString({ days })}`, { expect: "list" }),
-  create: (body: { product_id: number; lot_code: string; expiry_date: string | null; supplier_name: string }) => apiClient.post<StockLot>("/loturi", body),
-  update: (id: number, body: { is_blocked: boolean }) => apiClient.patch<StockLot>(apiPath`/loturi/${id}`, body),
-  remove: (id: number) => apiClient.delete<unknown>(apiPath`/loturi/${id}`),
+  create: (body: { product_id: number; lot_code: string; expiry_date: string | null; supplier_name: string }) => apiClient.post<StockLot>("/loturi", body, { queueOffline: true }),
+  update: (id: number, body: { is_blocked: boolean }) => apiClient.patch<StockLot>(apiPath`/loturi/${id}`, body, { queueOffline: true }),
+  remove: (id: number) => apiClient.delete<unknown>(apiPath`/loturi/${id}`, { queueOffline: true }),
 };
 
 const expiry: Record<string, { label: string; tone: BadgeTone }> = {

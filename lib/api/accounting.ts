@@ -169,11 +169,11 @@ export interface AccountingPeriod {
 export const accountingApi = {
   listAccounts: (filters: AccountFilters = {}) =>
     apiClient.get<ListResponse<LedgerAccount>>(`/contabilitate/accounts${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  createAccount: (body: Partial<LedgerAccount>) => apiClient.post<LedgerAccount>("/contabilitate/accounts", body),
-  seedDefaultPlan: () => apiClient.post<{ inserted: number }>("/contabilitate/accounts/seed-default-plan"),
+  createAccount: (body: Partial<LedgerAccount>) => apiClient.post<LedgerAccount>("/contabilitate/accounts", body, { queueOffline: true }),
+  seedDefaultPlan: () => apiClient.post<{ inserted: number }>("/contabilitate/accounts/seed-default-plan", undefined, { queueOffline: false }),
   listJournal: (filters: JournalFilters = {}) =>
     apiClient.get<ListResponse<JournalEntry>>(`/contabilitate/journal${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  createJournalEntry: (body: JournalEntryWrite) => apiClient.post<JournalEntry>("/contabilitate/journal", body),
+  createJournalEntry: (body: JournalEntryWrite) => apiClient.post<JournalEntry>("/contabilitate/journal", body, { queueOffline: true }),
   trialBalance: (from?: string, to?: string) =>
     apiClient.get<TrialBalance>(`/contabilitate/trial-balance${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows", "total_debit", "total_credit"] } }),
 
@@ -194,6 +194,6 @@ export const accountingApi = {
     apiClient.get<FinancialStatements>(`/contabilitate/situatii-financiare${buildQueryString({ as_of: asOf })}`, { expect: { object: ["bilant", "profit_pierdere"] } }),
 
   periods: () => apiClient.get<AccountingPeriod[]>("/contabilitate/periods", { expect: "list" }),
-  closePeriodVat: (id: string | number) => apiClient.post<{ message: string }>(apiPath`/contabilitate/periods/${id}/close-vat`),
-  closePeriodPl: (id: string | number) => apiClient.post<{ message: string }>(apiPath`/contabilitate/periods/${id}/close-pl`),
+  closePeriodVat: (id: string | number) => apiClient.post<{ message: string }>(apiPath`/contabilitate/periods/${id}/close-vat`, undefined, { queueOffline: false }),
+  closePeriodPl: (id: string | number) => apiClient.post<{ message: string }>(apiPath`/contabilitate/periods/${id}/close-pl`, undefined, { queueOffline: false }),
 };

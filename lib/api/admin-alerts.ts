@@ -53,8 +53,8 @@ export interface AlertListFilters {
 export const adminAlertsApi = {
   list: ({ limit = 50, offset = 0, ...rest }: AlertListFilters = {}) =>
     apiClient.get<{ items: PlatformAlert[] }>(`/admin/alerts${buildQueryString({ ...rest, limit, offset })}`, { expect: { object: ["items"] } }),
-  resolve: (id: number, notes = "") => apiClient.post<unknown>(`/admin/alerts/${pathSegment(String(id))}/resolve`, { notes }),
+  resolve: (id: number, notes = "") => apiClient.post<unknown>(`/admin/alerts/${pathSegment(String(id))}/resolve`, { notes }, { queueOffline: true }),
   getConfig: () => apiClient.get<AlertsConfig>("/admin/alerts/config", { expect: { object: ["enabled", "recipients", "effective_recipients", "sms_balance_threshold"] } }),
-  saveConfig: (config: AlertsConfigInput) => apiClient.post<unknown>("/admin/alerts/config", config, { showsOnRead: true }),
+  saveConfig: (config: AlertsConfigInput) => apiClient.post<unknown>("/admin/alerts/config", config, { queueOffline: true, showsOnRead: true }),
   sendTest: () => apiClient.post<{ recipients: string[] }>("/admin/alerts/test", {}, { queueOffline: false }),
 };

@@ -71,17 +71,17 @@ export const adminTenantsApi = {
   list: (filters: TenantListFilters) =>
     apiClient.get<ListResponse<Tenant>>(`/admin/tenants${buildQueryString({ ...filters, active_only: filters.active_only || undefined })}`, { expect: { object: ["items", "count"] } }),
   get: (id: number) => apiClient.get<{ tenant: Tenant; users: TenantUser[] }>(tenant(id), { expect: { object: ["tenant", "users"] } }),
-  create: (fields: TenantFields) => apiClient.post<unknown>("/admin/tenants", fields),
-  update: (id: number, fields: TenantFields & { stripe_fee_percent: number }) => apiClient.patch<unknown>(tenant(id), fields),
-  activate: (id: number) => apiClient.post<unknown>(`${tenant(id)}/activate`, {}),
-  deactivate: (id: number) => apiClient.post<unknown>(`${tenant(id)}/deactivate`, {}),
-  hardDelete: (id: number) => apiClient.delete<unknown>(`${tenant(id)}?hard=true`),
+  create: (fields: TenantFields) => apiClient.post<unknown>("/admin/tenants", fields, { queueOffline: true }),
+  update: (id: number, fields: TenantFields & { stripe_fee_percent: number }) => apiClient.patch<unknown>(tenant(id), fields, { queueOffline: true }),
+  activate: (id: number) => apiClient.post<unknown>(`${tenant(id)}/activate`, {}, { queueOffline: true }),
+  deactivate: (id: number) => apiClient.post<unknown>(`${tenant(id)}/deactivate`, {}, { queueOffline: true }),
+  hardDelete: (id: number) => apiClient.delete<unknown>(`${tenant(id)}?hard=true`, { queueOffline: true }),
   togglePlatform: (id: number, isPlatform: boolean) =>
-    apiClient.post<{ is_platform: boolean }>(`${tenant(id)}/platform-toggle`, { is_platform: isPlatform }),
-  toggleSms: (id: number, enabled: boolean) => apiClient.post<unknown>(`${tenant(id)}/sms-toggle`, { enabled }),
+    apiClient.post<{ is_platform: boolean }>(`${tenant(id)}/platform-toggle`, { is_platform: isPlatform }, { queueOffline: true }),
+  toggleSms: (id: number, enabled: boolean) => apiClient.post<unknown>(`${tenant(id)}/sms-toggle`, { enabled }, { queueOffline: true }),
   listRoles: (id: number) => apiClient.get<TenantRole[]>(`${tenant(id)}/roles`, { expect: "list" }),
-  addUser: (id: number, user: NewTenantUser) => apiClient.post<unknown>(`${tenant(id)}/users`, user),
+  addUser: (id: number, user: NewTenantUser) => apiClient.post<unknown>(`${tenant(id)}/users`, user, { carriesSecret: true }),
   updateUser: (id: number, userId: number, change: TenantUserChange) =>
-    apiClient.patch<unknown>(`${tenant(id)}/users/${pathSegment(String(userId))}`, change),
-  removeUser: (id: number, userId: number) => apiClient.delete<unknown>(`${tenant(id)}/users/${pathSegment(String(userId))}`),
+    apiClient.patch<unknown>(`${tenant(id)}/users/${pathSegment(String(userId))}`, change, { carriesSecret: true }),
+  removeUser: (id: number, userId: number) => apiClient.delete<unknown>(`${tenant(id)}/users/${pathSegment(String(userId))}`, { queueOffline: true }),
 };

@@ -140,50 +140,50 @@ export const agendaApi = {
   listBoards: (includeArchived = false) =>
     apiClient.get<AgendaBoard[]>(`/agenda/boards${includeArchived ? "?include_archived=true" : ""}`, { expect: "list" }),
   getBoard: (id: string | number) => apiClient.get<AgendaBoard>(apiPath`/agenda/boards/${id}`, { expect: { object: ["id", "name", "color", "visibility"] } }),
-  createBoard: (body: { name: string; visibility: AgendaVisibility; color: string }) => apiClient.post<AgendaBoard>("/agenda/boards", body),
+  createBoard: (body: { name: string; visibility: AgendaVisibility; color: string }) => apiClient.post<AgendaBoard>("/agenda/boards", body, { queueOffline: true }),
   updateBoard: (id: string | number, body: Partial<{ name: string; visibility: AgendaVisibility }>) =>
-    apiClient.patch<AgendaBoard>(apiPath`/agenda/boards/${id}`, body),
-  deleteBoard: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/boards/${id}`),
+    apiClient.patch<AgendaBoard>(apiPath`/agenda/boards/${id}`, body, { queueOffline: true }),
+  deleteBoard: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/boards/${id}`, { queueOffline: true }),
   addBoardMember: (id: string | number, userId: string | number) =>
-    apiClient.post<unknown>(apiPath`/agenda/boards/${id}/members`, { user_id: userId }),
+    apiClient.post<unknown>(apiPath`/agenda/boards/${id}/members`, { user_id: userId }, { queueOffline: true }),
   removeBoardMember: (id: string | number, userId: string | number) =>
-    apiClient.delete<unknown>(apiPath`/agenda/boards/${id}/members/${userId}`),
-  createList: (boardId: string | number, name: string) => apiClient.post<AgendaList>(apiPath`/agenda/boards/${boardId}/lists`, { name }),
-  updateList: (id: string | number, name: string) => apiClient.patch<AgendaList>(apiPath`/agenda/lists/${id}`, { name }),
-  deleteList: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/lists/${id}`),
+    apiClient.delete<unknown>(apiPath`/agenda/boards/${id}/members/${userId}`, { queueOffline: true }),
+  createList: (boardId: string | number, name: string) => apiClient.post<AgendaList>(apiPath`/agenda/boards/${boardId}/lists`, { name }, { queueOffline: true }),
+  updateList: (id: string | number, name: string) => apiClient.patch<AgendaList>(apiPath`/agenda/lists/${id}`, { name }, { queueOffline: true }),
+  deleteList: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/lists/${id}`, { queueOffline: true }),
   reorderLists: (boardId: string | number, ids: Array<string | number>) =>
-    apiClient.post<unknown>(apiPath`/agenda/boards/${boardId}/lists/reorder`, { ids }),
+    apiClient.post<unknown>(apiPath`/agenda/boards/${boardId}/lists/reorder`, { ids }, { queueOffline: true }),
   createLabel: (boardId: string | number, body: { name: string; color: string }) =>
-    apiClient.post<AgendaLabel>(apiPath`/agenda/boards/${boardId}/labels`, body),
+    apiClient.post<AgendaLabel>(apiPath`/agenda/boards/${boardId}/labels`, body, { queueOffline: true }),
   updateLabel: (id: string | number, body: Partial<{ name: string; color: string }>) =>
-    apiClient.patch<AgendaLabel>(apiPath`/agenda/labels/${id}`, body),
-  deleteLabel: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/labels/${id}`),
+    apiClient.patch<AgendaLabel>(apiPath`/agenda/labels/${id}`, body, { queueOffline: true }),
+  deleteLabel: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/labels/${id}`, { queueOffline: true }),
   myCards: (scope = "open") => apiClient.get<AgendaMyCard[]>(`/agenda/my-cards${buildQueryString({ scope })}`, { expect: "list" }),
   cardsForEntity: (type: AgendaEntityType, id: string | number) =>
     apiClient.get<AgendaCard[]>(`/agenda/cards?entity_type=${encodeURIComponent(type)}&entity_id=${encodeURIComponent(String(id))}`, { expect: "list" }),
   getCard: (id: string | number) => apiClient.get<AgendaCard>(apiPath`/agenda/cards/${id}`, { expect: { object: ["id", "board_id", "list_id", "position"] } }),
-  createCard: (body: NewCard) => apiClient.post<AgendaCard>("/agenda/cards", body),
-  updateCard: (id: string | number, body: CardPatch) => apiClient.patch<AgendaCard>(apiPath`/agenda/cards/${id}`, body),
-  deleteCard: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/cards/${id}`),
+  createCard: (body: NewCard) => apiClient.post<AgendaCard>("/agenda/cards", body, { queueOffline: true }),
+  updateCard: (id: string | number, body: CardPatch) => apiClient.patch<AgendaCard>(apiPath`/agenda/cards/${id}`, body, { queueOffline: true }),
+  deleteCard: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/cards/${id}`, { queueOffline: true }),
   moveCard: (id: string | number, listId: string | number, position: number) =>
-    apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/move`, { list_id: listId, position }),
-  toggleDone: (id: string | number) => apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/toggle-done`),
+    apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/move`, { list_id: listId, position }, { queueOffline: true }),
+  toggleDone: (id: string | number) => apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/toggle-done`, undefined, { queueOffline: true }),
   addAssignee: (id: string | number, userId: string | number) =>
-    apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/assignees`, { user_id: userId }),
+    apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/assignees`, { user_id: userId }, { queueOffline: true }),
   removeAssignee: (id: string | number, userId: string | number) =>
-    apiClient.delete<AgendaCard>(apiPath`/agenda/cards/${id}/assignees/${userId}`),
-  attachLabel: (id: string | number, labelId: string | number) => apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/labels/${labelId}`),
-  detachLabel: (id: string | number, labelId: string | number) => apiClient.delete<AgendaCard>(apiPath`/agenda/cards/${id}/labels/${labelId}`),
+    apiClient.delete<AgendaCard>(apiPath`/agenda/cards/${id}/assignees/${userId}`, { queueOffline: true }),
+  attachLabel: (id: string | number, labelId: string | number) => apiClient.post<AgendaCard>(apiPath`/agenda/cards/${id}/labels/${labelId}`, undefined, { queueOffline: true }),
+  detachLabel: (id: string | number, labelId: string | number) => apiClient.delete<AgendaCard>(apiPath`/agenda/cards/${id}/labels/${labelId}`, { queueOffline: true }),
   addChecklistItem: (id: string | number, text: string) =>
-    apiClient.post<{ id: string | number; text: string; is_done: boolean }>(apiPath`/agenda/cards/${id}/checklist`, { text }),
+    apiClient.post<{ id: string | number; text: string; is_done: boolean }>(apiPath`/agenda/cards/${id}/checklist`, { text }, { queueOffline: true }),
   updateChecklistItem: (itemId: string | number, isDone: boolean) =>
-    apiClient.patch<{ id: string | number; text: string; is_done: boolean }>(apiPath`/agenda/checklist/${itemId}`, { is_done: isDone }),
-  deleteChecklistItem: (itemId: string | number) => apiClient.delete<unknown>(apiPath`/agenda/checklist/${itemId}`),
-  addComment: (id: string | number, body: string) => apiClient.post<unknown>(apiPath`/agenda/cards/${id}/comments`, { body }),
-  updateComment: (id: string | number, body: string) => apiClient.patch<unknown>(apiPath`/agenda/comments/${id}`, { body }),
-  deleteComment: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/comments/${id}`),
-  addLink: (id: string | number, link: Omit<CardLink, "id">) => apiClient.post<CardLink>(apiPath`/agenda/cards/${id}/links`, link),
-  removeLink: (id: string | number, linkId: string | number) => apiClient.delete<unknown>(apiPath`/agenda/cards/${id}/links/${linkId}`),
+    apiClient.patch<{ id: string | number; text: string; is_done: boolean }>(apiPath`/agenda/checklist/${itemId}`, { is_done: isDone }, { queueOffline: true }),
+  deleteChecklistItem: (itemId: string | number) => apiClient.delete<unknown>(apiPath`/agenda/checklist/${itemId}`, { queueOffline: true }),
+  addComment: (id: string | number, body: string) => apiClient.post<unknown>(apiPath`/agenda/cards/${id}/comments`, { body }, { queueOffline: true }),
+  updateComment: (id: string | number, body: string) => apiClient.patch<unknown>(apiPath`/agenda/comments/${id}`, { body }, { queueOffline: true }),
+  deleteComment: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/comments/${id}`, { queueOffline: true }),
+  addLink: (id: string | number, link: Omit<CardLink, "id">) => apiClient.post<CardLink>(apiPath`/agenda/cards/${id}/links`, link, { queueOffline: true }),
+  removeLink: (id: string | number, linkId: string | number) => apiClient.delete<unknown>(apiPath`/agenda/cards/${id}/links/${linkId}`, { queueOffline: true }),
   searchEntities: async (type: AgendaEntityType, text: string): Promise<EntitySearchResult[]> => {
     const entry = agendaEntityTable[type];
     const answer = await apiClient.get<{ items?: Row[] }>(`${entry.endpoint}?q=${encodeURIComponent(text)}&limit=10`, { expect: { object: ["items"] } });

@@ -359,9 +359,9 @@ export interface ParcelImportItem {
 function crud<T>(base: string) {
   return {
     list: (filters: Filters = {}) => apiClient.get<ListResponse<T>>(`${base}${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-    create: (body: object) => apiClient.post<T>(base, body),
-    update: (id: Id, body: object) => apiClient.patch<T>(`${base}${apiPath`/${id}`}`, body),
-    remove: (id: Id) => apiClient.delete<unknown>(`${base}${apiPath`/${id}`}`),
+    create: (body: object) => apiClient.post<T>(base, body, { queueOffline: true }),
+    update: (id: Id, body: object) => apiClient.patch<T>(`${base}${apiPath`/${id}`}`, body, { queueOffline: true }),
+    remove: (id: Id) => apiClient.delete<unknown>(`${base}${apiPath`/${id}`}`, { queueOffline: true }),
   };
 }
 
@@ -378,15 +378,15 @@ export const fieldWorksApi = {
   ...crud<FieldOperation>("/agricultura/lucrari"),
   detail: (id: Id) => apiClient.get<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}`, { expect: { object: ["inputs_cost", "inputs", "id", "parcel_id"] } }),
   addInput: (id: Id, inputId: Id, quantity: number) =>
-    apiClient.post<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri`, { agri_input_id: inputId, quantity }),
-  removeInput: (id: Id, lineId: Id) => apiClient.delete<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri/${lineId}`),
+    apiClient.post<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri`, { agri_input_id: inputId, quantity }, { queueOffline: true }),
+  removeInput: (id: Id, lineId: Id) => apiClient.delete<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri/${lineId}`, { queueOffline: true }),
 };
 
 export const agriInputsApi = {
   ...crud<AgriInput>("/agricultura/inputuri"),
-  adjustStock: (id: Id, delta: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/stoc`, { delta, note }),
-  receive: (id: Id, receipt: InputReceipt) => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/receptie`, receipt),
-  writeoff: (id: Id, quantity: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/casare`, { quantity, note }),
+  adjustStock: (id: Id, delta: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/stoc`, { delta, note }, { queueOffline: true }),
+  receive: (id: Id, receipt: InputReceipt) => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/receptie`, receipt, { queueOffline: true }),
+  writeoff: (id: Id, quantity: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/casare`, { quantity, note }, { queueOffline: true }),
   journal: (id: Id, filters: { limit?: number; offset?: number } = {}) =>
     apiClient.get<ListResponse<InputMovement>>(`${apiPath`/agricultura/inputuri/${id}/jurnal`}${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
 };
@@ -397,7 +397,7 @@ export const sensorsApi = {
   ...crud<Sensor>("/agricultura/senzori"),
   options: () => apiClient.get<unknown>("/agricultura/senzori/optiuni"),
   readings: (id: Id, filters: Filters = {}) => apiClient.get<unknown>(`${apiPath`/agricultura/senzori/${id}/citiri`}${buildQueryString(filters)}`),
-  addReading: (id: Id, reading: SensorReading) => apiClient.post<Sensor>(apiPath`/agricultura/senzori/${id}/citiri`, reading),
+  addReading: (id: Id, reading: SensorReading) => apiClient.post<Sensor>(apiPath`/agricultura/senzori/${id}/citiri`, reading, { queueOffline: true }),
 };
 
 const year = (season: number | null | undefined) => buildQueryString({ season_year: season });
@@ -435,12 +435,12 @@ export async function fetchTraceabilityPassport(token: string): Promise<ProductP
 
 export const agriMapApi = {
   overlays: () => apiClient.get<{ overlays: MapOverlay[] }>("/agricultura/harta/overlay", { expect: { object: ["overlays"] } }),
-  addOverlay: (overlay: Omit<MapOverlay, "id">) => apiClient.post<MapOverlay>("/agricultura/harta/overlay", overlay),
-  removeOverlay: (id: Id) => apiClient.delete<unknown>(apiPath`/agricultura/harta/overlay/${id}`),
+  addOverlay: (overlay: Omit<MapOverlay, "id">) => apiClient.post<MapOverlay>("/agricultura/harta/overlay", overlay, { queueOffline: true }),
+  removeOverlay: (id: Id) => apiClient.delete<unknown>(apiPath`/agricultura/harta/overlay/${id}`, { queueOffline: true }),
 };
 
 export const parcelImportApi = {
-  bulk: (items: ParcelImportItem[]) => apiClient.post<{ created: number; skipped: number }>("/agricultura/harta/import-parcele", { items }),
+  bulk: (items: ParcelImportItem[]) => apiClient.post<{ created: number; skipped: number }>("/agricultura/harta/import-parcele", { items }, { queueOffline: false }),
 };
 
 /** The official-layer tiles' prefix; only these tile requests carry the bearer. */

@@ -33,10 +33,10 @@ export const aiBillingQueryKey = ["ai-billing"] as const;
 
 export const aiPlatformApi = {
   getStatus: () => apiClient.get<AiPlatformStatus>("/integrations/ai-platforma/status", { expect: { object: ["available", "enabled", "can_manage", "current_model_id"] } }),
-  toggle: (enabled: boolean) => apiClient.post<unknown>("/integrations/ai-platforma/toggle", { enabled }),
-  setModel: (id: string) => apiClient.post<unknown>("/integrations/ai-platforma/model", { model_id: id }),
-  setAllowedModels: (ids: string[]) => apiClient.post<unknown>("/integrations/ai-platforma/allowed-models", { model_ids: ids }),
+  toggle: (enabled: boolean) => apiClient.post<unknown>("/integrations/ai-platforma/toggle", { enabled }, { queueOffline: true }),
+  setModel: (id: string) => apiClient.post<unknown>("/integrations/ai-platforma/model", { model_id: id }, { queueOffline: true }),
+  setAllowedModels: (ids: string[]) => apiClient.post<unknown>("/integrations/ai-platforma/allowed-models", { model_ids: ids }, { queueOffline: true }),
   getBilling: () => apiClient.get<AiPlatformBilling>("/integrations/ai-platforma/billing", { expect: { object: ["is_platform", "balance_cents", "balance_count", "currency"] } }),
-  setThreshold: (cents: number) => apiClient.post<unknown>("/integrations/ai-platforma/threshold", { threshold_cents: cents }),
-  payNow: () => apiClient.post<{ message?: string }>("/integrations/ai-platforma/pay-now", {}),
+  setThreshold: (cents: number) => apiClient.post<unknown>("/integrations/ai-platforma/threshold", { threshold_cents: cents }, { queueOffline: true }),
+  payNow: () => apiClient.post<{ message?: string }>("/integrations/ai-platforma/pay-now", {}, { queueOffline: false }),
 };

@@ -72,55 +72,55 @@ function withoutEmptyTexts<T extends object>(body: T): Partial<T> {
 const publicCall = { skipAuth: true } as const;
 
 export const authApi = {
-  login: async (body: LoginBody) => keepRefreshToken(await apiClient.post<LoginAnswer>("/auth/login", body, publicCall)),
+  login: async (body: LoginBody) => keepRefreshToken(await apiClient.post<LoginAnswer>("/auth/login", body, { ...publicCall, carriesSecret: true })),
   verify2fa: async (body: { challenge_token: string; code: string }) =>
-    keepRefreshToken(await apiClient.post<AuthResponse>("/auth/2fa/verify", body, publicCall)),
+    keepRefreshToken(await apiClient.post<AuthResponse>("/auth/2fa/verify", body, { ...publicCall, carriesSecret: true })),
   /** The shared renewal: joins one already in flight. */
   refresh: (): Promise<RefreshAnswer> => refreshSession(),
   me: (options?: { signal?: AbortSignal }) => apiClient.get<MeAnswer>("/auth/me", options),
   updateMe: (body: { full_name?: string; phone?: string | null; address?: string | null }) =>
-    apiClient.patch<User>("/auth/me", body),
+    apiClient.patch<User>("/auth/me", body, { queueOffline: false }),
   selectCompany: (companyId: number | string) =>
-    apiClient.post<{ access_token: string }>("/auth/select-company", { company_id: companyId }),
+    apiClient.post<{ access_token: string }>("/auth/select-company", { company_id: companyId }, { queueOffline: false }),
   /** Drops the desktop refresh token and the snapshot, then tells the service; its failure is ignored. */
   logout: async (): Promise<void> => {
     setNativeRefreshToken(null);
     clearSessionSnapshot();
     try {
-      await apiClient.post("/auth/logout", {});
+      await apiClient.post("/auth/logout", {}, { queueOffline: false });
     } catch {
       // The local session ends anyway.
     }
   },
   recaptchaConfig: () => apiClient.get<RecaptchaConfig>("/auth/recaptcha-config", publicCall),
-  register: (body: RegisterBody) => apiClient.post("/auth/register", withoutEmptyTexts(body), publicCall),
-  verifyAccountSendSms: (email: string) => apiClient.post("/auth/verify-account/send-sms", { email }, publicCall),
+  register: (body: RegisterBody) => apiClient.post("/auth/register", withoutEmptyTexts(body), { ...publicCall, carriesSecret: true }),
+  verifyAccountSendSms: (email: string) => apiClient.post("/auth/verify-account/send-sms", { email }, { ...publicCall, queueOffline: false }),
   verifyAccountConfirmSms: (email: string, code: string) =>
-    apiClient.post("/auth/verify-account/confirm-sms", { email, code }, publicCall),
-  passwordResetRequest: (email: string) => apiClient.post("/auth/password-reset/request", { email }, publicCall),
+    apiClient.post("/auth/verify-account/confirm-sms", { email, code }, { ...publicCall, queueOffline: false }),
+  passwordResetRequest: (email: string) => apiClient.post("/auth/password-reset/request", { email }, { ...publicCall, queueOffline: false }),
   passwordResetConfirm: (token: string, newPassword: string) =>
-    apiClient.post("/auth/password-reset/confirm", { token, new_password: newPassword }, publicCall),
-  passwordResetRequestSms: (phone: string) => apiClient.post("/auth/password-reset/request-sms", { phone }, publicCall),
+    apiClient.post("/auth/password-reset/confirm", { token, new_password: newPassword }, { ...publicCall, carriesSecret: true }),
+  passwordResetRequestSms: (phone: string) => apiClient.post("/auth/password-reset/request-sms", { phone }, { ...publicCall, queueOffline: false }),
   passwordResetConfirmSms: (phone: string, code: string, newPassword: string) =>
-    apiClient.post("/auth/password-reset/confirm-sms", { phone, code, new_password: newPassword }, publicCall),
+    apiClient.post("/auth/password-reset/confirm-sms", { phone, code, new_password: newPassword }, { ...publicCall, carriesSecret: true }),
   changePassword: (currentPassword: string, newPassword: string) =>
-    apiClient.post("/auth/change-password", { current_password: currentPassword, new_password: newPassword }),
-  phoneSendOtp: (phone?: string | null) => apiClient.post("/auth/phone/send-otp", phone ? { phone } : {}),
-  phoneVerify: (code: string) => apiClient.post("/auth/phone/verify", { code }),
-  emailChangeStart: (newEmail: string) => apiClient.post<EmailChangeStart>("/auth/email-change/start", { new_email: newEmail }),
+    apiClient.post("/auth/change-password", { current_password: currentPassword, new_password: newPassword }, { carriesSecret: true }),
+  phoneSendOtp: (phone?: string | null) => apiClient.post("/auth/phone/send-otp", phone ? { phone } : {}, { queueOffline: false }),
+  phoneVerify: (code: string) => apiClient.post("/auth/phone/verify", { code }, { queueOffline: false }),
+  emailChangeStart: (newEmail: string) => apiClient.post<EmailChangeStart>("/auth/email-change/start", { new_email: newEmail }, { queueOffline: false }),
   emailChangeConfirm: (emailCode: string, smsCode = "") =>
-    apiClient.post("/auth/email-change/confirm", { email_code: emailCode, sms_code: smsCode }),
+    apiClient.post("/auth/email-change/confirm", { email_code: emailCode, sms_code: smsCode }, { queueOffline: false }),
   sessions: () => apiClient.get<SessionDevice[]>("/auth/sessions", { expect: "list" }),
-  revokeSession: (id: number | string) => apiClient.post(apiPath`/auth/sessions/${id}/revoke`, {}),
-  restoreSession: (id: number | string) => apiClient.post(apiPath`/auth/sessions/${id}/restore`, {}),
-  updateSession: (id: number | string, remember: boolean) => apiClient.patch(apiPath`/auth/sessions/${id}`, { remember }),
-  deleteAccount: (password: string) => apiClient.post("/auth/account/delete", { password }),
-  pushRegister: (platform: string, token: string) => apiClient.post("/auth/push/register", { platform, token }),
+  revokeSession: (id: number | string) => apiClient.post(apiPath`/auth/sessions/${id}/revoke`, {}, { queueOffline: true }),
+  restoreSession: (id: number | string) => apiClient.post(apiPath`/auth/sessions/${id}/restore`, {}, { queueOffline: true }),
+  updateSession: (id: number | string, remember: boolean) => apiClient.patch(apiPath`/auth/sessions/${id}`, { remember }, { queueOffline: true }),
+  deleteAccount: (password: string) => apiClient.post("/auth/account/delete", { password }, { carriesSecret: true }),
+  pushRegister: (platform: string, token: string) => apiClient.post("/auth/push/register", { platform, token }, { carriesSecret: true }),
   /** Sent with the given access token as its own bearer header, since the session may already be gone. */
   pushUnregister: (token: string, accessToken?: string | null) =>
     apiClient.post(
       "/auth/push/unregister",
       { token },
-      { skipAuth: true, headers: accessToken ? { Authorization: `Bearer ${accessToken}` } : undefined },
+      { carriesSecret: true, skipAuth: true, headers: accessToken ? { Authorization: `Bearer ${accessToken}` } : undefined },
     ),
 };

@@ -24,9 +24,9 @@ export interface CarServiceJobCreate {
 
 export const carServiceApi = {
   moduleStatus: () => apiClient.get<ModuleStatus>("/service-auto/modul", { expect: { object: ["enabled"] } }),
-  toggleModule: (enabled: boolean) => apiClient.post<ModuleStatus>("/service-auto/modul", { enabled }),
+  toggleModule: (enabled: boolean) => apiClient.post<ModuleStatus>("/service-auto/modul", { enabled }, { queueOffline: true }),
   listJobs: (status?: string) => apiClient.get<CarServiceJob[]>(`/service-auto/comenzi${buildQueryString({ status })}`, { expect: "list" }),
-  createJob: (body: CarServiceJobCreate) => apiClient.post<CarServiceJob>("/service-auto/comenzi", body),
-  addLine: (id: number, body: Record<string, unknown>) => apiClient.post<CarServiceJob>(apiPath`/service-auto/comenzi/${id}/linii`, body),
-  setStatus: (id: number, status: string) => apiClient.post<CarServiceJob>(apiPath`/service-auto/comenzi/${id}/status` + buildQueryString({ status })),
+  createJob: (body: CarServiceJobCreate) => apiClient.post<CarServiceJob>("/service-auto/comenzi", body, { queueOffline: true }),
+  addLine: (id: number, body: Record<string, unknown>) => apiClient.post<CarServiceJob>(apiPath`/service-auto/comenzi/${id}/linii`, body, { queueOffline: true }),
+  setStatus: (id: number, status: string) => apiClient.post<CarServiceJob>(apiPath`/service-auto/comenzi/${id}/status` + buildQueryString({ status }), undefined, { queueOffline: true }),
 };

@@ -50,11 +50,11 @@ type Filters = Record<string, string | number | boolean | undefined>;
 
 export const cargoSecurityApi = {
   listDevices: (filters: Filters = {}) => apiClient.get<SecurityDevice[]>(`/transport/securitate/dispozitive${buildQueryString(filters)}`, { expect: "list" }),
-  createDevice: (body: SecurityDeviceWrite) => apiClient.post<SecurityDevice>("/transport/securitate/dispozitive", body),
-  updateDevice: (id: number, body: Partial<SecurityDeviceWrite>) => apiClient.patch<SecurityDevice>(apiPath`/transport/securitate/dispozitive/${id}`, body),
-  deleteDevice: (id: number) => apiClient.delete<unknown>(apiPath`/transport/securitate/dispozitive/${id}`),
+  createDevice: (body: SecurityDeviceWrite) => apiClient.post<SecurityDevice>("/transport/securitate/dispozitive", body, { queueOffline: true }),
+  updateDevice: (id: number, body: Partial<SecurityDeviceWrite>) => apiClient.patch<SecurityDevice>(apiPath`/transport/securitate/dispozitive/${id}`, body, { queueOffline: true }),
+  deleteDevice: (id: number) => apiClient.delete<unknown>(apiPath`/transport/securitate/dispozitive/${id}`, { queueOffline: true }),
   listEvents: (filters: Filters = { limit: 100 }) => apiClient.get<SecurityEvent[]>(`/transport/securitate/evenimente${buildQueryString(filters)}`, { expect: "list" }),
-  createEvent: (body: { device_id: number; event_type: string; notes: string }) => apiClient.post<SecurityEvent>("/transport/securitate/evenimente", body),
+  createEvent: (body: { device_id: number; event_type: string; notes: string }) => apiClient.post<SecurityEvent>("/transport/securitate/evenimente", body, { queueOffline: true }),
   dossierPath: (filters: Filters = {}) => `/transport/securitate/dosar-tapa${buildQueryString(filters)}`,
 };
 
@@ -79,12 +79,12 @@ export interface ExcursionRow {
 
 export const coldChainApi = {
   listProfiles: () => apiClient.get<TemperatureProfile[]>("/transport/cold-chain/profiluri", { expect: "list" }),
-  createProfile: (body: { vehicle_id: number; min_temp_c: number; max_temp_c: number }) => apiClient.post<TemperatureProfile>("/transport/cold-chain/profiluri", body),
-  deleteProfile: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cold-chain/profiluri/${id}`),
+  createProfile: (body: { vehicle_id: number; min_temp_c: number; max_temp_c: number }) => apiClient.post<TemperatureProfile>("/transport/cold-chain/profiluri", body, { queueOffline: true }),
+  deleteProfile: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cold-chain/profiluri/${id}`, { queueOffline: true }),
   excursions: (from: string, to: string) => apiClient.get<{ rows: ExcursionRow[] }>(`/transport/cold-chain/abateri${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows"] } }),
   series: (vehicleId: number, from: string, to: string) =>
     apiClient.get<unknown>(`/transport/cold-chain/serie${buildQueryString({ vehicle_id: vehicleId, date_from: from, date_to: to })}`),
-  immobilize: (deviceId: number, notes = "") => apiClient.post<unknown>("/transport/cold-chain/comenzi/imobilizare", { device_id: deviceId, notes }),
-  mobilize: (deviceId: number, notes = "") => apiClient.post<unknown>("/transport/cold-chain/comenzi/demobilizare", { device_id: deviceId, notes }),
-  identifyDriver: (deviceId: number, notes = "") => apiClient.post<unknown>("/transport/cold-chain/comenzi/identificare-sofer", { device_id: deviceId, notes }),
+  immobilize: (deviceId: number, notes = "") => apiClient.post<unknown>("/transport/cold-chain/comenzi/imobilizare", { device_id: deviceId, notes }, { queueOffline: false }),
+  mobilize: (deviceId: number, notes = "") => apiClient.post<unknown>("/transport/cold-chain/comenzi/demobilizare", { device_id: deviceId, notes }, { queueOffline: false }),
+  identifyDriver: (deviceId: number, notes = "") => apiClient.post<unknown>("/transport/cold-chain/comenzi/identificare-sofer", { device_id: deviceId, notes }, { queueOffline: false }),
 };

@@ -63,19 +63,19 @@ export interface CarrierStats {
 export const carriersApi = {
   list: (filters: { q?: string; limit?: number; offset?: number } = {}) =>
     apiClient.get<ListResponse<Carrier>>(`/transport/transportatori${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  create: (body: CarrierCreate) => apiClient.post<Carrier>("/transport/transportatori", body),
-  update: (id: number, body: Partial<CarrierCreate>) => apiClient.patch<Carrier>(apiPath`/transport/transportatori/${id}`, body),
+  create: (body: CarrierCreate) => apiClient.post<Carrier>("/transport/transportatori", body, { queueOffline: true }),
+  update: (id: number, body: Partial<CarrierCreate>) => apiClient.patch<Carrier>(apiPath`/transport/transportatori/${id}`, body, { queueOffline: true }),
   /** Deactivates the carrier. */
-  remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/transportatori/${id}`),
+  remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/transportatori/${id}`, { queueOffline: true }),
   rates: (id: number) => apiClient.get<CarrierRate[]>(apiPath`/transport/transportatori/${id}/tarife`, { expect: "list" }),
   addRate: (id: number, body: { name: string; rate_type: string; amount: number }) =>
-    apiClient.post<CarrierRate>(apiPath`/transport/transportatori/${id}/tarife`, body),
-  deleteRate: (rateId: number) => apiClient.delete<unknown>(apiPath`/transport/transportatori/tarife/${rateId}`),
+    apiClient.post<CarrierRate>(apiPath`/transport/transportatori/${id}/tarife`, body, { queueOffline: true }),
+  deleteRate: (rateId: number) => apiClient.delete<unknown>(apiPath`/transport/transportatori/tarife/${rateId}`, { queueOffline: true }),
   compare: (distanceKm: number, weightTon = 0) =>
     apiClient.get<CarrierComparisonRow[]>(`/transport/transportatori/comparare?distance_km=${distanceKm}&weight_ton=${weightTon}`, { expect: "list" }),
   stats: (id: number) => apiClient.get<CarrierStats>(apiPath`/transport/transportatori/${id}/stats`, { expect: { object: ["trips_total", "trips_delivered", "on_time_pct", "total_cost"] } }),
   subcontract: (tripId: number, carrierId: number, cost: number) =>
-    apiClient.post<unknown>(apiPath`/transport/transportatori/curse/${tripId}/subcontracteaza`, { carrier_id: carrierId, carrier_cost: cost }),
+    apiClient.post<unknown>(apiPath`/transport/transportatori/curse/${tripId}/subcontracteaza`, { carrier_id: carrierId, carrier_cost: cost }, { queueOffline: true }),
   performance: () => apiClient.get<CarrierPerformanceRow[]>("/transport/transportatori/performanta", { expect: "list" }),
-  recomputeKpi: () => apiClient.post<{ carriers_updated: number }>("/transport/transportatori/recalculeaza-kpi", {}),
+  recomputeKpi: () => apiClient.post<{ carriers_updated: number }>("/transport/transportatori/recalculeaza-kpi", {}, { queueOffline: false }),
 };

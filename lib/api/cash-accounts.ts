@@ -79,12 +79,12 @@ export const cashAccountsApi = {
   /** All accounts, or only the active ones. */
   list: (activeOnly = false) =>
     apiClient.get<ListResponse<CashAccount>>(activeOnly ? "/conturi-casa?is_active=true" : "/conturi-casa", { expect: { object: ["items", "count"] } }),
-  create: (account: CashAccountInput) => apiClient.post<CashAccount>("/conturi-casa", account),
-  update: (id: number, account: CashAccountInput) => apiClient.patch<CashAccount>(apiPath`/conturi-casa/${id}`, account),
+  create: (account: CashAccountInput) => apiClient.post<CashAccount>("/conturi-casa", account, { queueOffline: true }),
+  update: (id: number, account: CashAccountInput) => apiClient.patch<CashAccount>(apiPath`/conturi-casa/${id}`, account, { queueOffline: true }),
   /** Deactivates the account; its payments stay. */
-  delete: (id: number) => apiClient.delete<unknown>(apiPath`/conturi-casa/${id}`),
-  addMovement: (id: number, body: CashMovementInput) => apiClient.post<unknown>(apiPath`/conturi-casa/${id}/miscare`, body),
-  transfer: (body: CashTransferInput) => apiClient.post<unknown>("/conturi-casa/transfer", body),
+  delete: (id: number) => apiClient.delete<unknown>(apiPath`/conturi-casa/${id}`, { queueOffline: true }),
+  addMovement: (id: number, body: CashMovementInput) => apiClient.post<unknown>(apiPath`/conturi-casa/${id}/miscare`, body, { queueOffline: true }),
+  transfer: (body: CashTransferInput) => apiClient.post<unknown>("/conturi-casa/transfer", body, { queueOffline: true }),
 };
 
 export const cashAccountsQueryKey = ["cash-accounts"] as const;

@@ -17,7 +17,7 @@ export interface ChallengeTrailPoint {
 
 /** The platform's own slider challenge, shown when the service suspects a bot. */
 export const challengeApi = {
-  create: () => apiClient.post<SliderChallengeData>("/auth/challenge/new", {}, { skipAuth: true }),
+  create: () => apiClient.post<SliderChallengeData>("/auth/challenge/new", {}, { queueOffline: false, skipAuth: true }),
   verify: (body: { challenge_id: string; x: number; trail: ChallengeTrailPoint[] }) =>
-    apiClient.post<{ challenge_pass: string }>("/auth/challenge/verify", body, { skipAuth: true }),
+    apiClient.post<{ challenge_pass: string }>("/auth/challenge/verify", body, { queueOffline: false, skipAuth: true }),
 };

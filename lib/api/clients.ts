@@ -51,12 +51,12 @@ export const clientsPickerQueryKey = ["clients-picker"] as const;
 export const clientsApi = {
   list: (params: ClientListParams = {}) => apiClient.get<ListResponse<Client>>(`/clienti${buildQueryString(params)}`, { expect: { object: ["items", "count"] } }),
   get: (id: number | string) => apiClient.get<Client>(apiPath`/clienti/${id}`, { expect: { object: ["id", "type", "name"] } }),
-  create: (body: ClientWrite) => apiClient.post<Client>("/clienti", body),
-  update: (id: number | string, body: Partial<ClientWrite>) => apiClient.patch<Client>(apiPath`/clienti/${id}`, body),
+  create: (body: ClientWrite) => apiClient.post<Client>("/clienti", body, { queueOffline: true }),
+  update: (id: number | string, body: Partial<ClientWrite>) => apiClient.patch<Client>(apiPath`/clienti/${id}`, body, { queueOffline: true }),
   /** Deactivates: the customer's documents keep their data. */
-  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/clienti/${id}`),
+  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/clienti/${id}`, { queueOffline: true }),
   /** E-mails the customer a link to set a portal password. */
-  inviteToPortal: (client_id: number) => apiClient.post<{ invite_url: string }>("/admin/portal-client/invite", { client_id }),
+  inviteToPortal: (client_id: number) => apiClient.post<{ invite_url: string }>("/admin/portal-client/invite", { client_id }, { queueOffline: false }),
   setPortalPassword: (client_id: number, password: string, send_email = false) =>
-    apiClient.post<{ email_sent: boolean; email?: string }>("/admin/portal-client/set-password", { client_id, password, send_email }),
+    apiClient.post<{ email_sent: boolean; email?: string }>("/admin/portal-client/set-password", { client_id, password, send_email }, { carriesSecret: true }),
 };

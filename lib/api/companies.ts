@@ -27,6 +27,6 @@ export const companiesApi = {
   getCurrent: () => apiClient.get<CurrentCompany>("/companies/current", { expect: { object: ["name"] } }),
   /** The same read under the account page's earlier name. */
   current: () => apiClient.get<CurrentCompany>("/companies/current", { expect: { object: ["name"] } }),
-  updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body, { showsOnRead: true }),
+  updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body, { queueOffline: true, showsOnRead: true }),
   ...companySettingsCalls,
 };

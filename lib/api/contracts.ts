@@ -253,20 +253,20 @@ export const contractsApi = {
   list: (params: ContractListParams = {}) => apiClient.get<ListResponse<Contract>>(`/contracte${buildQueryString(params)}`, { expect: { object: ["items", "count"] } }),
   get: (id: string) => apiClient.get<Contract>(apiPath`/contracte/${id}`, { expect: { object: ["id", "number", "name", "kind"] } }),
   roleSuggestions: (q: string) => apiClient.get<string[]>(`/contracte/role-suggestions${buildQueryString({ q })}`, { expect: "list" }),
-  create: (body: ContractCreateBody) => apiClient.post<{ id: string; number: string }>("/contracte", body),
-  update: (id: string, body: ContractUpdateBody) => apiClient.patch<Contract>(apiPath`/contracte/${id}`, body),
-  updateMeta: (id: string, body: ContractMetaBody) => apiClient.patch<unknown>(apiPath`/contracte/${id}/meta`, body),
-  unsign: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/unsign`),
-  cancel: (id: string) => apiClient.delete<unknown>(apiPath`/contracte/${id}`),
-  softDelete: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/soft-delete`),
-  hardDelete: (id: string) => apiClient.delete<unknown>(apiPath`/contracte/${id}/permanent`),
+  create: (body: ContractCreateBody) => apiClient.post<{ id: string; number: string }>("/contracte", body, { queueOffline: true }),
+  update: (id: string, body: ContractUpdateBody) => apiClient.patch<Contract>(apiPath`/contracte/${id}`, body, { queueOffline: true }),
+  updateMeta: (id: string, body: ContractMetaBody) => apiClient.patch<unknown>(apiPath`/contracte/${id}/meta`, body, { queueOffline: true }),
+  unsign: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/unsign`, undefined, { queueOffline: true }),
+  cancel: (id: string) => apiClient.delete<unknown>(apiPath`/contracte/${id}`, { queueOffline: true }),
+  softDelete: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/soft-delete`, undefined, { queueOffline: true }),
+  hardDelete: (id: string) => apiClient.delete<unknown>(apiPath`/contracte/${id}/permanent`, { queueOffline: true }),
   /** A contract drafted by the service from an offer. */
-  generateFromOffer: (offerId: number | string, body: { name: string }) => apiClient.post<Contract>(apiPath`/contracte/from-offer/${offerId}`, body),
-  createAddendum: (id: string) => apiClient.post<{ id: string; number: string }>(apiPath`/contracte/${id}/act-aditional`, {}),
-  generatePdf: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/generate-pdf`),
+  generateFromOffer: (offerId: number | string, body: { name: string }) => apiClient.post<Contract>(apiPath`/contracte/from-offer/${offerId}`, body, { queueOffline: false }),
+  createAddendum: (id: string) => apiClient.post<{ id: string; number: string }>(apiPath`/contracte/${id}/act-aditional`, {}, { queueOffline: true }),
+  generatePdf: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/generate-pdf`, undefined, { queueOffline: false }),
   uploadSignedPdf: (id: string, file: UploadFile, signatureFormat = "upload_pdf") =>
-    apiClient.post<unknown>(apiPath`/contracte/${id}/upload-signed-pdf`, buildUploadForm(file, { signature_format: signatureFormat })),
-  signWithImage: (id: string, parts: SignImageParts) => apiClient.post<unknown>(apiPath`/contracte/${id}/sign-with-image`, imageForm(parts)),
+    apiClient.post<unknown>(apiPath`/contracte/${id}/upload-signed-pdf`, buildUploadForm(file, { signature_format: signatureFormat }), { queueOffline: false }),
+  signWithImage: (id: string, parts: SignImageParts) => apiClient.post<unknown>(apiPath`/contracte/${id}/sign-with-image`, imageForm(parts), { queueOffline: false }),
   uploadScanned: (files: UploadFile[], fields: ScannedUploadFields) =>
     apiClient.post<{ number: string }>(
       "/contracte/scanned/upload",
@@ -280,15 +280,16 @@ export const contractsApi = {
         currency: fields.currency || "RON",
         notes: fields.notes,
       }),
+      { queueOffline: false },
     ),
   replaceWithScanned: (id: string, files: UploadFile[]) =>
-    apiClient.post<{ number: string }>(apiPath`/contracte/${id}/replace-with-scanned`, buildUploadForm(files)),
-  sendToClient: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/send-to-client`),
-  adesStart: (id: string) => apiClient.post<{ redirect_url: string }>(apiPath`/contracte/${id}/ades/start`),
+    apiClient.post<{ number: string }>(apiPath`/contracte/${id}/replace-with-scanned`, buildUploadForm(files), { queueOffline: false }),
+  sendToClient: (id: string) => apiClient.post<unknown>(apiPath`/contracte/${id}/send-to-client`, undefined, { queueOffline: true }),
+  adesStart: (id: string) => apiClient.post<{ redirect_url: string }>(apiPath`/contracte/${id}/ades/start`, undefined, { queueOffline: false }),
   signNativePrepare: (id: string, certB64: string, role: string) =>
-    apiClient.post<NativePrepareAnswer>(apiPath`/contracte/${id}/sign-native/prepare`, { cert_b64: certB64, role }),
+    apiClient.post<NativePrepareAnswer>(apiPath`/contracte/${id}/sign-native/prepare`, { cert_b64: certB64, role }, { queueOffline: false }),
   signNativeFinalize: (id: string, sessionId: string, signatureB64: string) =>
-    apiClient.post<unknown>(apiPath`/contracte/${id}/sign-native/finalize`, { session_id: sessionId, signature_b64: signatureB64 }),
+    apiClient.post<unknown>(apiPath`/contracte/${id}/sign-native/finalize`, { session_id: sessionId, signature_b64: signatureB64 }, { queueOffline: false }),
 };
 
 /** The PDF of a contract, for the authenticated download. */
@@ -305,21 +306,21 @@ export const portalContractsApi = {
     return response.text();
   },
   uploadSigned: (token: string, file: UploadFile, signatureFormat = "upload_pdf") =>
-    apiClient.post<unknown>(apiPath`/portal/contracte/${token}/upload-signed`, buildUploadForm(file, { signature_format: signatureFormat }), {
+    apiClient.post<unknown>(apiPath`/portal/contracte/${token}/upload-signed`, buildUploadForm(file, { signature_format: signatureFormat }), { queueOffline: false,
       skipAuth: true,
     }),
   signWithImage: (token: string, signature: Blob, stamp?: Blob) =>
-    apiClient.post<unknown>(apiPath`/portal/contracte/${token}/sign-with-image`, imageForm({ signature_file: signature, stamp_file: stamp }), {
+    apiClient.post<unknown>(apiPath`/portal/contracte/${token}/sign-with-image`, imageForm({ signature_file: signature, stamp_file: stamp }), { queueOffline: false,
       skipAuth: true,
     }),
-  adesStart: (token: string) => apiClient.post<{ redirect_url: string }>(apiPath`/portal/contracte/${token}/ades/start`, undefined, { skipAuth: true }),
+  adesStart: (token: string) => apiClient.post<{ redirect_url: string }>(apiPath`/portal/contracte/${token}/ades/start`, undefined, { queueOffline: false, skipAuth: true }),
   signNativePrepare: (token: string, certB64: string) =>
-    apiClient.post<NativePrepareAnswer>(apiPath`/portal/contracte/${token}/sign-native/prepare`, { cert_b64: certB64 }, { skipAuth: true }),
+    apiClient.post<NativePrepareAnswer>(apiPath`/portal/contracte/${token}/sign-native/prepare`, { cert_b64: certB64 }, { queueOffline: false, skipAuth: true }),
   signNativeFinalize: (token: string, sessionId: string, signatureB64: string) =>
     apiClient.post<unknown>(
       apiPath`/portal/contracte/${token}/sign-native/finalize`,
       { session_id: sessionId, signature_b64: signatureB64 },
-      { skipAuth: true },
+      { queueOffline: false, skipAuth: true },
     ),
 };
 
@@ -333,9 +334,9 @@ export const contractVersionsApi = {
   list: (contractId: string) => apiClient.get<{ items: ContractVersion[] }>(apiPath`/contracte-versiuni/contract/${contractId}`, { expect: { object: ["items"] } }),
   get: (id: string) => apiClient.get<ContractVersion>(apiPath`/contracte-versiuni/${id}`, { expect: { object: ["id", "contract_id", "version_number", "auto_saved"] } }),
   save: (contractId: string, summary = "", autoSaved = false) =>
-    apiClient.post<{ version_number: number }>("/contracte-versiuni", { contract_id: contractId, summary, auto_saved: autoSaved }),
+    apiClient.post<{ version_number: number }>("/contracte-versiuni", { contract_id: contractId, summary, auto_saved: autoSaved }, { queueOffline: true }),
   restore: (id: string) =>
-    apiClient.post<{ restored_from_version: number; new_version_number: number }>(apiPath`/contracte-versiuni/${id}/restore`),
+    apiClient.post<{ restored_from_version: number; new_version_number: number }>(apiPath`/contracte-versiuni/${id}/restore`, undefined, { queueOffline: true }),
 };
 
 export const contractCommentsApi = {
@@ -344,7 +345,7 @@ export const contractCommentsApi = {
       apiPath`/contracte-comentarii/contract/${contractId}` + `?include_resolved=${includeResolved ? "true" : "false"}`, { expect: { object: ["items"] } },
     ),
   create: (body: { contract_id: string; body: string; anchor_text: string; anchor_offset: number }) =>
-    apiClient.post<ContractComment>("/contracte-comentarii", body),
-  update: (id: string, body: { resolved: boolean }) => apiClient.patch<ContractComment>(apiPath`/contracte-comentarii/${id}`, body),
-  delete: (id: string) => apiClient.delete<unknown>(apiPath`/contracte-comentarii/${id}`),
+    apiClient.post<ContractComment>("/contracte-comentarii", body, { queueOffline: true }),
+  update: (id: string, body: { resolved: boolean }) => apiClient.patch<ContractComment>(apiPath`/contracte-comentarii/${id}`, body, { queueOffline: true }),
+  delete: (id: string) => apiClient.delete<unknown>(apiPath`/contracte-comentarii/${id}`, { queueOffline: true }),
 };

@@ -38,9 +38,9 @@ export interface StockReservation {
 
 export const customerOrdersApi = {
   list: (status?: string) => apiClient.get<CustomerOrder[]>(`/comenzi-clienti${buildQueryString({ status })}`, { expect: "list" }),
-  create: (body: CustomerOrderCreate) => apiClient.post<CustomerOrder>("/comenzi-clienti", body),
+  create: (body: CustomerOrderCreate) => apiClient.post<CustomerOrder>("/comenzi-clienti", body, { queueOffline: true }),
   setStatus: (id: number | string, status: string) =>
-    apiClient.post<CustomerOrder>(apiPath`/comenzi-clienti/${id}/status` + buildQueryString({ status })),
-  toInvoice: (id: number | string) => apiClient.post<{ invoice_id: number; invoice_number?: string }>(apiPath`/comenzi-clienti/${id}/factureaza`),
+    apiClient.post<CustomerOrder>(apiPath`/comenzi-clienti/${id}/status` + buildQueryString({ status }), undefined, { queueOffline: true }),
+  toInvoice: (id: number | string) => apiClient.post<{ invoice_id: number; invoice_number?: string }>(apiPath`/comenzi-clienti/${id}/factureaza`, undefined, { queueOffline: false }),
   reservations: () => apiClient.get<StockReservation[]>("/comenzi-clienti/rezervari", { expect: "list" }),
 };

@@ -64,10 +64,10 @@ export const declarationsApi = {
   calendar: (year: number, month: number) => apiClient.get<TaxCalendarEntry[]>(`/declaratii/calendar${buildQueryString({ year, month })}`, { expect: "list" }),
   list: (filters: { year?: number; declaration_type?: string; status?: string } = {}) =>
     apiClient.get<TaxReturn[]>(`/declaratii/${buildQueryString(filters)}`, { expect: "list" }),
-  generate: (body: { declaration_type: string; year: number; month: number }) => apiClient.post<TaxReturn>("/declaratii/generate", body),
+  generate: (body: { declaration_type: string; year: number; month: number }) => apiClient.post<TaxReturn>("/declaratii/generate", body, { queueOffline: false }),
   downloadXml: (id: string | number, fileName: string) =>
     downloadAuthenticatedFile(apiPath`/declaratii/${id}/xml`, { download: true, filename: fileName }),
-  update: (id: string | number, body: Partial<TaxReturn>) => apiClient.patch<TaxReturn>(apiPath`/declaratii/${id}`, body),
+  update: (id: string | number, body: Partial<TaxReturn>) => apiClient.patch<TaxReturn>(apiPath`/declaratii/${id}`, body, { queueOffline: true }),
   profitTaxWorksheet: (year: number) => apiClient.get<ProfitTaxWorksheet>(`/declaratii/impozit-profit${buildQueryString({ year })}`, { expect: { object: ["total_revenue", "total_expense", "gross_result", "is_profit"] } }),
   intrastat: (year: number, month: number) => apiClient.get<IntrastatWorksheet>(`/declaratii/intrastat${buildQueryString({ year, month })}`, { expect: { object: ["total_value_ron", "rows"] } }),
 };

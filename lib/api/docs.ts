@@ -14,8 +14,8 @@ export const docsApi = {
   overrides: () => apiClient.get<HelpOverride[]>("/docs/overrides", { expect: "list" }),
   adminList: () => apiClient.get<DocOverride[]>("/admin/docs/overrides", { expect: "list" }),
   upsert: (override: { route: string; title: string; summary: string; blocks: HelpBlock[] }) =>
-    apiClient.post<DocOverride>("/admin/docs/override", { ...override, published: true }),
-  remove: (route: string) => apiClient.delete<void>(`/admin/docs/override?route=${encodeURIComponent(route)}`),
+    apiClient.post<DocOverride>("/admin/docs/override", { ...override, published: true }, { queueOffline: true }),
+  remove: (route: string) => apiClient.delete<void>(`/admin/docs/override?route=${encodeURIComponent(route)}`, { queueOffline: true }),
 };
 
 /** The clients' override list, fresh for five minutes and never retried. */

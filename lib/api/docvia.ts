@@ -40,13 +40,13 @@ const save = async (path: string, fallback: string): Promise<void> => {
 
 export const docviaApi = {
   listLinks: async () => checked(readDocviaLinks, await apiClient.get<unknown>(`${base}/links`)),
-  createLink: async (form: DocviaLinkForm) => checked(readDocviaLink, await apiClient.post<unknown>(`${base}/links`, form)),
-  updateLink: async (id: string | number, form: DocviaLinkForm) => checked(readDocviaLink, await apiClient.patch<unknown>(apiPath`/contabilitate/doc-via/links/${id}`, form)),
+  createLink: async (form: DocviaLinkForm) => checked(readDocviaLink, await apiClient.post<unknown>(`${base}/links`, form, { carriesSecret: true })),
+  updateLink: async (id: string | number, form: DocviaLinkForm) => checked(readDocviaLink, await apiClient.patch<unknown>(apiPath`/contabilitate/doc-via/links/${id}`, form, { carriesSecret: true })),
   toggleLink: async (id: string | number, active: boolean) =>
-    checked(readDocviaLink, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/toggle`, { is_active: active })),
-  rotateLink: async (id: string | number) => checked(readDocviaLink, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/rotate`, {})),
+    checked(readDocviaLink, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/toggle`, { is_active: active }, { queueOffline: true })),
+  rotateLink: async (id: string | number) => checked(readDocviaLink, await apiClient.post<unknown>(apiPath`/contabilitate/doc-via/links/${id}/rotate`, {}, { queueOffline: false })),
   notifyLink: (id: string | number, from: string, to: string) =>
-    apiClient.post<{ email: boolean; sms: boolean }>(apiPath`/contabilitate/doc-via/links/${id}/notify`, { date_from: from, date_to: to }),
+    apiClient.post<{ email: boolean; sms: boolean }>(apiPath`/contabilitate/doc-via/links/${id}/notify`, { date_from: from, date_to: to }, { queueOffline: false }),
   categories: () => apiClient.get<unknown>(`${base}/categories`),
   documents: async (from: string, to: string, categories?: readonly string[]) =>
     checked(readDocviaDocuments, await apiClient.get<unknown>(`${base}/documents${buildQueryString({ date_from: from, date_to: to, categories: list(categories) })}`)),
@@ -77,8 +77,8 @@ const withSession = (s: string | null) => (s ? s : undefined);
 /** The accountant's side: no sign-in, the link's token and the tab's session. */
 export const docviaPublicApi = {
   meta: (token: string) => apiClient.get<DocviaMeta>(publicPath(token), { expect: { object: ["company_name", "label", "allowed_categories", "protection"] }, skipAuth: true }),
-  sendOtp: (token: string) => apiClient.post<unknown>(`${publicPath(token)}/otp/send`, {}, { skipAuth: true }),
-  verify: (token: string, password: string, code: string) => apiClient.post<{ session: string }>(`${publicPath(token)}/verify`, { password, code }, { skipAuth: true }),
+  sendOtp: (token: string) => apiClient.post<unknown>(`${publicPath(token)}/otp/send`, {}, { queueOffline: false, skipAuth: true }),
+  verify: (token: string, password: string, code: string) => apiClient.post<{ session: string }>(`${publicPath(token)}/verify`, { password, code }, { carriesSecret: true, skipAuth: true }),
   documents: async (token: string, s: string | null, from: string, to: string, categories?: readonly string[]) =>
     checked(
       readDocviaDocuments,

@@ -45,15 +45,15 @@ export interface TachographConfig {
 
 export const drivingHoursApi = {
   status: (onlyIssues = false, day?: string) => apiClient.get<DrivingHoursStatus[]>(`/transport/ore-conducere/status${buildQueryString({ only_issues: onlyIssues, day })}`, { expect: "list" }),
-  recompute: (day?: string) => apiClient.post<unknown>(`/transport/ore-conducere/recalcul${buildQueryString({ day })}`),
-  manual: (entry: DrivingHoursEntry) => apiClient.post<unknown>("/transport/ore-conducere/manual", entry),
+  recompute: (day?: string) => apiClient.post<unknown>(`/transport/ore-conducere/recalcul${buildQueryString({ day })}`, undefined, { queueOffline: false }),
+  manual: (entry: DrivingHoursEntry) => apiClient.post<unknown>("/transport/ore-conducere/manual", entry, { queueOffline: true }),
 };
 
 export const tachographApi = {
   status: (onlyDue = false) => apiClient.get<TachographStatus[]>(`/transport/tahograf/status${buildQueryString({ only_due: onlyDue })}`, { expect: "list" }),
   files: (filters: Record<string, string | number | undefined> = {}) => apiClient.get<unknown[]>(`/transport/tahograf/fisiere${buildQueryString(filters)}`, { expect: "list" }),
   config: () => apiClient.get<TachographConfig>("/transport/tahograf/config", { expect: { object: ["instructions", "ingest_path", "tenant_id", "secret_configured"] } }),
-  uploadManual: (form: FormData) => apiClient.post<unknown>("/transport/tahograf/upload-manual", form),
+  uploadManual: (form: FormData) => apiClient.post<unknown>("/transport/tahograf/upload-manual", form, { queueOffline: false }),
   trigger: (entityId: number, fileType: TachoFileType = "driver_card") =>
-    apiClient.post<unknown>(`${apiPath`/transport/tahograf/trigger/${entityId}`}${buildQueryString({ file_type: fileType })}`),
+    apiClient.post<unknown>(`${apiPath`/transport/tahograf/trigger/${entityId}`}${buildQueryString({ file_type: fileType })}`, undefined, { queueOffline: false }),
 };

@@ -27,11 +27,11 @@ export interface AnafIntegrationStatus {
 export const eFacturaApi = {
   getIntegrationStatus: () => apiClient.get<AnafIntegrationStatus>("/integrations/anaf/status", { expect: { object: ["connected", "auto_send"] } }),
   connect: () => apiClient.get<{ authorize_url?: string | null }>("/integrations/anaf/connect", { expect: { object: ["authorize_url"] } }),
-  disconnect: () => apiClient.post<unknown>("/integrations/anaf/disconnect"),
+  disconnect: () => apiClient.post<unknown>("/integrations/anaf/disconnect", undefined, { queueOffline: true }),
   /** Imports the received invoices of the last `days` days from the private space. */
-  syncSpv: (days = 30) => apiClient.post<{ message?: string; [more: string]: unknown }>("/integrations/anaf/sync-spv", { days }),
-  setAutoSend: (enabled: boolean) => apiClient.post<{ auto_send: boolean }>("/integrations/anaf/auto-send", { enabled }),
-  sendInvoice: (id: number | string) => apiClient.post<{ upload_id: string }>(apiPath`/integrations/anaf/invoices/${id}/send`),
+  syncSpv: (days = 30) => apiClient.post<{ message?: string; [more: string]: unknown }>("/integrations/anaf/sync-spv", { days }, { queueOffline: false }),
+  setAutoSend: (enabled: boolean) => apiClient.post<{ auto_send: boolean }>("/integrations/anaf/auto-send", { enabled }, { queueOffline: true }),
+  sendInvoice: (id: number | string) => apiClient.post<{ upload_id: string }>(apiPath`/integrations/anaf/invoices/${id}/send`, undefined, { queueOffline: false }),
   /** With `refresh` the service asks ANAF now instead of answering what it holds. */
   getInvoiceStatus: (id: number | string, refresh = false) =>
     apiClient.get<EfacturaInvoiceStatus>(apiPath`/integrations/anaf/invoices/${id}/status` + (refresh ? "?refresh=true" : ""), { expect: { object: ["efactura_status"] } }),

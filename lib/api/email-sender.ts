@@ -10,5 +10,5 @@ export const emailSenderQueryKey = ["email-sender"] as const;
 
 export const emailSenderApi = {
   get: () => apiClient.get<EmailSender>("/notificari/email-sender", { expect: { object: ["from_name"] } }),
-  save: (name: string) => apiClient.post<EmailSender>("/notificari/email-sender", { from_name: name }, { showsOnRead: true }),
+  save: (name: string) => apiClient.post<EmailSender>("/notificari/email-sender", { from_name: name }, { queueOffline: true, showsOnRead: true }),
 };

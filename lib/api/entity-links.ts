@@ -77,6 +77,6 @@ export const entityLinksApi = {
   related: (type: string, id: number | string) => apiClient.get<RelatedGroup[]>(apiPath`/legaturi/${type}/${id}/related`, { expect: "list" }),
   timeline: (type: string, id: number | string, limit = 50) =>
     apiClient.get<TimelineEvent[]>(apiPath`/legaturi/${type}/${id}/timeline` + `?limit=${encodeURIComponent(String(limit))}`, { expect: "list" }),
-  create: (link: EntityLinkWrite) => apiClient.post<unknown>("/legaturi", link),
-  remove: (linkId: number | string) => apiClient.delete<unknown>(apiPath`/legaturi/${linkId}`),
+  create: (link: EntityLinkWrite) => apiClient.post<unknown>("/legaturi", link, { queueOffline: true }),
+  remove: (linkId: number | string) => apiClient.delete<unknown>(apiPath`/legaturi/${linkId}`, { queueOffline: true }),
 };

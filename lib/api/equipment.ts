@@ -98,11 +98,11 @@ export function isAssigned(item: EquipmentItem): boolean {
 export const equipmentApi = {
   list: (params: { status?: string | null; employee_id?: number | null; [key: string]: string | number | boolean | null | undefined } = {}) =>
     apiClient.get<EquipmentItem[]>(`/echipament${truthyQuery(params)}`, { expect: "list" }),
-  create: (body: { name: string; code: string; category: string }) => apiClient.post<EquipmentItem>("/echipament", body),
-  update: (id: number, body: Partial<EquipmentItem>) => apiClient.patch<EquipmentItem>(apiPath`/echipament/${id}`, body),
-  remove: (id: number) => apiClient.delete<unknown>(apiPath`/echipament/${id}`),
-  assign: (id: number, body: EquipmentAssignment) => apiClient.post<unknown>(apiPath`/echipament/${id}/asigneaza`, body),
-  release: (id: number) => apiClient.post<unknown>(apiPath`/echipament/${id}/elibereaza`, {}),
+  create: (body: { name: string; code: string; category: string }) => apiClient.post<EquipmentItem>("/echipament", body, { queueOffline: true }),
+  update: (id: number, body: Partial<EquipmentItem>) => apiClient.patch<EquipmentItem>(apiPath`/echipament/${id}`, body, { queueOffline: true }),
+  remove: (id: number) => apiClient.delete<unknown>(apiPath`/echipament/${id}`, { queueOffline: true }),
+  assign: (id: number, body: EquipmentAssignment) => apiClient.post<unknown>(apiPath`/echipament/${id}/asigneaza`, body, { queueOffline: true }),
+  release: (id: number) => apiClient.post<unknown>(apiPath`/echipament/${id}/elibereaza`, {}, { queueOffline: true }),
 };
 
 export const collaboratorsApi = {
@@ -112,16 +112,16 @@ export const collaboratorsApi = {
     if (params.active !== undefined && params.active !== null) parts.push(`active=${params.active ? "true" : "false"}`);
     return apiClient.get<Collaborator[]>(`/colaboratori${parts.length ? `?${parts.join("&")}` : ""}`, { expect: "list" });
   },
-  create: (body: CollaboratorWrite) => apiClient.post<Collaborator>("/colaboratori", body),
-  update: (id: number, body: CollaboratorWrite) => apiClient.patch<Collaborator>(apiPath`/colaboratori/${id}`, body),
-  remove: (id: number) => apiClient.delete<unknown>(apiPath`/colaboratori/${id}`),
+  create: (body: CollaboratorWrite) => apiClient.post<Collaborator>("/colaboratori", body, { queueOffline: true }),
+  update: (id: number, body: CollaboratorWrite) => apiClient.patch<Collaborator>(apiPath`/colaboratori/${id}`, body, { queueOffline: true }),
+  remove: (id: number) => apiClient.delete<unknown>(apiPath`/colaboratori/${id}`, { queueOffline: true }),
 };
 
 export const projectResourcesApi = {
   equipment: (projectId: number | string) => apiClient.get<EquipmentItem[]>(apiPath`/proiecte/${projectId}/echipament`, { expect: "list" }),
   collaborators: (projectId: number | string) => apiClient.get<ProjectCollaborator[]>(apiPath`/proiecte/${projectId}/colaboratori`, { expect: "list" }),
   addCollaborator: (projectId: number | string, collaboratorId: number, role = "") =>
-    apiClient.post<unknown>(apiPath`/proiecte/${projectId}/colaboratori`, { collaborator_id: collaboratorId, role }),
+    apiClient.post<unknown>(apiPath`/proiecte/${projectId}/colaboratori`, { collaborator_id: collaboratorId, role }, { queueOffline: true }),
   removeCollaborator: (projectId: number | string, collaboratorId: number) =>
-    apiClient.delete<unknown>(apiPath`/proiecte/${projectId}/colaboratori/${collaboratorId}`),
+    apiClient.delete<unknown>(apiPath`/proiecte/${projectId}/colaboratori/${collaboratorId}`, { queueOffline: true }),
 };

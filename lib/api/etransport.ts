@@ -65,8 +65,8 @@ export const eTransportApi = {
   list: (filters: { status?: string; q?: string; limit?: number; offset?: number } = {}) =>
     apiClient.get<ListResponse<ETransportDeclaration>>(`/etransport${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   get: (id: number) => apiClient.get<ETransportDeclaration>(apiPath`/etransport/${id}`, { expect: { object: ["id", "internal_number", "operation_type", "pickup_country"] } }),
-  create: (body: ETransportWrite) => apiClient.post<ETransportDeclaration>("/etransport", body),
-  submit: (id: number) => apiClient.post<{ message: string }>(apiPath`/etransport/${id}/submit`),
+  create: (body: ETransportWrite) => apiClient.post<ETransportDeclaration>("/etransport", body, { queueOffline: true }),
+  submit: (id: number) => apiClient.post<{ message: string }>(apiPath`/etransport/${id}/submit`, undefined, { queueOffline: false }),
   validate: (id: number) => apiClient.get<unknown>(apiPath`/etransport/${id}/valideaza`),
-  cancel: (id: number) => apiClient.delete<unknown>(apiPath`/etransport/${id}`),
+  cancel: (id: number) => apiClient.delete<unknown>(apiPath`/etransport/${id}`, { queueOffline: true }),
 };

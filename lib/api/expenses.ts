@@ -86,18 +86,18 @@ export interface MarkPaidOptions {
 export const expensesApi = {
   list: (filters: { q?: string; category?: string; limit?: number; offset?: number } = {}) =>
     apiClient.get<ListResponse<Expense>>(`/cheltuieli${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  create: (body: ExpenseWrite | PhotoExpenseWrite) => apiClient.post<Expense>("/cheltuieli", body),
-  update: (id: number, body: ExpenseWrite) => apiClient.patch<Expense>(apiPath`/cheltuieli/${id}`, body),
-  cancel: (id: number) => apiClient.delete<unknown>(apiPath`/cheltuieli/${id}`),
+  create: (body: ExpenseWrite | PhotoExpenseWrite) => apiClient.post<Expense>("/cheltuieli", body, { queueOffline: true }),
+  update: (id: number, body: ExpenseWrite) => apiClient.patch<Expense>(apiPath`/cheltuieli/${id}`, body, { queueOffline: true }),
+  cancel: (id: number) => apiClient.delete<unknown>(apiPath`/cheltuieli/${id}`, { queueOffline: true }),
   markPaid: (id: number, paid: boolean, options: MarkPaidOptions = {}) =>
     apiClient.post<Expense>(apiPath`/cheltuieli/${id}/paid`, {
       paid,
       payment_method: options.paymentMethod ?? "",
       account_id: options.accountId ?? null,
       paid_amount: options.paidAmount ?? null,
-    }),
-  uploadProof: (id: number, file: UploadFile) => apiClient.post<Expense>(apiPath`/cheltuieli/${id}/document`, buildUploadForm(file)),
+    }, { queueOffline: true }),
+  uploadProof: (id: number, file: UploadFile) => apiClient.post<Expense>(apiPath`/cheltuieli/${id}/document`, buildUploadForm(file), { queueOffline: false }),
   openProof: (id: number, name: string) => downloadAuthenticatedFile(apiPath`/cheltuieli/${id}/document`, { download: true, filename: name }),
   subscriptions: () => apiClient.get<Expense[]>("/cheltuieli/abonamente", { expect: "list" }),
-  generateRecurring: () => apiClient.post<unknown>("/cheltuieli/genereaza-recurente"),
+  generateRecurring: () => apiClient.post<unknown>("/cheltuieli/genereaza-recurente", undefined, { queueOffline: false }),
 };

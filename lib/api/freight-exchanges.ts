@@ -57,13 +57,13 @@ export interface ExternalFreightOffer {
 export const freightExchangesApi = {
   listIntegrations: () => apiClient.get<FreightExchange[]>("/transport/burse/integrari", { expect: "list" }),
   connect: (provider: string, credentials: Record<string, string>) =>
-    apiClient.post<unknown>(apiPath`/transport/burse/integrari/${provider}/conecteaza`, { credentials }),
-  disconnect: (provider: string) => apiClient.delete<unknown>(apiPath`/transport/burse/integrari/${provider}`),
+    apiClient.post<unknown>(apiPath`/transport/burse/integrari/${provider}/conecteaza`, { credentials }, { queueOffline: false }),
+  disconnect: (provider: string) => apiClient.delete<unknown>(apiPath`/transport/burse/integrari/${provider}`, { queueOffline: true }),
   listOffers: (status?: string) => apiClient.get<FreightOffer[]>(`/transport/burse/oferte${buildQueryString({ status })}`, { expect: "list" }),
-  createOffer: (offer: FreightOfferCreate) => apiClient.post<FreightOffer>("/transport/burse/oferte", offer),
-  publishOffer: (id: number, providers: string[] = []) => apiClient.post<FreightOffer>(apiPath`/transport/burse/oferte/${id}/publica`, { providers }),
-  withdrawOffer: (id: number) => apiClient.post<FreightOffer>(apiPath`/transport/burse/oferte/${id}/retrage`, {}),
-  deleteOffer: (id: number) => apiClient.delete<unknown>(apiPath`/transport/burse/oferte/${id}`),
+  createOffer: (offer: FreightOfferCreate) => apiClient.post<FreightOffer>("/transport/burse/oferte", offer, { queueOffline: true }),
+  publishOffer: (id: number, providers: string[] = []) => apiClient.post<FreightOffer>(apiPath`/transport/burse/oferte/${id}/publica`, { providers }, { queueOffline: true }),
+  withdrawOffer: (id: number) => apiClient.post<FreightOffer>(apiPath`/transport/burse/oferte/${id}/retrage`, {}, { queueOffline: true }),
+  deleteOffer: (id: number) => apiClient.delete<unknown>(apiPath`/transport/burse/oferte/${id}`, { queueOffline: true }),
   listExternal: (originCountry?: string) =>
     apiClient.get<ExternalFreightOffer[]>(`/transport/burse/externe${buildQueryString({ origin_country: originCountry })}`, { expect: "list" }),
 };

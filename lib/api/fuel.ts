@@ -57,14 +57,14 @@ const BASE = "/transport/combustibil";
 
 export const fuelApi = {
   listCards: (activeOnly = false) => apiClient.get<FuelCard[]>(`${BASE}/carduri${activeOnly ? "?active_only=true" : ""}`, { expect: "list" }),
-  createCard: (body: { provider: string; card_number: string; vehicle_id?: number }) => apiClient.post<FuelCard>(`${BASE}/carduri`, body),
-  updateCard: (id: number, fields: Partial<FuelCard>) => apiClient.patch<FuelCard>(apiPath`/transport/combustibil/carduri/${id}`, fields),
-  deleteCard: (id: number) => apiClient.delete<unknown>(apiPath`/transport/combustibil/carduri/${id}`),
+  createCard: (body: { provider: string; card_number: string; vehicle_id?: number }) => apiClient.post<FuelCard>(`${BASE}/carduri`, body, { queueOffline: true }),
+  updateCard: (id: number, fields: Partial<FuelCard>) => apiClient.patch<FuelCard>(apiPath`/transport/combustibil/carduri/${id}`, fields, { queueOffline: true }),
+  deleteCard: (id: number) => apiClient.delete<unknown>(apiPath`/transport/combustibil/carduri/${id}`, { queueOffline: true }),
   listTxns: (filters: FuelTxnFilters = {}) =>
     apiClient.get<FuelTransaction[]>(`${BASE}/tranzactii${buildQueryString({ ...filters, suspect_only: filters.suspect_only ? "true" : undefined })}`, { expect: "list" }),
-  importCsv: (content: string, profile = "generic") => apiClient.post<FuelImportResult>(`${BASE}/import`, { content, profile }),
+  importCsv: (content: string, profile = "generic") => apiClient.post<FuelImportResult>(`${BASE}/import`, { content, profile }, { queueOffline: false }),
   consumption: (from: string, to: string) => apiClient.get<{ rows: ConsumptionRow[] }>(`${BASE}/rapoarte/consum${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows"] } }),
   excise: (from: string, to: string) => apiClient.get<ExciseReport>(`${BASE}/rapoarte/acciza${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["lines"] } }),
   listExciseRates: () => apiClient.get<unknown[]>(`${BASE}/acciza/rate`, { expect: "list" }),
-  seedExciseRates: () => apiClient.post<{ created: number }>(`${BASE}/acciza/seed`),
+  seedExciseRates: () => apiClient.post<{ created: number }>(`${BASE}/acciza/seed`, undefined, { queueOffline: false }),
 };

@@ -362,22 +362,22 @@ export const hrApi = {
   employees: {
     list: (params: { q?: string | null; active_only?: boolean | null } = {}) =>
       apiClient.get<Employee[]>(`/hr/angajati${buildQueryString(params)}`, { expect: "list" }),
-    create: (body: EmployeeWrite) => apiClient.post<Employee>("/hr/angajati", body),
-    update: (id: number, body: Partial<EmployeeWrite>) => apiClient.patch<Employee>(apiPath`/hr/angajati/${id}`, body),
-    deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/hr/angajati/${id}`),
+    create: (body: EmployeeWrite) => apiClient.post<Employee>("/hr/angajati", body, { queueOffline: true }),
+    update: (id: number, body: Partial<EmployeeWrite>) => apiClient.patch<Employee>(apiPath`/hr/angajati/${id}`, body, { queueOffline: true }),
+    deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/hr/angajati/${id}`, { queueOffline: true }),
     companyUsers: () => apiClient.get<CompanyUser[]>("/hr/angajati/utilizatori", { expect: "list" }),
     /** Null unlinks. */
-    linkUser: (id: number, userId: number | null) => apiClient.post<unknown>(apiPath`/hr/angajati/${id}/asociaza-user`, { user_id: userId }),
+    linkUser: (id: number, userId: number | null) => apiClient.post<unknown>(apiPath`/hr/angajati/${id}/asociaza-user`, { user_id: userId }, { queueOffline: true }),
   },
   contracts: {
     list: (params: { employee_id?: number | null } = {}) => apiClient.get<EmploymentContract[]>(`/hr/contracte${buildQueryString(params)}`, { expect: "list" }),
-    create: (body: ContractWrite) => apiClient.post<EmploymentContract>("/hr/contracte", body),
-    update: (id: number, body: Partial<ContractWrite>) => apiClient.patch<EmploymentContract>(apiPath`/hr/contracte/${id}`, body),
+    create: (body: ContractWrite) => apiClient.post<EmploymentContract>("/hr/contracte", body, { queueOffline: true }),
+    update: (id: number, body: Partial<ContractWrite>) => apiClient.patch<EmploymentContract>(apiPath`/hr/contracte/${id}`, body, { queueOffline: true }),
   },
   documents: {
     list: (employeeId: number) => apiClient.get<EmployeeDocument[]>(apiPath`/hr/angajati/${employeeId}/documente`, { expect: "list" }),
-    add: (employeeId: number, body: EmployeeDocumentWrite) => apiClient.post<EmployeeDocument>(apiPath`/hr/angajati/${employeeId}/documente`, body),
-    remove: (employeeId: number, documentId: number) => apiClient.delete<unknown>(apiPath`/hr/angajati/${employeeId}/documente/${documentId}`),
+    add: (employeeId: number, body: EmployeeDocumentWrite) => apiClient.post<EmployeeDocument>(apiPath`/hr/angajati/${employeeId}/documente`, body, { queueOffline: true }),
+    remove: (employeeId: number, documentId: number) => apiClient.delete<unknown>(apiPath`/hr/angajati/${employeeId}/documente/${documentId}`, { queueOffline: true }),
   },
   alerts: (days = 30) => apiClient.get<HrAlert[]>(`/hr/alerte${buildQueryString({ days })}`, { expect: "list" }),
   generated: {
@@ -388,42 +388,42 @@ export const hrApi = {
   },
   departments: {
     list: () => apiClient.get<Department[]>("/hr/departamente", { expect: "list" }),
-    create: (body: { name: string; code: string }) => apiClient.post<Department>("/hr/departamente", body),
-    update: (id: number, body: { name: string; manager_id: number | null }) => apiClient.patch<Department>(apiPath`/hr/departamente/${id}`, body),
-    remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/departamente/${id}`),
+    create: (body: { name: string; code: string }) => apiClient.post<Department>("/hr/departamente", body, { queueOffline: true }),
+    update: (id: number, body: { name: string; manager_id: number | null }) => apiClient.patch<Department>(apiPath`/hr/departamente/${id}`, body, { queueOffline: true }),
+    remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/departamente/${id}`, { queueOffline: true }),
   },
   positions: {
     list: () => apiClient.get<Position[]>("/hr/posturi", { expect: "list" }),
-    create: (body: { name: string; cor_code: string }) => apiClient.post<Position>("/hr/posturi", body),
-    remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/posturi/${id}`),
+    create: (body: { name: string; cor_code: string }) => apiClient.post<Position>("/hr/posturi", body, { queueOffline: true }),
+    remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/posturi/${id}`, { queueOffline: true }),
   },
   timesheets: {
     list: (params: { year: number; month: number }) => apiClient.get<TimesheetRow[]>(`/hr/pontaj${buildQueryString(params)}`, { expect: "list" }),
-    upsert: (body: TimesheetWrite) => apiClient.post<unknown>("/hr/pontaj", body),
+    upsert: (body: TimesheetWrite) => apiClient.post<unknown>("/hr/pontaj", body, { queueOffline: true }),
   },
   leaves: {
     list: (params: { status?: string | null } = {}) => apiClient.get<LeaveRequest[]>(`/hr/concedii${buildQueryString(params)}`, { expect: "list" }),
-    create: (body: LeaveWrite) => apiClient.post<LeaveRequest>("/hr/concedii", body),
-    decide: (id: number, approve: boolean) => apiClient.post<unknown>(apiPath`/hr/concedii/${id}/decizie` + buildQueryString({ approve }), {}),
-    remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/concedii/${id}`),
+    create: (body: LeaveWrite) => apiClient.post<LeaveRequest>("/hr/concedii", body, { queueOffline: true }),
+    decide: (id: number, approve: boolean) => apiClient.post<unknown>(apiPath`/hr/concedii/${id}/decizie` + buildQueryString({ approve }), {}, { queueOffline: true }),
+    remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/concedii/${id}`, { queueOffline: true }),
     medicalCentralizer: (year: number, month: number) =>
       apiClient.get<MedicalLeaveSummary>(`/hr/concedii/centralizator-medical${buildQueryString({ year, month })}`, { expect: { object: ["total_certificates", "total_days", "groups", "entries"] } }),
   },
   payroll: {
     list: (params: { year: number; month: number }) => apiClient.get<PayrollRow[]>(`/hr/salarizare${buildQueryString(params)}`, { expect: "list" }),
-    run: (body: { year: number; month: number }) => apiClient.post<PayrollRow[]>("/hr/salarizare/run", body),
+    run: (body: { year: number; month: number }) => apiClient.post<PayrollRow[]>("/hr/salarizare/run", body, { queueOffline: false }),
     payslipDownload: (id: number) => saveAs(apiPath`/hr/salarizare/${id}/payslip`, builtFileName`fluturas-${id}.pdf`),
   },
   revisal: {
     list: () => apiClient.get<RegistryRow[]>("/hr/revisal", { expect: "list" }),
-    markTransmitted: (contractId: number) => apiClient.post<unknown>(apiPath`/hr/revisal/${contractId}/transmis`, {}),
+    markTransmitted: (contractId: number) => apiClient.post<unknown>(apiPath`/hr/revisal/${contractId}/transmis`, {}, { queueOffline: true }),
   },
   reges: {
     getConfig: () => apiClient.get<RegesConfig>("/hr/reges/config", { expect: { object: ["username", "author_id", "token_url", "environment"] } }),
-    saveConfig: (body: RegesConfigWrite) => apiClient.post<RegesConfig>("/hr/reges/config", body),
+    saveConfig: (body: RegesConfigWrite) => apiClient.post<RegesConfig>("/hr/reges/config", body, { carriesSecret: true }),
     test: () => apiClient.post<unknown>("/hr/reges/test", {}, { queueOffline: false }),
     preview: (contractId: number) => apiClient.get<unknown>(apiPath`/hr/reges/contract/${contractId}/preview`),
-    transmit: (contractId: number) => apiClient.post<{ environment: string }>(apiPath`/hr/reges/contract/${contractId}/transmite`, {}),
+    transmit: (contractId: number) => apiClient.post<{ environment: string }>(apiPath`/hr/reges/contract/${contractId}/transmite`, {}, { queueOffline: false }),
   },
   selfService: {
     /** 409 when the user is linked to no employee. */
@@ -432,7 +432,7 @@ export const hrApi = {
     payslipDownload: (slip: Pick<OwnPayslip, "id" | "year" | "month">) => saveAs(apiPath`/hr/eu/fluturasi/${slip.id}/pdf`, ownPayslipFileName(slip)),
     leaves: () => apiClient.get<OwnLeaveRequest[]>("/hr/eu/concedii", { expect: "list" }),
     requestLeave: (body: { leave_type: string; start_date: string; end_date: string; reason?: string }) =>
-      apiClient.post<OwnLeaveRequest>("/hr/eu/concedii", body),
+      apiClient.post<OwnLeaveRequest>("/hr/eu/concedii", body, { queueOffline: true }),
     documents: () => apiClient.get<OwnDocument[]>("/hr/eu/documente", { expect: "list" }),
   },
 };

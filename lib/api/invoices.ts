@@ -106,10 +106,10 @@ export const invoiceTemplateDemoQueryKey = (id: string) => ["invoice-template-de
 
 export const invoicesApi = {
   get: (id: number | string) => apiClient.get<Invoice>(apiPath`/facturi/${id}`, { expect: { object: ["id", "document_type", "series_id", "document_number"] } }),
-  create: (body: InvoiceCreate) => apiClient.post<Invoice>("/facturi", body),
-  update: (id: number | string, body: InvoiceUpdate) => apiClient.patch<Invoice>(apiPath`/facturi/${id}`, body),
+  create: (body: InvoiceCreate) => apiClient.post<Invoice>("/facturi", body, { queueOffline: true }),
+  update: (id: number | string, body: InvoiceUpdate) => apiClient.patch<Invoice>(apiPath`/facturi/${id}`, body, { queueOffline: true }),
   replaceItems: (id: number | string, items: InvoiceItem[], discount: number) =>
-    apiClient.put<Invoice>(apiPath`/facturi/${id}/items`, { items, discount_amount: discount }),
+    apiClient.put<Invoice>(apiPath`/facturi/${id}/items`, { items, discount_amount: discount }, { queueOffline: true }),
   itemsHistory: (q?: string) => apiClient.get<ItemHistoryEntry[]>(`/facturi/items-history${buildQueryString({ q })}`, { expect: "list" }),
   listReceipts: (id: number | string) => apiClient.get<InvoiceReceipts>(apiPath`/facturi/${id}/receipts`, { expect: { object: ["receipts", "count"] } }),
   /** The service's HTML rendering of the document (optionally with its receipts, or in another template). */
@@ -129,18 +129,18 @@ export const invoicesApi = {
       `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, client_id: params.client_id, limit: params.limit, offset: params.offset })}`, { expect: { object: ["items", "count"] } },
     ),
   /** Cancels; the number stays used. */
-  cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}`),
+  cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}`, { queueOffline: true }),
   /** Removes the invoice, leaving a gap in its series. */
-  deletePermanent: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}/permanent`),
-  restore: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/restore`),
-  repostAccounting: (id: number | string) => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/repost-accounting`),
+  deletePermanent: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}/permanent`, { queueOffline: true }),
+  restore: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/restore`, undefined, { queueOffline: true }),
+  repostAccounting: (id: number | string) => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/repost-accounting`, undefined, { queueOffline: false }),
   /** The service issues the invoice and closes the source document. */
-  convertToInvoice: (id: number | string) => apiClient.post<{ new_invoice: Invoice }>(apiPath`/facturi/${id}/convert-to-invoice`),
+  convertToInvoice: (id: number | string) => apiClient.post<{ new_invoice: Invoice }>(apiPath`/facturi/${id}/convert-to-invoice`, undefined, { queueOffline: false }),
   /** A copy as a draft. */
-  duplicate: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/duplicate`),
-  storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }),
+  duplicate: (id: number | string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/duplicate`, undefined, { queueOffline: true }),
+  storno: (id: number | string, reason: string) => apiClient.post<Invoice>(apiPath`/facturi/${id}/storno`, { reason }, { queueOffline: true }),
   /** `to` "" sends to the customer's own address. */
-  sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/send-email`, { to }),
+  sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/send-email`, { to }, { queueOffline: false }),
   history: (id: number | string) => apiClient.get<InvoiceHistoryEntry[]>(apiPath`/facturi/${id}/istoric`, { expect: "list" }),
 };
 

@@ -28,8 +28,8 @@ export interface OwnerStock {
 }
 
 export const logisticsApi = {
-  receive: (body: LogisticsMove) => apiClient.post<unknown>("/logistica/receptie", body),
-  deliver: (body: LogisticsMove) => apiClient.post<unknown>("/logistica/livrare", body),
+  receive: (body: LogisticsMove) => apiClient.post<unknown>("/logistica/receptie", body, { queueOffline: true }),
+  deliver: (body: LogisticsMove) => apiClient.post<unknown>("/logistica/livrare", body, { queueOffline: true }),
   clientStock: (ownerId?: number | null, warehouseId?: number | null) =>
     apiClient.get<OwnerStock[]>(`/logistica/stoc-clienti${buildQueryString({ owner_id: ownerId, warehouse_id: warehouseId })}`, { expect: "list" }),
   clientSummary: (warehouseId?: number | null) => apiClient.get<OwnerSummary[]>(`/logistica/sumar-clienti${buildQueryString({ warehouse_id: warehouseId })}`, { expect: "list" }),

@@ -82,11 +82,11 @@ export interface RecordCreate {
 export const maintenanceApi = {
   plans: (activeOnly = true) => apiClient.get<MaintenancePlan[]>(`/transport/mentenanta/planuri${buildQueryString({ active_only: activeOnly })}`, { expect: "list" }),
   due: () => apiClient.get<MaintenancePlan[]>("/transport/mentenanta/scadente", { expect: "list" }),
-  updatePlan: (id: number, fields: Partial<PlanCreate>) => apiClient.patch<MaintenancePlan>(apiPath`/transport/mentenanta/planuri/${id}`, fields),
-  createPlan: (body: PlanCreate) => apiClient.post<MaintenancePlan>("/transport/mentenanta/planuri", body),
-  deletePlan: (id: number) => apiClient.delete<unknown>(apiPath`/transport/mentenanta/planuri/${id}`),
-  complete: (id: number, body: CompletionBody) => apiClient.post<MaintenanceRecord>(apiPath`/transport/mentenanta/planuri/${id}/efectuat`, body),
+  updatePlan: (id: number, fields: Partial<PlanCreate>) => apiClient.patch<MaintenancePlan>(apiPath`/transport/mentenanta/planuri/${id}`, fields, { queueOffline: true }),
+  createPlan: (body: PlanCreate) => apiClient.post<MaintenancePlan>("/transport/mentenanta/planuri", body, { queueOffline: true }),
+  deletePlan: (id: number) => apiClient.delete<unknown>(apiPath`/transport/mentenanta/planuri/${id}`, { queueOffline: true }),
+  complete: (id: number, body: CompletionBody) => apiClient.post<MaintenanceRecord>(apiPath`/transport/mentenanta/planuri/${id}/efectuat`, body, { queueOffline: true }),
   history: (vehicleId?: number) => apiClient.get<MaintenanceRecord[]>(`/transport/mentenanta/istoric${buildQueryString({ vehicle_id: vehicleId })}`, { expect: "list" }),
-  addRecord: (body: RecordCreate) => apiClient.post<MaintenanceRecord>("/transport/mentenanta/istoric", body),
+  addRecord: (body: RecordCreate) => apiClient.post<MaintenanceRecord>("/transport/mentenanta/istoric", body, { queueOffline: true }),
   spareParts: (warehouseId?: number, q?: string) => apiClient.get<SparePart[]>(`/transport/mentenanta/piese${buildQueryString({ warehouse_id: warehouseId, q })}`, { expect: "list" }),
 };

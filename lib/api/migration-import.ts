@@ -18,11 +18,11 @@ export interface MigrationImportResult {
 }
 
 export const migrationImportApi = {
-  products: (file: UploadFile) => apiClient.post<CsvImportResult>("/import/produse", buildUploadForm(file)),
-  clients: (file: UploadFile) => apiClient.post<CsvImportResult>("/import/clienti", buildUploadForm(file)),
-  suppliers: (file: UploadFile) => apiClient.post<MigrationImportResult>("/import/furnizori", buildUploadForm(file)),
+  products: (file: UploadFile) => apiClient.post<CsvImportResult>("/import/produse", buildUploadForm(file), { queueOffline: false }),
+  clients: (file: UploadFile) => apiClient.post<CsvImportResult>("/import/clienti", buildUploadForm(file), { queueOffline: false }),
+  suppliers: (file: UploadFile) => apiClient.post<MigrationImportResult>("/import/furnizori", buildUploadForm(file), { queueOffline: false }),
   openingBalances: (file: UploadFile, date?: string) =>
-    apiClient.post<MigrationImportResult>(`/import/solduri-initiale${buildQueryString({ data: date || undefined })}`, buildUploadForm(file)),
+    apiClient.post<MigrationImportResult>(`/import/solduri-initiale${buildQueryString({ data: date || undefined })}`, buildUploadForm(file), { queueOffline: false }),
   initialStock: (file: UploadFile, warehouseId: number) =>
-    apiClient.post<MigrationImportResult>(`/import/stoc-initial${buildQueryString({ warehouse_id: warehouseId })}`, buildUploadForm(file)),
+    apiClient.post<MigrationImportResult>(`/import/stoc-initial${buildQueryString({ warehouse_id: warehouseId })}`, buildUploadForm(file), { queueOffline: false }),
 };

@@ -15,7 +15,7 @@ function moduleApi(base: string): ModuleSwitchApi {
   return {
     status: () => apiClient.get<ModuleStatus>(`${base}/status`, { expect: { object: ["enabled", "features"] } }),
     // The main switch sends only `enabled`; a feature switch adds the one feature it changes.
-    toggle: (enabled, features) => apiClient.post<ModuleStatus>(`${base}/activare`, features ? { enabled, features } : { enabled }),
+    toggle: (enabled, features) => apiClient.post<ModuleStatus>(`${base}/activare`, features ? { enabled, features } : { enabled }, { queueOffline: true }),
   };
 }
 

@@ -46,7 +46,7 @@ export interface GoodsReceiptCreate {
 
 export const nirApi = {
   list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<GoodsReceipt>>(`/nir${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  create: (body: GoodsReceiptCreate) => apiClient.post<{ number: string }>("/nir", body),
+  create: (body: GoodsReceiptCreate) => apiClient.post<{ number: string }>("/nir", body, { queueOffline: true }),
   /** The service reverses the receipt's stock movements. */
-  cancel: (id: number) => apiClient.delete<{ message?: string } | undefined>(apiPath`/nir/${id}`),
+  cancel: (id: number) => apiClient.delete<{ message?: string } | undefined>(apiPath`/nir/${id}`, { queueOffline: true }),
 };

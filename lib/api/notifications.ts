@@ -17,6 +17,6 @@ export const notificationsApi = {
   feed: (unreadOnly = false, limit = 30) =>
     apiClient.get<Notification[]>(`/notificari/feed?unread_only=${unreadOnly ? "true" : "false"}&limit=${limit}`, { expect: "list" }),
   unreadCount: () => apiClient.get<{ unread: number }>("/notificari/numar-necitite", { expect: { object: ["unread"] } }),
-  markRead: (id: number | string) => apiClient.post(apiPath`/notificari/${id}/citit`, {}),
-  markAllRead: () => apiClient.post("/notificari/citeste-tot", {}),
+  markRead: (id: number | string) => apiClient.post(apiPath`/notificari/${id}/citit`, {}, { queueOffline: true }),
+  markAllRead: () => apiClient.post("/notificari/citeste-tot", {}, { queueOffline: true }),
 };

@@ -153,19 +153,20 @@ export const offersApi = {
   list: (params: OfferListParams = {}) =>
     apiClient.get<ListResponse<Offer>>(`/oferte${buildQueryString({ q: params.q, limit: params.limit, offset: params.offset })}`, { expect: { object: ["items", "count"] } }),
   get: (id: number | string) => apiClient.get<Offer>(apiPath`/oferte/${id}`, { expect: { object: ["id", "number", "client_id", "currency"] } }),
-  create: (body: OfferCreate) => apiClient.post<Offer>("/oferte", body),
-  update: (id: number | string, body: Partial<Offer>) => apiClient.patch<Offer>(apiPath`/oferte/${id}`, body),
+  create: (body: OfferCreate) => apiClient.post<Offer>("/oferte", body, { queueOffline: true }),
+  // The offer's public link token is the offer's own data, kept on the device with its read: no secret to hold back.
+  update: (id: number | string, body: Partial<Offer>) => apiClient.patch<Offer>(apiPath`/oferte/${id}`, body, { queueOffline: true, carriesSecret: false }),
   /** Cancels: the offer stays listed as cancelled. */
-  cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/oferte/${id}`),
-  deletePermanent: (id: number | string) => apiClient.delete<unknown>(apiPath`/oferte/${id}/permanent`),
+  cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/oferte/${id}`, { queueOffline: true }),
+  deletePermanent: (id: number | string) => apiClient.delete<unknown>(apiPath`/oferte/${id}/permanent`, { queueOffline: true }),
   convertToInvoice: (id: number | string) =>
-    apiClient.post<{ invoice_number: string; invoice_id?: number }>(apiPath`/oferte/${id}/convert-to-invoice`),
-  linkInvoice: (id: number | string, invoice_id: number) => apiClient.post<Offer>(apiPath`/oferte/${id}/link-invoice`, { invoice_id }),
-  unlinkInvoice: (id: number | string) => apiClient.post<Offer>(apiPath`/oferte/${id}/unlink-invoice`, {}),
+    apiClient.post<{ invoice_number: string; invoice_id?: number }>(apiPath`/oferte/${id}/convert-to-invoice`, undefined, { queueOffline: false }),
+  linkInvoice: (id: number | string, invoice_id: number) => apiClient.post<Offer>(apiPath`/oferte/${id}/link-invoice`, { invoice_id }, { queueOffline: true }),
+  unlinkInvoice: (id: number | string) => apiClient.post<Offer>(apiPath`/oferte/${id}/unlink-invoice`, {}, { queueOffline: true }),
   /** `to` "" sends to the customer's own address. */
-  sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/oferte/${id}/send-email`, { to }),
-  updateContent: (id: number | string, body: OfferContentUpdate) => apiClient.patch<Offer>(apiPath`/oferte/${id}/content`, body),
-  replaceItems: (id: number | string, items: OfferItem[]) => apiClient.post<Offer>(apiPath`/oferte/${id}/items/replace`, { items }),
+  sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/oferte/${id}/send-email`, { to }, { queueOffline: false }),
+  updateContent: (id: number | string, body: OfferContentUpdate) => apiClient.patch<Offer>(apiPath`/oferte/${id}/content`, body, { queueOffline: true }),
+  replaceItems: (id: number | string, items: OfferItem[]) => apiClient.post<Offer>(apiPath`/oferte/${id}/items/replace`, { items }, { queueOffline: true }),
   /** The PDF of the saved offer. */
   generatePdf: (id: number | string) => offerPdfPath(id),
   publicUrl: (token: string) => `${publicOrigin()}/o/${token}`,
@@ -223,12 +224,12 @@ export const offerTemplatesApi = {
   list: (params: { active_only?: boolean } = {}) =>
     apiClient.get<OfferTemplate[]>(`/sabloane-oferte${buildQueryString({ active_only: params.active_only ? "true" : undefined })}`, { expect: "list" }),
   get: (id: number | string) => apiClient.get<OfferTemplate>(apiPath`/sabloane-oferte/${id}`, { expect: { object: ["id", "name", "category", "is_default"] } }),
-  create: (body: OfferTemplateWrite) => apiClient.post<OfferTemplate>("/sabloane-oferte", body),
-  update: (id: number | string, body: OfferTemplateWrite) => apiClient.patch<OfferTemplate>(apiPath`/sabloane-oferte/${id}`, body),
+  create: (body: OfferTemplateWrite) => apiClient.post<OfferTemplate>("/sabloane-oferte", body, { queueOffline: true }),
+  update: (id: number | string, body: OfferTemplateWrite) => apiClient.patch<OfferTemplate>(apiPath`/sabloane-oferte/${id}`, body, { queueOffline: true }),
   /** Deactivates the template. */
-  delete: (id: number | string) => apiClient.delete<unknown>(apiPath`/sabloane-oferte/${id}`),
+  delete: (id: number | string) => apiClient.delete<unknown>(apiPath`/sabloane-oferte/${id}`, { queueOffline: true }),
   applyToOffer: (offer: number | string, template: number | string) =>
-    apiClient.post<Offer>(apiPath`/oferte/${offer}/apply-template/${template}`),
+    apiClient.post<Offer>(apiPath`/oferte/${offer}/apply-template/${template}`, undefined, { queueOffline: true }),
   saveOfferAsTemplate: (offer: number | string, body: SaveAsTemplateBody) =>
-    apiClient.post<OfferTemplate>(apiPath`/oferte/${offer}/save-as-template`, body),
+    apiClient.post<OfferTemplate>(apiPath`/oferte/${offer}/save-as-template`, body, { queueOffline: true }),
 };

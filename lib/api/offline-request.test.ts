@@ -10,10 +10,12 @@ import { replayOutbox } from "@/lib/offline/replay";
 import { ApiError, apiClient, OFFLINE_READ_DETAIL } from "./client";
 import { companyLookupApi } from "./company-lookup";
 import { insightsApi } from "./insights";
+import { openBankingApi } from "./open-banking";
 import { opportunitiesApi } from "./opportunities";
 import { reminderSettingsApi } from "./reminders";
 import { routeOptimizerApi } from "./route-optimizer";
 import { smtpApi } from "./smtp";
+import { stripeApi } from "./stripe";
 import { orderIntakeApi } from "./transport-quotes";
 import { tenantVignettesApi, tollsApi } from "./transport-taxes";
 import { dispatchApi } from "./trips";
@@ -244,7 +246,7 @@ describe("offline writes", () => {
     expect(await countOutbox()).toBe(1);
   });
 
-  it.each([
+  it.each<readonly [string, () => Promise<unknown>, abstract new (...args: never[]) => Error]>([
     ["form data", () => apiClient.post("/uploads", new FormData()), TypeError],
     ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true }), TypeError],
     ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 }), TypeError],
@@ -253,6 +255,12 @@ describe("offline writes", () => {
     ["a body with a nested secret", () => apiClient.put("/integrations/stripe", { config: { client_secret: "s" } }), UnsentWriteError],
     ["a body with an API key", () => apiClient.patch("/integrations/smtp", { apiKey: "k" }), UnsentWriteError],
     ["a body with a token", () => apiClient.post("/integrations/anaf", { access_token: "t" }), UnsentWriteError],
+    // Named in Romanian or shortened, and marked queueable all the same.
+    ...(["parola", "pwd", "pin", "cod_acces", "cheie_api"] as const).map(
+      (field) => [`a body with ${field}`, () => apiClient.post("/integrari", { [field]: "x" }, { queueOffline: true }), UnsentWriteError] as const,
+    ),
+    ["a write that declares its secret, whatever its fields are called", () => apiClient.post("/integrari", { valoare: "x" }, { queueOffline: true, carriesSecret: true }), UnsentWriteError],
+    ["the card provider's own keys", () => stripeApi.setOwnKeys("sk_live_x", "pk_live_x"), UnsentWriteError],
   ])("never queues %s: it fails as %o", async (_label, call, kind) => {
     setBrowserOnline(false);
     server.use(http.all(`${DESKTOP_API}/*`, () => HttpResponse.error()));
@@ -275,6 +283,10 @@ describe("offline writes", () => {
     ["a connection test", () => smtpApi.test()],
     ["a reminder test", () => reminderSettingsApi.test({ doc_type: "invoice", channel: "email", to: "a@b.ro" })],
     ["a cleanup dry run", () => velmoraApi.cleanupImports(true)],
+    // The screen opens the link it answers: queued, the user would hear the bank failed and the
+    // service would get the call later, with nobody waiting for its link.
+    ["\"Conectează banca\"", () => openBankingApi.connect("BTRL")],
+    ["\"Conectează cont Stripe\"", () => stripeApi.connect()],
   ])("never queues %s: offline it fails at once", async (_label, call) => {
     server.use(http.all(`${DESKTOP_API}/*`, () => HttpResponse.error()));
     for (const online of [true, false]) {

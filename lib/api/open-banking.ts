@@ -55,18 +55,19 @@ export type StatementFormat = "csv" | "mt940";
 export const openBankingApi = {
   getStatus: () => apiClient.get<OpenBankingStatus>("/integrations/open-banking/status", { expect: { object: ["configured", "connections"] } }),
   listInstitutions: () => apiClient.get<Institution[]>("/integrations/open-banking/institutions", { expect: "list" }),
-  connect: (institutionId: string) => apiClient.post<{ link?: string | null }>("/integrations/open-banking/connect", { institution_id: institutionId }),
-  finalize: (code: string, state: string) => apiClient.post<OpenBankingStatus>("/integrations/open-banking/finalize", { code, state }),
-  sync: () => apiClient.post<{ new_transactions: number; auto_matched: number }>("/integrations/open-banking/sync", {}),
-  disconnect: (connectionId: number | string) => apiClient.delete<unknown>(apiPath`/integrations/open-banking/connections/${connectionId}`),
+  connect: (institutionId: string) => apiClient.post<{ link?: string | null }>("/integrations/open-banking/connect", { institution_id: institutionId }, { queueOffline: false }),
+  finalize: (code: string, state: string) => apiClient.post<OpenBankingStatus>("/integrations/open-banking/finalize", { code, state }, { queueOffline: false }),
+  sync: () => apiClient.post<{ new_transactions: number; auto_matched: number }>("/integrations/open-banking/sync", {}, { queueOffline: false }),
+  disconnect: (connectionId: number | string) => apiClient.delete<unknown>(apiPath`/integrations/open-banking/connections/${connectionId}`, { queueOffline: true }),
   listTransactions: ({ status, limit }: { status?: BankTransactionStatus | ""; limit?: number }) =>
     apiClient.get<BankTransaction[]>(`/integrations/open-banking/transactions${buildQueryString({ status, limit })}`, { expect: "list" }),
   matchTransaction: (id: number, invoiceId: number) =>
-    apiClient.post<unknown>(apiPath`/integrations/open-banking/transactions/${id}/match`, { invoice_id: invoiceId }),
-  ignoreTransaction: (id: number) => apiClient.post<unknown>(apiPath`/integrations/open-banking/transactions/${id}/ignore`, {}),
+    apiClient.post<unknown>(apiPath`/integrations/open-banking/transactions/${id}/match`, { invoice_id: invoiceId }, { queueOffline: true }),
+  ignoreTransaction: (id: number) => apiClient.post<unknown>(apiPath`/integrations/open-banking/transactions/${id}/ignore`, {}, { queueOffline: true }),
   importStatement: (cashAccountId: number, fmt: StatementFormat, file: UploadFile) =>
     apiClient.post<{ new: number; parsed: number; auto_matched: number }>(
       "/integrations/open-banking/import",
       buildUploadForm(file, { cash_account_id: cashAccountId, fmt }),
+      { queueOffline: false },
     ),
 };

@@ -134,10 +134,10 @@ export const paymentsApi = {
       })}`, { expect: { object: ["items", "count"] } },
     ),
   get: (id: number) => apiClient.get<Payment>(apiPath`/plati/${id}`, { expect: { object: ["id", "direction", "method", "amount"] } }),
-  create: (body: PaymentCreate) => apiClient.post<Payment>("/plati", body),
-  cancel: (id: number) => apiClient.post<Payment>(apiPath`/plati/${id}/cancel`),
-  generateReceipt: (id: number) => apiClient.post<{ receipt?: CashReceipt | null }>(apiPath`/plati/${id}/generate-receipt`),
-  delete: (id: number) => apiClient.delete<unknown>(apiPath`/plati/${id}`),
+  create: (body: PaymentCreate) => apiClient.post<Payment>("/plati", body, { queueOffline: true }),
+  cancel: (id: number) => apiClient.post<Payment>(apiPath`/plati/${id}/cancel`, undefined, { queueOffline: true }),
+  generateReceipt: (id: number) => apiClient.post<{ receipt?: CashReceipt | null }>(apiPath`/plati/${id}/generate-receipt`, undefined, { queueOffline: false }),
+  delete: (id: number) => apiClient.delete<unknown>(apiPath`/plati/${id}`, { queueOffline: true }),
 };
 
 export interface ReceiptRecord extends CashReceipt {
@@ -149,8 +149,8 @@ export interface ReceiptRecord extends CashReceipt {
 export const receiptsApi = {
   list: () => apiClient.get<ListResponse<ReceiptRecord>>("/chitante", { expect: { object: ["items", "count"] } }),
   get: (id: number) => apiClient.get<ReceiptRecord>(apiPath`/chitante/${id}`, { expect: { object: ["id", "document_number", "has_pdf"] } }),
-  delete: (id: number) => apiClient.delete<unknown>(apiPath`/chitante/${id}`),
-  regeneratePdf: (id: number) => apiClient.post<unknown>(apiPath`/chitante/${id}/regenerate-pdf`),
+  delete: (id: number) => apiClient.delete<unknown>(apiPath`/chitante/${id}`, { queueOffline: true }),
+  regeneratePdf: (id: number) => apiClient.post<unknown>(apiPath`/chitante/${id}/regenerate-pdf`, undefined, { queueOffline: false }),
   /** Saves the receipt's PDF as "Chitanta_{n}.pdf". */
   downloadPdf: (receipt: Pick<CashReceipt, "id" | "document_number">) =>
     downloadAuthenticatedFile(receiptPdfPath(receipt.id), { download: true, filename: builtFileName`Chitanta_${receipt.document_number}.pdf` }),

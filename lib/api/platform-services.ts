@@ -138,45 +138,45 @@ const once = { queueOffline: false } as const;
 
 export const platformRecaptchaApi = {
   get: () => apiClient.get<RecaptchaStatus>("/admin/recaptcha", { expect: { object: ["site_key", "min_score", "enabled", "use_enterprise", "project_id", "post_fail_min_score"] } }),
-  save: (body: RecaptchaSave) => apiClient.post<unknown>("/admin/recaptcha", body),
+  save: (body: RecaptchaSave) => apiClient.post<unknown>("/admin/recaptcha", body, { carriesSecret: true }),
 };
 
 export const platformStripeApi = {
   get: () => apiClient.get<PlatformStripeStatus>("/admin/platform-stripe", { expect: { object: ["publishable_key", "is_active", "application_fee_percent"] } }),
-  save: (body: PlatformStripeSave) => apiClient.post<Message>("/admin/platform-stripe", body),
+  save: (body: PlatformStripeSave) => apiClient.post<Message>("/admin/platform-stripe", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-stripe/test", {}, once),
 };
 
 export const platformSmsApi = {
   get: () => apiClient.get<PlatformSmsStatus>("/admin/platform-sms", { expect: { object: ["sender", "price_per_sms_cents", "currency", "is_active"] } }),
-  save: (body: PlatformSmsSave) => apiClient.post<unknown>("/admin/platform-sms", body),
+  save: (body: PlatformSmsSave) => apiClient.post<unknown>("/admin/platform-sms", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-sms/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-sms/test-send", { to }, once),
 };
 
 export const platformAiApi = {
   get: () => apiClient.get<PlatformAiStatus>("/admin/platform-ai", { expect: { object: ["markup_percent", "default_model_id", "currency", "is_active"] } }),
-  save: (body: PlatformAiSave) => apiClient.post<unknown>("/admin/platform-ai", body),
+  save: (body: PlatformAiSave) => apiClient.post<unknown>("/admin/platform-ai", body, { carriesSecret: true }),
   catalog: () => apiClient.get<AiCatalogEntry[]>("/admin/platform-ai/catalog", { expect: "list" }),
-  saveModel: (body: AiCatalogSave) => apiClient.post<unknown>("/admin/platform-ai/catalog", body),
+  saveModel: (body: AiCatalogSave) => apiClient.post<unknown>("/admin/platform-ai/catalog", body, { queueOffline: true }),
   syncCatalog: () => apiClient.post<Message>("/admin/platform-ai/catalog/sync?overwrite_prices=true", {}, once),
 };
 
 export const platformEmailApi = {
   get: () => apiClient.get<PlatformEmailStatus>("/admin/platform-email", { expect: { object: ["host", "port", "from_email", "from_name", "use_tls", "use_ssl", "is_active"] } }),
-  save: (body: PlatformEmailSave) => apiClient.post<unknown>("/admin/platform-email", body),
+  save: (body: PlatformEmailSave) => apiClient.post<unknown>("/admin/platform-email", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-email/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-email/test-send", { to }, once),
 };
 
 export const platformSatelliteApi = {
   get: () => apiClient.get<CredentialsStatus>("/admin/platform-satellite", { expect: { object: ["is_active", "credentials_set"] } }),
-  save: (body: PlatformSatelliteSave) => apiClient.post<unknown>("/admin/platform-satellite", body),
+  save: (body: PlatformSatelliteSave) => apiClient.post<unknown>("/admin/platform-satellite", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-satellite/test", {}, once),
 };
 
 export const platformOpenBankingApi = {
   get: () => apiClient.get<CredentialsStatus>("/admin/platform-enablebanking", { expect: { object: ["is_active", "credentials_set"] } }),
-  save: (body: PlatformOpenBankingSave) => apiClient.post<unknown>("/admin/platform-enablebanking", body),
+  save: (body: PlatformOpenBankingSave) => apiClient.post<unknown>("/admin/platform-enablebanking", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-enablebanking/test", {}, once),
 };

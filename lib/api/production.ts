@@ -71,19 +71,19 @@ const paging = (filters: { limit?: number; offset?: number }) => buildQueryStrin
 export const recipesApi = {
   list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Recipe>>(`/retete${paging(filters)}`, { expect: { object: ["items", "count"] } }),
   get: (id: number, warehouseId?: number | null) => apiClient.get<Recipe>(apiPath`/retete/${id}` + buildQueryString({ warehouse_id: warehouseId }), { expect: { object: ["id", "name", "finished_product_id", "finished_product_name"] } }),
-  create: (body: RecipeInput) => apiClient.post<Recipe>("/retete", body),
-  update: (id: number, body: RecipeInput) => apiClient.patch<Recipe>(apiPath`/retete/${id}`, body),
+  create: (body: RecipeInput) => apiClient.post<Recipe>("/retete", body, { queueOffline: true }),
+  update: (id: number, body: RecipeInput) => apiClient.patch<Recipe>(apiPath`/retete/${id}`, body, { queueOffline: true }),
   scaledCost: (id: number, quantity: number, warehouseId?: number | null) =>
     apiClient.get<unknown>(apiPath`/retete/${id}/cost` + buildQueryString({ quantity, warehouse_id: warehouseId })),
-  duplicate: (id: number) => apiClient.post<Recipe>(apiPath`/retete/${id}/duplicate`, {}),
-  delete: (id: number) => apiClient.delete<{ message?: string }>(apiPath`/retete/${id}`),
+  duplicate: (id: number) => apiClient.post<Recipe>(apiPath`/retete/${id}/duplicate`, {}, { queueOffline: false }),
+  delete: (id: number) => apiClient.delete<{ message?: string }>(apiPath`/retete/${id}`, { queueOffline: true }),
 };
 
 export const productionOrdersApi = {
   list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<ProductionOrder>>(`/comenzi-productie${paging(filters)}`, { expect: { object: ["items", "count"] } }),
   get: (id: number) => apiClient.get<ProductionOrder>(apiPath`/comenzi-productie/${id}`, { expect: { object: ["id", "number", "recipe_name", "quantity_to_produce"] } }),
-  create: (body: ProductionOrderCreate) => apiClient.post<ProductionOrder>("/comenzi-productie", body),
+  create: (body: ProductionOrderCreate) => apiClient.post<ProductionOrder>("/comenzi-productie", body, { queueOffline: true }),
   availability: (id: number) => apiClient.get<unknown>(apiPath`/comenzi-productie/${id}/disponibilitate`),
-  execute: (id: number) => apiClient.post<{ number: string }>(apiPath`/comenzi-productie/${id}/execute`, {}),
-  cancel: (id: number) => apiClient.post<{ number: string }>(apiPath`/comenzi-productie/${id}/anulare`, {}),
+  execute: (id: number) => apiClient.post<{ number: string }>(apiPath`/comenzi-productie/${id}/execute`, {}, { queueOffline: false }),
+  cancel: (id: number) => apiClient.post<{ number: string }>(apiPath`/comenzi-productie/${id}/anulare`, {}, { queueOffline: true }),
 };

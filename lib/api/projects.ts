@@ -151,26 +151,26 @@ export const projectsApi = {
   stats: () => apiClient.get<ProjectStats>("/proiecte/stats", { expect: { object: ["active_projects", "my_open_tasks", "overdue_tasks"] } }),
   list: (params: { q?: string | null; status?: string | null } = {}) => apiClient.get<Project[]>(`/proiecte${buildQueryString(params)}`, { expect: "list" }),
   get: (id: number | string) => apiClient.get<Project>(apiPath`/proiecte/${id}`, { expect: { object: ["id", "code", "name", "description"] } }),
-  create: (body: ProjectCreate) => apiClient.post<Project>("/proiecte", body),
-  update: (id: number | string, body: Record<string, unknown>) => apiClient.patch<Project>(apiPath`/proiecte/${id}`, body),
-  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/proiecte/${id}`),
-  invoice: (id: number | string) => apiClient.post<ProjectInvoice>(apiPath`/proiecte/${id}/factureaza`, {}),
+  create: (body: ProjectCreate) => apiClient.post<Project>("/proiecte", body, { queueOffline: true }),
+  update: (id: number | string, body: Record<string, unknown>) => apiClient.patch<Project>(apiPath`/proiecte/${id}`, body, { queueOffline: true }),
+  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/proiecte/${id}`, { queueOffline: true }),
+  invoice: (id: number | string) => apiClient.post<ProjectInvoice>(apiPath`/proiecte/${id}/factureaza`, {}, { queueOffline: false }),
   memberRates: (id: number | string) => apiClient.get<MemberRate[]>(apiPath`/proiecte/${id}/membri-tarife`, { expect: "list" }),
   setMemberRate: (id: number | string, userId: number, hourlyRate: number) =>
-    apiClient.post<unknown>(apiPath`/proiecte/${id}/membri/${userId}/tarif`, { hourly_rate: hourlyRate }),
+    apiClient.post<unknown>(apiPath`/proiecte/${id}/membri/${userId}/tarif`, { hourly_rate: hourlyRate }, { queueOffline: true }),
   tasks: (id: number | string) => apiClient.get<ProjectTask[]>(apiPath`/proiecte/${id}/sarcini`, { expect: "list" }),
-  createTask: (id: number | string, body: { title: string; status: string }) => apiClient.post<ProjectTask>(apiPath`/proiecte/${id}/sarcini`, body),
+  createTask: (id: number | string, body: { title: string; status: string }) => apiClient.post<ProjectTask>(apiPath`/proiecte/${id}/sarcini`, body, { queueOffline: true }),
   milestones: (id: number | string) => apiClient.get<Milestone[]>(apiPath`/proiecte/${id}/jaloane`, { expect: "list" }),
-  createMilestone: (id: number | string, body: { name: string; due_date: string | null }) => apiClient.post<Milestone>(apiPath`/proiecte/${id}/jaloane`, body),
-  addMember: (id: number | string, userId: number) => apiClient.post<unknown>(apiPath`/proiecte/${id}/membri` + buildQueryString({ user_id: userId }), {}),
-  removeMember: (id: number | string, userId: number) => apiClient.delete<unknown>(apiPath`/proiecte/${id}/membri/${userId}`),
+  createMilestone: (id: number | string, body: { name: string; due_date: string | null }) => apiClient.post<Milestone>(apiPath`/proiecte/${id}/jaloane`, body, { queueOffline: true }),
+  addMember: (id: number | string, userId: number) => apiClient.post<unknown>(apiPath`/proiecte/${id}/membri` + buildQueryString({ user_id: userId }), {}, { queueOffline: true }),
+  removeMember: (id: number | string, userId: number) => apiClient.delete<unknown>(apiPath`/proiecte/${id}/membri/${userId}`, { queueOffline: true }),
 };
 
 export const tasksApi = {
   /** `mine` false is sent too ("Toate"). */
   list: (params: { mine?: boolean | null; status?: string | null } = {}) => apiClient.get<ProjectTask[]>(`/sarcini${buildQueryString(params)}`, { expect: "list" }),
   update: (id: number | string, body: { status?: string; assignee_id?: number | null; billable_amount?: number | string }) =>
-    apiClient.patch<ProjectTask>(apiPath`/sarcini/${id}`, body),
-  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/sarcini/${id}`),
-  logTime: (id: number | string, minutes: number, note = "") => apiClient.post<unknown>(apiPath`/sarcini/${id}/timp`, { minutes, note }),
+    apiClient.patch<ProjectTask>(apiPath`/sarcini/${id}`, body, { queueOffline: true }),
+  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/sarcini/${id}`, { queueOffline: true }),
+  logTime: (id: number | string, minutes: number, note = "") => apiClient.post<unknown>(apiPath`/sarcini/${id}/timp`, { minutes, note }, { queueOffline: true }),
 };

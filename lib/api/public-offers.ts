@@ -29,18 +29,18 @@ export const publicOffersApi = {
   previewPdfUrl: (token: string, v?: string | number) =>
     getApiBase() + apiPath`/oferte-publice/${token}/preview-pdf` + (v === undefined ? "" : `?v=${encodeURIComponent(String(v))}`),
   action: (token: string, action: PublicOfferAction, note = "") =>
-    apiClient.post<{ status?: string }>(apiPath`/oferte-publice/${token}/action`, { action, note }, noSession),
+    apiClient.post<{ status?: string }>(apiPath`/oferte-publice/${token}/action`, { action, note }, { ...noSession, queueOffline: false }),
   signAccept: (token: string, file: Blob, signer_name: string) => {
     const form = new FormData();
     form.append("signature_file", file, "signature.png");
     form.append("signer_name", signer_name);
-    return apiClient.post<{ status?: string }>(apiPath`/oferte-publice/${token}/sign-accept`, form, noSession);
+    return apiClient.post<{ status?: string }>(apiPath`/oferte-publice/${token}/sign-accept`, form, { ...noSession, queueOffline: false });
   },
   uploadSigned: (token: string, file: File, format = "pkcs7_pades") => {
     const form = new FormData();
     form.append("file", file, file.name);
     form.append("signature_format", format);
-    return apiClient.post<{ status?: string }>(apiPath`/oferte-publice/${token}/upload-signed`, form, noSession);
+    return apiClient.post<{ status?: string }>(apiPath`/oferte-publice/${token}/upload-signed`, form, { ...noSession, queueOffline: false });
   },
-  adesStart: (token: string) => apiClient.post<{ redirect_url?: string }>(apiPath`/oferte-publice/${token}/ades/start`, {}, noSession),
+  adesStart: (token: string) => apiClient.post<{ redirect_url?: string }>(apiPath`/oferte-publice/${token}/ades/start`, {}, { ...noSession, queueOffline: false }),
 };

@@ -56,11 +56,11 @@ export interface GeneratedInvoice {
 export const recurringInvoicesApi = {
   list: () => apiClient.get<RecurringInvoiceTemplate[]>("/facturi-recurente", { expect: "list" }),
   get: (id: number | string) => apiClient.get<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, { expect: { object: ["id", "name", "client_id", "series_id"] } }),
-  create: (body: RecurringTemplateCreate) => apiClient.post<RecurringInvoiceTemplate>("/facturi-recurente", body),
+  create: (body: RecurringTemplateCreate) => apiClient.post<RecurringInvoiceTemplate>("/facturi-recurente", body, { queueOffline: true }),
   update: (id: number | string, body: RecurringTemplateUpdate) =>
-    apiClient.patch<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, body),
-  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi-recurente/${id}`),
-  generateNow: (id: number | string) => apiClient.post<GeneratedInvoice>(apiPath`/facturi-recurente/${id}/genereaza-acum`),
+    apiClient.patch<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, body, { queueOffline: true }),
+  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi-recurente/${id}`, { queueOffline: true }),
+  generateNow: (id: number | string) => apiClient.post<GeneratedInvoice>(apiPath`/facturi-recurente/${id}/genereaza-acum`, undefined, { queueOffline: false }),
 };
 
 export { recurrenceIntervalLabels } from "@/lib/sales/recurrence";

@@ -31,6 +31,6 @@ export const reminderSettingsQueryKey = (companyId: unknown) => ["reminders-sett
 
 export const reminderSettingsApi = {
   get: () => apiClient.get<ReminderSettings>("/notificari/memento", { expect: { object: ["invoice", "proforma", "offer", "contract", "sms_feature_enabled"] } }),
-  update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules, { showsOnRead: true }),
+  update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules, { queueOffline: true, showsOnRead: true }),
   test: (body: ReminderTest) => apiClient.post<{ ok: boolean; error?: string }>("/notificari/memento/test", body, { queueOffline: false }),
 };

@@ -10,6 +10,7 @@ import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
 import { checkedAnswer, type AnswerShape } from "./answer-shape";
 import { apiAuthHooks } from "./auth-hooks";
 import { getNativeRefreshToken, setNativeRefreshToken } from "./native-refresh-token";
+import { notifyServiceAnswered } from "./service-answers";
 import { notifyWriteSent } from "./write-listeners";
 
 export interface ApiRequestOptions {
@@ -21,10 +22,15 @@ export interface ApiRequestOptions {
   credentials?: RequestCredentials;
   /** Set by the outbox replay: no queueing, no cached reads. */
   __replay?: boolean;
-  /** False for writes that mean nothing later (presence pings, connection tests): they fail instead of waiting in the outbox. */
+  /**
+   * True for a write whose screen says it waits when the outbox keeps it; false for one whose answer
+   * is wanted now (a link, a token, a result shown) or that means nothing later. Every API call says which.
+   */
   queueOffline?: boolean;
   /** False for POSTs that only ask (lookups, checks, quotes): never queued, and the query cache stays as it is. */
   changesData?: boolean;
+  /** The body holds a password, a key or a token: never kept in the outbox, whatever its fields are called. */
+  carriesSecret?: boolean;
   /**
    * A settings form's whole object (or whole sections of it) written to the path it is read from:
    * while queued, an offline read of that path shows it, so the next edit carries this one.
@@ -178,7 +184,7 @@ export async function apiRequest<T = unknown>(
     if (isAbortError(error, options.signal)) throw error;
     if (route) return (await answerOffline(route, path, method, options)) as T;
     // Device storage is on, but this write may not wait there: say so rather than a bare failure.
-    if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && isOfflineModeActive() && heldOffDevice(path, body)) throw new UnsentWriteError();
+    if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && isOfflineModeActive() && heldOffDevice(path, body, options)) throw new UnsentWriteError();
     throw error;
   }
 
@@ -204,6 +210,7 @@ export async function apiRequest<T = unknown>(
   }
 
   if (!response.ok) throw await apiErrorFromResponse(response);
+  notifyServiceAnswered();
 
   // The service took it, whatever its answer looks like. The replay tells the cache once,
   // after its last entry; a call without the session writes nothing of its data.

@@ -12,7 +12,7 @@ export interface SaftExport {
 
 export const saftApi = {
   list: () => apiClient.get<SaftExport[]>("/saft/", { expect: "list" }),
-  generate: (year: number, month: number) => apiClient.post<{ account_count: number; warning_count: number }>("/saft/generate", { year, month }),
+  generate: (year: number, month: number) => apiClient.post<{ account_count: number; warning_count: number }>("/saft/generate", { year, month }, { queueOffline: false }),
   downloadXml: (id: string | number, fileName: string) => downloadAuthenticatedFile(apiPath`/saft/${id}/xml`, { download: true, filename: fileName }),
   issues: (id: string | number) => apiClient.get<unknown>(apiPath`/saft/${id}/issues`),
 };

@@ -16,5 +16,5 @@ export const salesAgentsApi = {
     apiClient.get<{ rows: AgentReportRow[] }>(`/agenti-vanzari/raport${buildQueryString({ year, month, commission_pct })}`, { expect: { object: ["rows"] } }),
   /** Without an agent, clears the invoice's agent. */
   setAgent: (invoice: number | string, agent?: number | null) =>
-    apiClient.post<unknown>(apiPath`/agenti-vanzari/factura/${invoice}/agent` + buildQueryString({ agent_id: agent ?? undefined })),
+    apiClient.post<unknown>(apiPath`/agenti-vanzari/factura/${invoice}/agent` + buildQueryString({ agent_id: agent ?? undefined }), undefined, { queueOffline: true }),
 };

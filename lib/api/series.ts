@@ -31,7 +31,7 @@ export const seriesQueryKey = (type: DocumentType | string) => ["series", type] 
 export const seriesApi = {
   list: (documentType?: DocumentType | string) =>
     apiClient.get<DocumentSeries[]>(`/serii${buildQueryString({ document_type: documentType })}`, { expect: "list" }),
-  create: (body: DocumentSeriesCreate) => apiClient.post<DocumentSeries>("/serii", body),
-  update: (id: number, fields: Partial<Omit<DocumentSeries, "id">>) => apiClient.patch<DocumentSeries>(apiPath`/serii/${id}`, fields),
-  remove: (id: number) => apiClient.delete<{ message?: string } | undefined>(apiPath`/serii/${id}`),
+  create: (body: DocumentSeriesCreate) => apiClient.post<DocumentSeries>("/serii", body, { queueOffline: true }),
+  update: (id: number, fields: Partial<Omit<DocumentSeries, "id">>) => apiClient.patch<DocumentSeries>(apiPath`/serii/${id}`, fields, { queueOffline: true }),
+  remove: (id: number) => apiClient.delete<{ message?: string } | undefined>(apiPath`/serii/${id}`, { queueOffline: true }),
 };

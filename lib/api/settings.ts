@@ -93,7 +93,7 @@ export const COMPANY_SETTINGS_STALE_MS = 300_000;
 export const companySettingsCalls = {
   getSettings: () => apiClient.get<CompanySettings>("/companies/current/settings", { expect: { object: ["invoicing", "branding", "portal", "notifications"] } }),
   /** One section per call (the client-portal page sends two). */
-  updateSettings: (sections: CompanySettingsPatch) => apiClient.patch<CompanySettings>("/companies/current/settings", sections, { showsOnRead: true }),
-  uploadLogo: (file: UploadFile) => apiClient.post<{ logo_path?: string }>("/companies/current/logo", buildUploadForm(file)),
+  updateSettings: (sections: CompanySettingsPatch) => apiClient.patch<CompanySettings>("/companies/current/settings", sections, { queueOffline: true, showsOnRead: true }),
+  uploadLogo: (file: UploadFile) => apiClient.post<{ logo_path?: string }>("/companies/current/logo", buildUploadForm(file), { queueOffline: false }),
   checkPortalSlug: (slug: string) => apiClient.get<unknown>(`/companies/portal-slug-check?slug=${encodeURIComponent(slug)}`),
 };

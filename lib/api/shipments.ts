@@ -38,22 +38,22 @@ export interface PickTask {
 export const shipmentsApi = {
   list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Shipment>>(`/transport/expeditii${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   get: (id: number) => apiClient.get<Shipment>(apiPath`/transport/expeditii/${id}`, { expect: { object: ["id", "code", "status", "notes"] } }),
-  create: (body: { code: string; notes: string }) => apiClient.post<Shipment>("/transport/expeditii", body),
-  update: (id: number, fields: Partial<Pick<Shipment, "code" | "notes">>) => apiClient.patch<Shipment>(apiPath`/transport/expeditii/${id}`, fields),
-  remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}`),
-  addLine: (id: number, line: { description: string; weight_kg: number; pallets: number }) => apiClient.post<unknown>(apiPath`/transport/expeditii/${id}/linii`, line),
-  deleteLine: (id: number, lineId: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}/linii/${lineId}`),
-  attachTrip: (id: number, tripId: number) => apiClient.post<unknown>(apiPath`/transport/expeditii/${id}/curse`, { trip_id: tripId }),
-  detachTrip: (id: number, tripId: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}/curse/${tripId}`),
+  create: (body: { code: string; notes: string }) => apiClient.post<Shipment>("/transport/expeditii", body, { queueOffline: true }),
+  update: (id: number, fields: Partial<Pick<Shipment, "code" | "notes">>) => apiClient.patch<Shipment>(apiPath`/transport/expeditii/${id}`, fields, { queueOffline: true }),
+  remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}`, { queueOffline: true }),
+  addLine: (id: number, line: { description: string; weight_kg: number; pallets: number }) => apiClient.post<unknown>(apiPath`/transport/expeditii/${id}/linii`, line, { queueOffline: true }),
+  deleteLine: (id: number, lineId: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}/linii/${lineId}`, { queueOffline: true }),
+  attachTrip: (id: number, tripId: number) => apiClient.post<unknown>(apiPath`/transport/expeditii/${id}/curse`, { trip_id: tripId }, { queueOffline: true }),
+  detachTrip: (id: number, tripId: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}/curse/${tripId}`, { queueOffline: true }),
 };
 
 export const pickTasksApi = {
   list: (shipmentId: number) => apiClient.get<PickTask[]>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks`, { expect: "list" }),
   create: (shipmentId: number, body: { product_id: number; warehouse_id: number; quantity: number }) =>
-    apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks`, body),
-  remove: (shipmentId: number, taskId: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}`),
-  pick: (shipmentId: number, taskId: number) => apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}/pick`, {}),
-  pack: (shipmentId: number, taskId: number) => apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}/pack`, {}),
+    apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks`, body, { queueOffline: true }),
+  remove: (shipmentId: number, taskId: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}`, { queueOffline: true }),
+  pick: (shipmentId: number, taskId: number) => apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}/pick`, {}, { queueOffline: true }),
+  pack: (shipmentId: number, taskId: number) => apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}/pack`, {}, { queueOffline: true }),
   ship: (shipmentId: number, taskId: number, tripId: number | null) =>
-    apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}/ship`, { trip_id: tripId }),
+    apiClient.post<PickTask>(apiPath`/transport/expeditii/${shipmentId}/pick-tasks/${taskId}/ship`, { trip_id: tripId }, { queueOffline: true }),
 };

@@ -50,8 +50,8 @@ export const signaturesApi = {
     if (input.width_mm !== undefined) form.append("width_mm", String(input.width_mm));
     if (input.height_mm !== undefined) form.append("height_mm", String(input.height_mm));
     if (input.is_default !== undefined) form.append("is_default", String(input.is_default));
-    return apiClient.post<SignatureAsset>("/semnaturi", form);
+    return apiClient.post<SignatureAsset>("/semnaturi", form, { queueOffline: false });
   },
-  delete: (id: string) => apiClient.delete<unknown>(apiPath`/semnaturi/${id}`),
+  delete: (id: string) => apiClient.delete<unknown>(apiPath`/semnaturi/${id}`, { queueOffline: true }),
   spvStatus: () => apiClient.get<SpvCertStatus>("/semnaturi/cert-spv/status", { expect: { object: ["badge_color", "message"] } }),
 };

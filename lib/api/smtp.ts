@@ -32,7 +32,7 @@ export const smtpStatusQueryKey = ["smtp-status"] as const;
 
 export const smtpApi = {
   getStatus: () => apiClient.get<SmtpStatus>("/integrations/smtp/status", { expect: { object: ["configured"] } }),
-  saveConfig: (config: SmtpConfig) => apiClient.post<SmtpStatus>("/integrations/smtp/config", config),
+  saveConfig: (config: SmtpConfig) => apiClient.post<SmtpStatus>("/integrations/smtp/config", config, { carriesSecret: true }),
   test: () => apiClient.post<{ message?: string }>("/integrations/smtp/test", {}, { queueOffline: false }),
-  deleteConfig: () => apiClient.delete<unknown>("/integrations/smtp/config"),
+  deleteConfig: () => apiClient.delete<unknown>("/integrations/smtp/config", { queueOffline: true }),
 };

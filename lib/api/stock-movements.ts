@@ -81,6 +81,6 @@ export const stockMovementsApi = {
   movements: (filters: StockMovementFilters = {}) => apiClient.get<ListResponse<StockMovement>>(`/stoc/miscari${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   alerts: () => apiClient.get<StockAlert[]>("/stoc/alerte", { expect: "list" }),
   valuation: () => apiClient.get<StockValuation>("/stoc/valoare", { expect: { object: ["warehouses", "grand_total"] } }),
-  issue: (body: ConsumptionNote) => apiClient.post<{ number: string }>("/stoc/bon-consum", body),
-  adjust: (body: StockAdjustment) => apiClient.post<unknown>("/stoc/ajustare", body),
+  issue: (body: ConsumptionNote) => apiClient.post<{ number: string }>("/stoc/bon-consum", body, { queueOffline: false }),
+  adjust: (body: StockAdjustment) => apiClient.post<unknown>("/stoc/ajustare", body, { queueOffline: true }),
 };

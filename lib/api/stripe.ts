@@ -23,11 +23,11 @@ export interface PublicPayIntent {
 const publicCall = { skipAuth: true, queueOffline: false } as const;
 
 export const stripeApi = {
-  connect: () => apiClient.post<{ onboarding_url?: string | null }>("/integrations/stripe/connect"),
+  connect: () => apiClient.post<{ onboarding_url?: string | null }>("/integrations/stripe/connect", undefined, { queueOffline: false }),
   getStatus: () => apiClient.get<StripeConnectStatus>("/integrations/stripe/status", { expect: { object: ["connected"] } }),
-  disconnect: () => apiClient.post<unknown>("/integrations/stripe/disconnect"),
+  disconnect: () => apiClient.post<unknown>("/integrations/stripe/disconnect", undefined, { queueOffline: true }),
   setOwnKeys: (secretKey: string, publishableKey: string) =>
-    apiClient.post<{ webhook_registered?: boolean }>("/integrations/stripe/own-keys", { secret_key: secretKey, publishable_key: publishableKey }),
+    apiClient.post<{ webhook_registered?: boolean }>("/integrations/stripe/own-keys", { secret_key: secretKey, publishable_key: publishableKey }, { carriesSecret: true }),
   createPayIntent: (token: string) => apiClient.post<PublicPayIntent>(apiPath`/factura-publica/${token}/pay-intent`, {}, publicCall),
   confirmPayment: (token: string, paymentIntentId: string) =>
     apiClient.post<unknown>(apiPath`/factura-publica/${token}/confirm`, { payment_intent_id: paymentIntentId }, publicCall),

@@ -103,14 +103,14 @@ export interface ImportXmlResult {
 export const supplierInvoicesApi = {
   list: (filters: SupplierInvoiceFilters = {}) =>
     apiClient.get<ListResponse<SupplierInvoice>>(`/facturi-furnizori${buildQueryString({ ...filters, requires_review: filters.requires_review || undefined })}`, { expect: { object: ["items", "count"] } }),
-  update: (id: number, body: { status: SupplierInvoiceStatus }) => apiClient.patch<unknown>(apiPath`/facturi-furnizori/${id}`, body),
+  update: (id: number, body: { status: SupplierInvoiceStatus }) => apiClient.patch<unknown>(apiPath`/facturi-furnizori/${id}`, body, { queueOffline: true }),
   preview: (id: number) => apiClient.get<SupplierInvoicePreviewData>(apiPath`/facturi-furnizori/${id}/preview`, { expect: { object: ["id", "invoice_number", "invoice_date", "currency"] } }),
-  classify: (id: number, body: ClassifyBody) => apiClient.post<{ destination: string }>(apiPath`/facturi-furnizori/${id}/classify`, body),
+  classify: (id: number, body: ClassifyBody) => apiClient.post<{ destination: string }>(apiPath`/facturi-furnizori/${id}/classify`, body, { queueOffline: false }),
   xmlPath: (id: number) => apiPath`/facturi-furnizori/${id}/xml`,
   pdfPath: (id: number) => apiPath`/facturi-furnizori/${id}/pdf`,
   exportZip: (filters: ExportFilters, filename: string) =>
     downloadAuthenticatedFile(`/facturi-furnizori/export-zip${buildQueryString(filters)}`, { download: true, filename }),
-  importXml: (files: UploadFile[]) => apiClient.post<ImportXmlResult>("/facturi-furnizori/import-xml", buildUploadForm(files)),
+  importXml: (files: UploadFile[]) => apiClient.post<ImportXmlResult>("/facturi-furnizori/import-xml", buildUploadForm(files), { queueOffline: false }),
 };
 
 /** The answer of an SPV pull. */

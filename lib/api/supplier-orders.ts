@@ -37,9 +37,9 @@ export interface SupplierOrderCreate {
 
 export const supplierOrdersApi = {
   list: (status?: string) => apiClient.get<SupplierOrder[]>(`/comenzi-furnizori${buildQueryString({ status })}`, { expect: "list" }),
-  create: (body: SupplierOrderCreate) => apiClient.post<SupplierOrder>("/comenzi-furnizori", body),
+  create: (body: SupplierOrderCreate) => apiClient.post<SupplierOrder>("/comenzi-furnizori", body, { queueOffline: true }),
   setStatus: (id: number, status: SupplierOrderStatus) =>
-    apiClient.post<SupplierOrder>(apiPath`/comenzi-furnizori/${id}/status` + buildQueryString({ status })),
+    apiClient.post<SupplierOrder>(apiPath`/comenzi-furnizori/${id}/status` + buildQueryString({ status }), undefined, { queueOffline: true }),
   /** The service turns the order into a received invoice. */
-  receive: (id: number) => apiClient.post<unknown>(apiPath`/comenzi-furnizori/${id}/receptioneaza`),
+  receive: (id: number) => apiClient.post<unknown>(apiPath`/comenzi-furnizori/${id}/receptioneaza`, undefined, { queueOffline: true }),
 };

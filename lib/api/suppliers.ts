@@ -39,10 +39,10 @@ export const suppliersApi = {
   list: (q = "") => apiClient.get<Supplier[]>(`/furnizori${buildQueryString({ q })}`, { expect: "list" }),
   listFull: (filters: SupplierListFilters = {}) => apiClient.get<ListResponse<Supplier>>(`/furnizori/full${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   get: (id: number) => apiClient.get<Supplier>(apiPath`/furnizori/${id}`, { expect: { object: ["id", "name", "cui", "legal_name"] } }),
-  create: (body: SupplierWrite) => apiClient.post<Supplier>("/furnizori", body),
-  update: (id: number, body: SupplierWrite) => apiClient.patch<Supplier>(apiPath`/furnizori/${id}`, body),
+  create: (body: SupplierWrite) => apiClient.post<Supplier>("/furnizori", body, { queueOffline: true }),
+  update: (id: number, body: SupplierWrite) => apiClient.patch<Supplier>(apiPath`/furnizori/${id}`, body, { queueOffline: true }),
   /** Deactivates: the supplier's history stays. */
-  delete: (id: number) => apiClient.delete<unknown>(apiPath`/furnizori/${id}`),
+  delete: (id: number) => apiClient.delete<unknown>(apiPath`/furnizori/${id}`, { queueOffline: true }),
 };
 
 /** The suppliers of a picker, whether the answer is a plain list or an envelope. */

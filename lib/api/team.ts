@@ -48,12 +48,12 @@ export const teamApi = {
   listRoles: () => apiClient.get<TeamRole[]>("/team/roles", { expect: "list" }),
   listPermissions: () => apiClient.get<TeamPermission[]>("/team/permissions", { expect: "list" }),
   getRole: (id: number) => apiClient.get<TeamRole>(apiPath`/team/roles/${id}`, { expect: { object: ["id", "slug", "name", "is_system"] } }),
-  invite: (body: Invitation) => apiClient.post<unknown>("/team/invite", body),
-  changeRole: (userId: number, body: { role_slug: string }) => apiClient.patch<unknown>(apiPath`/team/members/${userId}/role`, body),
-  removeMember: (userId: number) => apiClient.delete<unknown>(apiPath`/team/members/${userId}`),
-  createRole: (body: RoleWrite) => apiClient.post<TeamRole>("/team/roles", body),
-  updateRole: (id: number, body: RoleWrite) => apiClient.patch<TeamRole>(apiPath`/team/roles/${id}`, body),
-  deleteRole: (id: number) => apiClient.delete<unknown>(apiPath`/team/roles/${id}`),
+  invite: (body: Invitation) => apiClient.post<unknown>("/team/invite", body, { queueOffline: true }),
+  changeRole: (userId: number, body: { role_slug: string }) => apiClient.patch<unknown>(apiPath`/team/members/${userId}/role`, body, { queueOffline: true }),
+  removeMember: (userId: number) => apiClient.delete<unknown>(apiPath`/team/members/${userId}`, { queueOffline: true }),
+  createRole: (body: RoleWrite) => apiClient.post<TeamRole>("/team/roles", body, { queueOffline: true }),
+  updateRole: (id: number, body: RoleWrite) => apiClient.patch<TeamRole>(apiPath`/team/roles/${id}`, body, { queueOffline: true }),
+  deleteRole: (id: number) => apiClient.delete<unknown>(apiPath`/team/roles/${id}`, { queueOffline: true }),
 };
 
 export const teamQueryKeys = {

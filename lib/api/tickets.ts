@@ -71,10 +71,10 @@ export const ticketsApi = {
   stats: () => apiClient.get<TicketStats>("/tichete/stats", { expect: { object: ["open_tickets", "sla_breached"] } }),
   list: (params: { status?: string; mine?: boolean } = {}) => apiClient.get<Ticket[]>(`/tichete${ticketListQuery(params)}`, { expect: "list" }),
   get: (id: number | string) => apiClient.get<Ticket>(apiPath`/tichete/${id}`, { expect: { object: ["id", "number", "subject", "description"] } }),
-  create: (body: TicketCreate) => apiClient.post<Ticket>("/tichete", body),
-  update: (id: number | string, body: { status: string } | { priority: string }) => apiClient.patch<Ticket>(apiPath`/tichete/${id}`, body),
-  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/tichete/${id}`),
-  addMessage: (id: number | string, body: string, isInternal = false) => apiClient.post<unknown>(apiPath`/tichete/${id}/mesaje`, { body, is_internal: isInternal }),
+  create: (body: TicketCreate) => apiClient.post<Ticket>("/tichete", body, { queueOffline: true }),
+  update: (id: number | string, body: { status: string } | { priority: string }) => apiClient.patch<Ticket>(apiPath`/tichete/${id}`, body, { queueOffline: true }),
+  remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/tichete/${id}`, { queueOffline: true }),
+  addMessage: (id: number | string, body: string, isInternal = false) => apiClient.post<unknown>(apiPath`/tichete/${id}/mesaje`, { body, is_internal: isInternal }, { queueOffline: true }),
 };
 
 /** A ticket timestamp: two-digit day, short month, two-digit hour and minute. */

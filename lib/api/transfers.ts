@@ -23,5 +23,5 @@ export interface StockTransferCreate {
 export const transfersApi = {
   list: (filters: { limit?: number; offset?: number } = {}) =>
     apiClient.get<ListResponse<StockTransfer>>(`/transferuri${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  create: (body: StockTransferCreate) => apiClient.post<{ number: string }>("/transferuri", body),
+  create: (body: StockTransferCreate) => apiClient.post<{ number: string }>("/transferuri", body, { queueOffline: true }),
 };

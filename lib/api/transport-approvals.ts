@@ -26,7 +26,7 @@ export interface ApprovalRequest {
 export const transportApprovalsApi = {
   /** An empty status lists every request. */
   list: (status = "pending") => apiClient.get<ApprovalRequest[]>(`/transport/aprobari${buildQueryString({ status: status || undefined })}`, { expect: "list" }),
-  create: (body: Partial<ApprovalRequest>) => apiClient.post<ApprovalRequest>("/transport/aprobari", body),
-  approve: (id: number, decisionReason = "") => apiClient.post<ApprovalRequest>(apiPath`/transport/aprobari/${id}/aproba`, { decision_reason: decisionReason }),
-  reject: (id: number, decisionReason = "") => apiClient.post<ApprovalRequest>(apiPath`/transport/aprobari/${id}/respinge`, { decision_reason: decisionReason }),
+  create: (body: Partial<ApprovalRequest>) => apiClient.post<ApprovalRequest>("/transport/aprobari", body, { queueOffline: true }),
+  approve: (id: number, decisionReason = "") => apiClient.post<ApprovalRequest>(apiPath`/transport/aprobari/${id}/aproba`, { decision_reason: decisionReason }, { queueOffline: true }),
+  reject: (id: number, decisionReason = "") => apiClient.post<ApprovalRequest>(apiPath`/transport/aprobari/${id}/respinge`, { decision_reason: decisionReason }, { queueOffline: true }),
 };

@@ -36,8 +36,8 @@ export interface DriverListFilters {
 export const driversApi = {
   list: (filters: DriverListFilters = {}) => apiClient.get<ListResponse<TransportDriver>>(`/transport/soferi${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   detail: (id: string | number) => apiClient.get<TransportDriverDetail>(apiPath`/transport/soferi/${id}/detaliu`, { expect: { object: ["driving_today_min", "driving_remaining_min", "open_trips", "trips"] } }),
-  create: (body: TransportDriverWrite) => apiClient.post<TransportDriver>("/transport/soferi", body),
-  update: (id: number, body: Partial<TransportDriverWrite> & { is_active?: boolean }) => apiClient.patch<TransportDriver>(apiPath`/transport/soferi/${id}`, body),
+  create: (body: TransportDriverWrite) => apiClient.post<TransportDriver>("/transport/soferi", body, { queueOffline: true }),
+  update: (id: number, body: Partial<TransportDriverWrite> & { is_active?: boolean }) => apiClient.patch<TransportDriver>(apiPath`/transport/soferi/${id}`, body, { queueOffline: true }),
 };
 
 /** A trip as the signed-in driver sees it. */
@@ -71,20 +71,20 @@ export const driverApi = {
   profile: () => apiClient.get<unknown>("/transport/driver/profil"),
   trips: (activeOnly = true) => apiClient.get<DriverTrip[]>(`/transport/driver/curse${buildQueryString({ active_only: activeOnly })}`, { expect: "list" }),
   trip: (id: number) => apiClient.get<DriverTrip>(apiPath`/transport/driver/curse/${id}`, { expect: { object: ["id", "code", "status", "driver_acceptance"] } }),
-  setStatus: (id: number, status: string) => apiClient.patch<unknown>(`${apiPath`/transport/driver/curse/${id}/status`}${buildQueryString({ status })}`),
-  arrive: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/sosire`),
-  depart: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/plecare`),
-  pod: (id: number, fields: PodFields) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/pod`, fields),
+  setStatus: (id: number, status: string) => apiClient.patch<unknown>(`${apiPath`/transport/driver/curse/${id}/status`}${buildQueryString({ status })}`, undefined, { queueOffline: true }),
+  arrive: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/sosire`, undefined, { queueOffline: true }),
+  depart: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/plecare`, undefined, { queueOffline: true }),
+  pod: (id: number, fields: PodFields) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/pod`, fields, { queueOffline: true }),
   /** Multipart: the photo under `file`, then the fields that are not empty. */
   podPhoto: (id: number, file: File, fields: PodFields) =>
-    apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/pod-foto`, buildUploadForm(file, { note: fields.note, signature_name: fields.signature_name })),
-  accept: (id: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/accept`),
-  reject: (id: number, reason: string) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/refuz`, { reason }),
+    apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/pod-foto`, buildUploadForm(file, { note: fields.note, signature_name: fields.signature_name }), { queueOffline: false }),
+  accept: (id: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/accept`, undefined, { queueOffline: true }),
+  reject: (id: number, reason: string) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/refuz`, { reason }, { queueOffline: true }),
   breaks: () => apiClient.get<DriverBreak[]>("/transport/driver/pauze", { expect: "list" }),
-  breakStart: (note = "", tripId: number | null = null) => apiClient.post<unknown>("/transport/driver/pauza/start", { note, trip_id: tripId }),
-  breakStop: () => apiClient.post<unknown>("/transport/driver/pauza/stop"),
+  breakStart: (note = "", tripId: number | null = null) => apiClient.post<unknown>("/transport/driver/pauza/start", { note, trip_id: tripId }, { queueOffline: true }),
+  breakStop: () => apiClient.post<unknown>("/transport/driver/pauza/stop", undefined, { queueOffline: true }),
   createAccount: (driverId: number, email: string, password: string) =>
-    apiClient.post<{ created: boolean }>(apiPath`/transport/soferi/${driverId}/cont`, { email, password }),
+    apiClient.post<{ created: boolean }>(apiPath`/transport/soferi/${driverId}/cont`, { email, password }, { carriesSecret: true }),
 };
 
 export interface TransportPersonnel {
@@ -119,8 +119,8 @@ export const transportStaffApi = {
       license_categories: licenseCategories,
       tacho_card_number: tachoCardNumber,
       has_adr: hasAdr,
-    }),
+    }, { queueOffline: false }),
   dispatcherFromEmployee: (employeeId: number, email: string, password: string) =>
-    apiClient.post<{ message: string }>("/transport/personal/dispecer-din-angajat", { employee_id: employeeId, email, password }),
-  removeDispatcher: (id: number) => apiClient.delete<unknown>(apiPath`/transport/personal/dispecer/${id}`),
+    apiClient.post<{ message: string }>("/transport/personal/dispecer-din-angajat", { employee_id: employeeId, email, password }, { carriesSecret: true }),
+  removeDispatcher: (id: number) => apiClient.delete<unknown>(apiPath`/transport/personal/dispecer/${id}`, { queueOffline: true }),
 };

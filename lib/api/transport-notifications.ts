@@ -35,9 +35,9 @@ const base = "/transport/notificari";
 export const transportNotificationsApi = {
   list: (unreadOnly = false) => apiClient.get<TransportAlert[]>(`${base}?unread_only=${unreadOnly}`, { expect: "list" }),
   unreadCount: () => apiClient.get<{ count: number }>(`${base}/numar-necitite`, { expect: { object: ["count"] } }),
-  scan: () => apiClient.post<{ created: number }>(`${base}/scaneaza`),
-  markRead: (id: number) => apiClient.post<unknown>(apiPath`/transport/notificari/${id}/citit`),
-  markAllRead: () => apiClient.post<unknown>(`${base}/citeste-tot`),
+  scan: () => apiClient.post<{ created: number }>(`${base}/scaneaza`, undefined, { queueOffline: false }),
+  markRead: (id: number) => apiClient.post<unknown>(apiPath`/transport/notificari/${id}/citit`, undefined, { queueOffline: true }),
+  markAllRead: () => apiClient.post<unknown>(`${base}/citeste-tot`, undefined, { queueOffline: true }),
   getSettings: () => apiClient.get<TransportAlertSettings>(`${base}/setari`, { expect: { object: ["email_enabled", "sms_enabled", "email_recipients", "phone_recipients"] } }),
-  setSettings: (settings: TransportAlertSettings) => apiClient.post<TransportAlertSettings>(`${base}/setari`, settings),
+  setSettings: (settings: TransportAlertSettings) => apiClient.post<TransportAlertSettings>(`${base}/setari`, settings, { queueOffline: true }),
 };

@@ -31,10 +31,10 @@ export interface TransportQuoteCreate {
 
 export const transportQuotesApi = {
   list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<TransportQuote>>(`/transport/devize${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  create: (body: TransportQuoteCreate) => apiClient.post<TransportQuote>("/transport/devize", body),
-  update: (id: number, fields: Partial<TransportQuoteCreate> & { status?: QuoteStatus }) => apiClient.patch<TransportQuote>(apiPath`/transport/devize/${id}`, fields),
-  remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/devize/${id}`),
-  convert: (id: number) => apiClient.post<{ trip_code: string; trip_id?: number }>(apiPath`/transport/devize/${id}/conversie`),
+  create: (body: TransportQuoteCreate) => apiClient.post<TransportQuote>("/transport/devize", body, { queueOffline: true }),
+  update: (id: number, fields: Partial<TransportQuoteCreate> & { status?: QuoteStatus }) => apiClient.patch<TransportQuote>(apiPath`/transport/devize/${id}`, fields, { queueOffline: true }),
+  remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/devize/${id}`, { queueOffline: true }),
+  convert: (id: number) => apiClient.post<{ trip_code: string; trip_id?: number }>(apiPath`/transport/devize/${id}/conversie`, undefined, { queueOffline: false }),
 };
 
 export const ORDER_DRAFT_FIELDS = [

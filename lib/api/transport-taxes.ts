@@ -74,9 +74,9 @@ export const tenantVignettesApi = {
   quote: (countryCode: string, durationCode: string, start: string | null) =>
     apiClient.post<unknown>("/vignette/tenant/quote", { country_code: countryCode, duration_code: durationCode, start }, { changesData: false }),
   buy: (body: { country_code: string; duration_code: string; plate_number: string }) =>
-    apiClient.post<unknown>("/vignette/tenant/order", { ...body, vehicle_category: "car" }).then(checked(vignetteOrderAnswerSchema)),
+    apiClient.post<unknown>("/vignette/tenant/order", { ...body, vehicle_category: "car" }, { queueOffline: false }).then(checked(vignetteOrderAnswerSchema)),
   confirm: (token: string, paymentIntentId: string) =>
-    apiClient.post<unknown>(`/vignette/tenant/order/${pathSegment(token)}/confirm`, { payment_intent_id: paymentIntentId }).then(checked(vignetteOrderAnswerSchema)),
+    apiClient.post<unknown>(`/vignette/tenant/order/${pathSegment(token)}/confirm`, { payment_intent_id: paymentIntentId }, { queueOffline: false }).then(checked(vignetteOrderAnswerSchema)),
   orders: () => apiClient.get<unknown>("/vignette/tenant/orders").then(checked(z.array(vignetteOrderRowSchema))),
 };
 
@@ -121,6 +121,6 @@ export type TollBuy = { country_code: string; duration_code: string } & ({ vehic
 export const tollsApi = {
   catalog: () => apiClient.get<TollCatalog>("/transport/taxe/catalog", { expect: { object: ["countries", "is_demo", "markup_pct"] } }),
   quote: (countryCode: string, durationCode: string) => apiClient.post<TollQuote>("/transport/taxe/oferta", { country_code: countryCode, duration_code: durationCode }, { changesData: false }),
-  buy: (body: TollBuy) => apiClient.post<TollOrder>("/transport/taxe/cumpara", body),
+  buy: (body: TollBuy) => apiClient.post<TollOrder>("/transport/taxe/cumpara", body, { queueOffline: false }),
   orders: (vehicleId?: number) => apiClient.get<TollOrder[]>(`/transport/taxe/comenzi${buildQueryString({ vehicle_id: vehicleId })}`, { expect: "list" }),
 };

@@ -104,11 +104,11 @@ export interface TripListFilters {
 
 export const tripsApi = {
   list: (filters: TripListFilters = {}) => apiClient.get<ListResponse<Trip>>(`/transport/curse${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  create: (body: TripCreate) => apiClient.post<Trip>("/transport/curse", body),
+  create: (body: TripCreate) => apiClient.post<Trip>("/transport/curse", body, { queueOffline: true }),
   detail: (id: string | number) => apiClient.get<TripDetail>(apiPath`/transport/curse/${id}/detaliu`, { expect: { object: ["status_label", "vehicle", "driver", "customer"] } }),
   dispatch: (id: number, vehicleId: number, driverId: number, note = "") =>
-    apiClient.post<Trip>(apiPath`/transport/curse/${id}/dispatch`, { vehicle_id: vehicleId, driver_id: driverId, note }),
-  setStatus: (id: number, status: TripStatus) => apiClient.patch<Trip>(`${apiPath`/transport/curse/${id}/status`}${buildQueryString({ status })}`),
+    apiClient.post<Trip>(apiPath`/transport/curse/${id}/dispatch`, { vehicle_id: vehicleId, driver_id: driverId, note }, { queueOffline: true }),
+  setStatus: (id: number, status: TripStatus) => apiClient.patch<Trip>(`${apiPath`/transport/curse/${id}/status`}${buildQueryString({ status })}`, undefined, { queueOffline: true }),
   events: (id: number) => apiClient.get<TripEvent[]>(apiPath`/transport/curse/${id}/evenimente`, { expect: "list" }),
   eta: (id: number) => apiClient.get<TripEta>(apiPath`/transport/curse/${id}/eta`, { expect: { object: ["has_eta", "eta", "delayed", "distance_km"] } }),
 };
@@ -125,14 +125,14 @@ export interface TripCosting {
 
 export const tripCostsApi = {
   get: (tripId: number) => apiClient.get<TripCosting>(apiPath`/transport/curse/${tripId}/costuri`, { expect: { object: ["agreed_price", "total_cost", "profit", "margin_pct"] } }),
-  recompute: (tripId: number) => apiClient.post<TripCosting>(apiPath`/transport/curse/${tripId}/costuri/recalcul`),
+  recompute: (tripId: number) => apiClient.post<TripCosting>(apiPath`/transport/curse/${tripId}/costuri/recalcul`, undefined, { queueOffline: false }),
   addCost: (tripId: number, costType: string, amount: number, note = "") =>
-    apiClient.post<unknown>(apiPath`/transport/curse/${tripId}/costuri`, { cost_type: costType, amount, note }),
-  deleteCost: (tripId: number, costId: number) => apiClient.delete<unknown>(apiPath`/transport/curse/${tripId}/costuri/${costId}`),
-  invoice: (tripId: number) => apiClient.post<{ invoice_id?: number; invoice_number: string }>(apiPath`/transport/curse/${tripId}/factura`),
+    apiClient.post<unknown>(apiPath`/transport/curse/${tripId}/costuri`, { cost_type: costType, amount, note }, { queueOffline: true }),
+  deleteCost: (tripId: number, costId: number) => apiClient.delete<unknown>(apiPath`/transport/curse/${tripId}/costuri/${costId}`, { queueOffline: true }),
+  invoice: (tripId: number) => apiClient.post<{ invoice_id?: number; invoice_number: string }>(apiPath`/transport/curse/${tripId}/factura`, undefined, { queueOffline: false }),
   profitability: (group: string) => apiClient.get<unknown>(`/transport/rapoarte/profitabilitate${buildQueryString({ group_by: group })}`),
   getFuelPrice: () => apiClient.get<{ fuel_price_per_liter: number | string | null }>("/transport/modul/pret-combustibil", { expect: { object: ["fuel_price_per_liter"] } }),
-  setFuelPrice: (price: number) => apiClient.post<unknown>("/transport/modul/pret-combustibil", { fuel_price_per_liter: price }, { showsOnRead: true }),
+  setFuelPrice: (price: number) => apiClient.post<unknown>("/transport/modul/pret-combustibil", { fuel_price_per_liter: price }, { queueOffline: true, showsOnRead: true }),
 };
 
 export interface RecommendedVehicle {

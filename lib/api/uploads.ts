@@ -91,11 +91,11 @@ export function readUploadedFile(value: unknown): UploadedFile | null {
 }
 
 export const uploadsApi = {
-  upload: (file: UploadFile, category: string) => apiClient.post<UploadedAsset>("/uploads", buildUploadForm(file, { category })),
+  upload: (file: UploadFile, category: string) => apiClient.post<UploadedAsset>("/uploads", buildUploadForm(file, { category }), { queueOffline: false }),
   /** The media library's files of one category. */
   list: async (category: string): Promise<UploadedFile[]> => {
     const rows = await apiClient.get<unknown[]>(`/uploads?category=${encodeURIComponent(category)}`, { expect: "list" });
     return rows.map(readUploadedFile).filter((row): row is UploadedFile => row !== null);
   },
-  remove: (id: string) => apiClient.delete<unknown>(apiPath`/uploads/${id}`),
+  remove: (id: string) => apiClient.delete<unknown>(apiPath`/uploads/${id}`, { queueOffline: true }),
 };

@@ -77,16 +77,16 @@ export interface VehicleListFilters {
 export const vehiclesApi = {
   list: (filters: VehicleListFilters = {}) => apiClient.get<ListResponse<Vehicle>>(`/transport/vehicule${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
   detail: (id: string | number) => apiClient.get<VehicleDetail>(apiPath`/transport/vehicule/${id}/detaliu`, { expect: { object: ["odometer_km", "total_maintenance_cost", "trips", "documents"] } }),
-  create: (body: VehicleCreate) => apiClient.post<Vehicle>("/transport/vehicule", body),
-  update: (id: number, body: VehicleWrite) => apiClient.patch<Vehicle>(apiPath`/transport/vehicule/${id}`, body),
-  deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/transport/vehicule/${id}`),
+  create: (body: VehicleCreate) => apiClient.post<Vehicle>("/transport/vehicule", body, { queueOffline: true }),
+  update: (id: number, body: VehicleWrite) => apiClient.patch<Vehicle>(apiPath`/transport/vehicule/${id}`, body, { queueOffline: true }),
+  deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/transport/vehicule/${id}`, { queueOffline: true }),
 };
 
 export const vehicleCostsApi = {
   expenses: (vehicleId: number) => apiClient.get<VehicleExpense[]>(`/transport/cheltuieli${buildQueryString({ vehicle_id: vehicleId })}`, { expect: "list" }),
-  addExpense: (body: VehicleExpenseCreate) => apiClient.post<VehicleExpense>("/transport/cheltuieli", body),
-  deleteExpense: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cheltuieli/${id}`),
-  addComplianceDoc: (body: ComplianceDocCreate) => apiClient.post<unknown>("/transport/conformitate/document", body),
-  deleteComplianceDoc: (id: number) => apiClient.delete<unknown>(apiPath`/transport/conformitate/document/${id}`),
+  addExpense: (body: VehicleExpenseCreate) => apiClient.post<VehicleExpense>("/transport/cheltuieli", body, { queueOffline: true }),
+  deleteExpense: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cheltuieli/${id}`, { queueOffline: true }),
+  addComplianceDoc: (body: ComplianceDocCreate) => apiClient.post<unknown>("/transport/conformitate/document", body, { queueOffline: true }),
+  deleteComplianceDoc: (id: number) => apiClient.delete<unknown>(apiPath`/transport/conformitate/document/${id}`, { queueOffline: true }),
   summary: (vehicleId: number, months = 12) => apiClient.get<VehicleCostSummary>(`${apiPath`/transport/vehicule/${vehicleId}/costuri`}${buildQueryString({ months })}`, { expect: { object: ["grand_total", "cost_per_km", "currency", "by_category"] } }),
 };

@@ -34,12 +34,12 @@ export const velmoraStatusQueryKey = (companyId: unknown) => ["velmora-integrati
 
 export const velmoraApi = {
   getStatus: () => apiClient.get<VelmoraStatus>("/integrations/velmora/status", { expect: { object: ["available", "connected"] } }),
-  connect: (request: VelmoraConnectRequest) => apiClient.post<VelmoraStatus>("/integrations/velmora/connect", request),
+  connect: (request: VelmoraConnectRequest) => apiClient.post<VelmoraStatus>("/integrations/velmora/connect", request, { carriesSecret: true }),
   test: () => apiClient.post<{ ok?: boolean; message?: string }>("/integrations/velmora/test", {}, { queueOffline: false }),
-  disconnect: () => apiClient.post<unknown>("/integrations/velmora/disconnect", {}),
-  reconcile: () => apiClient.post<{ imported: number; fetched: number }>("/integrations/velmora/reconcile", {}),
-  cleanupImports: (dryRun: boolean) => apiClient.post<VelmoraCleanup>(`/integrations/velmora/cleanup-imports?dry_run=${dryRun}`, {}, dryRun ? { changesData: false } : undefined),
+  disconnect: () => apiClient.post<unknown>("/integrations/velmora/disconnect", {}, { queueOffline: true }),
+  reconcile: () => apiClient.post<{ imported: number; fetched: number }>("/integrations/velmora/reconcile", {}, { queueOffline: false }),
+  cleanupImports: (dryRun: boolean) => apiClient.post<VelmoraCleanup>(`/integrations/velmora/cleanup-imports?dry_run=${dryRun}`, {}, dryRun ? { changesData: false, queueOffline: false } : { queueOffline: true }),
   adminGetAccess: () => apiClient.get<VelmoraAccessRow[]>("/admin/integrations/velmora/access", { expect: "list" }),
   adminSetAccess: (companyId: number, enabled: boolean) =>
-    apiClient.post<unknown>("/admin/integrations/velmora/access", { company_id: companyId, enabled }),
+    apiClient.post<unknown>("/admin/integrations/velmora/access", { company_id: companyId, enabled }, { queueOffline: true }),
 };

@@ -198,18 +198,18 @@ const order = (id: number | string, action: string) => `${apiPath`/admin/vignett
 
 export const vignetteAdminApi = {
   ordersPing: () => apiClient.get<VignettePing>("/admin/vignette/ping", { expect: { object: ["unseen", "latest_id", "latest_paid_at", "latest_plate"] } }),
-  markSeen: (id: number | string) => apiClient.post<unknown>(order(id, "seen"), {}),
+  markSeen: (id: number | string) => apiClient.post<unknown>(order(id, "seen"), {}, { queueOffline: true }),
   listOrders: (filters: OrderFilters) => apiClient.get<AdminVignetteOrder[]>(`/admin/vignette/orders${orderListQuery(filters)}`, { expect: "list" }),
   testRing: () => apiClient.post<{ push_configured: boolean; devices: number }>("/admin/vignette/test-ring", {}, { queueOffline: false }),
-  setStartReminder: (id: number | string, enabled: boolean) => apiClient.post<{ start_reminder_enabled: boolean }>(order(id, "start-reminder"), { enabled }),
-  resendEmail: (id: number | string, email: string) => apiClient.post<unknown>(order(id, "resend-email"), { email }),
-  sendSms: (id: number | string, message: string, phone: string) => apiClient.post<{ phone: string }>(order(id, "send-sms"), { message, phone }),
+  setStartReminder: (id: number | string, enabled: boolean) => apiClient.post<{ start_reminder_enabled: boolean }>(order(id, "start-reminder"), { enabled }, { queueOffline: true }),
+  resendEmail: (id: number | string, email: string) => apiClient.post<unknown>(order(id, "resend-email"), { email }, { queueOffline: false }),
+  sendSms: (id: number | string, message: string, phone: string) => apiClient.post<{ phone: string }>(order(id, "send-sms"), { message, phone }, { queueOffline: false }),
   fulfill: (id: number | string, providerRef: string, document: UploadFile | null) =>
-    apiClient.post<unknown>(order(id, "fulfill"), buildUploadForm(document ?? [], { provider_ref: providerRef }, "document")),
-  clarify: (id: number | string, body: ClarifyBody) => apiClient.post<{ email_sent: boolean; sms_sent: boolean }>(order(id, "clarify"), body),
-  resolveClarification: (id: number | string) => apiClient.post<unknown>(`${order(id, "clarify")}/resolve`, {}),
-  refund: (id: number | string) => apiClient.post<unknown>(order(id, "refund"), {}),
-  cancel: (id: number | string) => apiClient.post<unknown>(order(id, "cancel"), {}),
+    apiClient.post<unknown>(order(id, "fulfill"), buildUploadForm(document ?? [], { provider_ref: providerRef }, "document"), { queueOffline: false }),
+  clarify: (id: number | string, body: ClarifyBody) => apiClient.post<{ email_sent: boolean; sms_sent: boolean }>(order(id, "clarify"), body, { queueOffline: false }),
+  resolveClarification: (id: number | string) => apiClient.post<unknown>(`${order(id, "clarify")}/resolve`, {}, { queueOffline: true }),
+  refund: (id: number | string) => apiClient.post<unknown>(order(id, "refund"), {}, { queueOffline: false }),
+  cancel: (id: number | string) => apiClient.post<unknown>(order(id, "cancel"), {}, { queueOffline: true }),
 
   emailReport: (filters: { status?: string; kind?: string; q?: string; days?: number }) => apiClient.get<VignetteEmailReport>(`/admin/vignette/emails${buildQueryString(filters)}`, { expect: { object: ["sent", "failed", "reminded", "rows"] } }),
   listCountries: () => apiClient.get<VignetteProduct[]>("/admin/vignette/countries", { expect: "list" }),
@@ -217,10 +217,10 @@ export const vignetteAdminApi = {
   saveConfig: (settings: VignetteCountrySettings) => {
     const body: Record<string, unknown> = {};
     for (const field of COUNTRY_SETTING_FIELDS) body[field] = settings[field];
-    return apiClient.put<VignetteCountryConfig>("/admin/vignette/config", body);
+    return apiClient.put<VignetteCountryConfig>("/admin/vignette/config", body, { queueOffline: true });
   },
-  saveApiConfig: (body: ApiConfigBody) => apiClient.put<VignetteCountryConfig>("/admin/vignette/api-config", body),
+  saveApiConfig: (body: ApiConfigBody) => apiClient.put<VignetteCountryConfig>("/admin/vignette/api-config", body, { carriesSecret: true }),
   testApi: () => apiClient.post<{ ok: boolean; message: string }>("/admin/vignette/api-test?country=BG", {}, { queueOffline: false }),
   getMarketingConfig: () => apiClient.get<VignetteMarketingConfig>("/admin/vignette/marketing-config", { expect: { object: ["fb_enabled", "fb_pixel_id", "fb_test_event_code", "fb_token_set"] } }),
-  saveMarketingConfig: (body: VignetteMarketingBody) => apiClient.put<VignetteMarketingConfig>("/admin/vignette/marketing-config", body, { showsOnRead: true }),
+  saveMarketingConfig: (body: VignetteMarketingBody) => apiClient.put<VignetteMarketingConfig>("/admin/vignette/marketing-config", body, { carriesSecret: true, showsOnRead: true }),
 };

@@ -153,42 +153,42 @@ export const vignettePublicApi = {
   products: async (): Promise<TollProductEntry[]> => list(await apiClient.get(`${BASE}/products`, PUBLIC), "produse").map(productEntry),
   catalog: async (code?: string): Promise<VignetteCatalog> => parseVignetteCatalog(await apiClient.get(`${BASE}/${product(code)}/catalog`, PUBLIC)),
   createOrder: async (body: VignetteOrderRequest, code?: string): Promise<VignetteOrderCreated> =>
-    fields(record(await apiClient.post(`${BASE}/${product(code)}/order`, body, PUBLIC), "comandă"), ["token", "client_secret", "publishable_key"]),
+    fields(record(await apiClient.post(`${BASE}/${product(code)}/order`, body, { ...PUBLIC, queueOffline: false }), "comandă"), ["token", "client_secret", "publishable_key"]),
   confirmPayment: (token: string, paymentIntentId: string, code?: string) =>
-    apiClient.post(`${BASE}/${product(code)}/order/${pathSegment(token)}/confirm`, { payment_intent_id: paymentIntentId }, PUBLIC),
+    apiClient.post(`${BASE}/${product(code)}/order/${pathSegment(token)}/confirm`, { payment_intent_id: paymentIntentId }, { ...PUBLIC, queueOffline: false }),
   orderStatus: async (token: string, code?: string): Promise<VignetteOrder> =>
     order(await apiClient.get(`${BASE}/${product(code)}/order/${pathSegment(token)}`, PUBLIC)),
   createBundle: async (body: VignetteBundleRequest): Promise<VignetteBundleCreated> => {
-    const row = record(await apiClient.post(`${BASE}/bundle`, body, PUBLIC), "pachet");
+    const row = record(await apiClient.post(`${BASE}/bundle`, body, { ...PUBLIC, queueOffline: false }), "pachet");
     const id = typeof row.bundle_id === "number" ? String(row.bundle_id) : text(row, "bundle_id");
     return { bundle_id: id, client_secret: text(row, "client_secret"), publishable_key: text(row, "publishable_key") };
   },
   confirmBundle: (bundleId: string, paymentIntentId: string) =>
-    apiClient.post(`${BASE}/bundle/${pathSegment(bundleId)}/confirm`, { payment_intent_id: paymentIntentId }, PUBLIC),
+    apiClient.post(`${BASE}/bundle/${pathSegment(bundleId)}/confirm`, { payment_intent_id: paymentIntentId }, { ...PUBLIC, queueOffline: false }),
   vinLookup: async (plate: string, plateCountry: string, code = "ro"): Promise<string> => {
     const answer = await apiClient.get<{ vin?: unknown }>(`${BASE}/${product(code)}/vin${buildQueryString({ plate, plate_country: plateCountry })}`, PUBLIC);
     return typeof answer?.vin === "string" ? answer.vin : "";
   },
   repay: async (token: string, code?: string): Promise<VignetteRepay> =>
-    fields(record(await apiClient.post(`${BASE}/${product(code)}/order/${pathSegment(token)}/repay`, {}, PUBLIC), "plată"), ["token", "checkout_url"]),
+    fields(record(await apiClient.post(`${BASE}/${product(code)}/order/${pathSegment(token)}/repay`, {}, { ...PUBLIC, queueOffline: false }), "plată"), ["token", "checkout_url"]),
   support: (body: { message: string; contact: string; plate: string; topic: string }, code?: string) =>
-    apiClient.post(`${BASE}/${product(code)}/support`, body, PUBLIC),
+    apiClient.post(`${BASE}/${product(code)}/support`, body, { ...PUBLIC, queueOffline: false }),
   plateStatus: async (plate: string, code?: string, plateCountry?: string): Promise<PlateStatus> =>
     plateStatus(await apiClient.get(`${BASE}/${product(code)}/plate-status${buildQueryString({ plate, plate_country: plateCountry })}`, PUBLIC)),
 };
 
 export const vignetteAccountApi = {
   requestCode: async (contact: string): Promise<{ channel: string }> => {
-    const answer = await apiClient.post<{ channel?: unknown }>(`${BASE}/account/request-code`, { contact }, PUBLIC);
+    const answer = await apiClient.post<{ channel?: unknown }>(`${BASE}/account/request-code`, { contact }, { ...PUBLIC, queueOffline: false });
     return { channel: typeof answer?.channel === "string" ? answer.channel : "" };
   },
-  verifyCode: (contact: string, code: string) => apiClient.post(`${BASE}/account/verify-code`, { contact, code }, PUBLIC),
+  verifyCode: (contact: string, code: string) => apiClient.post(`${BASE}/account/verify-code`, { contact, code }, { ...PUBLIC, queueOffline: false }),
   me: async (): Promise<TollAccount> => {
     const row = record(await apiClient.get(`${BASE}/account/me`, PUBLIC), "cont");
     return { email: text(row, "email", ""), phone: text(row, "phone", "") };
   },
-  logout: () => apiClient.post(`${BASE}/account/logout`, {}, PUBLIC),
-  claim: (token: string) => apiClient.post(`${BASE}/account/claim`, { token }, PUBLIC),
+  logout: () => apiClient.post(`${BASE}/account/logout`, {}, { ...PUBLIC, queueOffline: false }),
+  claim: (token: string) => apiClient.post(`${BASE}/account/claim`, { token }, { ...PUBLIC, carriesSecret: true }),
   orders: async (): Promise<AccountVignetteOrder[]> => {
     const answer = await apiClient.get(`${BASE}/account/orders`, PUBLIC);
     return list(answer, "comenzi").map(accountOrder);

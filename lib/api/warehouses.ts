@@ -29,8 +29,8 @@ export interface WarehouseWrite {
 
 export const warehousesApi = {
   list: (q = "", kind = "") => apiClient.get<Warehouse[]>(`/gestiuni${buildQueryString({ q, kind })}`, { expect: "list" }),
-  create: (body: WarehouseWrite) => apiClient.post<Warehouse>("/gestiuni", body),
-  update: (id: number, body: WarehouseWrite) => apiClient.patch<Warehouse>(apiPath`/gestiuni/${id}`, body),
+  create: (body: WarehouseWrite) => apiClient.post<Warehouse>("/gestiuni", body, { queueOffline: true }),
+  update: (id: number, body: WarehouseWrite) => apiClient.patch<Warehouse>(apiPath`/gestiuni/${id}`, body, { queueOffline: true }),
   /** Deletes a warehouse without stock history, deactivates one with history. */
-  delete: (id: number) => apiClient.delete<{ message?: string }>(apiPath`/gestiuni/${id}`),
+  delete: (id: number) => apiClient.delete<{ message?: string }>(apiPath`/gestiuni/${id}`, { queueOffline: true }),
 };

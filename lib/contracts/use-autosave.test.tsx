@@ -1,5 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { notifyServiceAnswered } from "@/lib/api/service-answers";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { useAutosave } from "./use-autosave";
 
@@ -16,11 +17,13 @@ function setup(fail = false, queued = false, delivered?: Promise<void>) {
   const failures: unknown[] = [];
   let release: (() => void) | null = null;
   const hold = { on: false };
+  let down: { on: boolean } | null = null;
   const perform = vi.fn(async () => {
     const text = state.text;
     saves.push(text);
     if (hold.on) await new Promise<void>((r) => (release = r));
     if (fail) throw new Error("nope");
+    if (down?.on) throw new TypeError("Failed to fetch");
     return queued ? { snapshot: text, queued: true, delivered } : text;
   });
   const hook = renderHook(() => useAutosave(perform, (e) => failures.push(e)));
@@ -34,7 +37,10 @@ function setup(fail = false, queued = false, delivered?: Promise<void>) {
       await vi.advanceTimersByTimeAsync(ms);
     });
   };
-  return { hook, type, wait, saves, failures, hold, release: () => release?.(), status: () => hook.result.current.status.kind };
+  const failWhile = (switchOn: { on: boolean }) => {
+    down = switchOn;
+  };
+  return { hook, type, wait, saves, failures, hold, failWhile, release: () => release?.(), status: () => hook.result.current.status.kind };
 }
 
 describe("automatic saving", () => {
@@ -87,6 +93,34 @@ describe("automatic saving", () => {
     await t.wait(30_000);
     expect(t.status()).toBe("error");
     expect(t.failures).toHaveLength(1);
+  });
+
+  // Device storage off, service down: the change must not be lost or left unsent once it is back.
+  it.each<[string, (t: ReturnType<typeof setup>) => Promise<void>]>([
+    ["at the next tick", (t) => t.wait(30_000)],
+    ["as soon as another call is answered", async (t) => act(() => notifyServiceAnswered())],
+    ["as soon as the window is back online", async (t) => act(() => void window.dispatchEvent(new Event("online")))],
+  ])("a failed save keeps the change unsent and guarded, and is sent %s", async (_when, serviceBack) => {
+    const t = setup();
+    const down = { on: true };
+    t.failWhile(down);
+    t.type("scris offline");
+    await t.wait(30_000);
+    expect(t.status()).toBe("error");
+    expect(useUnsavedChanges.getState().dirty).toBe(true);
+    // Still down at the next tick: tried again, and the failure is not told a second time.
+    await t.wait(30_000);
+    expect(t.saves).toEqual(["scris offline", "scris offline"]);
+    expect(t.failures).toHaveLength(1);
+    down.on = false;
+    await serviceBack(t);
+    await t.wait(0);
+    expect(t.saves).toEqual(["scris offline", "scris offline", "scris offline"]);
+    expect(t.status()).toBe("saved");
+    expect(useUnsavedChanges.getState().dirty).toBe(false);
+    // Saved: nothing is sent again.
+    await t.wait(60_000);
+    expect(t.saves).toHaveLength(3);
   });
 
   it("a save the outbox kept waits, is never saved, guards nothing and is not sent again", async () => {

@@ -2,6 +2,7 @@
 
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
+import { createUnsentRetry, type UnsentRetry } from "@/lib/ui/unsent-retry";
 import type { SaveStatus } from "./edit-rules";
 
 export const AUTOSAVE_DELAY_MS = 30_000;
@@ -11,7 +12,8 @@ export const AUTOSAVE_DELAY_MS = 30_000;
  * restarts the timer; the timer, "Salvează" and the other actions save through `perform`,
  * which saves the current state and answers the snapshot text of what it saved (with
  * `queued` when the outbox kept the save: the page is then not "saved" but waiting, until
- * `delivered` says the service took it).
+ * `delivered` says the service took it). A failed save keeps the change unsent: the page stays
+ * guarded and the save is tried again at the next tick and as soon as the service answers.
  */
 export function useAutosave(
   perform: () => Promise<string | { snapshot: string; queued: boolean; delivered?: Promise<void> }>,
@@ -29,10 +31,14 @@ export function useAutosave(
   const failureRef = useRef(onFailure);
   failureRef.current = onFailure;
   const setDirtyFlag = useUnsavedChanges((s) => s.setDirty);
+  const retry = useRef<UnsentRetry | null>(null);
+  // Only the first failure of a run of them is told; the retries after it fail quietly.
+  const failing = useRef(false);
 
   const stop = useCallback(() => {
     if (timer.current) clearTimeout(timer.current);
     timer.current = null;
+    retry.current?.settle();
   }, []);
 
   const save = useCallback((): Promise<boolean> => {
@@ -56,10 +62,14 @@ export function useAutosave(
             setStatus((s) => (s.kind === "queued" ? { kind: "saved", at: new Date() } : s));
           });
         }
+        failing.current = false;
         return true;
       } catch (error) {
         setStatus({ kind: "error" });
-        failureRef.current(error);
+        if (!failing.current) failureRef.current(error);
+        failing.current = true;
+        retry.current ??= createUnsentRetry(() => void saveRef.current(), delay);
+        retry.current.failed(error);
         return false;
       } finally {
         inFlight.current = null;
@@ -67,7 +77,7 @@ export function useAutosave(
     })();
     inFlight.current = run;
     return run;
-  }, [stop]);
+  }, [stop, delay]);
 
   const saveRef = useRef(save);
   saveRef.current = save;
@@ -108,7 +118,8 @@ export function useAutosave(
     return true;
   }, []);
 
-  const unsaved = status.kind === "dirty" || status.kind === "saving";
+  // A change whose save failed is as unsent as one not saved yet.
+  const unsaved = status.kind === "dirty" || status.kind === "saving" || status.kind === "error";
   useEffect(() => {
     setDirtyFlag(unsaved);
   }, [unsaved, setDirtyFlag]);

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { OfferContentUpdate, OfferItem } from "@/lib/api/offers";
+import { notifyServiceAnswered } from "@/lib/api/service-answers";
 import { markOutboxDelivered } from "@/lib/offline/outbox";
 import { createOfferAutosave, positionsToSend, type OfferSnapshot, type SaveState } from "./offer-autosave";
 
@@ -86,6 +87,40 @@ describe("the offer editor's autosave", () => {
     expect(t.writes.updateContent).toHaveBeenCalledTimes(1);
     expect(t.writes.replaceItems).not.toHaveBeenCalled();
     expect(t.autosave.itemsPending(2)).toBe(true);
+  });
+
+  it("keeps a change whose save found no service unsent, tries it at the next tick and when the service answers, and tells the failure once", async () => {
+    const errors: unknown[] = [];
+    const states: SaveState[] = [];
+    let down = true;
+    const writes = {
+      updateContent: vi.fn(async () => {
+        if (down) throw new TypeError("Failed to fetch");
+      }),
+      replaceItems: vi.fn(async () => undefined),
+    };
+    const autosave = createOfferAutosave({
+      writes,
+      snapshot: () => ({ body, items: [item("Camera")], itemsVersion: 0 }),
+      onState: (state, error) => {
+        states.push(state);
+        if (error !== undefined) errors.push(error);
+      },
+    });
+    autosave.change();
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(states.at(-1)).toBe("error");
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(writes.updateContent).toHaveBeenCalledTimes(2);
+    expect(errors).toHaveLength(1);
+    down = false;
+    notifyServiceAnswered();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(writes.updateContent).toHaveBeenCalledTimes(3);
+    expect(states.at(-1)).toBe("saved");
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(writes.updateContent).toHaveBeenCalledTimes(3);
+    autosave.dispose();
   });
 
   it("keeps the positions pending when replacing them fails, and reports the error", async () => {

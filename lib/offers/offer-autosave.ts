@@ -1,5 +1,6 @@
 import type { OfferContentUpdate, OfferItem } from "@/lib/api/offers";
 import { runWrite } from "@/lib/offline/queued-write";
+import { createUnsentRetry } from "@/lib/ui/unsent-retry";
 import { numberOrZero } from "./offer-totals";
 
 /** "queued": the outbox holds the save; it is not "saved" until the service took it. */
@@ -48,6 +49,7 @@ export interface OfferAutosave {
 export interface AutosaveOptions {
   writes: OfferWrites;
   snapshot: () => OfferSnapshot;
+  /** `error` comes with the first failure of a run of them only. */
   onState: (state: SaveState, error?: unknown) => void;
   onSaved?: () => void;
   delayMs?: number;
@@ -57,7 +59,8 @@ export interface AutosaveOptions {
  * The editor's saving: one timer restarted by every change; the content first, then the
  * positions only when they changed since they were last stored and one has a name
  * (an empty list would wipe the stored ones). A change made during a save keeps the
- * editor dirty after that save answers.
+ * editor dirty after that save answers. A failed save keeps the change unsent: it is tried
+ * again at the next tick and as soon as the service answers.
  */
 export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayMs = AUTOSAVE_DELAY_MS }: AutosaveOptions): OfferAutosave {
   let timer: ReturnType<typeof setTimeout> | null = null;
@@ -67,10 +70,14 @@ export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayM
   let again = false;
   let disposed = false;
   let runs = 0;
+  // Only the first failure of a run of them is told; the retries after it fail quietly.
+  let failing = false;
+  const retry = createUnsentRetry(() => void run(), delayMs);
 
   const stopTimer = () => {
     if (timer !== null) clearTimeout(timer);
     timer = null;
+    retry.settle();
   };
 
   const run = async (): Promise<void> => {
@@ -110,9 +117,13 @@ export function createOfferAutosave({ writes, snapshot, onState, onSaved, delayM
     await running;
     running = null;
     if (disposed) return;
+    if (failed) {
+      retry.failed(failure);
+      if (changes === startedAt) onState("error", failing ? undefined : failure);
+      failing = true;
+    } else failing = false;
     if (changes !== startedAt) onState("dirty");
-    else if (failed) onState("error", failure);
-    else onState(queued ? "queued" : "saved");
+    else if (!failed) onState(queued ? "queued" : "saved");
     // Nothing changed at the service yet while the save waits in the outbox; once the outbox
     // delivered it, it is saved as a direct save is, unless the editor moved on meanwhile.
     if (!failed && !queued) onSaved?.();
