@@ -14,3 +14,15 @@ export function errorText(error: unknown, fallback: string): string {
   if (error instanceof UnsentWriteError) return error.message;
   return fallback;
 }
+
+/**
+ * Whether a call failed for want of the service (no network, the service down, an offline read
+ * with no copy), not because the service refused it: a hint about the service's settings would mislead.
+ */
+export function serviceUnreachable(error: unknown): boolean {
+  if (error instanceof ApiError) return error.status === 0;
+  if (error instanceof PortalApiError || error instanceof SaveFailedError) return false;
+  return error instanceof UnsentWriteError || error instanceof TypeError;
+}
+
+export const UNREACHABLE_TEXT = "Serviciul nu poate fi contactat acum. Verifică conexiunea și încearcă din nou.";
