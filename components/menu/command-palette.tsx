@@ -2,6 +2,7 @@
 
 import { useEffect, useRef, useState } from "react";
 import { onDemand, useOnDemand } from "@/components/ui/on-demand";
+import { takeEarlyPress } from "@/lib/ui/early-search";
 import { OPEN_SEARCH_EVENT } from "@/lib/ui/window-events";
 
 export const commandPalettePanel = onDemand(() => import("./command-palette-panel"));
@@ -36,6 +37,7 @@ export function CommandPalette({ onAskAssistant }: CommandPaletteProps) {
     };
     window.addEventListener("keydown", onKey);
     window.addEventListener(OPEN_SEARCH_EVENT, show);
+    if (takeEarlyPress()) show();
     return () => {
       window.removeEventListener("keydown", onKey);
       window.removeEventListener(OPEN_SEARCH_EVENT, show);
