@@ -71,7 +71,7 @@ export function fieldAs(kind: FieldShape, value: unknown): unknown {
 }
 
 /** The record with each declared field read by its kind and the defaults filled in; other fields as they came. */
-function normalisedRecord(answer: Record<string, unknown>, shape: RecordShape): Record<string, unknown> {
+function normalisedRecord(answer: Record<string, unknown>, shape: RecordShape, dropped: string[]): Record<string, unknown> {
   const out: Record<string, unknown> = {};
   // Own fields only: `{"__proto__": {...}}` holds none of a record's fields.
   for (const key of Object.keys(answer)) {
@@ -79,6 +79,7 @@ function normalisedRecord(answer: Record<string, unknown>, shape: RecordShape): 
     const kind = own(shape.object, key) ? shape.object[key] : shape.fields && own(shape.fields, key) ? shape.fields[key] : undefined;
     const value = kind ? fieldAs(kind, answer[key]) : answer[key];
     if (value !== undefined) out[key] = value;
+    else if (answer[key] !== undefined) dropped.push(key);
   }
   for (const [key, value] of Object.entries(shape.defaults ?? {})) {
     if (out[key] === undefined || out[key] === null) out[key] = value;
@@ -90,19 +91,22 @@ export interface ShapeOutcome {
   fault: string | null;
   /** The answer to hand on: for a record, its normalised copy. */
   value: unknown;
+  /** The declared fields of another kind, read as missing. */
+  dropped: string[];
 }
 
 /** Whether the answer keeps the promise (with the answer to use), or why not. */
 export function readShape(answer: unknown, shape: AnswerShape): ShapeOutcome {
-  if (shape === "list") return Array.isArray(answer) ? { fault: null, value: answer } : { fault: "not a list", value: answer };
-  if (shape !== "object" && shape.orNull && answer === null) return { fault: null, value: null };
-  if (!isJsonObject(answer)) return { fault: "not an object", value: answer };
-  if (shape === "object") return { fault: null, value: answer };
-  const value = normalisedRecord(answer, shape);
+  const dropped: string[] = [];
+  if (shape === "list") return { fault: Array.isArray(answer) ? null : "not a list", value: answer, dropped };
+  if (shape !== "object" && shape.orNull && answer === null) return { fault: null, value: null, dropped };
+  if (!isJsonObject(answer)) return { fault: "not an object", value: answer, dropped };
+  if (shape === "object") return { fault: null, value: answer, dropped };
+  const value = normalisedRecord(answer, shape, dropped);
   // A record answered with none of its fields (or only wrong-typed ones) is not that record.
   const holdsOne = Object.entries(shape.object).some(([field, kind]) => field !== "__proto__" && own(answer, field) && fieldAs(kind, answer[field]) !== undefined);
-  if (!holdsOne && !shape.optional) return { fault: "none of its fields", value: answer };
-  return { fault: null, value };
+  if (!holdsOne && !shape.optional) return { fault: "none of its fields", value: answer, dropped };
+  return { fault: null, value, dropped };
 }
 
 /** Why the answer does not keep the promise, or null when it does. */
@@ -112,7 +116,9 @@ export function shapeFault(answer: unknown, shape: AnswerShape): string | null {
 
 /** The answer (a record normalised) when it keeps the promise; else the failed read every screen already shows. */
 export function checkedAnswer<T>(answer: unknown, shape: AnswerShape, what: string): T {
-  const { fault, value } = readShape(answer, shape);
+  const { fault, value, dropped } = readShape(answer, shape);
+  // Read as missing, and said: the screen shows its default, whoever looks sees why.
+  if (dropped.length > 0 && !fault) console.error(`Unexpected answer from ${what}: ${dropped.join(", ")} of another kind, read as missing.`);
   if (fault) {
     // A service answering the wrong shape is a fault of its own: say where, for whoever looks.
     console.error(`Unexpected answer from ${what}: ${fault}.`);
