@@ -123,6 +123,13 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
         back: (page: Page) => page.getByRole("link", { name: "Înapoi la curse" }),
       },
       {
+        name: "/oferte/9999/edit",
+        screen: "/oferte/9999/edit",
+        open: async () => undefined,
+        text: "Oferta nu a fost găsită.",
+        back: (page: Page) => page.getByRole("main").getByRole("link", { name: "Oferte" }),
+      },
+      {
         name: "/transport/soferi/9999",
         screen: "/transport/soferi/9999",
         open: async () => undefined,
