@@ -296,11 +296,6 @@ export interface OpenOptions {
   env?: Record<string, string>;
   /** Another process holds the program's port: the window is not waited for to serve it. */
   portTaken?: boolean;
-  /**
-   * "none": a navigation answers at once and a script runs in whatever document is there, so a
-   * test can act on a page while it is still being drawn; "normal" (by default) waits for its load.
-   */
-  pageLoad?: "normal" | "none";
 }
 
 /**
@@ -331,7 +326,6 @@ export async function openDesktopWindow(display: string, options: OpenOptions = 
     const executor = new Executor(new HttpClient(`http://127.0.0.1:${port}`));
     driver = WebDriver.createSession(executor, {
       "webkitgtk:browserOptions": { binary: DESKTOP_PROGRAM, args: ["--automation"] },
-      ...(options.pageLoad ? { pageLoadStrategy: options.pageLoad } : {}),
     } as never);
     await driver.getSession();
     pid = await waitUntil(() => childRunning(driverProcess.child.pid!, DESKTOP_PROGRAM), "the program to start");
