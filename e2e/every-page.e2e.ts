@@ -1,7 +1,8 @@
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { launchChromium } from "./support/chromium";
-import { builtPages, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, type FailedReadsView, type VisitOptions } from "./support/page-checks";
+import { isJsonObject } from "@/lib/api/answer-shape";
+import { builtPages, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, ZERO_FIGURE, type FailedReadsView, type VisitOptions } from "./support/page-checks";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal } from "./support/session";
 
 const baseUrl = inject("baseUrl");
@@ -134,6 +135,8 @@ const SHAPES: { name: string; shape: unknown }[] = [
 
 // Reads whose service says "nothing" with `null`: the sales summary of a period with no invoices.
 const NULL_IS_NOTHING: readonly string[] = ["/rapoarte-firma/sinteza"];
+// Reads each of whose fields has a default when missing: `{}` is an answer, of zeros (the portal's counters).
+const EMPTY_IS_DEFAULTS: readonly string[] = ["/portal-client/dashboard"];
 
 /**
  * What is wrong with a page whose reads were answered `shape`. The layout may read its own again
@@ -142,13 +145,18 @@ const NULL_IS_NOTHING: readonly string[] = ["/rapoarte-firma/sinteza"];
 function shapeFaults(view: FailedReadsView, shape: unknown): string[] {
   const crash = view.crashed ? ['shows "Ceva nu a mers bine"'] : [];
   if (!Array.isArray(shape)) {
+    const empty = isJsonObject(shape) && Object.keys(shape).length === 0;
+    const read = (key: string) => key.replace(/^GET /, "").replace(/\?.*$/, "");
     const failed = new Map(
       [...view.failed].filter(([key]) => {
-        const path = key.replace(/^GET /, "").replace(/\?.*$/, "");
-        return !LAYOUT_READS.includes(path) && !(shape === null && NULL_IS_NOTHING.includes(path));
+        const path = read(key);
+        return !LAYOUT_READS.includes(path) && !(shape === null && NULL_IS_NOTHING.includes(path)) && !(empty && EMPTY_IS_DEFAULTS.includes(path));
       }),
     );
-    return [...crash, ...failedReadFaults({ ...view, failed })];
+    // Beside an answer of defaults its zeros are what the page should say.
+    const zeros = empty && [...view.failed.keys()].some((key) => EMPTY_IS_DEFAULTS.includes(read(key)));
+    const texts = zeros ? view.texts.filter((text) => !ZERO_FIGURE.test(text)) : view.texts;
+    return [...crash, ...failedReadFaults({ ...view, failed, texts })];
   }
   const faults = [...crash];
   if (view.notFound) faults.push("says the record is not there");

@@ -116,6 +116,27 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
         back: (page: Page) => page.getByRole("link", { name: "Înapoi la flotă" }),
       },
       {
+        name: "/transport/curse/9999",
+        screen: "/transport/curse/9999",
+        open: async () => undefined,
+        text: "Cursa nu a fost găsită.",
+        back: (page: Page) => page.getByRole("link", { name: "Înapoi la curse" }),
+      },
+      {
+        name: "/oferte/9999/edit",
+        screen: "/oferte/9999/edit",
+        open: async () => undefined,
+        text: "Oferta nu a fost găsită.",
+        back: (page: Page) => page.getByRole("main").getByRole("link", { name: "Oferte" }),
+      },
+      {
+        name: "/transport/soferi/9999",
+        screen: "/transport/soferi/9999",
+        open: async () => undefined,
+        text: "Șoferul nu a fost găsit.",
+        back: (page: Page) => page.getByRole("link", { name: "Înapoi la șoferi" }),
+      },
+      {
         name: "the stock count dialog",
         screen: "/inventariere",
         prepare: async (page: Page) => {

@@ -97,6 +97,26 @@ describe("signing with an image", () => {
     expect(toasts.success).toHaveBeenCalledWith("Contract semnat cu semnătura firmei — PDF regenerat.");
   });
 
+  it("offers no apply while the saved signatures are still loading", async () => {
+    const forms = serve(BROWSER_API, { method: "asset" });
+    let answer: () => void = () => undefined;
+    const answered = new Promise<void>((resolve) => (answer = resolve));
+    service.use(
+      http.get(`${BROWSER_API}/semnaturi`, async () => {
+        await answered;
+        return HttpResponse.json([signature("1", { is_default: true })]);
+      }),
+    );
+    renderPage(<ContractSigningDialog contract={contract} onClose={vi.fn()} onSigned={vi.fn()} />);
+    await screen.findByText("Se încarcă semnăturile salvate...");
+    const applies = () => screen.queryAllByRole("button", { name: /^Aplică semnătura/ }).filter((b) => !b.hasAttribute("disabled"));
+    expect(applies()).toEqual([]);
+    answer();
+    await waitFor(() => expect(screen.getByRole("button", { name: "Aplică semnătura selectată" })).toBeEnabled());
+    expect(screen.queryByText("Se încarcă semnăturile salvate...")).toBeNull();
+    expect(forms).toEqual([]);
+  });
+
   it("a second click on the chosen stamp drops it", async () => {
     const forms = serve(BROWSER_API, { method: "asset", assets: [signature("1"), signature("9", { kind: "stamp", is_default: true, label: "Rotundă" })] });
     renderPage(<ContractSigningDialog contract={contract} onClose={vi.fn()} onSigned={vi.fn()} />);

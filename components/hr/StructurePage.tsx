@@ -90,7 +90,7 @@ export function StructurePage() {
           <div className="flex gap-2">
             <input aria-label="Denumire post" placeholder="Denumire post" value={post.name} onChange={(e) => setPost({ ...post, name: e.target.value })} className={inputClass} />
             <input aria-label="Cod COR" placeholder="Cod COR" value={post.cor_code} onChange={(e) => setPost({ ...post, cor_code: e.target.value })} className={`${inputClass} w-28`} />
-            <button type="button" aria-label="Adaugă post" disabled={adding.isSaving("post")} onClick={() => void addPosition()} className={primaryButton}>
+            <button type="button" aria-label="Adaugă post" disabled={!post.name.trim() || adding.isSaving("post")} onClick={() => void addPosition()} className={primaryButton}>
               <Plus className="h-4 w-4" aria-hidden />
             </button>
           </div>

@@ -38,6 +38,24 @@ describe("the structure page", () => {
     await waitFor(() => expect(patches).toEqual([{ name: "Vânzări", manager_id: 3 }, { name: "Vânzări", manager_id: null }]));
     expect(screen.getByText("Niciun post.")).toBeInTheDocument();
   });
+
+  it.each([
+    ["Nume departament", "Adaugă departament"],
+    ["Denumire post", "Adaugă post"],
+  ])("keeps %s's add button off until a name is typed, blanks included", async (field, button) => {
+    service.use(
+      http.get(`${BROWSER_API}/hr/departamente`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/hr/posturi`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/hr/angajati`, () => HttpResponse.json([])),
+    );
+    renderPage(<StructurePage />);
+    const input = await screen.findByLabelText(field);
+    expect(screen.getByRole("button", { name: button })).toBeDisabled();
+    await userEvent.type(input, "   ");
+    expect(screen.getByRole("button", { name: button })).toBeDisabled();
+    await userEvent.type(input, "Șofer");
+    expect(screen.getByRole("button", { name: button })).toBeEnabled();
+  });
 });
 
 describe("the structure page with device storage on and the service down", () => {

@@ -1,10 +1,10 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useAuthStore } from "@/lib/auth/store";
 import { OPEN_SEARCH_EVENT } from "@/lib/ui/window-events";
-import { CommandPalette } from "./command-palette";
+import { CommandPalette, resetCommandPalette } from "./command-palette";
 
 const push = vi.fn();
 const search = vi.fn();
@@ -24,6 +24,8 @@ function renderPalette(onAskAssistant = vi.fn()) {
 
 describe("command palette", () => {
   beforeEach(() => {
+    resetCommandPalette();
+    delete window.__lomEarlySearch;
     push.mockReset();
     search.mockReset();
     search.mockResolvedValue([]);
@@ -34,6 +36,23 @@ describe("command palette", () => {
       selectedCompanyId: 3,
       isHydrated: true,
     });
+  });
+
+  it("opens on a press the page kept from before it listened, and takes it once", async () => {
+    window.__lomEarlySearch = { pending: true, live: false };
+    renderPalette();
+    expect(await screen.findByRole("combobox")).toBeInTheDocument();
+    expect(window.__lomEarlySearch).toEqual({ pending: false, live: true });
+  });
+
+  it("stays open when the layout around it is mounted afresh", async () => {
+    const user = userEvent.setup();
+    renderPalette();
+    await user.keyboard("{Control>}k{/Control}");
+    await screen.findByRole("combobox");
+    cleanup();
+    renderPalette();
+    expect(await screen.findByRole("combobox")).toBeInTheDocument();
   });
 
   it("Ctrl+K opens it with 40 rows and the keyboard runs the selected one", async () => {

@@ -30,6 +30,7 @@ export function TopBar({ onOpenAssistant, bell }: TopBarProps) {
         </div>
         <button
           type="button"
+          data-open-search
           onClick={() => window.dispatchEvent(new Event(OPEN_SEARCH_EVENT))}
           className="ml-auto flex h-9 min-w-0 flex-1 items-center gap-2 rounded-lg border border-slate-200 bg-slate-50 px-3 text-sm text-slate-500 hover:border-slate-300 md:max-w-md"
         >

@@ -38,7 +38,7 @@ import { queuedText } from "@/lib/offline/queued-write";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, isMissingRecord } from "@/components/ui/read-gate";
 import { startSave } from "@/components/ui/use-save-action";
 
 // The preview and the template dialog come with their first use.
@@ -250,7 +250,19 @@ export function OfferEditorPage() {
   const headerNumber = offer.data?.number ?? "";
   const total = useMemo(() => money2(offer.data?.total, offer.data?.currency), [offer.data?.total, offer.data?.currency]);
 
-  if (offer.isError) return <ReadFailure error={null} fallback="Eroare la încărcarea ofertei." onRetry={() => offer.refetch()} />;
+  if (offer.isError) {
+    // An offer that is not there gets no retry, and the way back to the list.
+    if (isMissingRecord(offer.error))
+      return (
+        <div className="space-y-3">
+          <Link href="/oferte" className="inline-flex items-center gap-1 text-xs font-medium text-slate-600 hover:underline">
+            <ArrowLeft className="h-3.5 w-3.5" aria-hidden /> Oferte
+          </Link>
+          <ReadFailure error={offer.error} />
+        </div>
+      );
+    return <ReadFailure error={null} fallback="Eroare la încărcarea ofertei." onRetry={() => offer.refetch()} />;
+  }
   if (!offer.data || !fields) return <p className="text-sm text-slate-500">Se încarcă oferta…</p>;
   const data = offer.data;
 

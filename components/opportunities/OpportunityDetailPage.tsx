@@ -8,7 +8,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ArrowLeft, Trash2, UserPlus, X } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
-import { errorText } from "@/lib/api/error-text";
+import { errorText, serviceUnreachable, UNREACHABLE_TEXT } from "@/lib/api/error-text";
 import { offersQueryKey } from "@/lib/api/offers";
 import { healthBandLabels, opportunitiesApi, type ActionPriority } from "@/lib/api/opportunities";
 import { teamApi, teamMembersQueryKey } from "@/lib/api/team";
@@ -51,7 +51,7 @@ export function OpportunityDetailPage() {
   const [assigning, setAssigning] = useState(false);
   const members = useQuery({ queryKey: teamMembersQueryKey, queryFn: () => teamApi.listMembers(), enabled: assigning, staleTime: 300_000 });
   const [editing, setEditing] = useState(false);
-  const [summary, setSummary] = useState<{ text?: string; error?: string } | null>(null);
+  const [summary, setSummary] = useState<{ text?: string; error?: string; unreachable?: boolean } | null>(null);
   const [summarizing, setSummarizing] = useState(false);
   const [comment, setComment] = useState("");
 
@@ -104,7 +104,7 @@ export function OpportunityDetailPage() {
     try {
       setSummary({ text: (await opportunitiesApi.aiSummary(o.id)).text });
     } catch (error) {
-      setSummary({ error: errorText(error, "Rezumatul AI nu e disponibil.") });
+      setSummary({ error: errorText(error, "Rezumatul AI nu e disponibil."), unreachable: serviceUnreachable(error) });
     } finally {
       setSummarizing(false);
     }
@@ -262,7 +262,8 @@ export function OpportunityDetailPage() {
           ) : summary?.error ? (
             <div role="alert" className="text-sm">
               <p className="font-medium text-red-700">{summary.error}</p>
-              <p className="text-slate-600">Activează asistentul AI din Setări → Asistent AI.</p>
+              {/* With no service the assistant's switch is not why: say what is. */}
+              <p className="text-slate-600">{summary.unreachable ? UNREACHABLE_TEXT : "Activează asistentul AI din Setări → Asistent AI."}</p>
             </div>
           ) : (
             <p className="text-sm text-slate-500">Analiză + pași scriși de AI peste scorul gratuit. Se taxează cât folosești.</p>

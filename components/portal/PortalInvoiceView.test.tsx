@@ -1,4 +1,4 @@
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -6,7 +6,8 @@ import { navigationMock, renderPage, resetPageMocks, sonnerMock, toasts } from "
 import { portalApiBase } from "@/lib/api/portal";
 import { startTestService } from "@/lib/api/testing";
 import { PortalInvoiceView, type PortalInvoice } from "./PortalInvoiceView";
-import { paymentReturn } from "./PortalInvoicesPage";
+import { NOT_FOUND_TEXT } from "@/components/ui/read-gate";
+import { PortalInvoicesPage, paymentReturn } from "./PortalInvoicesPage";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", () => sonnerMock());
@@ -79,5 +80,24 @@ describe("the card provider's return", () => {
     ["", null],
   ])("%s → %s", (search, expected) => {
     expect(paymentReturn(search)).toBe(expected);
+  });
+});
+
+describe("the portal invoice opened from the list", () => {
+  it.each([
+    ["not there", () => HttpResponse.json({ detail: "Factura nu a fost găsită." }, { status: 404 }), "Factura nu a fost găsită.", false],
+    ["not there, with no word of the service's", () => new HttpResponse(null, { status: 404 }), NOT_FOUND_TEXT, false],
+    ["failing", () => HttpResponse.json({}, { status: 500 }), "Nu am putut încărca factura.", true],
+  ])("%s says so in the view, with a retry only for a failure", async (_what, answer, text, retry) => {
+    const row = { id: 1, document_number: "FCT-0041", issue_date: "2026-12-01", due_date: null, total: "1210.00", paid_amount: "0", remaining: "1210.00", currency: "RON", status: "issued" };
+    service.use(
+      http.get(`${portalApiBase()}/portal-client/facturi`, () => HttpResponse.json([row])),
+      http.get(`${portalApiBase()}/portal-client/facturi/1`, answer),
+    );
+    renderPage(<PortalInvoicesPage />);
+    await userEvent.click(await screen.findByRole("button", { name: "Vezi" }));
+    const dialog = await screen.findByRole("dialog");
+    await waitFor(() => expect(within(dialog).getByRole("alert").textContent).toBe(text), { timeout: 5_000 });
+    expect(within(dialog).queryByRole("button", { name: "Încearcă din nou" }) !== null).toBe(retry);
   });
 });

@@ -3,8 +3,8 @@
 import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
 import { ListTable } from "@/components/ui/list-table";
-import { ReadFailure, gateReads } from "@/components/ui/read-gate";
-import { portalApi } from "@/lib/api/portal";
+import { ReadFailure, failedRead, gateReads } from "@/components/ui/read-gate";
+import { portalApi, type PortalDashboard } from "@/lib/api/portal";
 import { formatRoDate, formatRoDateTime } from "@/lib/invoices/display-dates";
 import { money2 } from "@/lib/offers/offer-totals";
 import { wholeRo } from "@/lib/opportunities/pipeline";
@@ -65,7 +65,7 @@ export function PortalDashboardPage() {
   const dashboard = useQuery({ queryKey: ["portal-dashboard"], queryFn: () => portalApi.dashboard(), staleTime: 60_000 });
   // The counts and sums only once the service gave them: a failed read is never shown as zeros.
   const blocked = gateReads([dashboard]);
-  const d = dashboard.data ?? {};
+  const d: Partial<PortalDashboard> = dashboard.data ?? {};
   const links: [string, string, string][] = [
     ["/portal/facturi", "Facturile mele", `${count(d.invoices_count)} total, ${count(d.invoices_unpaid_count)} neplătite`],
     ["/portal/contracte", "Contracte", `${count(d.contracts_active_count)} active`],
@@ -79,11 +79,13 @@ export function PortalDashboardPage() {
         <h1 className="text-2xl font-semibold text-slate-900">Bine ai venit, {me.data?.name ?? "client"}</h1>
         <p className="text-sm text-slate-600">Privire de ansamblu pentru relația cu {me.data?.company?.name ?? ""}</p>
       </div>
+      {/* The counters may all be zeros by right; a failed profile is said, not shown as "client". */}
+      {failedRead(me) ? <ReadFailure error={me.error} onRetry={() => me.refetch()} /> : null}
       {blocked ?? (
         <>
           <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
-            <Card title="Facturi neplătite" value={String(count(d.invoices_unpaid_count))} note={`${money2(d.invoices_unpaid_total as string | undefined)} RON`} />
-            <Card title="Total plătit" value={`${wholeRo(d.payments_total as string | undefined)} RON`} note="confirmat în sistem" />
+            <Card title="Facturi neplătite" value={String(count(d.invoices_unpaid_count))} note={`${money2(d.invoices_unpaid_total)} RON`} />
+            <Card title="Total plătit" value={`${wholeRo(d.payments_total)} RON`} note="confirmat în sistem" />
             <Card title="Contracte active" value={String(count(d.contracts_active_count))} note="în vigoare" />
             <Card title="Oferte deschise" value={String(count(d.offers_open_count))} note="în așteptare răspuns" />
           </div>

@@ -95,7 +95,7 @@ export function DriverDetailPage() {
           </div>
         </>
       ) : (
-        gateReads([detail], { loading: null, notFound: null })
+        gateReads([detail], { loading: null })
       )}
     </div>
   );

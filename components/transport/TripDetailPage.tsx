@@ -196,7 +196,7 @@ export function TripDetailPage() {
           </div>
         </>
       ) : (
-        gateReads([detail], { loading: null, notFound: null })
+        gateReads([detail], { loading: null })
       )}
     </div>
   );

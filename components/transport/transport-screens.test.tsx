@@ -283,7 +283,7 @@ describe("record pages", () => {
   it.each([
     ["/transport/curse/a%2F..%2Fx/", <TripDetailPage key="trip" />, "/transport/curse/a%2F..%2Fx/detaliu", "Înapoi la curse"],
     ["/transport/soferi/a%2F..%2Fx/", <DriverDetailPage key="driver" />, "/transport/soferi/a%2F..%2Fx/detaliu", "Înapoi la șoferi"],
-  ])("%s asks the service for that one record and, when it is missing, shows only the way back", async (address, page, asked, back) => {
+  ])("%s asks the service for that one record and, when it is missing, says so beside the way back, with no retry", async (address, page, asked, back) => {
     const paths: string[] = [];
     service.use(
       http.get(`${BROWSER_API}/transport/*`, ({ request }) => {
@@ -297,7 +297,8 @@ describe("record pages", () => {
       await waitFor(() => expect(paths).toEqual([`/api${asked}`]));
       await waitFor(() => expect(screen.queryByRole("status")).toBeNull());
       expect(screen.getByRole("link", { name: back })).toBeTruthy();
-      expect(screen.queryByText("Nu există.")).toBeNull();
+      expect((await screen.findByRole("alert")).textContent).toBe("Nu există.");
+      expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
       expect(screen.queryByRole("heading")).toBeNull();
     } finally {
       window.history.pushState({}, "", "/");
@@ -319,7 +320,8 @@ describe("a failed read", () => {
       expect(screen.getByRole("link", { name: back })).toBeTruthy();
       fail = false;
       fireEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
-      await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
+      // Asked again, the record is not there: said so, with no further retry.
+      await waitFor(() => expect(screen.getByRole("alert").textContent).toBe("Nu există."));
       expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
     } finally {
       window.history.pushState({}, "", "/");

@@ -1,14 +1,14 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { http, HttpResponse } from "msw";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { ApiError } from "@/lib/api/api-error";
+import { ApiError, PortalApiError } from "@/lib/api/api-error";
 import { NATIVE_REFRESH_KEY } from "@/lib/api/native-refresh-token";
 import { alice, DESKTOP_API, enterDesktop, firmaA, resetWorld, startTestService } from "@/lib/api/testing";
 import { isSessionFromSnapshot, resetRestoreState, restoreSession } from "@/lib/auth/restore-session";
 import { installSessionAuthHooks } from "@/lib/auth/session-hooks";
 import { saveSessionSnapshot } from "@/lib/auth/snapshot";
 import { useAuthStore } from "@/lib/auth/store";
-import { ReadFailure, gateReads } from "./read-gate";
+import { NOT_FOUND_TEXT, ReadFailure, gateReads } from "./read-gate";
 
 const failed = (error: unknown) => ({ data: undefined, isError: true, error, refetch: vi.fn(async () => undefined) });
 
@@ -25,12 +25,18 @@ describe("a record's read gate", () => {
   });
 
   it.each([
-    ["no detail", new ApiError(404, "not_found", null), "Eroare la încărcare."],
+    ["no detail", new ApiError(404, "not_found", null), NOT_FOUND_TEXT],
     ["the service's text", new ApiError(404, "not_found", "Inventarierea nu a fost găsită."), "Inventarierea nu a fost găsită."],
+    ["the portal's bare status", new PortalApiError(404, "HTTP 404", false), NOT_FOUND_TEXT],
   ])("without a notFound tells a 404 with %s, but never offers a retry that could not find it", (_what, error, text) => {
     render(<>{gateReads([failed(error)])}</>);
     expect(screen.getByRole("alert").textContent).toBe(text);
     expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+  });
+
+  it("a page that keeps only its way back for a missing record still says it is not there", () => {
+    render(<>{gateReads([failed(new ApiError(404, "not_found", null))], { loading: null, notFound: null })}</>);
+    expect(screen.getByRole("alert").textContent).toBe(NOT_FOUND_TEXT);
   });
 
   it("a failure given a retry drops it for a 404 only", () => {

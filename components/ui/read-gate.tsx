@@ -1,7 +1,7 @@
 "use client";
 
 import { useState, type ReactNode } from "react";
-import { ApiError } from "@/lib/api/api-error";
+import { ApiError, PortalApiError } from "@/lib/api/api-error";
 import { errorText } from "@/lib/api/error-text";
 import { resumeSession } from "@/lib/auth/restore-session";
 import { readState, type ReadOutcome } from "@/lib/query/read-state";
@@ -12,11 +12,13 @@ export interface GatedRead extends ReadOutcome {
 }
 
 export const READ_FALLBACK = "Eroare la încărcare.";
+/** A record that is not there (404) without the service's own words for it. */
+export const NOT_FOUND_TEXT = "Înregistrarea nu a fost găsită. Poate a fost ștearsă.";
 
 /**
  * A read's failure: the service's message, else the screen's own; with a retry when one is given,
- * except for a record that is not there (404): asking again can never find it.
- * A `lead` goes before either ("Eroare la încărcarea facturilor: " + the message).
+ * except for a record that is not there (404): asking again can never find it, so it says the
+ * record was not found instead. A `lead` goes before either ("Eroare la încărcarea facturilor: " + the message).
  */
 export function ReadFailure({
   error,
@@ -32,8 +34,9 @@ export function ReadFailure({
   className?: string;
 }) {
   const [retrying, setRetrying] = useState(false);
-  const text = lead + errorText(error, fallback);
-  if (!onRetry || isMissingRecord(error)) {
+  const missing = isMissingRecord(error);
+  const text = missing ? errorText(error, NOT_FOUND_TEXT) : lead + errorText(error, fallback);
+  if (!onRetry || missing) {
     return (
       <p role="alert" className={`text-sm text-red-700 ${className}`}>
         {text}
@@ -88,16 +91,17 @@ export function ReadLoading({ text = "Se încarcă…" }: { text?: string }) {
   return <p className="py-6 text-center text-sm text-slate-500">{text}</p>;
 }
 
-/** Whether a read's failure says the record is not there (404): no retry would find it. */
+/** Whether a read's failure says the record is not there (404), the portal's reads too: no retry would find it. */
 export function isMissingRecord(error: unknown): boolean {
-  return error instanceof ApiError && error.status === 404;
+  return (error instanceof ApiError || error instanceof PortalApiError) && error.status === 404;
 }
 
 /**
  * For a screen that returns early: the loading line, or the failure with a retry that reloads what
  * failed, while its reads have not all answered; null once they have. A `loading` of null keeps the
  * screen's own loading look (its "…" tiles, a disabled switch) and replaces only a failure. A record's
- * page gives its `notFound`: drawn for a 404 only, while any other failure stays a failure.
+ * page may give its own `notFound`: drawn for a 404 only, while any other failure stays a failure;
+ * without one a 404 says the record was not found, beside the page's way back, with no retry.
  */
 export function gateReads(
   reads: readonly GatedRead[],
@@ -106,7 +110,7 @@ export function gateReads(
   const state = readState(reads);
   if (state.kind === "ready") return null;
   if (state.kind === "loading") return loading === undefined ? <ReadLoading /> : loading;
-  if (notFound !== undefined && isMissingRecord(state.error)) return notFound;
+  if (notFound !== undefined && notFound !== null && isMissingRecord(state.error)) return notFound;
   const retry = () => Promise.all(reads.filter((read) => read.data === undefined).map((read) => read.refetch()));
   return <ReadFailure error={state.error} fallback={fallback} onRetry={retry} />;
 }

@@ -156,6 +156,27 @@ export function layoutFaults(page: Page): Promise<string[]> {
 }
 
 /**
+ * Waits until the query cache has no read on its way for three frames in a row: a read that starts
+ * on another's answer has started by then. A quiet network took longer than a visit's time on a
+ * loaded machine, and counted what is not the page's (map tiles, pieces fetched ahead of use).
+ */
+export async function readsAnswered(page: Page): Promise<void> {
+  await page.locator("[data-reads]").first().waitFor({ state: "attached" });
+  await page.evaluate(
+    () =>
+      new Promise<void>((done) => {
+        let calm = 0;
+        const frame = () => {
+          calm = document.querySelector('[data-reads="settled"]') ? calm + 1 : 0;
+          if (calm >= 3) done();
+          else requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+      }),
+  );
+}
+
+/**
  * Opens the page and gathers what the checks above find on it: its failed calls and console
  * errors while it loads, how far it scrolls sideways, and what its layout hides.
  */
@@ -163,7 +184,7 @@ export async function visitFaults(page: Page, url: string): Promise<{ faults: st
   const faults = watchFaults(page);
   await page.goto(url);
   await waitForSignedInPage(page);
-  await page.waitForLoadState("networkidle");
+  await readsAnswered(page);
   const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
   page.removeAllListeners("requestfailed");
   page.removeAllListeners("response");
@@ -187,7 +208,7 @@ const SESSION_READS = ["/auth/me"];
 // What a screen says when its read answered nothing: false beside a failed read.
 const EMPTY_TEXT = /^(Niciun|Nicio|Nu există|Nu sunt|Nu ai încă|Încă nu|Fără înregistrări)/;
 // A count or an amount of nothing: "0", "0,00 RON", "(0)", "Șoferi (0)".
-const ZERO_FIGURE = /(^|\()0(?:[.,]0+)?(?:\s?(?:RON|EUR|lei|%|km|buc\.?|ore|zile))?\)?$/;
+export const ZERO_FIGURE = /(^|\()0(?:[.,]0+)?(?:\s?(?:RON|EUR|lei|%|km|buc\.?|ore|zile))?\)?$/;
 const SAVE_BUTTON = /^(Salvează|Înregistrează)/;
 // A status line of the transport itself, shown where the service's own message belongs.
 const BARE_STATUS = /Internal Server Error|HTTP \d{3}/;

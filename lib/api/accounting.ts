@@ -168,30 +168,30 @@ export interface AccountingPeriod {
 
 export const accountingApi = {
   listAccounts: (filters: AccountFilters = {}) =>
-    apiClient.get<ListResponse<LedgerAccount>>(`/contabilitate/accounts${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<LedgerAccount>>(`/contabilitate/accounts${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   createAccount: (body: Partial<LedgerAccount>) => apiClient.post<LedgerAccount>("/contabilitate/accounts", body, { queueOffline: true }),
   seedDefaultPlan: () => apiClient.post<{ inserted: number }>("/contabilitate/accounts/seed-default-plan", undefined, { queueOffline: false }),
   listJournal: (filters: JournalFilters = {}) =>
-    apiClient.get<ListResponse<JournalEntry>>(`/contabilitate/journal${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<JournalEntry>>(`/contabilitate/journal${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   createJournalEntry: (body: JournalEntryWrite) => apiClient.post<JournalEntry>("/contabilitate/journal", body, { queueOffline: true }),
   trialBalance: (from?: string, to?: string) =>
-    apiClient.get<TrialBalance>(`/contabilitate/trial-balance${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows", "total_debit", "total_credit"] } }),
+    apiClient.get<TrialBalance>(`/contabilitate/trial-balance${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: { rows: "list", total_debit: "number", total_credit: "number" } } }),
 
   d300Breakdown: (year: number, month: number) =>
-    apiClient.get<D300Breakdown>(`/contabilitate/d300/detaliat${buildQueryString({ year, month })}`, { expect: { object: ["collected_by_rate", "total_collected", "total_deductible", "tva_de_plata"] } }),
+    apiClient.get<D300Breakdown>(`/contabilitate/d300/detaliat${buildQueryString({ year, month })}`, { expect: { object: { collected_by_rate: "list", total_collected: "number", total_deductible: "number", tva_de_plata: "number" } } }),
   vatJournal: (year: number, month: number, kind: VatJournalKind) =>
-    apiClient.get<VatJournal>(`/contabilitate/jurnal-tva${buildQueryString({ year, month, kind })}`, { expect: { object: ["rows", "total_base", "total_vat", "total"] } }),
-  fxRevaluation: (asOf: string) => apiClient.get<FxRevaluation>(`/contabilitate/diferente-curs${buildQueryString({ as_of: asOf })}`, { expect: { object: ["total_gain_765", "total_loss_665", "net_ron", "lines"] } }),
-  aging: (asOf: string, kind: AgingKind) => apiClient.get<AgingReport>(`/contabilitate/scadentar${buildQueryString({ as_of: asOf, kind })}`, { expect: { object: ["grand_total", "rows", "totals"] } }),
+    apiClient.get<VatJournal>(`/contabilitate/jurnal-tva${buildQueryString({ year, month, kind })}`, { expect: { object: { rows: "list", total_base: "number", total_vat: "number", total: "number" } } }),
+  fxRevaluation: (asOf: string) => apiClient.get<FxRevaluation>(`/contabilitate/diferente-curs${buildQueryString({ as_of: asOf })}`, { expect: { object: { total_gain_765: "number", total_loss_665: "number", net_ron: "text", lines: "list" } } }),
+  aging: (asOf: string, kind: AgingKind) => apiClient.get<AgingReport>(`/contabilitate/scadentar${buildQueryString({ as_of: asOf, kind })}`, { expect: { object: { grand_total: "number", rows: "list", totals: "object" } } }),
   partnerStatement: (partnerId: string | number, from: string, to: string, kind: PartnerKind) =>
     apiClient.get<PartnerStatement>(
-      `/contabilitate/fisa-partener${buildQueryString({ partner_id: partnerId, date_from: from, date_to: to, kind })}`, { expect: { object: ["partner", "rows", "total_debit", "total_credit"] } },
+      `/contabilitate/fisa-partener${buildQueryString({ partner_id: partnerId, date_from: from, date_to: to, kind })}`, { expect: { object: { partner: "text", rows: "list", total_debit: "number", total_credit: "number" } } },
     ),
-  cashForecast: (weeks: number) => apiClient.get<CashForecast>(`/contabilitate/previziune-trezorerie${buildQueryString({ weeks })}`, { expect: { object: ["opening_balance", "closing_projected", "min_projected", "rows"] } }),
+  cashForecast: (weeks: number) => apiClient.get<CashForecast>(`/contabilitate/previziune-trezorerie${buildQueryString({ weeks })}`, { expect: { object: { opening_balance: "number", closing_projected: "text", min_projected: "text", rows: "list" } } }),
   cashBook: (accountId: string | number, from: string, to: string) =>
-    apiClient.get<CashBook>(`/contabilitate/registru-casa${buildQueryString({ account_id: accountId, date_from: from, date_to: to })}`, { expect: { object: ["opening_balance", "total_in", "total_out", "closing_balance"] } }),
+    apiClient.get<CashBook>(`/contabilitate/registru-casa${buildQueryString({ account_id: accountId, date_from: from, date_to: to })}`, { expect: { object: { opening_balance: "number", total_in: "number", total_out: "number", closing_balance: "number" } } }),
   financialStatements: (asOf: string) =>
-    apiClient.get<FinancialStatements>(`/contabilitate/situatii-financiare${buildQueryString({ as_of: asOf })}`, { expect: { object: ["bilant", "profit_pierdere"] } }),
+    apiClient.get<FinancialStatements>(`/contabilitate/situatii-financiare${buildQueryString({ as_of: asOf })}`, { expect: { object: { bilant: "object", profit_pierdere: "object" } } }),
 
   periods: () => apiClient.get<AccountingPeriod[]>("/contabilitate/periods", { expect: "list" }),
   closePeriodVat: (id: string | number) => apiClient.post<{ message: string }>(apiPath`/contabilitate/periods/${id}/close-vat`, undefined, { queueOffline: false }),

@@ -52,9 +52,15 @@ export interface AlertListFilters {
 
 export const adminAlertsApi = {
   list: ({ limit = 50, offset = 0, ...rest }: AlertListFilters = {}) =>
-    apiClient.get<{ items: PlatformAlert[] }>(`/admin/alerts${buildQueryString({ ...rest, limit, offset })}`, { expect: { object: ["items"] } }),
+    apiClient.get<{ items: PlatformAlert[] }>(`/admin/alerts${buildQueryString({ ...rest, limit, offset })}`, { expect: { object: { items: "list" } } }),
   resolve: (id: number, notes = "") => apiClient.post<unknown>(`/admin/alerts/${pathSegment(String(id))}/resolve`, { notes }, { queueOffline: true }),
-  getConfig: () => apiClient.get<AlertsConfig>("/admin/alerts/config", { expect: { object: ["enabled", "recipients", "effective_recipients", "sms_balance_threshold"] } }),
+  getConfig: () => apiClient.get<AlertsConfig>("/admin/alerts/config", {
+      expect: {
+        object: { enabled: "flag", recipients: "text", effective_recipients: "list", sms_balance_threshold: "number" },
+        fields: { cooldown_minutes: "number", min_severity: "text" },
+        defaults: { effective_recipients: [], sms_balance_threshold: 10, cooldown_minutes: 30, min_severity: "warning" },
+      },
+    }),
   saveConfig: (config: AlertsConfigInput) => apiClient.post<unknown>("/admin/alerts/config", config, { queueOffline: true, showsOnRead: true }),
   sendTest: () => apiClient.post<{ recipients: string[] }>("/admin/alerts/test", {}, { queueOffline: false }),
 };

@@ -40,7 +40,7 @@ export interface PaymentRequestAnswer {
 const company = (id: number) => `/admin/billing/${pathSegment(String(id))}`;
 
 export const adminBillingApi = {
-  overview: () => apiClient.get<BillingOverview>("/admin/billing/overview", { expect: { object: ["summary", "tenants"] } }),
+  overview: () => apiClient.get<BillingOverview>("/admin/billing/overview", { expect: { object: { summary: "object", tenants: "list" } } }),
   requestPayment: (companyId: number) => apiClient.post<PaymentRequestAnswer>(`${company(companyId)}/request-payment`, {}, { queueOffline: false }),
   setSuspended: (companyId: number, suspended: boolean) =>
     apiClient.post<{ suspended: boolean }>(`${company(companyId)}/suspend`, { suspended }, { queueOffline: false }),

@@ -69,8 +69,8 @@ export interface ServerStats {
 }
 
 export const statsApi = {
-  live: () => apiClient.get<LiveStats>("/admin/stats/live", { expect: { object: ["sessions", "logged_users", "anon_visitors", "list"] } }),
-  history: (days = 90) => apiClient.get<HistoryStats>(`/admin/stats/history?days=${days}`, { expect: { object: ["days", "totals"] } }),
-  vignettes: (days = 30) => apiClient.get<VignetteStats>(`/admin/stats/vignettes?days=${days}`, { expect: { object: ["currency", "totals", "by_day", "recent"] } }),
-  server: () => apiClient.get<ServerStats>("/admin/stats/server", { expect: { object: ["cpu_percent", "cpu_count", "load_avg", "mem"] } }),
+  live: () => apiClient.get<LiveStats>("/admin/stats/live", { expect: { object: { sessions: "number", logged_users: "number", anon_visitors: "number", list: "list" } } }),
+  history: (days = 90) => apiClient.get<HistoryStats>(`/admin/stats/history?days=${days}`, { expect: { object: { days: "list", totals: "object" } } }),
+  vignettes: (days = 30) => apiClient.get<VignetteStats>(`/admin/stats/vignettes?days=${days}`, { expect: { object: { currency: "text", totals: "object", by_day: "list", recent: "list" } } }),
+  server: () => apiClient.get<ServerStats>("/admin/stats/server", { expect: { object: { cpu_percent: "number", cpu_count: "number", load_avg: "list", mem: "object" } } }),
 };

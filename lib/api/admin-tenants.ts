@@ -69,8 +69,8 @@ const tenant = (id: number) => `/admin/tenants/${pathSegment(String(id))}`;
 
 export const adminTenantsApi = {
   list: (filters: TenantListFilters) =>
-    apiClient.get<ListResponse<Tenant>>(`/admin/tenants${buildQueryString({ ...filters, active_only: filters.active_only || undefined })}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<{ tenant: Tenant; users: TenantUser[] }>(tenant(id), { expect: { object: ["tenant", "users"] } }),
+    apiClient.get<ListResponse<Tenant>>(`/admin/tenants${buildQueryString({ ...filters, active_only: filters.active_only || undefined })}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<{ tenant: Tenant; users: TenantUser[] }>(tenant(id), { expect: { object: { tenant: "object", users: "list" } } }),
   create: (fields: TenantFields) => apiClient.post<unknown>("/admin/tenants", fields, { queueOffline: true }),
   update: (id: number, fields: TenantFields & { stripe_fee_percent: number }) => apiClient.patch<unknown>(tenant(id), fields, { queueOffline: true }),
   activate: (id: number) => apiClient.post<unknown>(`${tenant(id)}/activate`, {}, { queueOffline: true }),

@@ -139,7 +139,7 @@ export type CardPatch = Partial<Pick<AgendaCard, "title" | "content" | "priority
 export const agendaApi = {
   listBoards: (includeArchived = false) =>
     apiClient.get<AgendaBoard[]>(`/agenda/boards${includeArchived ? "?include_archived=true" : ""}`, { expect: "list" }),
-  getBoard: (id: string | number) => apiClient.get<AgendaBoard>(apiPath`/agenda/boards/${id}`, { expect: { object: ["id", "name", "color", "visibility"] } }),
+  getBoard: (id: string | number) => apiClient.get<AgendaBoard>(apiPath`/agenda/boards/${id}`, { expect: { object: { id: "number", name: "text", color: "text", visibility: "text" } } }),
   createBoard: (body: { name: string; visibility: AgendaVisibility; color: string }) => apiClient.post<AgendaBoard>("/agenda/boards", body, { queueOffline: true }),
   updateBoard: (id: string | number, body: Partial<{ name: string; visibility: AgendaVisibility }>) =>
     apiClient.patch<AgendaBoard>(apiPath`/agenda/boards/${id}`, body, { queueOffline: true }),
@@ -161,7 +161,7 @@ export const agendaApi = {
   myCards: (scope = "open") => apiClient.get<AgendaMyCard[]>(`/agenda/my-cards${buildQueryString({ scope })}`, { expect: "list" }),
   cardsForEntity: (type: AgendaEntityType, id: string | number) =>
     apiClient.get<AgendaCard[]>(`/agenda/cards?entity_type=${encodeURIComponent(type)}&entity_id=${encodeURIComponent(String(id))}`, { expect: "list" }),
-  getCard: (id: string | number) => apiClient.get<AgendaCard>(apiPath`/agenda/cards/${id}`, { expect: { object: ["id", "board_id", "list_id", "position"] } }),
+  getCard: (id: string | number) => apiClient.get<AgendaCard>(apiPath`/agenda/cards/${id}`, { expect: { object: { id: "number", board_id: "number", list_id: "number", position: "number" } } }),
   createCard: (body: NewCard) => apiClient.post<AgendaCard>("/agenda/cards", body, { queueOffline: true }),
   updateCard: (id: string | number, body: CardPatch) => apiClient.patch<AgendaCard>(apiPath`/agenda/cards/${id}`, body, { queueOffline: true }),
   deleteCard: (id: string | number) => apiClient.delete<unknown>(apiPath`/agenda/cards/${id}`, { queueOffline: true }),
@@ -186,7 +186,7 @@ export const agendaApi = {
   removeLink: (id: string | number, linkId: string | number) => apiClient.delete<unknown>(apiPath`/agenda/cards/${id}/links/${linkId}`, { queueOffline: true }),
   searchEntities: async (type: AgendaEntityType, text: string): Promise<EntitySearchResult[]> => {
     const entry = agendaEntityTable[type];
-    const answer = await apiClient.get<{ items?: Row[] }>(`${entry.endpoint}?q=${encodeURIComponent(text)}&limit=10`, { expect: { object: ["items"] } });
+    const answer = await apiClient.get<{ items?: Row[] }>(`${entry.endpoint}?q=${encodeURIComponent(text)}&limit=10`, { expect: { object: { items: "list" } } });
     return (answer?.items ?? []).map((row) => ({
       entity_type: type,
       entity_id: present(row.id),

@@ -358,7 +358,7 @@ export interface ParcelImportItem {
 /** The plain CRUD calls of one resource under /agricultura. */
 function crud<T>(base: string) {
   return {
-    list: (filters: Filters = {}) => apiClient.get<ListResponse<T>>(`${base}${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    list: (filters: Filters = {}) => apiClient.get<ListResponse<T>>(`${base}${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
     create: (body: object) => apiClient.post<T>(base, body, { queueOffline: true }),
     update: (id: Id, body: object) => apiClient.patch<T>(`${base}${apiPath`/${id}`}`, body, { queueOffline: true }),
     remove: (id: Id) => apiClient.delete<unknown>(`${base}${apiPath`/${id}`}`, { queueOffline: true }),
@@ -371,12 +371,12 @@ export const cropsApi = crud<Crop>("/agricultura/culturi");
 
 export const cropCampaignsApi = {
   ...crud<CropCycle>("/agricultura/campanii"),
-  detail: (id: Id) => apiClient.get<CropCycleDetail>(apiPath`/agricultura/campanii/${id}/detaliu`, { expect: { object: ["cycle", "labor_fuel_cost", "inputs_cost", "total_cost"] } }),
+  detail: (id: Id) => apiClient.get<CropCycleDetail>(apiPath`/agricultura/campanii/${id}/detaliu`, { expect: { object: { cycle: "object", labor_fuel_cost: "number", inputs_cost: "number", total_cost: "number" } } }),
 };
 
 export const fieldWorksApi = {
   ...crud<FieldOperation>("/agricultura/lucrari"),
-  detail: (id: Id) => apiClient.get<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}`, { expect: { object: ["inputs_cost", "inputs", "id", "parcel_id"] } }),
+  detail: (id: Id) => apiClient.get<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}`, { expect: { object: { inputs_cost: "number", inputs: "list", id: "number", parcel_id: "number" } } }),
   addInput: (id: Id, inputId: Id, quantity: number) =>
     apiClient.post<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri`, { agri_input_id: inputId, quantity }, { queueOffline: true }),
   removeInput: (id: Id, lineId: Id) => apiClient.delete<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri/${lineId}`, { queueOffline: true }),
@@ -388,7 +388,7 @@ export const agriInputsApi = {
   receive: (id: Id, receipt: InputReceipt) => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/receptie`, receipt, { queueOffline: true }),
   writeoff: (id: Id, quantity: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/casare`, { quantity, note }, { queueOffline: true }),
   journal: (id: Id, filters: { limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<InputMovement>>(`${apiPath`/agricultura/inputuri/${id}/jurnal`}${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<InputMovement>>(`${apiPath`/agricultura/inputuri/${id}/jurnal`}${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
 };
 
 export const agriMachineryApi = crud<AgriMachine>("/agricultura/utilaje");
@@ -403,7 +403,7 @@ export const sensorsApi = {
 const year = (season: number | null | undefined) => buildQueryString({ season_year: season });
 
 export const agriReportsApi = {
-  dashboard: () => apiClient.get<AgriDashboardSummary>("/agricultura/rapoarte/dashboard", { expect: { object: ["parcels_count", "total_area_ha", "active_cycles", "operations_planned"] } }),
+  dashboard: () => apiClient.get<AgriDashboardSummary>("/agricultura/rapoarte/dashboard", { expect: { object: { parcels_count: "number", total_area_ha: "number", active_cycles: "number", operations_planned: "number" } } }),
   cycleCosts: (season?: number | null) => apiClient.get<CycleCostRow[]>(`/agricultura/rapoarte/costuri-campanii${year(season)}`, { expect: "list" }),
   inputsByParcel: (season?: number | null) => apiClient.get<InputsByParcelRow[]>(`/agricultura/rapoarte/inputuri-pe-parcela${year(season)}`, { expect: "list" }),
   treatmentRegister: (season?: number | null) => apiClient.get<TreatmentRecord[]>(`/agricultura/rapoarte/registru-tratamente${year(season)}`, { expect: "list" }),
@@ -411,19 +411,19 @@ export const agriReportsApi = {
 };
 
 export const weatherApi = {
-  forecast: (parcelId: Id) => apiClient.get<WeatherForecast>(`/agricultura/meteo/prognoza${buildQueryString({ parcel_id: parcelId })}`, { expect: { object: ["alerts", "days"] } }),
+  forecast: (parcelId: Id) => apiClient.get<WeatherForecast>(`/agricultura/meteo/prognoza${buildQueryString({ parcel_id: parcelId })}`, { expect: { object: { alerts: "list", days: "list" } } }),
   alerts: () => apiClient.get<FarmAlerts[]>("/agricultura/meteo/alerte", { expect: "list" }),
 };
 
 export const satelliteApi = {
-  status: () => apiClient.get<{ configured: boolean }>("/agricultura/satelit/status", { expect: { object: ["configured"] } }),
+  status: () => apiClient.get<{ configured: boolean }>("/agricultura/satelit/status", { expect: { object: { configured: "flag" } } }),
   series: (parcelId: Id, index: string, months: number) =>
-    apiClient.get<IndexSeries>(`/agricultura/satelit/serie${buildQueryString({ parcel_id: parcelId, index, months })}`, { expect: { object: ["parcel_name", "points"] } }),
+    apiClient.get<IndexSeries>(`/agricultura/satelit/serie${buildQueryString({ parcel_id: parcelId, index, months })}`, { expect: { object: { parcel_name: "text", points: "list" } } }),
 };
 
 export const agriLotsApi = {
   ...crud<HarvestLot>("/agricultura/loturi"),
-  passport: (id: Id) => apiClient.get<ProductPassport>(apiPath`/agricultura/loturi/${id}/pasaport`, { expect: { object: ["crop_name", "variety", "lot_code", "company_name"] } }),
+  passport: (id: Id) => apiClient.get<ProductPassport>(apiPath`/agricultura/loturi/${id}/pasaport`, { expect: { object: { crop_name: "text", variety: "text", lot_code: "text", company_name: "text" } } }),
 };
 
 /** The public passport: no session, no header at all. */
@@ -434,7 +434,7 @@ export async function fetchTraceabilityPassport(token: string): Promise<ProductP
 }
 
 export const agriMapApi = {
-  overlays: () => apiClient.get<{ overlays: MapOverlay[] }>("/agricultura/harta/overlay", { expect: { object: ["overlays"] } }),
+  overlays: () => apiClient.get<{ overlays: MapOverlay[] }>("/agricultura/harta/overlay", { expect: { object: { overlays: "list" } } }),
   addOverlay: (overlay: Omit<MapOverlay, "id">) => apiClient.post<MapOverlay>("/agricultura/harta/overlay", overlay, { queueOffline: true }),
   removeOverlay: (id: Id) => apiClient.delete<unknown>(apiPath`/agricultura/harta/overlay/${id}`, { queueOffline: true }),
 };

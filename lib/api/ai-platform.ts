@@ -32,11 +32,11 @@ export const aiStatusQueryKey = ["ai-status"] as const;
 export const aiBillingQueryKey = ["ai-billing"] as const;
 
 export const aiPlatformApi = {
-  getStatus: () => apiClient.get<AiPlatformStatus>("/integrations/ai-platforma/status", { expect: { object: ["available", "enabled", "can_manage", "current_model_id"] } }),
+  getStatus: () => apiClient.get<AiPlatformStatus>("/integrations/ai-platforma/status", { expect: { object: { available: "flag", enabled: "flag", can_manage: "flag", current_model_id: "text" } } }),
   toggle: (enabled: boolean) => apiClient.post<unknown>("/integrations/ai-platforma/toggle", { enabled }, { queueOffline: true }),
   setModel: (id: string) => apiClient.post<unknown>("/integrations/ai-platforma/model", { model_id: id }, { queueOffline: true }),
   setAllowedModels: (ids: string[]) => apiClient.post<unknown>("/integrations/ai-platforma/allowed-models", { model_ids: ids }, { queueOffline: true }),
-  getBilling: () => apiClient.get<AiPlatformBilling>("/integrations/ai-platforma/billing", { expect: { object: ["is_platform", "balance_cents", "balance_count", "currency"] } }),
+  getBilling: () => apiClient.get<AiPlatformBilling>("/integrations/ai-platforma/billing", { expect: { object: { is_platform: "flag", balance_cents: "number", balance_count: "number", currency: "text" } } }),
   setThreshold: (cents: number) => apiClient.post<unknown>("/integrations/ai-platforma/threshold", { threshold_cents: cents }, { queueOffline: true }),
   payNow: () => apiClient.post<{ message?: string }>("/integrations/ai-platforma/pay-now", {}, { queueOffline: false }),
 };

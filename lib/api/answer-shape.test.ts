@@ -2,9 +2,17 @@ import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { readCachedGet } from "@/lib/offline/cached-get";
 import { shouldRetryQuery } from "@/lib/query/query-client";
-import type { AnswerShape } from "./answer-shape";
+import { adminAlertsApi } from "./admin-alerts";
+import { fieldAs, type AnswerShape } from "./answer-shape";
 import { ApiError, apiClient } from "./client";
-import { DESKTOP_API, enterDesktop, resetWorld, setOfflineMode, signIn, startTestService } from "./testing";
+import { companiesApi } from "./companies";
+import { dashboardApi } from "./dashboard";
+import { emailSenderApi } from "./email-sender";
+import { PortalApiError, portalApi, portalApiBase } from "./portal";
+import { BROWSER_API, DESKTOP_API, enterDesktop, leaveDesktop, resetWorld, setOfflineMode, signIn, startTestService } from "./testing";
+import { transportNotificationsApi } from "./transport-notifications";
+
+const FAILED = "a failed read";
 
 const server = startTestService();
 
@@ -15,8 +23,8 @@ beforeEach(async () => {
   vi.spyOn(console, "error").mockImplementation(() => undefined);
 });
 
-const RECORD: AnswerShape = { object: ["sender", "is_active"] };
-const MAYBE_RECORD: AnswerShape = { object: ["sender"], orNull: true };
+const RECORD: AnswerShape = { object: { sender: "text", is_active: "flag" } };
+const MAYBE_RECORD: AnswerShape = { object: { sender: "text" }, orNull: true };
 
 const json = (body: unknown) => () => HttpResponse.json(body as never);
 const answers: [label: string, answer: () => Response][] = [
@@ -47,7 +55,7 @@ const shapes: [name: string, shape: AnswerShape][] = [
   ["object", "object"],
   ["record", RECORD],
   ["record or null", MAYBE_RECORD],
-  ["envelope", { object: ["items", "count"] }],
+  ["envelope", { object: { items: "list", count: "number" } }],
 ];
 
 describe("a read's promised shape", () => {
@@ -84,5 +92,125 @@ describe("a read's promised shape", () => {
     server.use(http.get(`${DESKTOP_API}/x`, json({ sender: "LOM" })));
     await apiClient.get("/x", { expect: RECORD });
     expect((await readCachedGet("/x", { userId: "7", companyId: "1" }))?.data).toEqual({ sender: "LOM" });
+  });
+});
+
+describe("a field read by its kind", () => {
+  // [kind, value, what it reads as]: `undefined` is a field read as missing.
+  it.each([
+    ["text", "Firma", "Firma"],
+    ["text", 12345678, 12345678],
+    ["text", ["Firma"], undefined],
+    ["text", { name: "Firma" }, undefined],
+    ["text", true, undefined],
+    ["number", 3, 3],
+    ["number", "12.50", "12.50"],
+    ["number", "", undefined],
+    ["number", "douăzeci", undefined],
+    ["number", [3], undefined],
+    ["flag", false, false],
+    ["flag", { on: true }, undefined],
+    ["flag", "true", undefined],
+    ["list", [], []],
+    ["list", "a@firma.ro", undefined],
+    ["object", { a: 1 }, { a: 1 }],
+    ["object", [1], undefined],
+    ["list", null, null],
+  ] as const)("a %s field given %j reads as %j", (kind, value, read) => {
+    expect(fieldAs(kind, value)).toEqual(read);
+  });
+});
+
+// Each read of the portal, the dashboard and the settings with answers a service may give: a field
+// of another kind reads as missing, with its default where its rules give one; a record answered
+// with none of its fields (right-typed) is a failed read.
+describe("the shapes of the portal, dashboard and settings reads", () => {
+  const PORTAL = portalApiBase();
+  type Case = [what: string, url: string, read: () => Promise<unknown>, answer: unknown, expected: unknown];
+  const cases: Case[] = [
+    [
+      "the portal's counters answered {}: all zeros",
+      `${PORTAL}/portal-client/dashboard`,
+      () => portalApi.dashboard(),
+      {},
+      { invoices_count: 0, invoices_unpaid_count: 0, invoices_unpaid_total: 0, payments_total: 0, contracts_active_count: 0, offers_open_count: 0 },
+    ],
+    [
+      "the portal's counters with some missing or of another kind",
+      `${PORTAL}/portal-client/dashboard`,
+      () => portalApi.dashboard(),
+      { invoices_count: 4, invoices_unpaid_total: "120.50", payments_total: ["300"], offers_open_count: null, note: "x" },
+      { invoices_count: 4, invoices_unpaid_count: 0, invoices_unpaid_total: "120.50", payments_total: 0, contracts_active_count: 0, offers_open_count: 0, note: "x" },
+    ],
+    [
+      "the portal's profile with a list for its e-mail",
+      `${PORTAL}/portal-client/me`,
+      () => portalApi.me(),
+      { name: "Client SRL", email: ["a@b.ro"], company: { name: "Agro Demo SRL" } },
+      { name: "Client SRL", company: { name: "Agro Demo SRL" } },
+    ],
+    ["the portal's profile with only its name of another kind", `${PORTAL}/portal-client/me`, () => portalApi.me(), { name: { first: "A" } }, FAILED],
+    [
+      "a portal invoice with text for its lines",
+      `${PORTAL}/portal-client/facturi/3`,
+      () => portalApi.getInvoiceDetail(3),
+      { id: 3, document_number: "FCT-3", items: "—", bank_accounts: null, total: "10.00" },
+      { id: 3, document_number: "FCT-3", items: [], bank_accounts: [], total: "10.00" },
+    ],
+    [
+      "the dashboard's figures with an object for a count",
+      `${BROWSER_API}/dashboard/summary?period=today`,
+      () => dashboardApi.summary(),
+      { invoices_this_month_total: "1000.00", clients_active: { n: 3 }, clients_total: 7 },
+      { invoices_this_month_total: "1000.00", clients_total: 7 },
+    ],
+    ["the dashboard's figures with only counts", `${BROWSER_API}/dashboard/summary?period=today`, () => dashboardApi.summary(), { clients_active: 3 }, FAILED],
+    [
+      "the settings with a text for the VAT rates and a list for the branding",
+      `${BROWSER_API}/companies/current/settings`,
+      () => companiesApi.getSettings(),
+      { invoicing: { vat_rates: "21", default_due_days: 15 }, branding: [], portal: { enabled: true }, notifications: {} },
+      { invoicing: { default_due_days: 15 }, portal: { enabled: true }, notifications: { invoice_send_channel: "email" } },
+    ],
+    ["the settings with every section of another kind", `${BROWSER_API}/companies/current/settings`, () => companiesApi.getSettings(), { invoicing: "x", branding: 1 }, FAILED],
+    [
+      "the company with a list for its tax id and an object for its VAT flag",
+      `${BROWSER_API}/companies/current`,
+      () => companiesApi.getCurrent(),
+      { name: "Agro Demo SRL", cui: ["RO1"], is_vat_payer: { value: true }, city: "Cluj" },
+      { name: "Agro Demo SRL", city: "Cluj" },
+    ],
+    [
+      "the sender with an object for the company's name",
+      `${BROWSER_API}/notificari/email-sender`,
+      () => emailSenderApi.get(),
+      { from_name: "", company_name: { name: "LOM" } },
+      { from_name: "" },
+    ],
+    ["the sender with a list for its name", `${BROWSER_API}/notificari/email-sender`, () => emailSenderApi.get(), { from_name: ["LOM"], company_name: "LOM" }, FAILED],
+    [
+      "the platform alerts' settings with every field of another kind but the threshold",
+      `${BROWSER_API}/admin/alerts/config`,
+      () => adminAlertsApi.getConfig(),
+      { enabled: {}, recipients: ["a@lom.ro"], effective_recipients: "a@lom.ro", sms_balance_threshold: 5, cooldown_minutes: "", min_severity: ["warning"] },
+      { sms_balance_threshold: 5, effective_recipients: [], cooldown_minutes: 30, min_severity: "warning" },
+    ],
+    [
+      "the transport alerts' settings with a text for the e-mail recipients",
+      `${BROWSER_API}/transport/notificari/setari`,
+      () => transportNotificationsApi.getSettings(),
+      { email_enabled: true, sms_enabled: false, email_recipients: "dispecer@firma.ro", compliance_days: "30" },
+      { email_enabled: true, sms_enabled: false, email_recipients: [], phone_recipients: [], compliance_days: "30" },
+    ],
+  ];
+
+  it.each(cases)("%s", async (_what, url, read, answer, expected) => {
+    leaveDesktop();
+    server.use(http.get(url.replace(/\?.*$/, ""), () => HttpResponse.json(answer as never)));
+    const outcome = await read().then(
+      (value) => value,
+      (error: unknown) => (error instanceof ApiError || error instanceof PortalApiError ? FAILED : error),
+    );
+    expect(outcome).toEqual(expected);
   });
 });

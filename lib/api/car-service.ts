@@ -23,7 +23,7 @@ export interface CarServiceJobCreate {
 }
 
 export const carServiceApi = {
-  moduleStatus: () => apiClient.get<ModuleStatus>("/service-auto/modul", { expect: { object: ["enabled"] } }),
+  moduleStatus: () => apiClient.get<ModuleStatus>("/service-auto/modul", { expect: { object: { enabled: "flag" } } }),
   toggleModule: (enabled: boolean) => apiClient.post<ModuleStatus>("/service-auto/modul", { enabled }, { queueOffline: true }),
   listJobs: (status?: string) => apiClient.get<CarServiceJob[]>(`/service-auto/comenzi${buildQueryString({ status })}`, { expect: "list" }),
   createJob: (body: CarServiceJobCreate) => apiClient.post<CarServiceJob>("/service-auto/comenzi", body, { queueOffline: true }),

@@ -81,7 +81,7 @@ export const coldChainApi = {
   listProfiles: () => apiClient.get<TemperatureProfile[]>("/transport/cold-chain/profiluri", { expect: "list" }),
   createProfile: (body: { vehicle_id: number; min_temp_c: number; max_temp_c: number }) => apiClient.post<TemperatureProfile>("/transport/cold-chain/profiluri", body, { queueOffline: true }),
   deleteProfile: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cold-chain/profiluri/${id}`, { queueOffline: true }),
-  excursions: (from: string, to: string) => apiClient.get<{ rows: ExcursionRow[] }>(`/transport/cold-chain/abateri${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows"] } }),
+  excursions: (from: string, to: string) => apiClient.get<{ rows: ExcursionRow[] }>(`/transport/cold-chain/abateri${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: { rows: "list" } } }),
   series: (vehicleId: number, from: string, to: string) =>
     apiClient.get<unknown>(`/transport/cold-chain/serie${buildQueryString({ vehicle_id: vehicleId, date_from: from, date_to: to })}`),
   immobilize: (deviceId: number, notes = "") => apiClient.post<unknown>("/transport/cold-chain/comenzi/imobilizare", { device_id: deviceId, notes }, { queueOffline: false }),

@@ -62,7 +62,7 @@ export interface CarrierStats {
 
 export const carriersApi = {
   list: (filters: { q?: string; limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<Carrier>>(`/transport/transportatori${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<Carrier>>(`/transport/transportatori${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: CarrierCreate) => apiClient.post<Carrier>("/transport/transportatori", body, { queueOffline: true }),
   update: (id: number, body: Partial<CarrierCreate>) => apiClient.patch<Carrier>(apiPath`/transport/transportatori/${id}`, body, { queueOffline: true }),
   /** Deactivates the carrier. */
@@ -73,7 +73,7 @@ export const carriersApi = {
   deleteRate: (rateId: number) => apiClient.delete<unknown>(apiPath`/transport/transportatori/tarife/${rateId}`, { queueOffline: true }),
   compare: (distanceKm: number, weightTon = 0) =>
     apiClient.get<CarrierComparisonRow[]>(`/transport/transportatori/comparare?distance_km=${distanceKm}&weight_ton=${weightTon}`, { expect: "list" }),
-  stats: (id: number) => apiClient.get<CarrierStats>(apiPath`/transport/transportatori/${id}/stats`, { expect: { object: ["trips_total", "trips_delivered", "on_time_pct", "total_cost"] } }),
+  stats: (id: number) => apiClient.get<CarrierStats>(apiPath`/transport/transportatori/${id}/stats`, { expect: { object: { trips_total: "number", trips_delivered: "number", on_time_pct: "number", total_cost: "number" } } }),
   subcontract: (tripId: number, carrierId: number, cost: number) =>
     apiClient.post<unknown>(apiPath`/transport/transportatori/curse/${tripId}/subcontracteaza`, { carrier_id: carrierId, carrier_cost: cost }, { queueOffline: true }),
   performance: () => apiClient.get<CarrierPerformanceRow[]>("/transport/transportatori/performanta", { expect: "list" }),

@@ -78,7 +78,7 @@ export interface CashTransferInput {
 export const cashAccountsApi = {
   /** All accounts, or only the active ones. */
   list: (activeOnly = false) =>
-    apiClient.get<ListResponse<CashAccount>>(activeOnly ? "/conturi-casa?is_active=true" : "/conturi-casa", { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<CashAccount>>(activeOnly ? "/conturi-casa?is_active=true" : "/conturi-casa", { expect: { object: { items: "list", count: "number" } } }),
   create: (account: CashAccountInput) => apiClient.post<CashAccount>("/conturi-casa", account, { queueOffline: true }),
   update: (id: number, account: CashAccountInput) => apiClient.patch<CashAccount>(apiPath`/conturi-casa/${id}`, account, { queueOffline: true }),
   /** Deactivates the account; its payments stay. */

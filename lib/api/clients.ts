@@ -49,8 +49,8 @@ export const clientsQueryKey = ["clients"] as const;
 export const clientsPickerQueryKey = ["clients-picker"] as const;
 
 export const clientsApi = {
-  list: (params: ClientListParams = {}) => apiClient.get<ListResponse<Client>>(`/clienti${buildQueryString(params)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number | string) => apiClient.get<Client>(apiPath`/clienti/${id}`, { expect: { object: ["id", "type", "name"] } }),
+  list: (params: ClientListParams = {}) => apiClient.get<ListResponse<Client>>(`/clienti${buildQueryString(params)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number | string) => apiClient.get<Client>(apiPath`/clienti/${id}`, { expect: { object: { id: "number", type: "text", name: "text" } } }),
   create: (body: ClientWrite) => apiClient.post<Client>("/clienti", body, { queueOffline: true }),
   update: (id: number | string, body: Partial<ClientWrite>) => apiClient.patch<Client>(apiPath`/clienti/${id}`, body, { queueOffline: true }),
   /** Deactivates: the customer's documents keep their data. */

@@ -26,8 +26,8 @@ export interface CmrNote {
 export const cmrStatusLabels: Record<string, string> = { draft: "Ciornă", issued: "Emis", signed: "Semnat" };
 
 export const cmrApi = {
-  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<CmrNote>>(`/transport/cmr${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<CmrNote>(apiPath`/transport/cmr/${id}`, { expect: { object: ["id", "cmr_number", "status", "sender_name"] } }),
+  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<CmrNote>>(`/transport/cmr${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<CmrNote>(apiPath`/transport/cmr/${id}`, { expect: { object: { id: "number", cmr_number: "text", status: "text", sender_name: "text" } } }),
   update: (id: number, body: Partial<CmrNote>) => apiClient.patch<CmrNote>(apiPath`/transport/cmr/${id}`, body, { queueOffline: true }),
   generate: (tripId: number) => apiClient.post<CmrNote>(apiPath`/transport/cmr/genereaza/${tripId}`, undefined, { queueOffline: false }),
   remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cmr/${id}`, { queueOffline: true }),

@@ -1,3 +1,4 @@
+import type { RecordShape } from "./answer-shape";
 import { apiClient } from "./client";
 import { companySettingsCalls } from "./settings";
 
@@ -23,10 +24,29 @@ export interface CurrentCompany {
 
 export type DefaultSigningMethod = "ades" | "upload" | "asset" | "draw";
 
+const companyShape: RecordShape = {
+  object: { name: "text" },
+  fields: {
+    is_vat_payer: "flag",
+    cui: "text",
+    registration_number: "text",
+    county: "text",
+    city: "text",
+    address: "text",
+    postal_code: "text",
+    website: "text",
+    phone: "text",
+    email: "text",
+    legal_representative: "text",
+    capital_social: "text",
+    default_signing_method: "text",
+  },
+};
+
 export const companiesApi = {
-  getCurrent: () => apiClient.get<CurrentCompany>("/companies/current", { expect: { object: ["name"] } }),
+  getCurrent: () => apiClient.get<CurrentCompany>("/companies/current", { expect: companyShape }),
   /** The same read under the account page's earlier name. */
-  current: () => apiClient.get<CurrentCompany>("/companies/current", { expect: { object: ["name"] } }),
+  current: () => apiClient.get<CurrentCompany>("/companies/current", { expect: companyShape }),
   updateCurrent: (body: Partial<CurrentCompany>) => apiClient.patch<CurrentCompany>("/companies/current", body, { queueOffline: true, showsOnRead: true }),
   ...companySettingsCalls,
 };

@@ -250,8 +250,8 @@ function imageForm(parts: SignImageParts): FormData {
 export const contractsQueryKey = ["contracte"] as const;
 
 export const contractsApi = {
-  list: (params: ContractListParams = {}) => apiClient.get<ListResponse<Contract>>(`/contracte${buildQueryString(params)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: string) => apiClient.get<Contract>(apiPath`/contracte/${id}`, { expect: { object: ["id", "number", "name", "kind"] } }),
+  list: (params: ContractListParams = {}) => apiClient.get<ListResponse<Contract>>(`/contracte${buildQueryString(params)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: string) => apiClient.get<Contract>(apiPath`/contracte/${id}`, { expect: { object: { id: "text", number: "text", name: "text", kind: "text" } } }),
   roleSuggestions: (q: string) => apiClient.get<string[]>(`/contracte/role-suggestions${buildQueryString({ q })}`, { expect: "list" }),
   create: (body: ContractCreateBody) => apiClient.post<{ id: string; number: string }>("/contracte", body, { queueOffline: true }),
   update: (id: string, body: ContractUpdateBody) => apiClient.patch<Contract>(apiPath`/contracte/${id}`, body, { queueOffline: true }),
@@ -297,7 +297,7 @@ export const contractDownloadPath = (id: string) => apiPath`/contracte/${id}/dow
 
 /** The customer's page: no session, the public token in the path. */
 export const portalContractsApi = {
-  view: (token: string) => apiClient.get<PublicContractView>(apiPath`/portal/contracte/${token}`, { expect: { object: ["name", "number", "status", "fully_signed"] }, skipAuth: true }),
+  view: (token: string) => apiClient.get<PublicContractView>(apiPath`/portal/contracte/${token}`, { expect: { object: { name: "text", number: "text", status: "text", fully_signed: "flag" } }, skipAuth: true }),
   downloadUrl: (token: string) => getApiBase() + apiPath`/portal/contracte/${token}/download`,
   /** The service's HTML of the contract, fetched without any session. */
   preview: async (token: string): Promise<string> => {
@@ -326,13 +326,13 @@ export const portalContractsApi = {
 
 export const contractTemplatesApi = {
   list: (params: { is_active?: boolean; category?: string } = {}) =>
-    apiClient.get<{ items: ContractTemplate[] }>(`/sabloane-contracte${buildQueryString(params)}`, { expect: { object: ["items"] } }),
-  get: (id: string) => apiClient.get<ContractTemplate>(apiPath`/sabloane-contracte/${id}`, { expect: { object: ["id", "name", "category"] } }),
+    apiClient.get<{ items: ContractTemplate[] }>(`/sabloane-contracte${buildQueryString(params)}`, { expect: { object: { items: "list" } } }),
+  get: (id: string) => apiClient.get<ContractTemplate>(apiPath`/sabloane-contracte/${id}`, { expect: { object: { id: "text", name: "text", category: "text" } } }),
 };
 
 export const contractVersionsApi = {
-  list: (contractId: string) => apiClient.get<{ items: ContractVersion[] }>(apiPath`/contracte-versiuni/contract/${contractId}`, { expect: { object: ["items"] } }),
-  get: (id: string) => apiClient.get<ContractVersion>(apiPath`/contracte-versiuni/${id}`, { expect: { object: ["id", "contract_id", "version_number", "auto_saved"] } }),
+  list: (contractId: string) => apiClient.get<{ items: ContractVersion[] }>(apiPath`/contracte-versiuni/contract/${contractId}`, { expect: { object: { items: "list" } } }),
+  get: (id: string) => apiClient.get<ContractVersion>(apiPath`/contracte-versiuni/${id}`, { expect: { object: { id: "text", contract_id: "text", version_number: "number", auto_saved: "flag" } } }),
   save: (contractId: string, summary = "", autoSaved = false) =>
     apiClient.post<{ version_number: number }>("/contracte-versiuni", { contract_id: contractId, summary, auto_saved: autoSaved }, { queueOffline: true }),
   restore: (id: string) =>
@@ -342,7 +342,7 @@ export const contractVersionsApi = {
 export const contractCommentsApi = {
   list: (contractId: string, includeResolved = true) =>
     apiClient.get<{ items: ContractComment[] }>(
-      apiPath`/contracte-comentarii/contract/${contractId}` + `?include_resolved=${includeResolved ? "true" : "false"}`, { expect: { object: ["items"] } },
+      apiPath`/contracte-comentarii/contract/${contractId}` + `?include_resolved=${includeResolved ? "true" : "false"}`, { expect: { object: { items: "list" } } },
     ),
   create: (body: { contract_id: string; body: string; anchor_text: string; anchor_offset: number }) =>
     apiClient.post<ContractComment>("/contracte-comentarii", body, { queueOffline: true }),

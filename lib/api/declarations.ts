@@ -68,6 +68,6 @@ export const declarationsApi = {
   downloadXml: (id: string | number, fileName: string) =>
     downloadAuthenticatedFile(apiPath`/declaratii/${id}/xml`, { download: true, filename: fileName }),
   update: (id: string | number, body: Partial<TaxReturn>) => apiClient.patch<TaxReturn>(apiPath`/declaratii/${id}`, body, { queueOffline: true }),
-  profitTaxWorksheet: (year: number) => apiClient.get<ProfitTaxWorksheet>(`/declaratii/impozit-profit${buildQueryString({ year })}`, { expect: { object: ["total_revenue", "total_expense", "gross_result", "is_profit"] } }),
-  intrastat: (year: number, month: number) => apiClient.get<IntrastatWorksheet>(`/declaratii/intrastat${buildQueryString({ year, month })}`, { expect: { object: ["total_value_ron", "rows"] } }),
+  profitTaxWorksheet: (year: number) => apiClient.get<ProfitTaxWorksheet>(`/declaratii/impozit-profit${buildQueryString({ year })}`, { expect: { object: { total_revenue: "number", total_expense: "number", gross_result: "number", is_profit: "flag" } } }),
+  intrastat: (year: number, month: number) => apiClient.get<IntrastatWorksheet>(`/declaratii/intrastat${buildQueryString({ year, month })}`, { expect: { object: { total_value_ron: "number", rows: "list" } } }),
 };

@@ -76,7 +76,7 @@ const withSession = (s: string | null) => (s ? s : undefined);
 
 /** The accountant's side: no sign-in, the link's token and the tab's session. */
 export const docviaPublicApi = {
-  meta: (token: string) => apiClient.get<DocviaMeta>(publicPath(token), { expect: { object: ["company_name", "label", "allowed_categories", "protection"] }, skipAuth: true }),
+  meta: (token: string) => apiClient.get<DocviaMeta>(publicPath(token), { expect: { object: { company_name: "text", label: "text", allowed_categories: "list", protection: "object" } }, skipAuth: true }),
   sendOtp: (token: string) => apiClient.post<unknown>(`${publicPath(token)}/otp/send`, {}, { queueOffline: false, skipAuth: true }),
   verify: (token: string, password: string, code: string) => apiClient.post<{ session: string }>(`${publicPath(token)}/verify`, { password, code }, { carriesSecret: true, skipAuth: true }),
   documents: async (token: string, s: string | null, from: string, to: string, categories?: readonly string[]) =>

@@ -52,7 +52,7 @@ export const drivingHoursApi = {
 export const tachographApi = {
   status: (onlyDue = false) => apiClient.get<TachographStatus[]>(`/transport/tahograf/status${buildQueryString({ only_due: onlyDue })}`, { expect: "list" }),
   files: (filters: Record<string, string | number | undefined> = {}) => apiClient.get<unknown[]>(`/transport/tahograf/fisiere${buildQueryString(filters)}`, { expect: "list" }),
-  config: () => apiClient.get<TachographConfig>("/transport/tahograf/config", { expect: { object: ["instructions", "ingest_path", "tenant_id", "secret_configured"] } }),
+  config: () => apiClient.get<TachographConfig>("/transport/tahograf/config", { expect: { object: { instructions: "text", ingest_path: "text", tenant_id: "text", secret_configured: "flag" } } }),
   uploadManual: (form: FormData) => apiClient.post<unknown>("/transport/tahograf/upload-manual", form, { queueOffline: false }),
   trigger: (entityId: number, fileType: TachoFileType = "driver_card") =>
     apiClient.post<unknown>(`${apiPath`/transport/tahograf/trigger/${entityId}`}${buildQueryString({ file_type: fileType })}`, undefined, { queueOffline: false }),

@@ -25,8 +25,8 @@ export interface AnafIntegrationStatus {
 }
 
 export const eFacturaApi = {
-  getIntegrationStatus: () => apiClient.get<AnafIntegrationStatus>("/integrations/anaf/status", { expect: { object: ["connected", "auto_send"] } }),
-  connect: () => apiClient.get<{ authorize_url?: string | null }>("/integrations/anaf/connect", { expect: { object: ["authorize_url"] } }),
+  getIntegrationStatus: () => apiClient.get<AnafIntegrationStatus>("/integrations/anaf/status", { expect: { object: { connected: "flag", auto_send: "flag" } } }),
+  connect: () => apiClient.get<{ authorize_url?: string | null }>("/integrations/anaf/connect", { expect: { object: { authorize_url: "text" } } }),
   disconnect: () => apiClient.post<unknown>("/integrations/anaf/disconnect", undefined, { queueOffline: true }),
   /** Imports the received invoices of the last `days` days from the private space. */
   syncSpv: (days = 30) => apiClient.post<{ message?: string; [more: string]: unknown }>("/integrations/anaf/sync-spv", { days }, { queueOffline: false }),
@@ -34,7 +34,7 @@ export const eFacturaApi = {
   sendInvoice: (id: number | string) => apiClient.post<{ upload_id: string }>(apiPath`/integrations/anaf/invoices/${id}/send`, undefined, { queueOffline: false }),
   /** With `refresh` the service asks ANAF now instead of answering what it holds. */
   getInvoiceStatus: (id: number | string, refresh = false) =>
-    apiClient.get<EfacturaInvoiceStatus>(apiPath`/integrations/anaf/invoices/${id}/status` + (refresh ? "?refresh=true" : ""), { expect: { object: ["efactura_status"] } }),
+    apiClient.get<EfacturaInvoiceStatus>(apiPath`/integrations/anaf/invoices/${id}/status` + (refresh ? "?refresh=true" : ""), { expect: { object: { efactura_status: "text" } } }),
   downloadAnswer: (id: number | string, filename: string) =>
     downloadAuthenticatedFile(apiPath`/integrations/anaf/invoices/${id}/download`, { download: true, filename }),
 };

@@ -9,6 +9,6 @@ export interface EmailSender {
 export const emailSenderQueryKey = ["email-sender"] as const;
 
 export const emailSenderApi = {
-  get: () => apiClient.get<EmailSender>("/notificari/email-sender", { expect: { object: ["from_name"] } }),
+  get: () => apiClient.get<EmailSender>("/notificari/email-sender", { expect: { object: { from_name: "text" }, fields: { company_name: "text" } } }),
   save: (name: string) => apiClient.post<EmailSender>("/notificari/email-sender", { from_name: name }, { queueOffline: true, showsOnRead: true }),
 };

@@ -1,7 +1,8 @@
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it } from "vitest";
 import { ApiError, apiClient, fetchAuthenticatedText, getBlob } from "./client";
-import { errorText } from "./error-text";
+import { UnsentWriteError } from "@/lib/offline/queueable";
+import { errorText, serviceUnreachable } from "./error-text";
 import { PortalApiError, portalApiBase, portalRequest } from "./portal";
 import { BROWSER_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "./testing";
 
@@ -80,5 +81,20 @@ describe("errorText over the portal client's failures", () => {
     const error = await failureOf(portalRequest("/portal-client/invoices"));
     expect(error).toBeInstanceOf(PortalApiError);
     expect(errorText(error, "Eroare.")).toBe(shown);
+  });
+});
+
+describe("a failure for want of the service", () => {
+  it.each([
+    ["no network (the platform's own error)", new TypeError("Failed to fetch"), true],
+    ["an offline read with no copy", new ApiError(0, "offline", "Ești offline."), true],
+    ["a write kept off the device", new UnsentWriteError(), true],
+    ["a refusal of the service", new ApiError(403, "forbidden", "Asistentul AI nu este activ."), false],
+    ["the service down behind its gateway", new ApiError(503, null, null), true],
+    ["the service in maintenance, saying so", new ApiError(503, "maintenance", "Serviciul e în mentenanță."), false],
+    ["an answer of the wrong shape", new ApiError(502, "malformed_answer", "Răspuns neașteptat de la serviciu (x).", false), false],
+    ["a portal failure", new PortalApiError(500, "HTTP 500", false), false],
+  ])("%s: %s", (_what, error, unreachable) => {
+    expect(serviceUnreachable(error)).toBe(unreachable);
   });
 });

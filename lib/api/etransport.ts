@@ -63,8 +63,8 @@ export interface ETransportDeclaration {
 
 export const eTransportApi = {
   list: (filters: { status?: string; q?: string; limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<ETransportDeclaration>>(`/etransport${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<ETransportDeclaration>(apiPath`/etransport/${id}`, { expect: { object: ["id", "internal_number", "operation_type", "pickup_country"] } }),
+    apiClient.get<ListResponse<ETransportDeclaration>>(`/etransport${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<ETransportDeclaration>(apiPath`/etransport/${id}`, { expect: { object: { id: "number", internal_number: "text", operation_type: "text", pickup_country: "text" } } }),
   create: (body: ETransportWrite) => apiClient.post<ETransportDeclaration>("/etransport", body, { queueOffline: true }),
   submit: (id: number) => apiClient.post<{ message: string }>(apiPath`/etransport/${id}/submit`, undefined, { queueOffline: false }),
   validate: (id: number) => apiClient.get<unknown>(apiPath`/etransport/${id}/valideaza`),

@@ -8,5 +8,5 @@ export interface ExchangeRateAnswer {
 
 export const exchangeRatesApi = {
   /** The BNR rate of a currency on a calendar date. */
-  rate: (currency: string, date: string) => apiClient.get<ExchangeRateAnswer>(`/fx/curs${buildQueryString({ currency, date })}`, { expect: { object: ["found"] } }),
+  rate: (currency: string, date: string) => apiClient.get<ExchangeRateAnswer>(`/fx/curs${buildQueryString({ currency, date })}`, { expect: { object: { found: "flag" } } }),
 };

@@ -85,7 +85,7 @@ export interface MarkPaidOptions {
 
 export const expensesApi = {
   list: (filters: { q?: string; category?: string; limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<Expense>>(`/cheltuieli${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<Expense>>(`/cheltuieli${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: ExpenseWrite | PhotoExpenseWrite) => apiClient.post<Expense>("/cheltuieli", body, { queueOffline: true }),
   update: (id: number, body: ExpenseWrite) => apiClient.patch<Expense>(apiPath`/cheltuieli/${id}`, body, { queueOffline: true }),
   cancel: (id: number) => apiClient.delete<unknown>(apiPath`/cheltuieli/${id}`, { queueOffline: true }),

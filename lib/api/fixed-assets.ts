@@ -93,17 +93,17 @@ const base = "/mijloace-fixe";
 
 export const fixedAssetsApi = {
   list: (filters: { status?: string; limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<FixedAsset>>(`${base}/assets${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<FixedAsset>>(`${base}/assets${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: FixedAssetWrite) => apiClient.post<FixedAsset>(`${base}/assets`, body, { queueOffline: true }),
-  detail: (id: number) => apiClient.get<FixedAsset>(apiPath`/mijloace-fixe/assets/${id}`, { expect: { object: ["id", "inventory_number", "name", "acquisition_value"] } }),
+  detail: (id: number) => apiClient.get<FixedAsset>(apiPath`/mijloace-fixe/assets/${id}`, { expect: { object: { id: "number", inventory_number: "text", name: "text", acquisition_value: "number" } } }),
   depreciate: (id: number, year: number, month: number) =>
     apiClient.post<unknown>(`${apiPath`/mijloace-fixe/assets/${id}/depreciate`}${buildQueryString({ year, month })}`, undefined, { queueOffline: true }),
   runDepreciation: (year: number, month: number) => apiClient.post<DepreciationRun>(`${base}/run-depreciation${buildQueryString({ year, month })}`, undefined, { queueOffline: false }),
   dispose: (id: number, body: Record<string, unknown>) => apiClient.post<unknown>(apiPath`/mijloace-fixe/assets/${id}/dispose`, body, { queueOffline: true }),
   revalue: (id: number, body: { fair_value: number; event_date: string }) =>
     apiClient.post<{ difference: string }>(apiPath`/mijloace-fixe/assets/${id}/revalue`, body, { queueOffline: false }),
-  registruInventar: (date: string) => apiClient.get<InventoryRegister>(`${base}/registru-inventar${buildQueryString({ as_of: date })}`, { expect: { object: ["total_value", "total_depreciation", "total_net", "rows"] } }),
+  registruInventar: (date: string) => apiClient.get<InventoryRegister>(`${base}/registru-inventar${buildQueryString({ as_of: date })}`, { expect: { object: { total_value: "number", total_depreciation: "number", total_net: "number", rows: "list" } } }),
   leasingList: () => apiClient.get<LeasingContract[]>(`${base}/leasing`, { expect: "list" }),
   leasingCreate: (body: LeasingContractWrite) => apiClient.post<LeasingContract>(`${base}/leasing`, body, { queueOffline: true }),
-  leasingSchedule: (id: number) => apiClient.get<LeasingSchedule>(apiPath`/mijloace-fixe/leasing/${id}/grafic`, { expect: { object: ["total_interest", "installments"] } }),
+  leasingSchedule: (id: number) => apiClient.get<LeasingSchedule>(apiPath`/mijloace-fixe/leasing/${id}/grafic`, { expect: { object: { total_interest: "number", installments: "list" } } }),
 };

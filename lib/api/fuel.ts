@@ -63,8 +63,8 @@ export const fuelApi = {
   listTxns: (filters: FuelTxnFilters = {}) =>
     apiClient.get<FuelTransaction[]>(`${BASE}/tranzactii${buildQueryString({ ...filters, suspect_only: filters.suspect_only ? "true" : undefined })}`, { expect: "list" }),
   importCsv: (content: string, profile = "generic") => apiClient.post<FuelImportResult>(`${BASE}/import`, { content, profile }, { queueOffline: false }),
-  consumption: (from: string, to: string) => apiClient.get<{ rows: ConsumptionRow[] }>(`${BASE}/rapoarte/consum${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["rows"] } }),
-  excise: (from: string, to: string) => apiClient.get<ExciseReport>(`${BASE}/rapoarte/acciza${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["lines"] } }),
+  consumption: (from: string, to: string) => apiClient.get<{ rows: ConsumptionRow[] }>(`${BASE}/rapoarte/consum${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: { rows: "list" } } }),
+  excise: (from: string, to: string) => apiClient.get<ExciseReport>(`${BASE}/rapoarte/acciza${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: { lines: "list" } } }),
   listExciseRates: () => apiClient.get<unknown[]>(`${BASE}/acciza/rate`, { expect: "list" }),
   seedExciseRates: () => apiClient.post<{ created: number }>(`${BASE}/acciza/seed`, undefined, { queueOffline: false }),
 };

@@ -407,7 +407,7 @@ export const hrApi = {
     decide: (id: number, approve: boolean) => apiClient.post<unknown>(apiPath`/hr/concedii/${id}/decizie` + buildQueryString({ approve }), {}, { queueOffline: true }),
     remove: (id: number) => apiClient.delete<unknown>(apiPath`/hr/concedii/${id}`, { queueOffline: true }),
     medicalCentralizer: (year: number, month: number) =>
-      apiClient.get<MedicalLeaveSummary>(`/hr/concedii/centralizator-medical${buildQueryString({ year, month })}`, { expect: { object: ["total_certificates", "total_days", "groups", "entries"] } }),
+      apiClient.get<MedicalLeaveSummary>(`/hr/concedii/centralizator-medical${buildQueryString({ year, month })}`, { expect: { object: { total_certificates: "number", total_days: "number", groups: "list", entries: "list" } } }),
   },
   payroll: {
     list: (params: { year: number; month: number }) => apiClient.get<PayrollRow[]>(`/hr/salarizare${buildQueryString(params)}`, { expect: "list" }),
@@ -419,7 +419,7 @@ export const hrApi = {
     markTransmitted: (contractId: number) => apiClient.post<unknown>(apiPath`/hr/revisal/${contractId}/transmis`, {}, { queueOffline: true }),
   },
   reges: {
-    getConfig: () => apiClient.get<RegesConfig>("/hr/reges/config", { expect: { object: ["username", "author_id", "token_url", "environment"] } }),
+    getConfig: () => apiClient.get<RegesConfig>("/hr/reges/config", { expect: { object: { username: "text", author_id: "text", token_url: "text", environment: "text" } } }),
     saveConfig: (body: RegesConfigWrite) => apiClient.post<RegesConfig>("/hr/reges/config", body, { carriesSecret: true }),
     test: () => apiClient.post<unknown>("/hr/reges/test", {}, { queueOffline: false }),
     preview: (contractId: number) => apiClient.get<unknown>(apiPath`/hr/reges/contract/${contractId}/preview`),
@@ -427,7 +427,7 @@ export const hrApi = {
   },
   selfService: {
     /** 409 when the user is linked to no employee. */
-    profile: () => apiClient.get<OwnProfile>("/hr/eu/profil", { expect: { object: ["full_name", "position", "department", "has_active_contract"] } }),
+    profile: () => apiClient.get<OwnProfile>("/hr/eu/profil", { expect: { object: { full_name: "text", position: "text", department: "text", has_active_contract: "flag" } } }),
     payslips: () => apiClient.get<OwnPayslip[]>("/hr/eu/fluturasi", { expect: "list" }),
     payslipDownload: (slip: Pick<OwnPayslip, "id" | "year" | "month">) => saveAs(apiPath`/hr/eu/fluturasi/${slip.id}/pdf`, ownPayslipFileName(slip)),
     leaves: () => apiClient.get<OwnLeaveRequest[]>("/hr/eu/concedii", { expect: "list" }),

@@ -91,14 +91,14 @@ export interface InventoryReport {
 const period = (from?: string, to?: string) => buildQueryString({ date_from: from, date_to: to });
 
 export const insightsApi = {
-  overview: (from?: string, to?: string) => apiClient.get<InsightsOverview>(`/insights/overview${period(from, to)}`, { expect: { object: ["sales", "compare", "offers", "opportunities"] } }),
-  salesDetail: (from?: string, to?: string) => apiClient.get<SalesDetailReport>(`/insights/sales-detail${period(from, to)}`, { expect: { object: ["total_net", "total_nr", "avg_invoice", "monthly"] } }),
-  customers: (from?: string, to?: string) => apiClient.get<CustomersReport>(`/insights/customers${period(from, to)}`, { expect: { object: ["total_clients", "new_vs_returning", "rfm", "top"] } }),
-  profitability: (from?: string, to?: string) => apiClient.get<ProfitabilityReport>(`/insights/profitability${period(from, to)}`, { expect: { object: ["revenue", "cogs", "gross_profit", "expenses"] } }),
-  collections: (from?: string, to?: string) => apiClient.get<CollectionsReport>(`/insights/collections${period(from, to)}`, { expect: { object: ["dso", "aging_total", "aging", "monthly"] } }),
-  inventory: () => apiClient.get<InventoryReport>("/insights/inventory", { expect: { object: ["stock_value_total", "by_warehouse", "abc", "below_min"] } }),
+  overview: (from?: string, to?: string) => apiClient.get<InsightsOverview>(`/insights/overview${period(from, to)}`, { expect: { object: { sales: "object", compare: "object", offers: "object", opportunities: "object" } } }),
+  salesDetail: (from?: string, to?: string) => apiClient.get<SalesDetailReport>(`/insights/sales-detail${period(from, to)}`, { expect: { object: { total_net: "number", total_nr: "number", avg_invoice: "text", monthly: "list" } } }),
+  customers: (from?: string, to?: string) => apiClient.get<CustomersReport>(`/insights/customers${period(from, to)}`, { expect: { object: { total_clients: "number", new_vs_returning: "object", rfm: "list", top: "list" } } }),
+  profitability: (from?: string, to?: string) => apiClient.get<ProfitabilityReport>(`/insights/profitability${period(from, to)}`, { expect: { object: { revenue: "text", cogs: "text", gross_profit: "text", expenses: "text" } } }),
+  collections: (from?: string, to?: string) => apiClient.get<CollectionsReport>(`/insights/collections${period(from, to)}`, { expect: { object: { dso: "number", aging_total: "number", aging: "object", monthly: "list" } } }),
+  inventory: () => apiClient.get<InventoryReport>("/insights/inventory", { expect: { object: { stock_value_total: "number", by_warehouse: "list", abc: "list", below_min: "list" } } }),
   aiAdvice: (from?: string, to?: string) => apiClient.post<AiAdviceResult>(`/insights/ai-advice${period(from, to)}`, {}, { queueOffline: false }),
-  aiAdviceHistory: () => apiClient.get<AiAdviceHistory>("/insights/ai-advice/history", { expect: { object: ["history"] } }),
-  cashflow: (weeks = 8) => apiClient.get<CashflowForecast>(`/insights/cashflow${buildQueryString({ weeks })}`, { expect: { object: ["opening_balance", "min_projected", "rows"] } }),
+  aiAdviceHistory: () => apiClient.get<AiAdviceHistory>("/insights/ai-advice/history", { expect: { object: { history: "list" } } }),
+  cashflow: (weeks = 8) => apiClient.get<CashflowForecast>(`/insights/cashflow${buildQueryString({ weeks })}`, { expect: { object: { opening_balance: "number", min_projected: "text", rows: "list" } } }),
   exportPdfPath: (from?: string, to?: string) => `/insights/export.pdf${period(from, to)}`,
 };

@@ -105,13 +105,13 @@ export const invoiceTemplatesQueryKey = ["invoice-templates"] as const;
 export const invoiceTemplateDemoQueryKey = (id: string) => ["invoice-template-demo", id] as const;
 
 export const invoicesApi = {
-  get: (id: number | string) => apiClient.get<Invoice>(apiPath`/facturi/${id}`, { expect: { object: ["id", "document_type", "series_id", "document_number"] } }),
+  get: (id: number | string) => apiClient.get<Invoice>(apiPath`/facturi/${id}`, { expect: { object: { id: "number", document_type: "text", series_id: "number", document_number: "text" } } }),
   create: (body: InvoiceCreate) => apiClient.post<Invoice>("/facturi", body, { queueOffline: true }),
   update: (id: number | string, body: InvoiceUpdate) => apiClient.patch<Invoice>(apiPath`/facturi/${id}`, body, { queueOffline: true }),
   replaceItems: (id: number | string, items: InvoiceItem[], discount: number) =>
     apiClient.put<Invoice>(apiPath`/facturi/${id}/items`, { items, discount_amount: discount }, { queueOffline: true }),
   itemsHistory: (q?: string) => apiClient.get<ItemHistoryEntry[]>(`/facturi/items-history${buildQueryString({ q })}`, { expect: "list" }),
-  listReceipts: (id: number | string) => apiClient.get<InvoiceReceipts>(apiPath`/facturi/${id}/receipts`, { expect: { object: ["receipts", "count"] } }),
+  listReceipts: (id: number | string) => apiClient.get<InvoiceReceipts>(apiPath`/facturi/${id}/receipts`, { expect: { object: { receipts: "list", count: "number" } } }),
   /** The service's HTML rendering of the document (optionally with its receipts, or in another template). */
   previewHtml: (id: number | string, options: { withReceipts?: boolean; template?: string } = {}) =>
     fetchAuthenticatedText(
@@ -126,7 +126,7 @@ export const invoicesApi = {
   // The list and the invoice actions.
   list: (params: InvoiceListParams = {}) =>
     apiClient.get<ListResponse<Invoice>>(
-      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, client_id: params.client_id, limit: params.limit, offset: params.offset })}`, { expect: { object: ["items", "count"] } },
+      `/facturi${buildQueryString({ q: params.q, document_type: params.document_type, unpaid: params.unpaid, client_id: params.client_id, limit: params.limit, offset: params.offset })}`, { expect: { object: { items: "list", count: "number" } } },
     ),
   /** Cancels; the number stays used. */
   cancel: (id: number | string) => apiClient.delete<unknown>(apiPath`/facturi/${id}`, { queueOffline: true }),

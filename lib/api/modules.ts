@@ -13,7 +13,7 @@ export interface ModuleSwitchApi {
 
 function moduleApi(base: string): ModuleSwitchApi {
   return {
-    status: () => apiClient.get<ModuleStatus>(`${base}/status`, { expect: { object: ["enabled", "features"] } }),
+    status: () => apiClient.get<ModuleStatus>(`${base}/status`, { expect: { object: { enabled: "flag", features: "object" } } }),
     // The main switch sends only `enabled`; a feature switch adds the one feature it changes.
     toggle: (enabled, features) => apiClient.post<ModuleStatus>(`${base}/activare`, features ? { enabled, features } : { enabled }, { queueOffline: true }),
   };

@@ -45,7 +45,7 @@ export interface GoodsReceiptCreate {
 }
 
 export const nirApi = {
-  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<GoodsReceipt>>(`/nir${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<GoodsReceipt>>(`/nir${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: GoodsReceiptCreate) => apiClient.post<{ number: string }>("/nir", body, { queueOffline: true }),
   /** The service reverses the receipt's stock movements. */
   cancel: (id: number) => apiClient.delete<{ message?: string } | undefined>(apiPath`/nir/${id}`, { queueOffline: true }),

@@ -16,7 +16,7 @@ export interface Notification {
 export const notificationsApi = {
   feed: (unreadOnly = false, limit = 30) =>
     apiClient.get<Notification[]>(`/notificari/feed?unread_only=${unreadOnly ? "true" : "false"}&limit=${limit}`, { expect: "list" }),
-  unreadCount: () => apiClient.get<{ unread: number }>("/notificari/numar-necitite", { expect: { object: ["unread"] } }),
+  unreadCount: () => apiClient.get<{ unread: number }>("/notificari/numar-necitite", { expect: { object: { unread: "number" } } }),
   markRead: (id: number | string) => apiClient.post(apiPath`/notificari/${id}/citit`, {}, { queueOffline: true }),
   markAllRead: () => apiClient.post("/notificari/citeste-tot", {}, { queueOffline: true }),
 };

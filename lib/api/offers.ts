@@ -151,8 +151,8 @@ export const offerPdfFileName = (number: string) => builtFileName`Oferta_${numbe
 
 export const offersApi = {
   list: (params: OfferListParams = {}) =>
-    apiClient.get<ListResponse<Offer>>(`/oferte${buildQueryString({ q: params.q, limit: params.limit, offset: params.offset })}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number | string) => apiClient.get<Offer>(apiPath`/oferte/${id}`, { expect: { object: ["id", "number", "client_id", "currency"] } }),
+    apiClient.get<ListResponse<Offer>>(`/oferte${buildQueryString({ q: params.q, limit: params.limit, offset: params.offset })}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number | string) => apiClient.get<Offer>(apiPath`/oferte/${id}`, { expect: { object: { id: "number", number: "text", client_id: "number", currency: "text" } } }),
   create: (body: OfferCreate) => apiClient.post<Offer>("/oferte", body, { queueOffline: true }),
   // The offer's public link token is the offer's own data, kept on the device with its read: no secret to hold back.
   update: (id: number | string, body: Partial<Offer>) => apiClient.patch<Offer>(apiPath`/oferte/${id}`, body, { queueOffline: true, carriesSecret: false }),
@@ -223,7 +223,7 @@ export const activeOfferTemplatesQueryKey = ["offer-templates", "active"] as con
 export const offerTemplatesApi = {
   list: (params: { active_only?: boolean } = {}) =>
     apiClient.get<OfferTemplate[]>(`/sabloane-oferte${buildQueryString({ active_only: params.active_only ? "true" : undefined })}`, { expect: "list" }),
-  get: (id: number | string) => apiClient.get<OfferTemplate>(apiPath`/sabloane-oferte/${id}`, { expect: { object: ["id", "name", "category", "is_default"] } }),
+  get: (id: number | string) => apiClient.get<OfferTemplate>(apiPath`/sabloane-oferte/${id}`, { expect: { object: { id: "number", name: "text", category: "text", is_default: "flag" } } }),
   create: (body: OfferTemplateWrite) => apiClient.post<OfferTemplate>("/sabloane-oferte", body, { queueOffline: true }),
   update: (id: number | string, body: OfferTemplateWrite) => apiClient.patch<OfferTemplate>(apiPath`/sabloane-oferte/${id}`, body, { queueOffline: true }),
   /** Deactivates the template. */

@@ -53,7 +53,7 @@ export interface BankTransaction {
 export type StatementFormat = "csv" | "mt940";
 
 export const openBankingApi = {
-  getStatus: () => apiClient.get<OpenBankingStatus>("/integrations/open-banking/status", { expect: { object: ["configured", "connections"] } }),
+  getStatus: () => apiClient.get<OpenBankingStatus>("/integrations/open-banking/status", { expect: { object: { configured: "flag", connections: "list" } } }),
   listInstitutions: () => apiClient.get<Institution[]>("/integrations/open-banking/institutions", { expect: "list" }),
   connect: (institutionId: string) => apiClient.post<{ link?: string | null }>("/integrations/open-banking/connect", { institution_id: institutionId }, { queueOffline: false }),
   finalize: (code: string, state: string) => apiClient.post<OpenBankingStatus>("/integrations/open-banking/finalize", { code, state }, { queueOffline: false }),

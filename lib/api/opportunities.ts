@@ -112,8 +112,8 @@ export interface OpportunityUpdate {
 }
 
 export const opportunitiesApi = {
-  list: (params: { limit?: number } = {}) => apiClient.get<ListResponse<Opportunity>>(`/oportunitati${buildQueryString(params)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number | string) => apiClient.get<Opportunity>(apiPath`/oportunitati/${id}`, { expect: { object: ["id", "title", "estimated_value", "currency"] } }),
+  list: (params: { limit?: number } = {}) => apiClient.get<ListResponse<Opportunity>>(`/oportunitati${buildQueryString(params)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number | string) => apiClient.get<Opportunity>(apiPath`/oportunitati/${id}`, { expect: { object: { id: "number", title: "text", estimated_value: "number", currency: "text" } } }),
   create: (body: OpportunityCreate) => apiClient.post<Opportunity>("/oportunitati", body, { queueOffline: true }),
   update: (id: number | string, body: OpportunityUpdate) => apiClient.patch<Opportunity>(apiPath`/oportunitati/${id}`, body, { queueOffline: true }),
   updateStage: (id: number | string, stage: OpportunityStage) => apiClient.patch<Opportunity>(apiPath`/oportunitati/${id}/stage`, { stage }, { queueOffline: true }),
@@ -127,8 +127,8 @@ export const opportunitiesApi = {
   addAssignee: (id: number | string, user_id: number) => apiClient.post<unknown>(apiPath`/oportunitati/${id}/assignees`, { user_id }, { queueOffline: true }),
   removeAssignee: (id: number | string, user_id: number) => apiClient.delete<unknown>(apiPath`/oportunitati/${id}/assignees/${user_id}`, { queueOffline: true }),
   pipelineSummary: () => apiClient.get<PipelineStageSummary[]>("/oportunitati/pipeline-summary", { expect: "list" }),
-  metrics: () => apiClient.get<PipelineMetrics>("/oportunitati/metrics", { expect: { object: ["open_value", "open_count", "weighted_value", "win_rate"] } }),
+  metrics: () => apiClient.get<PipelineMetrics>("/oportunitati/metrics", { expect: { object: { open_value: "number", open_count: "number", weighted_value: "number", win_rate: "number" } } }),
   health: () => apiClient.get<OpportunityHealth[]>("/oportunitati/health", { expect: "list" }),
-  getHealth: (id: number | string) => apiClient.get<OpportunityHealth>(apiPath`/oportunitati/${id}/health`, { expect: { object: ["id", "score", "headline", "band"] } }),
+  getHealth: (id: number | string) => apiClient.get<OpportunityHealth>(apiPath`/oportunitati/${id}/health`, { expect: { object: { id: "number", score: "number", headline: "text", band: "text" } } }),
   aiSummary: (id: number | string) => apiClient.post<{ text: string }>(apiPath`/oportunitati/${id}/ai-summary`, {}, { queueOffline: false }),
 };

@@ -131,9 +131,9 @@ export const paymentsApi = {
         date_to: params.date_to,
         limit: params.limit,
         offset: params.offset,
-      })}`, { expect: { object: ["items", "count"] } },
+      })}`, { expect: { object: { items: "list", count: "number" } } },
     ),
-  get: (id: number) => apiClient.get<Payment>(apiPath`/plati/${id}`, { expect: { object: ["id", "direction", "method", "amount"] } }),
+  get: (id: number) => apiClient.get<Payment>(apiPath`/plati/${id}`, { expect: { object: { id: "number", direction: "text", method: "text", amount: "number" } } }),
   create: (body: PaymentCreate) => apiClient.post<Payment>("/plati", body, { queueOffline: true }),
   cancel: (id: number) => apiClient.post<Payment>(apiPath`/plati/${id}/cancel`, undefined, { queueOffline: true }),
   generateReceipt: (id: number) => apiClient.post<{ receipt?: CashReceipt | null }>(apiPath`/plati/${id}/generate-receipt`, undefined, { queueOffline: false }),
@@ -147,8 +147,8 @@ export interface ReceiptRecord extends CashReceipt {
 }
 
 export const receiptsApi = {
-  list: () => apiClient.get<ListResponse<ReceiptRecord>>("/chitante", { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<ReceiptRecord>(apiPath`/chitante/${id}`, { expect: { object: ["id", "document_number", "has_pdf"] } }),
+  list: () => apiClient.get<ListResponse<ReceiptRecord>>("/chitante", { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<ReceiptRecord>(apiPath`/chitante/${id}`, { expect: { object: { id: "number", document_number: "text", has_pdf: "flag" } } }),
   delete: (id: number) => apiClient.delete<unknown>(apiPath`/chitante/${id}`, { queueOffline: true }),
   regeneratePdf: (id: number) => apiClient.post<unknown>(apiPath`/chitante/${id}/regenerate-pdf`, undefined, { queueOffline: false }),
   /** Saves the receipt's PDF as "Chitanta_{n}.pdf". */

@@ -137,25 +137,25 @@ type Message = { message?: string };
 const once = { queueOffline: false } as const;
 
 export const platformRecaptchaApi = {
-  get: () => apiClient.get<RecaptchaStatus>("/admin/recaptcha", { expect: { object: ["site_key", "min_score", "enabled", "use_enterprise", "project_id", "post_fail_min_score"] } }),
+  get: () => apiClient.get<RecaptchaStatus>("/admin/recaptcha", { expect: { object: { site_key: "text", min_score: "number", enabled: "flag", use_enterprise: "flag", project_id: "text", post_fail_min_score: "number" } } }),
   save: (body: RecaptchaSave) => apiClient.post<unknown>("/admin/recaptcha", body, { carriesSecret: true }),
 };
 
 export const platformStripeApi = {
-  get: () => apiClient.get<PlatformStripeStatus>("/admin/platform-stripe", { expect: { object: ["publishable_key", "is_active", "application_fee_percent"] } }),
+  get: () => apiClient.get<PlatformStripeStatus>("/admin/platform-stripe", { expect: { object: { publishable_key: "text", is_active: "flag", application_fee_percent: "number" } } }),
   save: (body: PlatformStripeSave) => apiClient.post<Message>("/admin/platform-stripe", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-stripe/test", {}, once),
 };
 
 export const platformSmsApi = {
-  get: () => apiClient.get<PlatformSmsStatus>("/admin/platform-sms", { expect: { object: ["sender", "price_per_sms_cents", "currency", "is_active"] } }),
+  get: () => apiClient.get<PlatformSmsStatus>("/admin/platform-sms", { expect: { object: { sender: "text", price_per_sms_cents: "number", currency: "text", is_active: "flag" } } }),
   save: (body: PlatformSmsSave) => apiClient.post<unknown>("/admin/platform-sms", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-sms/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-sms/test-send", { to }, once),
 };
 
 export const platformAiApi = {
-  get: () => apiClient.get<PlatformAiStatus>("/admin/platform-ai", { expect: { object: ["markup_percent", "default_model_id", "currency", "is_active"] } }),
+  get: () => apiClient.get<PlatformAiStatus>("/admin/platform-ai", { expect: { object: { markup_percent: "number", default_model_id: "text", currency: "text", is_active: "flag" } } }),
   save: (body: PlatformAiSave) => apiClient.post<unknown>("/admin/platform-ai", body, { carriesSecret: true }),
   catalog: () => apiClient.get<AiCatalogEntry[]>("/admin/platform-ai/catalog", { expect: "list" }),
   saveModel: (body: AiCatalogSave) => apiClient.post<unknown>("/admin/platform-ai/catalog", body, { queueOffline: true }),
@@ -163,20 +163,20 @@ export const platformAiApi = {
 };
 
 export const platformEmailApi = {
-  get: () => apiClient.get<PlatformEmailStatus>("/admin/platform-email", { expect: { object: ["host", "port", "from_email", "from_name", "use_tls", "use_ssl", "is_active"] } }),
+  get: () => apiClient.get<PlatformEmailStatus>("/admin/platform-email", { expect: { object: { host: "text", port: "number", from_email: "text", from_name: "text", use_tls: "flag", use_ssl: "flag", is_active: "flag" } } }),
   save: (body: PlatformEmailSave) => apiClient.post<unknown>("/admin/platform-email", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-email/test", {}, once),
   testSend: (to: string) => apiClient.post<Message>("/admin/platform-email/test-send", { to }, once),
 };
 
 export const platformSatelliteApi = {
-  get: () => apiClient.get<CredentialsStatus>("/admin/platform-satellite", { expect: { object: ["is_active", "credentials_set"] } }),
+  get: () => apiClient.get<CredentialsStatus>("/admin/platform-satellite", { expect: { object: { is_active: "flag", credentials_set: "flag" } } }),
   save: (body: PlatformSatelliteSave) => apiClient.post<unknown>("/admin/platform-satellite", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-satellite/test", {}, once),
 };
 
 export const platformOpenBankingApi = {
-  get: () => apiClient.get<CredentialsStatus>("/admin/platform-enablebanking", { expect: { object: ["is_active", "credentials_set"] } }),
+  get: () => apiClient.get<CredentialsStatus>("/admin/platform-enablebanking", { expect: { object: { is_active: "flag", credentials_set: "flag" } } }),
   save: (body: PlatformOpenBankingSave) => apiClient.post<unknown>("/admin/platform-enablebanking", body, { carriesSecret: true }),
   test: () => apiClient.post<Message>("/admin/platform-enablebanking/test", {}, once),
 };

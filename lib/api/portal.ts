@@ -62,6 +62,56 @@ export interface PortalRequestOptions {
   expect?: AnswerShape;
 }
 
+/** The portal's counters; a missing one counts as 0. */
+export interface PortalDashboard {
+  invoices_count: number;
+  invoices_unpaid_count: number;
+  /** Decimal text. */
+  invoices_unpaid_total: string | number;
+  /** Decimal text. */
+  payments_total: string | number;
+  contracts_active_count: number;
+  offers_open_count: number;
+}
+
+const PORTAL_COUNTERS = {
+  invoices_count: "number",
+  invoices_unpaid_count: "number",
+  invoices_unpaid_total: "number",
+  payments_total: "number",
+  contracts_active_count: "number",
+  offers_open_count: "number",
+} as const;
+
+const portalDashboardShape: AnswerShape = {
+  object: PORTAL_COUNTERS,
+  optional: true,
+  defaults: Object.fromEntries(Object.keys(PORTAL_COUNTERS).map((key) => [key, 0])),
+};
+
+const portalInvoiceShape: AnswerShape = {
+  object: { id: "number", document_number: "text" },
+  fields: {
+    document_type: "text",
+    issue_date: "text",
+    due_date: "text",
+    status: "text",
+    client_name: "text",
+    client_cui: "text",
+    client_address: "text",
+    currency: "text",
+    subtotal: "number",
+    vat_total: "number",
+    total: "number",
+    paid_amount: "number",
+    notes: "text",
+    items: "list",
+    company: "object",
+    bank_accounts: "list",
+  },
+  defaults: { items: [], bank_accounts: [] },
+};
+
 /** The full page load to the sign-in page (replaced in tests). */
 export const portalNavigation = { load: (url: string) => window.location.assign(url) };
 
@@ -119,14 +169,17 @@ export const portalApi = {
   setupPassword: (token: string, password: string) =>
     portalRequest<unknown>("/portal-client/auth/setup-password", { method: "POST", body: { token, password }, skipAuth: true }),
   logout: () => portalRequest<unknown>("/portal-client/auth/logout", { method: "POST" }),
-  me: () => portalRequest<PortalClient>("/portal-client/me", { expect: { object: ["name", "company"] } }),
-  dashboard: () =>
-    portalRequest<Record<string, unknown>>("/portal-client/dashboard", {
-      expect: { object: ["invoices_count", "invoices_unpaid_count", "invoices_unpaid_total", "payments_total", "contracts_active_count"] },
+  me: () =>
+    portalRequest<PortalClient>("/portal-client/me", {
+      expect: {
+        object: { name: "text", company: "object" },
+        fields: { cui: "text", email: "text", phone: "text", address: "text", city: "text", county: "text", portal_last_login_at: "text" },
+      },
     }),
+  dashboard: () => portalRequest<PortalDashboard>("/portal-client/dashboard", { expect: portalDashboardShape }),
   listInvoices: (status?: string) =>
     portalRequest<unknown>(`/portal-client/facturi${status ? `?status=${encodeURIComponent(status)}` : ""}`, { expect: "list" }),
-  getInvoiceDetail: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}`, { expect: { object: ["id", "document_number"] } }),
+  getInvoiceDetail: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}`, { expect: portalInvoiceShape }),
   createInvoicePayIntent: (id: number | string) =>
     portalRequest<{ client_secret: string; publishable_key: string }>(apiPath`/portal-client/facturi/${id}/pay-intent`, { method: "POST" }),
   createInvoiceCheckout: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}/checkout`, { method: "POST" }),

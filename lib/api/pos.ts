@@ -24,7 +24,7 @@ export interface PosLine {
 }
 
 export const posApi = {
-  moduleStatus: () => apiClient.get<ModuleStatus>("/pos/modul", { expect: { object: ["enabled"] } }),
+  moduleStatus: () => apiClient.get<ModuleStatus>("/pos/modul", { expect: { object: { enabled: "flag" } } }),
   toggleModule: (enabled: boolean, features?: Record<string, unknown>) =>
     apiClient.post<ModuleStatus>("/pos/modul", features === undefined ? { enabled } : { enabled, features }, { queueOffline: true }),
   listRegisters: () => apiClient.get<PosRegister[]>("/pos/case", { expect: "list" }),

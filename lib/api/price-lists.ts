@@ -22,5 +22,5 @@ export const priceListsApi = {
     apiClient.post<PriceListItem>(apiPath`/liste-preturi/${id}/items`, { product_id, price }, { queueOffline: true }),
   /** The customer's list price of a product, else its standard price. */
   priceFor: (product_id: number, client_id?: number) =>
-    apiClient.get<{ price: number | string; source?: string }>(`/liste-preturi/pret${buildQueryString({ product_id, client_id })}`, { expect: { object: ["price"] } }),
+    apiClient.get<{ price: number | string; source?: string }>(`/liste-preturi/pret${buildQueryString({ product_id, client_id })}`, { expect: { object: { price: "number" } } }),
 };

@@ -69,8 +69,8 @@ export interface ProductionOrderCreate {
 const paging = (filters: { limit?: number; offset?: number }) => buildQueryString(filters);
 
 export const recipesApi = {
-  list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Recipe>>(`/retete${paging(filters)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number, warehouseId?: number | null) => apiClient.get<Recipe>(apiPath`/retete/${id}` + buildQueryString({ warehouse_id: warehouseId }), { expect: { object: ["id", "name", "finished_product_id", "finished_product_name"] } }),
+  list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Recipe>>(`/retete${paging(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number, warehouseId?: number | null) => apiClient.get<Recipe>(apiPath`/retete/${id}` + buildQueryString({ warehouse_id: warehouseId }), { expect: { object: { id: "number", name: "text", finished_product_id: "number", finished_product_name: "text" } } }),
   create: (body: RecipeInput) => apiClient.post<Recipe>("/retete", body, { queueOffline: true }),
   update: (id: number, body: RecipeInput) => apiClient.patch<Recipe>(apiPath`/retete/${id}`, body, { queueOffline: true }),
   scaledCost: (id: number, quantity: number, warehouseId?: number | null) =>
@@ -80,8 +80,8 @@ export const recipesApi = {
 };
 
 export const productionOrdersApi = {
-  list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<ProductionOrder>>(`/comenzi-productie${paging(filters)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<ProductionOrder>(apiPath`/comenzi-productie/${id}`, { expect: { object: ["id", "number", "recipe_name", "quantity_to_produce"] } }),
+  list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<ProductionOrder>>(`/comenzi-productie${paging(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<ProductionOrder>(apiPath`/comenzi-productie/${id}`, { expect: { object: { id: "number", number: "text", recipe_name: "text", quantity_to_produce: "number" } } }),
   create: (body: ProductionOrderCreate) => apiClient.post<ProductionOrder>("/comenzi-productie", body, { queueOffline: true }),
   availability: (id: number) => apiClient.get<unknown>(apiPath`/comenzi-productie/${id}/disponibilitate`),
   execute: (id: number) => apiClient.post<{ number: string }>(apiPath`/comenzi-productie/${id}/execute`, {}, { queueOffline: false }),

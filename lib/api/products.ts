@@ -93,11 +93,11 @@ export interface ReplenishmentReport {
 
 export const productsApi = {
   /** Filters that are neither null nor empty; a false `is_service` goes as "false". */
-  list: (filters: ProductListFilters = {}) => apiClient.get<ListResponse<Product>>(`/produse${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  list: (filters: ProductListFilters = {}) => apiClient.get<ListResponse<Product>>(`/produse${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: ProductWrite) => apiClient.post<Product>("/produse", body, { queueOffline: true }),
   update: (id: number, body: ProductWrite) => apiClient.patch<Product>(apiPath`/produse/${id}`, body, { queueOffline: true }),
   deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/produse/${id}`, { queueOffline: true }),
-  sgrReport: (from: string, to: string) => apiClient.get<SgrReport>(`/produse/sgr-report${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: ["total_guarantee", "total_quantity", "guarantee_per_unit", "rows"] } }),
+  sgrReport: (from: string, to: string) => apiClient.get<SgrReport>(`/produse/sgr-report${buildQueryString({ date_from: from, date_to: to })}`, { expect: { object: { total_guarantee: "number", total_quantity: "number", guarantee_per_unit: "number", rows: "list" } } }),
   replenishment: (warehouseId?: number | null) =>
-    apiClient.get<ReplenishmentReport>(`/produse/aprovizionare${buildQueryString({ warehouse_id: warehouseId })}`, { expect: { object: ["count", "total_estimated_cost", "rows"] } }),
+    apiClient.get<ReplenishmentReport>(`/produse/aprovizionare${buildQueryString({ warehouse_id: warehouseId })}`, { expect: { object: { count: "number", total_estimated_cost: "number", rows: "list" } } }),
 };

@@ -148,9 +148,9 @@ export function toggledTaskStatus(status: string): TaskStatus {
 }
 
 export const projectsApi = {
-  stats: () => apiClient.get<ProjectStats>("/proiecte/stats", { expect: { object: ["active_projects", "my_open_tasks", "overdue_tasks"] } }),
+  stats: () => apiClient.get<ProjectStats>("/proiecte/stats", { expect: { object: { active_projects: "number", my_open_tasks: "number", overdue_tasks: "number" } } }),
   list: (params: { q?: string | null; status?: string | null } = {}) => apiClient.get<Project[]>(`/proiecte${buildQueryString(params)}`, { expect: "list" }),
-  get: (id: number | string) => apiClient.get<Project>(apiPath`/proiecte/${id}`, { expect: { object: ["id", "code", "name", "description"] } }),
+  get: (id: number | string) => apiClient.get<Project>(apiPath`/proiecte/${id}`, { expect: { object: { id: "number", code: "text", name: "text", description: "text" } } }),
   create: (body: ProjectCreate) => apiClient.post<Project>("/proiecte", body, { queueOffline: true }),
   update: (id: number | string, body: Record<string, unknown>) => apiClient.patch<Project>(apiPath`/proiecte/${id}`, body, { queueOffline: true }),
   remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/proiecte/${id}`, { queueOffline: true }),

@@ -50,7 +50,7 @@ export interface PublicInvoice {
 export const publicInvoiceQueryKey = (token: string) => ["public-invoice", token] as const;
 
 export const publicInvoicesApi = {
-  get: (token: string) => apiClient.get<PublicInvoice>(apiPath`/factura-publica/${token}`, { expect: { object: ["issue_date", "status", "company_name", "client_name"] }, skipAuth: true }),
+  get: (token: string) => apiClient.get<PublicInvoice>(apiPath`/factura-publica/${token}`, { expect: { object: { issue_date: "text", status: "text", company_name: "text", client_name: "text" } }, skipAuth: true }),
   /** The PDF's address, fetched plainly (no session). */
   pdfUrl: (token: string) => getApiBase() + apiPath`/factura-publica/${token}/pdf`,
 };

@@ -55,7 +55,7 @@ export interface GeneratedInvoice {
 
 export const recurringInvoicesApi = {
   list: () => apiClient.get<RecurringInvoiceTemplate[]>("/facturi-recurente", { expect: "list" }),
-  get: (id: number | string) => apiClient.get<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, { expect: { object: ["id", "name", "client_id", "series_id"] } }),
+  get: (id: number | string) => apiClient.get<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, { expect: { object: { id: "number", name: "text", client_id: "number", series_id: "number" } } }),
   create: (body: RecurringTemplateCreate) => apiClient.post<RecurringInvoiceTemplate>("/facturi-recurente", body, { queueOffline: true }),
   update: (id: number | string, body: RecurringTemplateUpdate) =>
     apiClient.patch<RecurringInvoiceTemplate>(apiPath`/facturi-recurente/${id}`, body, { queueOffline: true }),

@@ -30,7 +30,7 @@ export interface ReminderTest {
 export const reminderSettingsQueryKey = (companyId: unknown) => ["reminders-settings", companyId];
 
 export const reminderSettingsApi = {
-  get: () => apiClient.get<ReminderSettings>("/notificari/memento", { expect: { object: ["invoice", "proforma", "offer", "contract", "sms_feature_enabled"] } }),
+  get: () => apiClient.get<ReminderSettings>("/notificari/memento", { expect: { object: { invoice: "object", proforma: "object", offer: "object", contract: "object", sms_feature_enabled: "flag" } } }),
   update: (rules: ReminderRules) => apiClient.patch<ReminderSettings>("/notificari/memento", rules, { queueOffline: true, showsOnRead: true }),
   test: (body: ReminderTest) => apiClient.post<{ ok: boolean; error?: string }>("/notificari/memento/test", body, { queueOffline: false }),
 };

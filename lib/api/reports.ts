@@ -36,13 +36,13 @@ export interface OfferFunnel {
 }
 
 export const companyReportsApi = {
-  sinteza: (from?: string, to?: string) => apiClient.get<SalesSummary | null>(`/rapoarte-firma/sinteza${period(from, to)}`, { expect: { object: ["net", "tva", "gross", "nr_facturi"], orNull: true } }),
-  creante: () => apiClient.get<ReceivablesReport>("/rapoarte-firma/creante", { expect: { object: ["buckets", "total", "rows"] } }),
-  tva: (from?: string, to?: string) => apiClient.get<VatReport>(`/rapoarte-firma/tva${period(from, to)}`, { expect: { object: ["rows", "total_net", "total_vat"] } }),
+  sinteza: (from?: string, to?: string) => apiClient.get<SalesSummary | null>(`/rapoarte-firma/sinteza${period(from, to)}`, { expect: { object: { net: "number", tva: "number", gross: "number", nr_facturi: "number" }, orNull: true } }),
+  creante: () => apiClient.get<ReceivablesReport>("/rapoarte-firma/creante", { expect: { object: { buckets: "object", total: "number", rows: "list" } } }),
+  tva: (from?: string, to?: string) => apiClient.get<VatReport>(`/rapoarte-firma/tva${period(from, to)}`, { expect: { object: { rows: "list", total_net: "number", total_vat: "number" } } }),
   topClienti: (from?: string, to?: string) =>
     apiClient.get<Array<{ client_name: string | null; nr: number; gross: Amount }>>(`/rapoarte-firma/top-clienti${period(from, to)}`, { expect: "list" }),
   topProduse: (from?: string, to?: string) => apiClient.get<Array<{ name: string; qty: Amount; gross: Amount }>>(`/rapoarte-firma/top-produse${period(from, to)}`, { expect: "list" }),
-  oferte: (from?: string, to?: string) => apiClient.get<OfferFunnel>(`/rapoarte-firma/oferte${period(from, to)}`, { expect: { object: ["total", "won", "conversion_rate", "total_value"] } }),
+  oferte: (from?: string, to?: string) => apiClient.get<OfferFunnel>(`/rapoarte-firma/oferte${period(from, to)}`, { expect: { object: { total: "number", won: "number", conversion_rate: "number", total_value: "number" } } }),
 };
 
 export const managementReportsApi = {

@@ -11,7 +11,7 @@ export interface RestaurantTable {
 }
 
 export const restaurantApi = {
-  moduleStatus: () => apiClient.get<ModuleStatus>("/restaurant/modul", { expect: { object: ["enabled"] } }),
+  moduleStatus: () => apiClient.get<ModuleStatus>("/restaurant/modul", { expect: { object: { enabled: "flag" } } }),
   toggleModule: (enabled: boolean) => apiClient.post<ModuleStatus>("/restaurant/modul", { enabled }, { queueOffline: true }),
   listTables: () => apiClient.get<RestaurantTable[]>("/restaurant/mese", { expect: "list" }),
   createTable: (body: { name: string; seats?: number }) => apiClient.post<RestaurantTable>("/restaurant/mese", body, { queueOffline: true }),

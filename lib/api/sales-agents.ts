@@ -13,7 +13,7 @@ export interface AgentReportRow {
 
 export const salesAgentsApi = {
   report: (year: number, month: number, commission_pct: number) =>
-    apiClient.get<{ rows: AgentReportRow[] }>(`/agenti-vanzari/raport${buildQueryString({ year, month, commission_pct })}`, { expect: { object: ["rows"] } }),
+    apiClient.get<{ rows: AgentReportRow[] }>(`/agenti-vanzari/raport${buildQueryString({ year, month, commission_pct })}`, { expect: { object: { rows: "list" } } }),
   /** Without an agent, clears the invoice's agent. */
   setAgent: (invoice: number | string, agent?: number | null) =>
     apiClient.post<unknown>(apiPath`/agenti-vanzari/factura/${invoice}/agent` + buildQueryString({ agent_id: agent ?? undefined }), undefined, { queueOffline: true }),

@@ -1,3 +1,4 @@
+import type { RecordShape } from "./answer-shape";
 import { apiClient } from "./client";
 import { buildUploadForm, type UploadFile } from "./uploads";
 
@@ -89,9 +90,33 @@ export const defaultBrandingSettings: Required<BrandingSettings> = {
 export const companySettingsQueryKey = ["settings", "company-settings"] as const;
 export const COMPANY_SETTINGS_STALE_MS = 300_000;
 
+// Each section is read by its fields' kinds; a section of another kind is read as missing.
+const settingsShape: RecordShape = {
+  object: {
+    invoicing: {
+      optional: true,
+      object: {
+        default_due_days: "number",
+        default_currency: "text",
+        default_payment_method: "text",
+        default_vat_rate: "number",
+        vat_rates: "list",
+        enabled_payment_methods: "list",
+        monthly_revenue_target: "number",
+        invoice_series_prefix: "text",
+        invoice_footer: "text",
+      },
+    },
+    branding: { optional: true, object: { logo_path: "text", brand_color: "text", show_logo_on_invoice: "flag", invoice_template: "text" } },
+    portal: { optional: true, object: { enabled: "flag", portal_slug: "text", display_name: "text", welcome_message: "text" } },
+    // "email" when absent.
+    notifications: { optional: true, object: { invoice_send_channel: "text" }, defaults: { invoice_send_channel: "email" } },
+  },
+};
+
 /** The settings calls of `companiesApi`. */
 export const companySettingsCalls = {
-  getSettings: () => apiClient.get<CompanySettings>("/companies/current/settings", { expect: { object: ["invoicing", "branding", "portal", "notifications"] } }),
+  getSettings: () => apiClient.get<CompanySettings>("/companies/current/settings", { expect: settingsShape }),
   /** One section per call (the client-portal page sends two). */
   updateSettings: (sections: CompanySettingsPatch) => apiClient.patch<CompanySettings>("/companies/current/settings", sections, { queueOffline: true, showsOnRead: true }),
   uploadLogo: (file: UploadFile) => apiClient.post<{ logo_path?: string }>("/companies/current/logo", buildUploadForm(file), { queueOffline: false }),

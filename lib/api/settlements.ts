@@ -48,10 +48,10 @@ export interface SettlementMobility {
 const base = "/transport/deconturi/settlements";
 
 export const settlementsApi = {
-  list: (driverId?: number) => apiClient.get<{ items: DriverSettlement[] }>(`${base}${buildQueryString({ driver_id: driverId })}`, { expect: { object: ["items"] } }),
+  list: (driverId?: number) => apiClient.get<{ items: DriverSettlement[] }>(`${base}${buildQueryString({ driver_id: driverId })}`, { expect: { object: { items: "list" } } }),
   create: (body: SettlementCreate) => apiClient.post<DriverSettlement>(base, body, { queueOffline: true }),
   post: (id: number) => apiClient.post<DriverSettlement>(apiPath`/transport/deconturi/settlements/${id}/post`, undefined, { queueOffline: true }),
-  mobility: (id: number) => apiClient.get<SettlementMobility>(apiPath`/transport/deconturi/settlements/${id}/mobilitate`, { expect: { object: ["tax_split", "posting_declaration"] } }),
+  mobility: (id: number) => apiClient.get<SettlementMobility>(apiPath`/transport/deconturi/settlements/${id}/mobilitate`, { expect: { object: { tax_split: "object", posting_declaration: "object" } } }),
   updateMobility: (id: number, fields: { posting_declared?: boolean; posting_reference?: string }) =>
     apiClient.patch<SettlementMobility>(apiPath`/transport/deconturi/settlements/${id}/mobilitate`, fields, { queueOffline: true }),
 };

@@ -36,8 +36,8 @@ export interface PickTask {
 }
 
 export const shipmentsApi = {
-  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Shipment>>(`/transport/expeditii${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<Shipment>(apiPath`/transport/expeditii/${id}`, { expect: { object: ["id", "code", "status", "notes"] } }),
+  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<Shipment>>(`/transport/expeditii${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<Shipment>(apiPath`/transport/expeditii/${id}`, { expect: { object: { id: "number", code: "text", status: "text", notes: "text" } } }),
   create: (body: { code: string; notes: string }) => apiClient.post<Shipment>("/transport/expeditii", body, { queueOffline: true }),
   update: (id: number, fields: Partial<Pick<Shipment, "code" | "notes">>) => apiClient.patch<Shipment>(apiPath`/transport/expeditii/${id}`, fields, { queueOffline: true }),
   remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/expeditii/${id}`, { queueOffline: true }),

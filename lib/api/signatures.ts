@@ -53,5 +53,5 @@ export const signaturesApi = {
     return apiClient.post<SignatureAsset>("/semnaturi", form, { queueOffline: false });
   },
   delete: (id: string) => apiClient.delete<unknown>(apiPath`/semnaturi/${id}`, { queueOffline: true }),
-  spvStatus: () => apiClient.get<SpvCertStatus>("/semnaturi/cert-spv/status", { expect: { object: ["badge_color", "message"] } }),
+  spvStatus: () => apiClient.get<SpvCertStatus>("/semnaturi/cert-spv/status", { expect: { object: { badge_color: "text", message: "text" } } }),
 };

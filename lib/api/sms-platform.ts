@@ -46,9 +46,9 @@ export const smsPlatformQueryKeys = {
 };
 
 export const smsPlatformApi = {
-  getStatus: () => apiClient.get<SmsPlatformStatus>("/integrations/sms-platforma/status", { expect: { object: ["available", "enabled", "price_per_sms_cents", "sent_count"] } }),
+  getStatus: () => apiClient.get<SmsPlatformStatus>("/integrations/sms-platforma/status", { expect: { object: { available: "flag", enabled: "flag", price_per_sms_cents: "number", sent_count: "number" } } }),
   toggle: (enabled: boolean) => apiClient.post<{ enabled: boolean; has_card: boolean }>("/integrations/sms-platforma/toggle", { enabled }, { queueOffline: true }),
-  getBilling: () => apiClient.get<SmsPlatformBilling>("/integrations/sms-platforma/billing", { expect: { object: ["balance_cents", "balance_count", "currency", "threshold_cents"] } }),
+  getBilling: () => apiClient.get<SmsPlatformBilling>("/integrations/sms-platforma/billing", { expect: { object: { balance_cents: "number", balance_count: "number", currency: "text", threshold_cents: "number" } } }),
   setThreshold: (cents: number) => apiClient.post<unknown>("/integrations/sms-platforma/threshold", { threshold_cents: cents }, { queueOffline: true }),
   payNow: () => apiClient.post<PayNowAnswer>("/integrations/sms-platforma/pay-now", {}, { queueOffline: false }),
   history: (limit = 100) => apiClient.get<SmsHistoryRow[]>(`/integrations/sms-platforma/history?limit=${limit}`, { expect: "list" }),

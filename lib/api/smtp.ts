@@ -31,7 +31,7 @@ export const defaultSmtpConfig: SmtpConfig = {
 export const smtpStatusQueryKey = ["smtp-status"] as const;
 
 export const smtpApi = {
-  getStatus: () => apiClient.get<SmtpStatus>("/integrations/smtp/status", { expect: { object: ["configured"] } }),
+  getStatus: () => apiClient.get<SmtpStatus>("/integrations/smtp/status", { expect: { object: { configured: "flag" } } }),
   saveConfig: (config: SmtpConfig) => apiClient.post<SmtpStatus>("/integrations/smtp/config", config, { carriesSecret: true }),
   test: () => apiClient.post<{ message?: string }>("/integrations/smtp/test", {}, { queueOffline: false }),
   deleteConfig: () => apiClient.delete<unknown>("/integrations/smtp/config", { queueOffline: true }),

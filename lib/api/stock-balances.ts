@@ -20,5 +20,5 @@ export interface StockUnits {
 export const stockBalancesApi = {
   balances: (filters: { warehouse_id?: number | null; q?: string } = {}) =>
     apiClient.get<StockBalance[]>(`/stoc/balante${buildQueryString(filters)}`, { expect: "list" }),
-  units: () => apiClient.get<StockUnits>("/stoc/unitati", { expect: { object: ["units"] } }),
+  units: () => apiClient.get<StockUnits>("/stoc/unitati", { expect: { object: { units: "list" } } }),
 };

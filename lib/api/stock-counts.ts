@@ -31,8 +31,8 @@ export interface StockCount {
 }
 
 export const stockCountsApi = {
-  list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<StockCount>>(`/inventariere${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<StockCount>(apiPath`/inventariere/${id}`, { expect: { object: ["id", "number", "count_date", "warehouse_code"] } }),
+  list: (filters: { limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<StockCount>>(`/inventariere${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<StockCount>(apiPath`/inventariere/${id}`, { expect: { object: { id: "number", number: "text", count_date: "text", warehouse_code: "text" } } }),
   create: (body: { warehouse_id: number; notes: string }) => apiClient.post<{ id: number; number: string }>("/inventariere", body, { queueOffline: true }),
   update: (id: number, body: { items: { item_id: number; counted_quantity: number }[] }) => apiClient.patch<StockCount>(apiPath`/inventariere/${id}`, body, { queueOffline: true }),
   finalize: (id: number) => apiClient.post<unknown>(apiPath`/inventariere/${id}/finalizare`, {}, { queueOffline: true }),

@@ -78,9 +78,9 @@ export interface StockMovementFilters {
 }
 
 export const stockMovementsApi = {
-  movements: (filters: StockMovementFilters = {}) => apiClient.get<ListResponse<StockMovement>>(`/stoc/miscari${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  movements: (filters: StockMovementFilters = {}) => apiClient.get<ListResponse<StockMovement>>(`/stoc/miscari${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   alerts: () => apiClient.get<StockAlert[]>("/stoc/alerte", { expect: "list" }),
-  valuation: () => apiClient.get<StockValuation>("/stoc/valoare", { expect: { object: ["warehouses", "grand_total"] } }),
+  valuation: () => apiClient.get<StockValuation>("/stoc/valoare", { expect: { object: { warehouses: "list", grand_total: "number" } } }),
   issue: (body: ConsumptionNote) => apiClient.post<{ number: string }>("/stoc/bon-consum", body, { queueOffline: false }),
   adjust: (body: StockAdjustment) => apiClient.post<unknown>("/stoc/ajustare", body, { queueOffline: true }),
 };

@@ -24,7 +24,7 @@ const publicCall = { skipAuth: true, queueOffline: false } as const;
 
 export const stripeApi = {
   connect: () => apiClient.post<{ onboarding_url?: string | null }>("/integrations/stripe/connect", undefined, { queueOffline: false }),
-  getStatus: () => apiClient.get<StripeConnectStatus>("/integrations/stripe/status", { expect: { object: ["connected"] } }),
+  getStatus: () => apiClient.get<StripeConnectStatus>("/integrations/stripe/status", { expect: { object: { connected: "flag" } } }),
   disconnect: () => apiClient.post<unknown>("/integrations/stripe/disconnect", undefined, { queueOffline: true }),
   setOwnKeys: (secretKey: string, publishableKey: string) =>
     apiClient.post<{ webhook_registered?: boolean }>("/integrations/stripe/own-keys", { secret_key: secretKey, publishable_key: publishableKey }, { carriesSecret: true }),

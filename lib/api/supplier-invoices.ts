@@ -102,9 +102,9 @@ export interface ImportXmlResult {
 
 export const supplierInvoicesApi = {
   list: (filters: SupplierInvoiceFilters = {}) =>
-    apiClient.get<ListResponse<SupplierInvoice>>(`/facturi-furnizori${buildQueryString({ ...filters, requires_review: filters.requires_review || undefined })}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<SupplierInvoice>>(`/facturi-furnizori${buildQueryString({ ...filters, requires_review: filters.requires_review || undefined })}`, { expect: { object: { items: "list", count: "number" } } }),
   update: (id: number, body: { status: SupplierInvoiceStatus }) => apiClient.patch<unknown>(apiPath`/facturi-furnizori/${id}`, body, { queueOffline: true }),
-  preview: (id: number) => apiClient.get<SupplierInvoicePreviewData>(apiPath`/facturi-furnizori/${id}/preview`, { expect: { object: ["id", "invoice_number", "invoice_date", "currency"] } }),
+  preview: (id: number) => apiClient.get<SupplierInvoicePreviewData>(apiPath`/facturi-furnizori/${id}/preview`, { expect: { object: { id: "number", invoice_number: "text", invoice_date: "text", currency: "text" } } }),
   classify: (id: number, body: ClassifyBody) => apiClient.post<{ destination: string }>(apiPath`/facturi-furnizori/${id}/classify`, body, { queueOffline: false }),
   xmlPath: (id: number) => apiPath`/facturi-furnizori/${id}/xml`,
   pdfPath: (id: number) => apiPath`/facturi-furnizori/${id}/pdf`,

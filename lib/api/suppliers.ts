@@ -37,8 +37,8 @@ export interface SupplierListFilters {
 export const suppliersApi = {
   /** A plain list (the pickers); a picker that meets an envelope takes its `items`. */
   list: (q = "") => apiClient.get<Supplier[]>(`/furnizori${buildQueryString({ q })}`, { expect: "list" }),
-  listFull: (filters: SupplierListFilters = {}) => apiClient.get<ListResponse<Supplier>>(`/furnizori/full${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  get: (id: number) => apiClient.get<Supplier>(apiPath`/furnizori/${id}`, { expect: { object: ["id", "name", "cui", "legal_name"] } }),
+  listFull: (filters: SupplierListFilters = {}) => apiClient.get<ListResponse<Supplier>>(`/furnizori/full${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  get: (id: number) => apiClient.get<Supplier>(apiPath`/furnizori/${id}`, { expect: { object: { id: "number", name: "text", cui: "text", legal_name: "text" } } }),
   create: (body: SupplierWrite) => apiClient.post<Supplier>("/furnizori", body, { queueOffline: true }),
   update: (id: number, body: SupplierWrite) => apiClient.patch<Supplier>(apiPath`/furnizori/${id}`, body, { queueOffline: true }),
   /** Deactivates: the supplier's history stays. */

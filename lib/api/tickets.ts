@@ -68,9 +68,9 @@ export function ticketListQuery(params: { status?: string; mine?: boolean }): st
 }
 
 export const ticketsApi = {
-  stats: () => apiClient.get<TicketStats>("/tichete/stats", { expect: { object: ["open_tickets", "sla_breached"] } }),
+  stats: () => apiClient.get<TicketStats>("/tichete/stats", { expect: { object: { open_tickets: "number", sla_breached: "number" } } }),
   list: (params: { status?: string; mine?: boolean } = {}) => apiClient.get<Ticket[]>(`/tichete${ticketListQuery(params)}`, { expect: "list" }),
-  get: (id: number | string) => apiClient.get<Ticket>(apiPath`/tichete/${id}`, { expect: { object: ["id", "number", "subject", "description"] } }),
+  get: (id: number | string) => apiClient.get<Ticket>(apiPath`/tichete/${id}`, { expect: { object: { id: "number", number: "text", subject: "text", description: "text" } } }),
   create: (body: TicketCreate) => apiClient.post<Ticket>("/tichete", body, { queueOffline: true }),
   update: (id: number | string, body: { status: string } | { priority: string }) => apiClient.patch<Ticket>(apiPath`/tichete/${id}`, body, { queueOffline: true }),
   remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/tichete/${id}`, { queueOffline: true }),

@@ -22,6 +22,6 @@ export interface StockTransferCreate {
 
 export const transfersApi = {
   list: (filters: { limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<StockTransfer>>(`/transferuri${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<StockTransfer>>(`/transferuri${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: StockTransferCreate) => apiClient.post<{ number: string }>("/transferuri", body, { queueOffline: true }),
 };

@@ -34,8 +34,8 @@ export interface DriverListFilters {
 }
 
 export const driversApi = {
-  list: (filters: DriverListFilters = {}) => apiClient.get<ListResponse<TransportDriver>>(`/transport/soferi${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  detail: (id: string | number) => apiClient.get<TransportDriverDetail>(apiPath`/transport/soferi/${id}/detaliu`, { expect: { object: ["driving_today_min", "driving_remaining_min", "open_trips", "trips"] } }),
+  list: (filters: DriverListFilters = {}) => apiClient.get<ListResponse<TransportDriver>>(`/transport/soferi${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  detail: (id: string | number) => apiClient.get<TransportDriverDetail>(apiPath`/transport/soferi/${id}/detaliu`, { expect: { object: { driving_today_min: "number", driving_remaining_min: "number", open_trips: "number", trips: "list" } } }),
   create: (body: TransportDriverWrite) => apiClient.post<TransportDriver>("/transport/soferi", body, { queueOffline: true }),
   update: (id: number, body: Partial<TransportDriverWrite> & { is_active?: boolean }) => apiClient.patch<TransportDriver>(apiPath`/transport/soferi/${id}`, body, { queueOffline: true }),
 };
@@ -70,7 +70,7 @@ export interface PodFields {
 export const driverApi = {
   profile: () => apiClient.get<unknown>("/transport/driver/profil"),
   trips: (activeOnly = true) => apiClient.get<DriverTrip[]>(`/transport/driver/curse${buildQueryString({ active_only: activeOnly })}`, { expect: "list" }),
-  trip: (id: number) => apiClient.get<DriverTrip>(apiPath`/transport/driver/curse/${id}`, { expect: { object: ["id", "code", "status", "driver_acceptance"] } }),
+  trip: (id: number) => apiClient.get<DriverTrip>(apiPath`/transport/driver/curse/${id}`, { expect: { object: { id: "number", code: "text", status: "text", driver_acceptance: "text" } } }),
   setStatus: (id: number, status: string) => apiClient.patch<unknown>(`${apiPath`/transport/driver/curse/${id}/status`}${buildQueryString({ status })}`, undefined, { queueOffline: true }),
   arrive: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/sosire`, undefined, { queueOffline: true }),
   depart: (id: number, stopId: number) => apiClient.post<unknown>(apiPath`/transport/driver/curse/${id}/stops/${stopId}/plecare`, undefined, { queueOffline: true }),
@@ -111,7 +111,7 @@ export interface EligibleEmployee {
 }
 
 export const transportStaffApi = {
-  list: () => apiClient.get<TransportPersonnel>("/transport/personal", { expect: { object: ["drivers", "dispatchers"] } }),
+  list: () => apiClient.get<TransportPersonnel>("/transport/personal", { expect: { object: { drivers: "list", dispatchers: "list" } } }),
   eligible: () => apiClient.get<EligibleEmployee[]>("/transport/personal/angajati-eligibili", { expect: "list" }),
   driverFromEmployee: (employeeId: number, licenseCategories = "", tachoCardNumber = "", hasAdr = false) =>
     apiClient.post<{ message: string }>("/transport/personal/sofer-din-angajat", {

@@ -34,10 +34,17 @@ const base = "/transport/notificari";
 
 export const transportNotificationsApi = {
   list: (unreadOnly = false) => apiClient.get<TransportAlert[]>(`${base}?unread_only=${unreadOnly}`, { expect: "list" }),
-  unreadCount: () => apiClient.get<{ count: number }>(`${base}/numar-necitite`, { expect: { object: ["count"] } }),
+  unreadCount: () => apiClient.get<{ count: number }>(`${base}/numar-necitite`, { expect: { object: { count: "number" } } }),
   scan: () => apiClient.post<{ created: number }>(`${base}/scaneaza`, undefined, { queueOffline: false }),
   markRead: (id: number) => apiClient.post<unknown>(apiPath`/transport/notificari/${id}/citit`, undefined, { queueOffline: true }),
   markAllRead: () => apiClient.post<unknown>(`${base}/citeste-tot`, undefined, { queueOffline: true }),
-  getSettings: () => apiClient.get<TransportAlertSettings>(`${base}/setari`, { expect: { object: ["email_enabled", "sms_enabled", "email_recipients", "phone_recipients"] } }),
+  getSettings: () => apiClient.get<TransportAlertSettings>(`${base}/setari`, {
+      expect: {
+        object: { email_enabled: "flag", sms_enabled: "flag", email_recipients: "list", phone_recipients: "list" },
+        fields: { compliance_days: "number" },
+        // The form lists the recipients: none stored reads as an empty list.
+        defaults: { email_recipients: [], phone_recipients: [] },
+      },
+    }),
   setSettings: (settings: TransportAlertSettings) => apiClient.post<TransportAlertSettings>(`${base}/setari`, settings, { queueOffline: true }),
 };

@@ -30,7 +30,7 @@ export interface TransportQuoteCreate {
 }
 
 export const transportQuotesApi = {
-  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<TransportQuote>>(`/transport/devize${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  list: (filters: { q?: string; limit?: number; offset?: number } = {}) => apiClient.get<ListResponse<TransportQuote>>(`/transport/devize${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: TransportQuoteCreate) => apiClient.post<TransportQuote>("/transport/devize", body, { queueOffline: true }),
   update: (id: number, fields: Partial<TransportQuoteCreate> & { status?: QuoteStatus }) => apiClient.patch<TransportQuote>(apiPath`/transport/devize/${id}`, fields, { queueOffline: true }),
   remove: (id: number) => apiClient.delete<unknown>(apiPath`/transport/devize/${id}`, { queueOffline: true }),

@@ -22,5 +22,5 @@ export interface TransportDashboardReport {
 }
 
 export const transportReportsApi = {
-  dashboard: (months = 6) => apiClient.get<TransportDashboardReport>(`/transport/rapoarte/dashboard${buildQueryString({ months })}`, { expect: { object: ["on_time_pct", "utilization_pct", "margin_pct", "fleet_utilized"] } }),
+  dashboard: (months = 6) => apiClient.get<TransportDashboardReport>(`/transport/rapoarte/dashboard${buildQueryString({ months })}`, { expect: { object: { on_time_pct: "number", utilization_pct: "number", margin_pct: "number", fleet_utilized: "number" } } }),
 };

@@ -15,7 +15,7 @@ export interface TransportReturn {
 
 export const transportReturnsApi = {
   list: (filters: { q?: string; limit?: number; offset?: number } = {}) =>
-    apiClient.get<ListResponse<TransportReturn>>(`/transport/retururi${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+    apiClient.get<ListResponse<TransportReturn>>(`/transport/retururi${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: { code: string; trip_id: number | null; reason: string }) => apiClient.post<TransportReturn>("/transport/retururi", body, { queueOffline: true }),
   setStatus: (id: number, status: string) => apiClient.patch<TransportReturn>(`${apiPath`/transport/retururi/${id}/status`}${buildQueryString({ status })}`, undefined, { queueOffline: true }),
 };

@@ -119,7 +119,7 @@ export interface TollOrder {
 export type TollBuy = { country_code: string; duration_code: string } & ({ vehicle_id: number } | { plate_number: string });
 
 export const tollsApi = {
-  catalog: () => apiClient.get<TollCatalog>("/transport/taxe/catalog", { expect: { object: ["countries", "is_demo", "markup_pct"] } }),
+  catalog: () => apiClient.get<TollCatalog>("/transport/taxe/catalog", { expect: { object: { countries: "list", is_demo: "flag", markup_pct: "number" } } }),
   quote: (countryCode: string, durationCode: string) => apiClient.post<TollQuote>("/transport/taxe/oferta", { country_code: countryCode, duration_code: durationCode }, { changesData: false }),
   buy: (body: TollBuy) => apiClient.post<TollOrder>("/transport/taxe/cumpara", body, { queueOffline: false }),
   orders: (vehicleId?: number) => apiClient.get<TollOrder[]>(`/transport/taxe/comenzi${buildQueryString({ vehicle_id: vehicleId })}`, { expect: "list" }),

@@ -103,14 +103,14 @@ export interface TripListFilters {
 }
 
 export const tripsApi = {
-  list: (filters: TripListFilters = {}) => apiClient.get<ListResponse<Trip>>(`/transport/curse${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
+  list: (filters: TripListFilters = {}) => apiClient.get<ListResponse<Trip>>(`/transport/curse${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
   create: (body: TripCreate) => apiClient.post<Trip>("/transport/curse", body, { queueOffline: true }),
-  detail: (id: string | number) => apiClient.get<TripDetail>(apiPath`/transport/curse/${id}/detaliu`, { expect: { object: ["status_label", "vehicle", "driver", "customer"] } }),
+  detail: (id: string | number) => apiClient.get<TripDetail>(apiPath`/transport/curse/${id}/detaliu`, { expect: { object: { status_label: "text", vehicle: "object", driver: "object", customer: "object" } } }),
   dispatch: (id: number, vehicleId: number, driverId: number, note = "") =>
     apiClient.post<Trip>(apiPath`/transport/curse/${id}/dispatch`, { vehicle_id: vehicleId, driver_id: driverId, note }, { queueOffline: true }),
   setStatus: (id: number, status: TripStatus) => apiClient.patch<Trip>(`${apiPath`/transport/curse/${id}/status`}${buildQueryString({ status })}`, undefined, { queueOffline: true }),
   events: (id: number) => apiClient.get<TripEvent[]>(apiPath`/transport/curse/${id}/evenimente`, { expect: "list" }),
-  eta: (id: number) => apiClient.get<TripEta>(apiPath`/transport/curse/${id}/eta`, { expect: { object: ["has_eta", "eta", "delayed", "distance_km"] } }),
+  eta: (id: number) => apiClient.get<TripEta>(apiPath`/transport/curse/${id}/eta`, { expect: { object: { has_eta: "flag", eta: "text", delayed: "flag", distance_km: "number" } } }),
 };
 
 /** A trip's money as the service computes it. */
@@ -124,14 +124,14 @@ export interface TripCosting {
 }
 
 export const tripCostsApi = {
-  get: (tripId: number) => apiClient.get<TripCosting>(apiPath`/transport/curse/${tripId}/costuri`, { expect: { object: ["agreed_price", "total_cost", "profit", "margin_pct"] } }),
+  get: (tripId: number) => apiClient.get<TripCosting>(apiPath`/transport/curse/${tripId}/costuri`, { expect: { object: { agreed_price: "number", total_cost: "number", profit: "text", margin_pct: "number" } } }),
   recompute: (tripId: number) => apiClient.post<TripCosting>(apiPath`/transport/curse/${tripId}/costuri/recalcul`, undefined, { queueOffline: false }),
   addCost: (tripId: number, costType: string, amount: number, note = "") =>
     apiClient.post<unknown>(apiPath`/transport/curse/${tripId}/costuri`, { cost_type: costType, amount, note }, { queueOffline: true }),
   deleteCost: (tripId: number, costId: number) => apiClient.delete<unknown>(apiPath`/transport/curse/${tripId}/costuri/${costId}`, { queueOffline: true }),
   invoice: (tripId: number) => apiClient.post<{ invoice_id?: number; invoice_number: string }>(apiPath`/transport/curse/${tripId}/factura`, undefined, { queueOffline: false }),
   profitability: (group: string) => apiClient.get<unknown>(`/transport/rapoarte/profitabilitate${buildQueryString({ group_by: group })}`),
-  getFuelPrice: () => apiClient.get<{ fuel_price_per_liter: number | string | null }>("/transport/modul/pret-combustibil", { expect: { object: ["fuel_price_per_liter"] } }),
+  getFuelPrice: () => apiClient.get<{ fuel_price_per_liter: number | string | null }>("/transport/modul/pret-combustibil", { expect: { object: { fuel_price_per_liter: "number" } } }),
   setFuelPrice: (price: number) => apiClient.post<unknown>("/transport/modul/pret-combustibil", { fuel_price_per_liter: price }, { queueOffline: true, showsOnRead: true }),
 };
 
@@ -178,8 +178,8 @@ export interface PreflightResult {
 }
 
 export const dispatchApi = {
-  board: () => apiClient.get<DispatchBoard>("/transport/dispecerat/board", { expect: { object: ["unassigned", "vehicles", "drivers"] } }),
+  board: () => apiClient.get<DispatchBoard>("/transport/dispecerat/board", { expect: { object: { unassigned: "list", vehicles: "list", drivers: "list" } } }),
   preflight: (tripId: number, vehicleId: number, driverId: number) =>
     apiClient.post<PreflightResult>("/transport/dispecerat/verifica", { trip_id: tripId, vehicle_id: vehicleId, driver_id: driverId }, { changesData: false }),
-  recommendations: (tripId: number) => apiClient.get<DispatchRecommendations>(apiPath`/transport/dispecerat/recomandari/${tripId}`, { expect: { object: ["vehicles", "drivers"] } }),
+  recommendations: (tripId: number) => apiClient.get<DispatchRecommendations>(apiPath`/transport/dispecerat/recomandari/${tripId}`, { expect: { object: { vehicles: "list", drivers: "list" } } }),
 };

@@ -75,8 +75,8 @@ export interface VehicleListFilters {
 }
 
 export const vehiclesApi = {
-  list: (filters: VehicleListFilters = {}) => apiClient.get<ListResponse<Vehicle>>(`/transport/vehicule${buildQueryString(filters)}`, { expect: { object: ["items", "count"] } }),
-  detail: (id: string | number) => apiClient.get<VehicleDetail>(apiPath`/transport/vehicule/${id}/detaliu`, { expect: { object: ["odometer_km", "total_maintenance_cost", "trips", "documents"] } }),
+  list: (filters: VehicleListFilters = {}) => apiClient.get<ListResponse<Vehicle>>(`/transport/vehicule${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
+  detail: (id: string | number) => apiClient.get<VehicleDetail>(apiPath`/transport/vehicule/${id}/detaliu`, { expect: { object: { odometer_km: "number", total_maintenance_cost: "number", trips: "list", documents: "list" } } }),
   create: (body: VehicleCreate) => apiClient.post<Vehicle>("/transport/vehicule", body, { queueOffline: true }),
   update: (id: number, body: VehicleWrite) => apiClient.patch<Vehicle>(apiPath`/transport/vehicule/${id}`, body, { queueOffline: true }),
   deactivate: (id: number) => apiClient.delete<unknown>(apiPath`/transport/vehicule/${id}`, { queueOffline: true }),
@@ -88,5 +88,5 @@ export const vehicleCostsApi = {
   deleteExpense: (id: number) => apiClient.delete<unknown>(apiPath`/transport/cheltuieli/${id}`, { queueOffline: true }),
   addComplianceDoc: (body: ComplianceDocCreate) => apiClient.post<unknown>("/transport/conformitate/document", body, { queueOffline: true }),
   deleteComplianceDoc: (id: number) => apiClient.delete<unknown>(apiPath`/transport/conformitate/document/${id}`, { queueOffline: true }),
-  summary: (vehicleId: number, months = 12) => apiClient.get<VehicleCostSummary>(`${apiPath`/transport/vehicule/${vehicleId}/costuri`}${buildQueryString({ months })}`, { expect: { object: ["grand_total", "cost_per_km", "currency", "by_category"] } }),
+  summary: (vehicleId: number, months = 12) => apiClient.get<VehicleCostSummary>(`${apiPath`/transport/vehicule/${vehicleId}/costuri`}${buildQueryString({ months })}`, { expect: { object: { grand_total: "number", cost_per_km: "number", currency: "text", by_category: "list" } } }),
 };

@@ -33,7 +33,7 @@ export interface VelmoraAccessRow {
 export const velmoraStatusQueryKey = (companyId: unknown) => ["velmora-integration-status", companyId];
 
 export const velmoraApi = {
-  getStatus: () => apiClient.get<VelmoraStatus>("/integrations/velmora/status", { expect: { object: ["available", "connected"] } }),
+  getStatus: () => apiClient.get<VelmoraStatus>("/integrations/velmora/status", { expect: { object: { available: "flag", connected: "flag" } } }),
   connect: (request: VelmoraConnectRequest) => apiClient.post<VelmoraStatus>("/integrations/velmora/connect", request, { carriesSecret: true }),
   test: () => apiClient.post<{ ok?: boolean; message?: string }>("/integrations/velmora/test", {}, { queueOffline: false }),
   disconnect: () => apiClient.post<unknown>("/integrations/velmora/disconnect", {}, { queueOffline: true }),

@@ -197,7 +197,7 @@ export function orderListQuery({ status, q, country, armed }: OrderFilters): str
 const order = (id: number | string, action: string) => `${apiPath`/admin/vignette/orders/${id}`}/${action}`;
 
 export const vignetteAdminApi = {
-  ordersPing: () => apiClient.get<VignettePing>("/admin/vignette/ping", { expect: { object: ["unseen", "latest_id", "latest_paid_at", "latest_plate"] } }),
+  ordersPing: () => apiClient.get<VignettePing>("/admin/vignette/ping", { expect: { object: { unseen: "number", latest_id: "number", latest_paid_at: "text", latest_plate: "text" } } }),
   markSeen: (id: number | string) => apiClient.post<unknown>(order(id, "seen"), {}, { queueOffline: true }),
   listOrders: (filters: OrderFilters) => apiClient.get<AdminVignetteOrder[]>(`/admin/vignette/orders${orderListQuery(filters)}`, { expect: "list" }),
   testRing: () => apiClient.post<{ push_configured: boolean; devices: number }>("/admin/vignette/test-ring", {}, { queueOffline: false }),
@@ -211,9 +211,9 @@ export const vignetteAdminApi = {
   refund: (id: number | string) => apiClient.post<unknown>(order(id, "refund"), {}, { queueOffline: false }),
   cancel: (id: number | string) => apiClient.post<unknown>(order(id, "cancel"), {}, { queueOffline: true }),
 
-  emailReport: (filters: { status?: string; kind?: string; q?: string; days?: number }) => apiClient.get<VignetteEmailReport>(`/admin/vignette/emails${buildQueryString(filters)}`, { expect: { object: ["sent", "failed", "reminded", "rows"] } }),
+  emailReport: (filters: { status?: string; kind?: string; q?: string; days?: number }) => apiClient.get<VignetteEmailReport>(`/admin/vignette/emails${buildQueryString(filters)}`, { expect: { object: { sent: "number", failed: "number", reminded: "number", rows: "list" } } }),
   listCountries: () => apiClient.get<VignetteProduct[]>("/admin/vignette/countries", { expect: "list" }),
-  getConfig: (country = "BG") => apiClient.get<VignetteCountryConfig>(`/admin/vignette/config${buildQueryString({ country })}`, { expect: { object: ["has_provider_mapping", "api_enabled", "api_key_set", "api_last_verified_at"] } }),
+  getConfig: (country = "BG") => apiClient.get<VignetteCountryConfig>(`/admin/vignette/config${buildQueryString({ country })}`, { expect: { object: { has_provider_mapping: "flag", api_enabled: "flag", api_key_set: "flag", api_last_verified_at: "text" } } }),
   saveConfig: (settings: VignetteCountrySettings) => {
     const body: Record<string, unknown> = {};
     for (const field of COUNTRY_SETTING_FIELDS) body[field] = settings[field];
@@ -221,6 +221,6 @@ export const vignetteAdminApi = {
   },
   saveApiConfig: (body: ApiConfigBody) => apiClient.put<VignetteCountryConfig>("/admin/vignette/api-config", body, { carriesSecret: true }),
   testApi: () => apiClient.post<{ ok: boolean; message: string }>("/admin/vignette/api-test?country=BG", {}, { queueOffline: false }),
-  getMarketingConfig: () => apiClient.get<VignetteMarketingConfig>("/admin/vignette/marketing-config", { expect: { object: ["fb_enabled", "fb_pixel_id", "fb_test_event_code", "fb_token_set"] } }),
+  getMarketingConfig: () => apiClient.get<VignetteMarketingConfig>("/admin/vignette/marketing-config", { expect: { object: { fb_enabled: "flag", fb_pixel_id: "text", fb_test_event_code: "text", fb_token_set: "flag" } } }),
   saveMarketingConfig: (body: VignetteMarketingBody) => apiClient.put<VignetteMarketingConfig>("/admin/vignette/marketing-config", body, { carriesSecret: true, showsOnRead: true }),
 };
