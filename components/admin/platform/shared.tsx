@@ -1,11 +1,12 @@
 "use client";
 
-import { useState, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { useAuthStore } from "@/lib/auth/store";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export const DENIED = "Acces interzis. Pagină disponibilă doar pentru administratori platformă.";
 
@@ -101,18 +102,11 @@ export function SecretInput({
 }
 
 /**
- * The form of a settings panel: filled again from every fresh status answer,
- * so what the service stored is what the form shows after a save.
+ * The form of a settings panel, filled from the status read: a fresh answer refills it while the
+ * admin has not edited it, so what the service stored is what the form shows after a save.
  */
 export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void] {
-  const [form, setForm] = useState<F>(() => toForm(query.data));
-  // A new answer (marked by its time) refills the form in the same render that shows it, so no
-  // frame offers the save over the defaults; toForm is the panel's own fixed mapping.
-  const [stamp, setStamp] = useState(query.dataUpdatedAt);
-  if (stamp !== query.dataUpdatedAt) {
-    setStamp(query.dataUpdatedAt);
-    if (query.data !== undefined) setForm(toForm(query.data));
-  }
+  const [form, setForm] = useReadForm(query.data, toForm);
   return [form, (change) => setForm((f) => ({ ...f, ...change }))];
 }
 
