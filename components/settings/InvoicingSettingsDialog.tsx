@@ -25,7 +25,7 @@ const optionalNumber = (text: string): number | null => (text.trim() === "" ? nu
 export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
   const queryClient = useQueryClient();
   const settings = useCompanySettings();
-  const [form, setForm] = useReadForm(settings, (): Form => toForm(settings.data?.invoicing));
+  const [form, setForm] = useReadForm(settings.data?.invoicing, toForm);
   const { saving, runSave } = useSaveAction();
   const { refetch } = settings;
 
