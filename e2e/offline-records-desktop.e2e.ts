@@ -4,7 +4,7 @@
 import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
-import { heldWrites, standin, storedAsOwner } from "./support/outbox";
+import { heldWrites, standin, asOwner } from "./support/outbox";
 
 const standinUrl = inject("standinUrl");
 
@@ -103,7 +103,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("two offline edits of one rec
       }
       await serviceBack(win);
       expect(await patchesTaken("/furnizori/3")).toBe(2);
-      expect(await storedAsOwner<Supplier>("/furnizori/3")).toMatchObject({ iban: IBAN, phone: PHONE });
+      expect(await asOwner<Supplier>("/furnizori/3")).toMatchObject({ iban: IBAN, phone: PHONE });
 
       // After delivery, a full load: the form shows both, and saving it again keeps both.
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/furnizori`);
@@ -114,7 +114,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("two offline edits of one rec
       await win.click(await win.byRole("button", "Actualizează", { within: form }));
       await win.byText("Furnizor actualizat.");
       await win.waitUntil(async () => (await patchesTaken("/furnizori/3")) === 3, "the save after delivery to reach the service");
-      expect(await storedAsOwner<Supplier>("/furnizori/3")).toMatchObject({ iban: IBAN, phone: PHONE });
+      expect(await asOwner<Supplier>("/furnizori/3")).toMatchObject({ iban: IBAN, phone: PHONE });
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();
@@ -152,7 +152,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("two offline edits of one rec
       }
       await serviceBack(win);
       expect(await patchesTaken("/produse/1")).toBe(2);
-      const stored = async () => (await storedAsOwner<{ items: Product[] }>("/produse?q=CIM-40")).items.find((p) => p.id === 1);
+      const stored = async () => (await asOwner<{ items: Product[] }>("/produse?q=CIM-40")).items.find((p) => p.id === 1);
       expect(await stored()).toMatchObject({ barcode: BARCODE });
       expect(Number((await stored())?.selling_price_no_vat)).toBe(36.9);
 
@@ -204,18 +204,22 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("two offline edits of one rec
       }
       await serviceBack(win);
       expect(await patchesTaken("/proiecte/1")).toBe(2);
-      expect(Number((await storedAsOwner<{ hourly_rate: string }>("/proiecte/1")).hourly_rate)).toBe(190);
+      expect(Number((await asOwner<{ hourly_rate: string }>("/proiecte/1")).hourly_rate)).toBe(190);
 
-      // After delivery, reopened and after a full load, the box shows the last rate; saving it keeps it.
+      // After delivery, reopened and after a full load, the box shows the last rate; saving it sends what it shows.
       await reopen();
       await win.waitUntil(async () => Number(await (await rate()).getAttribute("value")) === 190, "the box after delivery to show 190");
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/proiecte/1`);
       await win.waitUntil(async () => Number(await (await rate()).getAttribute("value")) === 190, "the box after a full load to show 190");
+      // Someone else sets 200 meanwhile: the untouched box takes it when the page reads again.
+      await asOwner("/proiecte/1", "PATCH", { hourly_rate: 200 });
+      await win.run(`window.dispatchEvent(new Event("focus"));`);
+      await win.waitUntil(async () => Number(await (await rate()).getAttribute("value")) === 200, "the untouched box to take the new rate");
       await dismissToasts(win);
       await win.click(await win.byRole("button", "Salvează", { within: await billing() }));
       await win.byText("Setări facturare salvate.");
-      await win.waitUntil(async () => (await patchesTaken("/proiecte/1")) === 3, "the save after delivery to reach the service");
-      expect(Number((await storedAsOwner<{ hourly_rate: string }>("/proiecte/1")).hourly_rate)).toBe(190);
+      await win.waitUntil(async () => (await patchesTaken("/proiecte/1")) === 4, "the save after delivery to reach the service");
+      expect(Number((await asOwner<{ hourly_rate: string }>("/proiecte/1")).hourly_rate)).toBe(200);
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();

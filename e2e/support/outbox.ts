@@ -12,11 +12,16 @@ export async function standin(path: string, body?: unknown): Promise<Response> {
   });
 }
 
-/** What the service holds at `path`, as the demo owner reads it. */
-export async function storedAsOwner<T>(path: string): Promise<T> {
+/** Calls the service as the demo owner would: a read of `path`, or a write of `body` with `method`. */
+export async function asOwner<T>(path: string, method = "GET", body?: unknown): Promise<T> {
   const login = await standin("/auth/login", { email: DEMO_OWNER.email, password: DEMO_OWNER.password });
   const { access_token: token } = (await login.json()) as { access_token: string };
-  return (await fetch(`${inject("standinUrl")}${path}`, { headers: { Authorization: `Bearer ${token}` } })).json() as Promise<T>;
+  const answer = await fetch(`${inject("standinUrl")}${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return answer.json() as Promise<T>;
 }
 
 /** The writes the page's outbox still holds. */
