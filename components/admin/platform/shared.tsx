@@ -103,11 +103,11 @@ export function SecretInput({
 
 /**
  * The form of a settings panel, filled from the status read: a fresh answer refills it while the
- * admin has not edited it, so what the service stored is what the form shows after a save.
+ * admin has not edited it, and after a save (`saved`), so what the service stored is what it shows.
  */
-export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void] {
-  const [form, setForm] = useReadForm(query.data, toForm);
-  return [form, (change) => setForm((f) => ({ ...f, ...change }))];
+export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void, () => void] {
+  const [form, setForm, saved] = useReadForm(query.data, toForm);
+  return [form, (change) => setForm((f) => ({ ...f, ...change })), saved];
 }
 
 export function formatDateTime(value: string | null | undefined): string {
@@ -140,13 +140,14 @@ export function useServiceCall(queryKey: readonly unknown[]) {
 export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => Promise<S>, toForm: (status: S | undefined) => F) {
   const queryClient = useQueryClient();
   const status = useQuery({ queryKey, queryFn: get });
-  const [form, set] = useStatusForm(status, toForm);
+  const [form, set, saved] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
   const { busy, call } = useServiceCall(queryKey);
   const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, success: string | ((answer: A) => string)) =>
     runSave(async (done) => {
       const answer = await write();
       set(secrets);
+      saved();
       done(typeof success === "function" ? success(answer) : success);
       await queryClient.invalidateQueries({ queryKey });
     }, "Salvare eșuată.");
