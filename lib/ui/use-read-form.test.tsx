@@ -36,14 +36,6 @@ describe("a form filled from a read", () => {
     expect(form.result.current[0]).toEqual({ hourly: "190", fixed: "0" });
   });
 
-  it("after a save, takes what the service stored even where it differs from what was typed", () => {
-    const form = billing({ hourly_rate: "150.00", fixed_price: "0" });
-    act(() => form.result.current[1]({ hourly: "0.125", fixed: "0" }));
-    act(() => form.result.current[2]());
-    form.rerender({ project: { hourly_rate: "0.13", fixed_price: "0" } });
-    expect(form.result.current[0]).toEqual({ hourly: "0.13", fixed: "0" });
-  });
-
   it("is not refilled by an answer of the same value, even from a mapping that is never the same twice", () => {
     let calls = 0;
     const form = renderHook(({ read }) => useReadForm(read, (r) => ({ ...r, key: ++calls })), { initialProps: { read: { a: 1 } } });

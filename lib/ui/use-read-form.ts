@@ -22,11 +22,10 @@ interface Filled<F> {
  * the form still holds what the read last gave it, a new answer refills it in the same render, so
  * an untouched form never saves what the read said before (a queued edit, a replay, another
  * user's change). Once the user has edited it, the typed values stay until they match the read
- * again, or until `saved` says the service took them: the next answer then refills the form with
- * what the service stored (a rounded price, a trimmed name). `toForm` is the form's fixed mapping
- * of the read; it runs only when the read's value changes.
+ * again, as after their own save. `toForm` is the form's fixed mapping of the read; it runs only
+ * when the read's value changes.
  */
-export function useReadForm<R, F>(read: R, toForm: (read: R) => F): [F, Dispatch<SetStateAction<F>>, () => void] {
+export function useReadForm<R, F>(read: R, toForm: (read: R) => F): [F, Dispatch<SetStateAction<F>>] {
   const readKey = valueKey(read);
   const [state, setState] = useState<Filled<F>>(() => {
     const form = toForm(read);
@@ -44,6 +43,5 @@ export function useReadForm<R, F>(read: R, toForm: (read: R) => F): [F, Dispatch
     (next) => setState((s) => ({ ...s, form: typeof next === "function" ? (next as (f: F) => F)(s.form) : next })),
     [],
   );
-  const saved = useCallback(() => setState((s) => ({ ...s, filled: s.form })), []);
-  return [current.form, setForm, saved];
+  return [current.form, setForm];
 }

@@ -1,12 +1,11 @@
 "use client";
 
-import type { ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { useAuthStore } from "@/lib/auth/store";
-import { useReadForm } from "@/lib/ui/use-read-form";
 
 export const DENIED = "Acces interzis. Pagină disponibilă doar pentru administratori platformă.";
 
@@ -102,12 +101,19 @@ export function SecretInput({
 }
 
 /**
- * The form of a settings panel, filled from the status read: a fresh answer refills it while the
- * admin has not edited it, and after a save (`saved`), so what the service stored is what it shows.
+ * The form of a settings panel: filled again from every fresh status answer,
+ * so what the service stored is what the form shows after a save.
  */
-export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void, () => void] {
-  const [form, setForm, saved] = useReadForm(query.data, toForm);
-  return [form, (change) => setForm((f) => ({ ...f, ...change })), saved];
+export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void] {
+  const [form, setForm] = useState<F>(() => toForm(query.data));
+  // A new answer (marked by its time) refills the form in the same render that shows it, so no
+  // frame offers the save over the defaults; toForm is the panel's own fixed mapping.
+  const [stamp, setStamp] = useState(query.dataUpdatedAt);
+  if (stamp !== query.dataUpdatedAt) {
+    setStamp(query.dataUpdatedAt);
+    if (query.data !== undefined) setForm(toForm(query.data));
+  }
+  return [form, (change) => setForm((f) => ({ ...f, ...change }))];
 }
 
 export function formatDateTime(value: string | null | undefined): string {
@@ -140,14 +146,13 @@ export function useServiceCall(queryKey: readonly unknown[]) {
 export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => Promise<S>, toForm: (status: S | undefined) => F) {
   const queryClient = useQueryClient();
   const status = useQuery({ queryKey, queryFn: get });
-  const [form, set, saved] = useStatusForm(status, toForm);
+  const [form, set] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
   const { busy, call } = useServiceCall(queryKey);
   const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, success: string | ((answer: A) => string)) =>
     runSave(async (done) => {
       const answer = await write();
       set(secrets);
-      saved();
       done(typeof success === "function" ? success(answer) : success);
       await queryClient.invalidateQueries({ queryKey });
     }, "Salvare eșuată.");
