@@ -4,6 +4,7 @@
 import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { heldWrites, standin } from "./support/outbox";
 import { DEMO_OWNER } from "./support/session";
 
 const standinUrl = inject("standinUrl");
@@ -11,14 +12,6 @@ const standinUrl = inject("standinUrl");
 const QUEUED = "Fără conexiune: clientul se trimite când revine rețeaua.";
 const OFFER_QUEUED = "Fără conexiune: oferta se trimite când revine rețeaua.";
 const CONTRACT_QUEUED = "Fără conexiune: contractul se trimite când revine rețeaua.";
-
-async function standin(path: string, body?: unknown): Promise<Response> {
-  return fetch(`${standinUrl}${path}`, {
-    method: body === undefined ? "GET" : "POST",
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-}
 
 /** How many customers of this name the service holds, as the demo owner sees them. */
 async function customersNamed(name: string): Promise<number> {
@@ -34,20 +27,6 @@ async function storedSettings(): Promise<{ portal: Record<string, unknown> }> {
   const login = await standin("/auth/login", { email: DEMO_OWNER.email, password: DEMO_OWNER.password });
   const { access_token: token } = (await login.json()) as { access_token: string };
   return (await fetch(`${standinUrl}/companies/current/settings`, { headers: { Authorization: `Bearer ${token}` } })).json() as Promise<{ portal: Record<string, unknown> }>;
-}
-
-/** The writes the page's outbox still holds. */
-function heldWrites(win: DesktopWindow): Promise<number> {
-  return win.run<number>(`
-    const open = indexedDB.open("lomerp-offline");
-    const db = await new Promise((ok, ko) => { open.onsuccess = () => ok(open.result); open.onerror = () => ko(open.error); });
-    try {
-      const count = db.transaction("outbox").objectStore("outbox").count();
-      return await new Promise((ok, ko) => { count.onsuccess = () => ok(count.result); count.onerror = () => ko(count.error); });
-    } finally {
-      db.close();
-    }
-  `);
 }
 
 /** Chooses an option of a native select as a change of its value would (the toolkit's popup is not needed here). */

@@ -21,6 +21,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { Avatar, AvatarStack, agendaPeople } from "./Avatar";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 // Drag and drop is not part of the first load.
 const KanbanBoard = dynamic(() => import("./KanbanBoard"), { ssr: false, loading: () => <LoadingSpinner /> });
@@ -75,7 +76,7 @@ function BoardHeader({ board, canEdit, canDelete, onLeaving }: { board: AgendaBo
   const queryClient = useQueryClient();
   const router = useRouter();
   const [renaming, setRenaming] = useState(false);
-  const [name, setName] = useState(board.name);
+  const [name, setName] = useReadForm(board, () => board.name);
   const [panel, setPanel] = useState<"members" | "labels" | "gear" | null>(null);
   const [labelName, setLabelName] = useState("");
   const [labelColor, setLabelColor] = useState(LABEL_COLORS[0]);

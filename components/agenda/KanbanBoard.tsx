@@ -14,6 +14,7 @@ import { cardShown, dragOver, dropMove, dueTone, filtersActive, findCard, LIST_P
 import { Avatar, AvatarStack } from "./Avatar";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuată."));
 
@@ -225,7 +226,7 @@ function ListColumn({
   const shown = useMemo(() => list.cards.filter((c) => cardShown(c, filters)), [list.cards, filters]);
   const badge = wipBadge(shown.length, list.wip_limit);
   const [renaming, setRenaming] = useState(false);
-  const [name, setName] = useState(list.name);
+  const [name, setName] = useReadForm(list, () => list.name);
   const [menu, setMenu] = useState(false);
   const [adding, setAdding] = useState(false);
   const [title, setTitle] = useState("");

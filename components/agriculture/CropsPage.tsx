@@ -13,6 +13,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -31,7 +32,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
   const stored = cycle?.bbch_stage ?? null;
-  const [form, setForm] = useState<CycleForm>({
+  const [form, setForm] = useReadForm([cycle, stored], (): CycleForm => ({
     parcel_id: asText(cycle?.parcel_id),
     crop_id: asText(cycle?.crop_id),
     season_year: asText(cycle?.season_year ?? new Date().getFullYear()),
@@ -41,7 +42,7 @@ function CycleDialog({ cycle, onClose }: { cycle: CropCycle | null; onClose: () 
     sowing_date: cycle?.sowing_date ?? "",
     expected_yield_kg: asText(cycle?.expected_yield_kg),
     actual_yield_kg: asText(cycle?.actual_yield_kg),
-  });
+  }));
   const set = (key: keyof CycleForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const parcels = useParcelPicker();
   const crops = useQuery({ queryKey: ["agri-crops-picker", companyId], queryFn: () => cropsApi.list({ active_only: true, limit: 300 }), staleTime: 300_000 });
@@ -299,7 +300,7 @@ function RotationTab() {
 function CropDialog({ crop, onClose }: { crop: Crop | null; onClose: () => void }) {
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
-  const [form, setForm] = useState({ name: crop?.name ?? "", variety: crop?.variety ?? "", category: crop?.category ?? "other", unit: crop?.unit ?? "kg" });
+  const [form, setForm] = useReadForm(crop, () => ({ name: crop?.name ?? "", variety: crop?.variety ?? "", category: crop?.category ?? "other", unit: crop?.unit ?? "kg" }));
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
     runSave(async (done) => {

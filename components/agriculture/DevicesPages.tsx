@@ -13,6 +13,7 @@ import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 function usePagedList<T>(key: string, fetcher: (filters: { q: string; limit: number; offset: number }) => Promise<{ items: T[]; count: number }>) {
   const companyId = useCompanyId();
@@ -34,7 +35,7 @@ const MACHINE_KEYS = ["agri-equipment", "agri-equip-picker", "agri-equipment-pic
 function MachineDialog({ machine, onClose }: { machine: AgriMachine | null; onClose: () => void }) {
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
-  const [form, setForm] = useState({
+  const [form, setForm] = useReadForm(machine, () => ({
     name: machine?.name ?? "",
     category: machine?.category ?? "tractor",
     registration: machine?.registration ?? "",
@@ -43,7 +44,7 @@ function MachineDialog({ machine, onClose }: { machine: AgriMachine | null; onCl
     model: machine?.model ?? "",
     year: asText(machine?.year),
     engine_hours: asText(machine?.engine_hours),
-  });
+  }));
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
     runSave(async (done) => {
@@ -136,7 +137,7 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
   const companyId = useCompanyId();
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
-  const [form, setForm] = useState({
+  const [form, setForm] = useReadForm(sensor, () => ({
     name: sensor?.name ?? "",
     sensor_type: sensor?.sensor_type ?? "soil_moisture",
     unit: sensor ? asText(sensor.unit) : sensorTypes.soil_moisture.unit,
@@ -145,7 +146,7 @@ function SensorDialog({ sensor, onClose }: { sensor: Sensor | null; onClose: () 
     provider: sensor?.provider ?? "manual",
     external_id: sensor?.external_id ?? "",
     notes: sensor?.notes ?? "",
-  });
+  }));
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   // Its limit is in the key: the crops and works pickers share the name with a limit of 300.
   const parcels = useQuery({ queryKey: ["agri-parcels-picker", companyId, 500], queryFn: () => parcelsApi.list({ active_only: true, limit: 500 }), staleTime: 300_000 });

@@ -26,6 +26,7 @@ import { AgriField, AgriModal, asText, cellClass, EmptyRow, inputClass, Options,
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { INPUT_KEYS } from "./query-keys";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const qty3 = (v: number | null | undefined) => formatQty(v, 3);
 
@@ -88,7 +89,7 @@ function SeedingCalculator({ tgw, germination }: { tgw: number | null | undefine
 export function InputDialog({ input, onClose }: { input: AgriInput | null; onClose: () => void }) {
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
-  const [draft, setDraft] = useState<Draft>(input ? { ...input, spec: { ...(input.spec ?? {}), micro: { ...(input.spec?.micro ?? {}) } } } : { name: "", category: "other", unit: "kg", spec: {} });
+  const [draft, setDraft] = useReadForm(input, (): Draft => input ? { ...input, spec: { ...(input.spec ?? {}), micro: { ...(input.spec?.micro ?? {}) } } } : { name: "", category: "other", unit: "kg", spec: {} });
   const put = (key: keyof Draft, value: unknown) => setDraft((d) => ({ ...d, [key]: value }));
   const text = (key: keyof AgriInput, label: string, placeholder?: string) => (
     <AgriField key={key} label={label}>
@@ -190,7 +191,7 @@ export function ReceiptDialog({ input, onClose }: { input: AgriInput; onClose: (
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
   const suppliers = useQuery({ queryKey: ["suppliers-picker-agri"], queryFn: () => suppliersApi.list() });
-  const [form, setForm] = useState({ quantity: "", unit_cost: asText(input.unit_cost), supplier_id: asText(input.supplier_id), document_ref: "", batch_lot: "", expiry_date: "", date: "", note: "" });
+  const [form, setForm] = useReadForm(input, () => ({ quantity: "", unit_cost: asText(input.unit_cost), supplier_id: asText(input.supplier_id), document_ref: "", batch_lot: "", expiry_date: "", date: "", note: "" }));
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const quantity = numberOrNull(form.quantity);
   const save = () =>

@@ -17,6 +17,7 @@ import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriField, AgriModal, AgriPageHeader, AgriSearchBox, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate } from "./kit";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export const lotStatuses: Record<string, string> = { in_storage: "În depozit", sold: "Vândut", processed: "Procesat", recalled: "Retras (recall)" };
 
@@ -30,7 +31,7 @@ function LotDialog({ lot, onClose }: { lot: HarvestLot | null; onClose: () => vo
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
   const cycles = useQuery({ queryKey: ["agri-cycles-picker", companyId], queryFn: () => cropCampaignsApi.list({ limit: 300 }), staleTime: 300_000 });
-  const [form, setForm] = useState({
+  const [form, setForm] = useReadForm(lot, () => ({
     crop_cycle_id: asText(lot?.crop_cycle_id),
     code: lot?.code ?? "",
     harvest_date: lot?.harvest_date ?? "",
@@ -38,7 +39,7 @@ function LotDialog({ lot, onClose }: { lot: HarvestLot | null; onClose: () => vo
     unit: lot?.unit ?? "kg",
     status: lot?.status ?? "in_storage",
     storage: lot?.storage ?? "",
-  });
+  }));
   const set = (key: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const save = () =>
     runSave(async (done) => {

@@ -11,6 +11,7 @@ import { numberOrZero, soilTypes } from "@/lib/agriculture/display";
 import { areaHectares, closedPolygon, parseBoundaryFile, ringCentroid, round, type Point } from "@/lib/agriculture/geometry";
 import { AgriField, AgriModal, asText, buttonClass, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId } from "./kit";
 import { PARCEL_KEYS } from "./query-keys";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 // The map library arrives with the first map shown, never with the dialog.
 const FarmMap = dynamic(() => import("./FarmMap").then((m) => m.FarmMap), { ssr: false, loading: () => <div className="h-80 animate-pulse rounded-xl bg-slate-100" aria-hidden /> });
@@ -38,7 +39,7 @@ export function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClo
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
   const farms = useQuery({ queryKey: ["agri-farms-picker", companyId], queryFn: () => farmsApi.list({ active_only: true, limit: 200 }), staleTime: 300_000 });
-  const [form, setForm] = useState<ParcelForm>({
+  const [form, setForm] = useReadForm(parcel, (): ParcelForm => ({
     name: parcel?.name ?? "",
     code: parcel?.code ?? "",
     farm_id: asText(parcel?.farm_id),
@@ -50,8 +51,8 @@ export function ParcelDialog({ parcel, onClose }: { parcel: Parcel | null; onClo
     centroid_lat: parcel?.centroid_lat ?? null,
     centroid_lon: parcel?.centroid_lon ?? null,
     boundary: parcel?.boundary ?? null,
-  });
-  const [mapBoundary, setMapBoundary] = useState<GeoPolygon | null>(parcel?.boundary ?? null);
+  }));
+  const [mapBoundary, setMapBoundary] = useReadForm(parcel, (): GeoPolygon | null => parcel?.boundary ?? null);
   const file = useRef<HTMLInputElement>(null);
   const set = (key: keyof ParcelForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
   const importContour = async (chosen: File | undefined) => {

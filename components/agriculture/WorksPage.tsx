@@ -11,6 +11,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
 import { awaitsLaterReads, LaterReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
 const FIELDS = ["parcel_id", "crop_cycle_id", "operation_type", "status", "planned_date", "done_date", "area_ha", "equipment_id", "operator_name", "labor_cost", "fuel_cost"] as const;
@@ -25,7 +26,7 @@ function WorkDialog({ work, onClose }: { work: FieldOperation | null; onClose: (
   const companyId = useCompanyId();
   const queryClient = useQueryClient();
   const { saving, runSave } = useSaveAction();
-  const [form, setForm] = useState<Form>(() => {
+  const [form, setForm] = useReadForm(work, (): Form => {
     const start = Object.fromEntries(FIELDS.map((f) => [f, asText(work?.[f])])) as Form;
     return { ...start, operation_type: work?.operation_type ?? "other", status: work?.status ?? "planned" };
   });

@@ -13,10 +13,11 @@ import { ClientSelect } from "./ClientSelect";
 import { ScanFileList } from "./ScanFileList";
 import { ValueFields } from "./ValueFields";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export function MetaDialog({ contract: c, onClose, onSaved }: { contract: Contract; onClose: () => void; onSaved: () => Promise<unknown> }) {
   const clients = useQuery({ queryKey: clientsPickerQueryKey, queryFn: () => clientsApi.list({ is_active: true, limit: 500 }), staleTime: 300_000 });
-  const [form, setForm] = useState<MetaForm>({
+  const [form, setForm] = useReadForm(c, (): MetaForm => ({
     clientId: c.client_id === null || c.client_id === undefined ? "" : String(c.client_id),
     number: c.number ?? "",
     name: c.name ?? "",
@@ -25,7 +26,7 @@ export function MetaDialog({ contract: c, onClose, onSaved }: { contract: Contra
     value: c.total_value ?? "",
     currency: c.currency || "RON",
     notes: c.notes ?? "",
-  });
+  }));
   const [saving, setSaving] = useState(false);
   const set = (key: keyof MetaForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
   const clientList: Client[] = clients.data?.items ?? [];

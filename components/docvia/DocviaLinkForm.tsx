@@ -4,6 +4,7 @@ import { useState } from "react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import type { DocviaLink, DocviaLinkForm as LinkFormBody } from "@/lib/api/docvia";
 import { DOCVIA_CATEGORIES, neverExpiresDefault, passwordToSend } from "@/lib/docvia/rules";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const input = "w-full rounded-md border border-slate-300 bg-white px-2 py-1.5 text-sm";
 
@@ -19,17 +20,17 @@ export function DocviaLinkForm({
   onSave: (body: LinkFormBody) => void;
   onClose: () => void;
 }) {
-  const [label, setLabel] = useState(link?.label ?? "");
-  const [email, setEmail] = useState(link?.accountant_email ?? "");
-  const [phone, setPhone] = useState(link?.accountant_phone ?? "");
+  const [label, setLabel] = useReadForm(link, () => link?.label ?? "");
+  const [email, setEmail] = useReadForm(link, () => link?.accountant_email ?? "");
+  const [phone, setPhone] = useReadForm(link, () => link?.accountant_phone ?? "");
   const [password, setPassword] = useState("");
   const [touched, setTouched] = useState(false);
-  const [otpEmail, setOtpEmail] = useState(link?.otp_channels.includes("email") ?? false);
-  const [otpSms, setOtpSms] = useState(link?.otp_channels.includes("sms") ?? false);
-  const [categories, setCategories] = useState<string[]>(link?.allowed_categories ?? []);
-  const [autoMonthly, setAutoMonthly] = useState(link?.auto_monthly ?? false);
-  const [autoDay, setAutoDay] = useState(link?.auto_day ?? 5);
-  const [neverExpires, setNeverExpires] = useState(() => neverExpiresDefault(link));
+  const [otpEmail, setOtpEmail] = useReadForm(link, () => link?.otp_channels.includes("email") ?? false);
+  const [otpSms, setOtpSms] = useReadForm(link, () => link?.otp_channels.includes("sms") ?? false);
+  const [categories, setCategories] = useReadForm(link, (): string[] => link?.allowed_categories ?? []);
+  const [autoMonthly, setAutoMonthly] = useReadForm(link, () => link?.auto_monthly ?? false);
+  const [autoDay, setAutoDay] = useReadForm(link, () => link?.auto_day ?? 5);
+  const [neverExpires, setNeverExpires] = useReadForm(link, () => neverExpiresDefault(link));
   const hasPassword = link?.has_password ?? false;
 
   const submit = () =>

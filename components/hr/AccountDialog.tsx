@@ -1,17 +1,18 @@
 "use client";
 
-import { useState } from "react";
+
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { hrApi, type Employee } from "@/lib/api/hr";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 /** Links an employee to a company user, for the employee's own page. */
 export function AccountDialog({ employee, onClose }: { employee: Employee; onClose: () => void }) {
   const queryClient = useQueryClient();
   const users = useQuery({ queryKey: ["hr-company-users"], queryFn: hrApi.employees.companyUsers });
-  const [chosen, setChosen] = useState(employee.user_id !== null ? String(employee.user_id) : "");
+  const [chosen, setChosen] = useReadForm(employee, () => employee.user_id !== null ? String(employee.user_id) : "");
   const { saving, runSave } = useSaveAction();
 
   const link = async (userId: number | null) => {

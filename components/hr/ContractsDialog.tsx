@@ -25,6 +25,7 @@ import { Options } from "@/components/purchases/page-parts";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 interface ContractForm {
   contract_number: string;
@@ -80,7 +81,7 @@ export function contractBody(employeeId: number, f: ContractForm): ContractWrite
 
 function ContractEditor({ employee, contract, companyId, onDone }: { employee: Employee; contract: EmploymentContract | null; companyId: number | string | null; onDone: () => void }) {
   const queryClient = useQueryClient();
-  const [form, setForm] = useState<ContractForm>(() => (contract ? contractFormOf(contract) : newContractForm()));
+  const [form, setForm] = useReadForm(contract, (): ContractForm => (contract ? contractFormOf(contract) : newContractForm()));
   const { saving, runSave } = useSaveAction();
   const set = (key: keyof ContractForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
 

@@ -1,10 +1,11 @@
 "use client";
 
-import { useState } from "react";
+
 import { useQueryClient } from "@tanstack/react-query";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { hrApi, type Employee, type EmployeeWrite } from "@/lib/api/hr";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 type FormState = Required<Omit<EmployeeWrite, "is_active">> & { is_active: boolean };
 
@@ -55,7 +56,7 @@ const FIELDS: Array<[keyof FormState, string, string?]> = [
 
 export function EmployeeForm({ employee, companyId, onClose }: { employee: Employee | null; companyId: number | string | null; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [form, setForm] = useState<FormState>(() => formOf(employee));
+  const [form, setForm] = useReadForm(employee, (): FormState => formOf(employee));
   const { saving, runSave } = useSaveAction();
   const editing = employee !== null;
 

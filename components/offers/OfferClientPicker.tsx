@@ -7,13 +7,14 @@ import { matchingClients } from "@/components/documents/CustomerPicker";
 import { inputClass, labelClass } from "@/components/documents/form-classes";
 import { SuggestionOption } from "@/components/ui/suggestion-option";
 import type { Client } from "@/lib/api/clients";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const MAX_HITS = 50;
 
 /** "Client *": a search over the active customers; a customer added here joins the list and is chosen. */
 export function OfferClientPicker({ clients, value, onChange }: { clients: readonly Client[]; value: Client | null; onChange: (client: Client | null) => void }) {
   const id = useId();
-  const [text, setText] = useState(value?.name ?? "");
+  const [text, setText] = useReadForm(value, () => value?.name ?? "");
   const [open, setOpen] = useState(false);
   const [adding, setAdding] = useState(false);
   const [added, setAdded] = useState<Client[]>([]);

@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -15,6 +15,7 @@ import {
 import { emptyOfferDocument } from "@/lib/offers/blocks";
 import { OfferBlockEditor } from "./OfferBlockEditor";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const CATEGORIES = Object.keys(offerTemplateCategoryLabels) as OfferTemplateCategory[];
 const NEW_FOOTER = "Document comercial confidențial - valabil conform termenilor din ofertă";
@@ -36,7 +37,7 @@ function formOf(t: OfferTemplate | null): OfferTemplateWrite {
 /** "Șablon nou" / "Editează șablon". `template` undefined = closed, null = new. */
 export function OfferTemplateDialog({ template, onClose }: { template: OfferTemplate | null | undefined; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [form, setForm] = useState<OfferTemplateWrite>(() => formOf(template ?? null));
+  const [form, setForm] = useReadForm(template, (): OfferTemplateWrite => formOf(template ?? null));
   const { saving, runSave: runSaving } = useSaveAction();
   const open = template !== undefined;
 

@@ -7,6 +7,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { OPPORTUNITY_STAGES, opportunitiesApi, opportunityStageLabels, type Opportunity, type OpportunityStage, type OpportunityUpdate } from "@/lib/api/opportunities";
 import { numberOrZero } from "@/lib/offers/offer-totals";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export function EditOpportunityDialog({ opportunity, open, onClose, onSaved }: { opportunity: Opportunity; open: boolean; onClose: () => void; onSaved: () => void }) {
   const from = (o: Opportunity) => ({
@@ -19,7 +20,7 @@ export function EditOpportunityDialog({ opportunity, open, onClose, onSaved }: {
     description: o.description ?? "",
     notes: o.notes ?? "",
   });
-  const [form, setForm] = useState(() => from(opportunity));
+  const [form, setForm] = useReadForm([from, opportunity], () => from(opportunity));
   const [saving, setSaving] = useState(false);
   useEffect(() => {
     if (open) setForm(from(opportunity));

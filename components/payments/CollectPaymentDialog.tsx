@@ -27,6 +27,7 @@ import {
   restToCollect,
 } from "@/lib/payments/collection";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export interface CollectPaymentInvoice {
   id: number;
@@ -63,7 +64,7 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
   const currency = invoice?.currency || "RON";
   const [amount, setAmount] = useState("");
   const [date, setDate] = useState("");
-  const [method, setMethod] = useState<string>(selected);
+  const [method, setMethod] = useReadForm(selected, (): string => selected);
   const [accountId, setAccountId] = useState<number | null>(null);
   const [reference, setReference] = useState("");
   const [notes, setNotes] = useState("");

@@ -9,6 +9,7 @@ import { cashAccountsApi, type CashAccount, type MovementKind } from "@/lib/api/
 import { localToday } from "@/lib/invoices/display-dates";
 import { balanceText } from "@/lib/payments/collection";
 import { checkTransfer, isValidMovementAmount, movementTitles } from "@/lib/payments/movements";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 function useTreasuryInvalidation() {
   const queryClient = useQueryClient();
@@ -80,8 +81,8 @@ export function MovementDialog({ account, kind, onClose }: { account: CashAccoun
 }
 
 export function TransferDialog({ accounts, onClose }: { accounts: CashAccount[]; onClose: () => void }) {
-  const [fromId, setFromId] = useState<number | null>(accounts[0]?.id ?? null);
-  const [toId, setToId] = useState<number | null>(accounts[1]?.id ?? null);
+  const [fromId, setFromId] = useReadForm(accounts, (): number | null => accounts[0]?.id ?? null);
+  const [toId, setToId] = useReadForm(accounts, (): number | null => accounts[1]?.id ?? null);
   const [amount, setAmount] = useState("");
   const [date, setDate] = useState(localToday());
   const [notes, setNotes] = useState("");

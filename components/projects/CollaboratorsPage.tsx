@@ -14,6 +14,7 @@ import { collaboratorsApi, type Collaborator, type CollaboratorWrite } from "@/l
 import { errorText } from "@/lib/api/error-text";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 interface CollaboratorForm {
   name: string;
@@ -40,7 +41,7 @@ export function collaboratorBody(f: CollaboratorForm): CollaboratorWrite {
 }
 
 function CollaboratorDialog({ collaborator, onClose, onDone }: { collaborator: Collaborator | null; onClose: () => void; onDone: () => Promise<void> }) {
-  const [form, setForm] = useState<CollaboratorForm>(() => formOf(collaborator));
+  const [form, setForm] = useReadForm(collaborator, (): CollaboratorForm => formOf(collaborator));
   const { saving: busy, runSave } = useSaveAction();
   const clients = useQuery({ queryKey: ["clients-for-collab"], queryFn: () => clientsApi.list({ is_active: true, limit: 500 }) });
   const set = (key: keyof CollaboratorForm) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));

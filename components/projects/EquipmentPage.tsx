@@ -13,6 +13,7 @@ import { projectsApi } from "@/lib/api/projects";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const FILTERS: Array<[string, string]> = [
   ["", "Toate"],
@@ -24,9 +25,9 @@ const FILTERS: Array<[string, string]> = [
 const idOrNull = (value: string) => (value ? Number(value) : null);
 
 function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose: () => void; onDone: () => Promise<void> }) {
-  const [projectId, setProjectId] = useState(item.assigned_project_id !== null ? String(item.assigned_project_id) : "");
-  const [taskId, setTaskId] = useState(item.assigned_task_id !== null ? String(item.assigned_task_id) : "");
-  const [collaboratorId, setCollaboratorId] = useState(item.assigned_collaborator_id !== null ? String(item.assigned_collaborator_id) : "");
+  const [projectId, setProjectId] = useReadForm(item, () => item.assigned_project_id !== null ? String(item.assigned_project_id) : "");
+  const [taskId, setTaskId] = useReadForm(item, () => item.assigned_task_id !== null ? String(item.assigned_task_id) : "");
+  const [collaboratorId, setCollaboratorId] = useReadForm(item, () => item.assigned_collaborator_id !== null ? String(item.assigned_collaborator_id) : "");
   const { saving: busy, runSave } = useSaveAction();
   const projects = useQuery({ queryKey: ["equipment-projects"], queryFn: () => projectsApi.list() });
   const tasks = useQuery({ queryKey: ["equipment-project-tasks", projectId], queryFn: () => projectsApi.tasks(projectId), enabled: projectId !== "" });

@@ -31,6 +31,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { initials } from "@/lib/opportunities/pipeline";
 import { amountOf, changedTaskPrice, hoursText, nonMembers, rateFieldText } from "@/lib/projects/board";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
+import { useReadForm } from "@/lib/ui/use-read-form";
 import { Options } from "@/components/purchases/page-parts";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
@@ -204,8 +205,8 @@ function BillingBox({
   onRatesChanged: () => void;
 }) {
   const [busy, setBusy] = useState(false);
-  const [hourly, setHourly] = useState(() => rateFieldText(project.hourly_rate));
-  const [fixed, setFixed] = useState(() => rateFieldText(project.fixed_price));
+  const [hourly, setHourly] = useReadForm(project.hourly_rate, rateFieldText);
+  const [fixed, setFixed] = useReadForm(project.fixed_price, rateFieldText);
   const [memberRates, setMemberRates] = useState<Record<number, string>>({});
   const unbilled = hoursText(project.unbilled_minutes);
 
@@ -374,7 +375,7 @@ function NewTaskField({ status, projectId, change }: { status: string; projectId
 }
 
 function TaskCard({ project, task, users, change }: { project: Project; task: ProjectTask; users: TeamMember[]; change: Change }) {
-  const [price, setPrice] = useState(() => rateFieldText(task.billable_amount));
+  const [price, setPrice] = useReadForm(task.billable_amount, rateFieldText);
   return (
     <article data-testid="task-card" className="space-y-2 rounded-lg border border-slate-200 bg-white p-2.5 text-sm shadow-sm">
       <div className="flex items-start gap-2">

@@ -1,6 +1,6 @@
 "use client";
 
-import { useState } from "react";
+
 import { useQuery } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { formButtons, inputClass, labelClass } from "@/components/documents/form-classes";
@@ -11,6 +11,7 @@ import { clientsApi } from "@/lib/api/clients";
 import { projectsApi, taskPriorityLabels, type Project } from "@/lib/api/projects";
 import type { TeamMember } from "@/lib/api/team";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 // The edit dialog names the active status plainly.
 const EDIT_STATUS_LABELS: Record<string, string> = {
@@ -37,7 +38,7 @@ export function ProjectEditDialog({
   onClose: () => void;
   onSaved: () => void;
 }) {
-  const [form, setForm] = useState({
+  const [form, setForm] = useReadForm(project, () => ({
     name: project.name,
     description: project.description ?? "",
     status: project.status,
@@ -47,7 +48,7 @@ export function ProjectEditDialog({
     budget: String(project.budget ?? ""),
     manager_id: project.manager ? String(project.manager.id) : "",
     client: KEEP_CLIENT,
-  });
+  }));
   const { saving, runSave } = useSaveAction();
   const clients = useQuery({ queryKey: ["clients-for-project"], queryFn: () => clientsApi.list({ is_active: true, limit: 500 }) });
   const set = (field: keyof typeof form) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [field]: e.target.value }));

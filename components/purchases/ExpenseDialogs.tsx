@@ -18,6 +18,7 @@ import { twoDecimals } from "@/lib/purchases/supplier-invoice";
 import { exact } from "@/lib/sales/exact";
 import { buttonClass, Field, inputClass, DialogActions } from "./page-parts";
 import { canvasCodec } from "./canvas-codec";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const CATEGORIES = Object.keys(expenseCategoryLabels) as ExpenseCategory[];
 
@@ -35,7 +36,7 @@ const refetchExpenses = (queryClient: ReturnType<typeof useQueryClient>) => quer
 export function ExpenseFormDialog({ expense, onClose }: { expense: Expense | null; onClose: () => void }) {
   const queryClient = useQueryClient();
   const suppliers = useSuppliers();
-  const [values, setValues] = useState<ExpenseFormValues>(() => ({
+  const [values, setValues] = useReadForm(expense, (): ExpenseFormValues => ({
     description: expense?.description ?? "",
     category: expense?.category ?? "altele",
     expense_date: expense?.expense_date ?? localToday(),
@@ -263,7 +264,7 @@ export function MarkPaidDialog({ expense, onClose }: { expense: Expense; onClose
   const accounts = useMemo(() => (accountsQuery.data?.items ?? []).filter((a) => a.is_active !== false), [accountsQuery.data]);
   const [accountId, setAccountId] = useState<number | null>(null);
   const [picked, setPicked] = useState(false);
-  const [amount, setAmount] = useState(() => twoDecimals(exact(expense.amount_with_vat)));
+  const [amount, setAmount] = useReadForm(expense, () => twoDecimals(exact(expense.amount_with_vat)));
   const { saving, runSave } = useSaveAction();
   const chosenId = picked ? accountId : ((accounts.find((a) => a.is_default) ?? accounts[0])?.id ?? null);
   const account = accounts.find((a) => a.id === chosenId) ?? null;

@@ -15,6 +15,7 @@ import { formatMoney } from "@/lib/format/money";
 import { isLowStock, newProductValues, productBody, productCountText, productFormValues, type ProductFormValues } from "@/lib/purchases/product-form";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { useReadForm } from "@/lib/ui/use-read-form";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader, DialogActions, LoadError } from "./page-parts";
 import { failedRead } from "@/components/ui/read-gate";
 
@@ -29,7 +30,7 @@ const chipClass = (on: boolean) => `rounded-full px-3 py-1 text-sm ${on ? "bg-sl
 
 function ProductForm({ product, onClose }: { product: Product | null; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [values, setValues] = useState<ProductFormValues>(() => (product ? productFormValues(product) : newProductValues()));
+  const [values, setValues] = useReadForm(product, (p): ProductFormValues => (p ? productFormValues(p) : newProductValues()));
   const [nutrition, setNutrition] = useState(false);
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof ProductFormValues>(key: K, value: ProductFormValues[K]) => setValues((v) => ({ ...v, [key]: value }));
@@ -204,7 +205,10 @@ export function ProductsPage() {
           <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
-      {form !== null ? <ProductForm key={form === "new" ? "new" : form.id} product={form === "new" ? null : form} onClose={() => setForm(null)} /> : null}
+      {form !== null ? (
+        // The row as the list reads it now: a refetch under an untouched form refills it.
+        <ProductForm key={form === "new" ? "new" : form.id} product={form === "new" ? null : (rows.find((p) => p.id === form.id) ?? form)} onClose={() => setForm(null)} />
+      ) : null}
     </div>
   );
 }

@@ -13,6 +13,7 @@ import { localToday } from "@/lib/invoices/display-dates";
 import { accountsForMethod, centsText, exceedsCashCap, offeredCollectionMethods, preselectedAccount, restToCollect } from "@/lib/payments/collection";
 import { canSaveSettlement, SETTLEMENT_CASH_CAP_TEXT, settlementBody } from "@/lib/purchases/settlement";
 import { buttonClass, Field, inputClass, DialogActions } from "./page-parts";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 /** "Decontează": an outgoing payment of what is left of a received invoice. */
 export function SupplierPaymentDialog({ invoice, onClose }: { invoice: SupplierInvoice | null; onClose: () => void }) {
@@ -27,7 +28,7 @@ export function SupplierPaymentDialog({ invoice, onClose }: { invoice: SupplierI
 
   const [amount, setAmount] = useState("");
   const [date, setDate] = useState("");
-  const [method, setMethod] = useState<string>(offered.selected);
+  const [method, setMethod] = useReadForm(offered, (): string => offered.selected);
   const [accountId, setAccountId] = useState<number | null>(null);
   const [reference, setReference] = useState("");
   const [notes, setNotes] = useState("");

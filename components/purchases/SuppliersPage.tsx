@@ -16,11 +16,12 @@ import { useAuthStore } from "@/lib/auth/store";
 import { applyLookup, canLookupCui, canSaveSupplier, localityText, lookupToast, supplierBody, supplierFormValues } from "@/lib/purchases/supplier-form";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
+import { useReadForm } from "@/lib/ui/use-read-form";
 import { buttonClass, cellClass, EmptyRow, Field, inputClass, PageHeader } from "./page-parts";
 
 function SupplierForm({ editing, onDone }: { editing: Supplier | null; onDone: () => void }) {
   const queryClient = useQueryClient();
-  const [values, setValues] = useState<SupplierWrite>(() => supplierFormValues(editing));
+  const [values, setValues] = useReadForm(editing, supplierFormValues);
   const [looking, setLooking] = useState(false);
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof SupplierWrite>(key: K, value: SupplierWrite[K]) => setValues((v) => ({ ...v, [key]: value }));
@@ -143,7 +144,10 @@ export function SuppliersPage() {
         ) : null}
       </PageHeader>
 
-      {form !== null ? <SupplierForm key={form === "new" ? "new" : form.id} editing={form === "new" ? null : form} onDone={() => setForm(null)} /> : null}
+      {form !== null ? (
+        // The row as the list reads it now: a refetch under an untouched form refills it.
+        <SupplierForm key={form === "new" ? "new" : form.id} editing={form === "new" ? null : (rows.find((s) => s.id === form.id) ?? form)} onDone={() => setForm(null)} />
+      ) : null}
 
       <div className="flex flex-wrap items-center gap-3">
         <SearchField value={typed} onChange={setTyped} placeholder="Caută după nume, CUI, email..." label="Caută furnizori" className="relative min-w-64 flex-1" />

@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { inputClass, labelClass, hintClass } from "@/components/documents/form-classes";
@@ -10,6 +10,7 @@ import { companiesApi } from "@/lib/api/companies";
 import { defaultInvoicingSettings, paymentMethodLabels, PAYMENT_METHODS, type InvoicingSettings } from "@/lib/api/settings";
 import { formatVatRates, offeredPaymentMethods, parseVatRates, shownDefaultPaymentMethod, togglePaymentMethod } from "@/lib/sales/invoicing-settings";
 import { useCompanySettings } from "./use-company-settings";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 type Form = InvoicingSettings & { ratesText: string };
 
@@ -24,7 +25,7 @@ const optionalNumber = (text: string): number | null => (text.trim() === "" ? nu
 export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
   const queryClient = useQueryClient();
   const settings = useCompanySettings();
-  const [form, setForm] = useState<Form>(() => toForm(settings.data?.invoicing));
+  const [form, setForm] = useReadForm(settings.data?.invoicing, toForm);
   const { saving, runSave } = useSaveAction();
   const { refetch } = settings;
 

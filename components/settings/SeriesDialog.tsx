@@ -13,14 +13,15 @@ import { activeSeries } from "@/lib/sales/numbering";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { documentTypeRows } from "./document-types";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 type Editable = "code" | "number_prefix" | "next_number" | "number_padding";
 
 function SeriesLine({ series, onSave, onDefault, onDelete }: { series: DocumentSeries; onSave: (field: Editable, value: string | number) => void; onDefault: () => void; onDelete: () => void }) {
-  const [code, setCode] = useState(series.code);
-  const [prefix, setPrefix] = useState(series.number_prefix ?? "");
-  const [next, setNext] = useState(String(series.next_number));
-  const [padding, setPadding] = useState(String(series.number_padding));
+  const [code, setCode] = useReadForm(series, () => series.code);
+  const [prefix, setPrefix] = useReadForm(series, () => series.number_prefix ?? "");
+  const [next, setNext] = useReadForm(series, () => String(series.next_number));
+  const [padding, setPadding] = useReadForm(series, () => String(series.number_padding));
   useEffect(() => {
     setCode(series.code);
     setPrefix(series.number_prefix ?? "");

@@ -17,6 +17,7 @@ import { SignaturePad, type SignaturePadHandle } from "./SignaturePad";
 import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell, useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export const signingMethodOptions: Array<{ value: DefaultSigningMethod; title: string; description: string }> = [
   { value: "ades", title: "1 click cu cert SPV (AdES)", description: "Recomandat. Browser-ul cere certificatul + PIN, ca pe ANAF." },
@@ -243,7 +244,7 @@ export function DefaultMethodCard() {
   const company = useQuery({ queryKey: ["company-current"], queryFn: () => companiesApi.getCurrent(), staleTime: 60_000 });
   const spv = useQuery({ queryKey: ["spv-status"], queryFn: () => signaturesApi.spvStatus(), staleTime: 60_000 });
   const saved: DefaultSigningMethod = company.data?.default_signing_method ?? "ades";
-  const [choice, setChoice] = useState<DefaultSigningMethod>(saved);
+  const [choice, setChoice] = useReadForm(saved, (): DefaultSigningMethod => saved);
   const { saving, runSave: runSaving } = useSaveAction();
   useEffect(() => setChoice(saved), [saved]);
 

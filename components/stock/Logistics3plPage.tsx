@@ -17,6 +17,7 @@ import { formNumber } from "@/lib/purchases/product-form";
 import { canBookLogistics } from "@/lib/stock/production-rules";
 import { roQuantity } from "@/lib/stock/stock-rules";
 import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 type Line = { product_id: number | null; quantity: string; unit_price: string };
 
@@ -26,7 +27,7 @@ function MoveDialog({ kind, warehouses, preselected, onClose }: { kind: "in" | "
   const clients = useQuery({ queryKey: ["3pl-clients-picker", companyId], queryFn: () => clientsApi.list({ is_active: true, limit: 300 }) });
   const products = useQuery({ queryKey: ["3pl-products-picker", companyId], queryFn: () => productsApi.list({ kind: "goods", limit: 300 }) });
   const [owner, setOwner] = useState<number | null>(null);
-  const [warehouse, setWarehouse] = useState<number | null>(preselected ?? warehouses[0]?.id ?? null);
+  const [warehouse, setWarehouse] = useReadForm([preselected, warehouses], (): number | null => preselected ?? warehouses[0]?.id ?? null);
   const [reference, setReference] = useState("");
   const [lines, setLines] = useState<Line[]>([]);
   const { saving, runSave } = useSaveAction();

@@ -23,6 +23,7 @@ import { ingredientText, lei, recipeCardLines, unitChoices } from "@/lib/stock/p
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { ReadFailure, ReadFailureRow, failedRead, type GatedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const orderTones: Record<string, BadgeTone> = { draft: "amber", done: "emerald", cancelled: "red" };
 
@@ -92,7 +93,7 @@ function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: 
   const queryClient = useQueryClient();
   const goods = useGoods();
   const products = (goods.data?.items ?? []).filter((p) => !p.is_service);
-  const [d, setD] = useState<Draft>(() => draftOf(recipe));
+  const [d, setD] = useReadForm(recipe, (): Draft => draftOf(recipe));
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof Draft>(key: K, value: Draft[K]) => setD((x) => ({ ...x, [key]: value }));
   const setIngredient = (i: number, change: Partial<DraftIngredient>) => setD((x) => ({ ...x, ingredients: x.ingredients.map((g, j) => (j === i ? { ...g, ...change } : g)) }));

@@ -14,9 +14,10 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatMoney } from "@/lib/format/money";
 import { alertDialog, confirmDialog } from "@/lib/ui/dialog-queue";
 import { failedRead } from "@/components/ui/read-gate";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 function WarehouseForm({ warehouse, onClose, onSaved }: { warehouse: Warehouse | null; onClose: () => void; onSaved: () => Promise<void> }) {
-  const [values, setValues] = useState<WarehouseWrite>(() => ({
+  const [values, setValues] = useReadForm(warehouse, (): WarehouseWrite => ({
     code: warehouse?.code ?? "",
     name: warehouse?.name ?? "",
     kind: (warehouse?.kind as WarehouseKind) ?? "commerce",

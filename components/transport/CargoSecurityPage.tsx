@@ -17,6 +17,7 @@ import { activeDeviceCounts, deviceOptionText, eventPlace, momentText } from "@/
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { invalidateKeys } from "./parts";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const emptyDevice: SecurityDeviceWrite = { device_type: "video", vehicle_id: null, label: "", serial: "", imei: "", provider: "", installed_at: null, is_active: true, notes: "" };
 
@@ -26,7 +27,7 @@ function deviceValues(d: SecurityDevice): SecurityDeviceWrite {
 
 function DeviceDialog({ device, companyId, onClose }: { device: SecurityDevice | null; companyId: unknown; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [values, setValues] = useState<SecurityDeviceWrite>(device ? deviceValues(device) : emptyDevice);
+  const [values, setValues] = useReadForm(device, (): SecurityDeviceWrite => device ? deviceValues(device) : emptyDevice);
   const { saving, runSave } = useSaveAction();
   const vehicles = useQuery({ queryKey: ["transport-vehicles-picker", companyId], queryFn: () => vehiclesApi.list({ active_only: true, limit: 200 }), enabled: companyId !== null });
   const set = <K extends keyof SecurityDeviceWrite>(key: K, value: SecurityDeviceWrite[K]) => setValues((v) => ({ ...v, [key]: value }));
@@ -78,7 +79,7 @@ function DeviceDialog({ device, companyId, onClose }: { device: SecurityDevice |
 
 function EventDialog({ devices, onClose }: { devices: SecurityDevice[]; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [deviceId, setDeviceId] = useState(String(devices[0]?.id ?? ""));
+  const [deviceId, setDeviceId] = useReadForm(devices, () => String(devices[0]?.id ?? ""));
   const [type, setType] = useState("door_open");
   const [notes, setNotes] = useState("");
   const { saving, runSave } = useSaveAction();

@@ -14,6 +14,7 @@ import { driverApi, driversApi, type TransportDriver, type TransportDriverWrite 
 import { canSaveAccount } from "@/lib/transport/staff";
 import { invalidateKeys, useSearchedList } from "./parts";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 function driverValues(driver: TransportDriver | null): TransportDriverWrite {
   return {
@@ -28,7 +29,7 @@ function driverValues(driver: TransportDriver | null): TransportDriverWrite {
 
 function DriverForm({ editing, onClose }: { editing: TransportDriver | null; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [values, setValues] = useState(() => driverValues(editing));
+  const [values, setValues] = useReadForm(editing, () => driverValues(editing));
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof TransportDriverWrite>(key: K, value: TransportDriverWrite[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>

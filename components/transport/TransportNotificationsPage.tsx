@@ -12,6 +12,7 @@ import { alertTone, channelMarks, splitRecipients } from "@/lib/transport/alerts
 import { invalidateKeys } from "./parts";
 import { gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const cardClass = { faded: "border-slate-200 bg-white opacity-60", red: "border-red-200 bg-red-50", amber: "border-amber-200 bg-amber-50" } as const;
 
@@ -23,7 +24,7 @@ function SeverityIcon({ severity }: { severity: string }) {
 
 function SettingsForm({ saved }: { saved: TransportAlertSettings }) {
   const queryClient = useQueryClient();
-  const [values, setValues] = useState({ ...saved, emails: saved.email_recipients.join(", "), phones: saved.phone_recipients.join(", ") });
+  const [values, setValues] = useReadForm(saved, () => ({ ...saved, emails: saved.email_recipients.join(", "), phones: saved.phone_recipients.join(", ") }));
   const { saving, runSave } = useSaveAction();
   const save = () =>
     runSave(async (done) => {

@@ -3,6 +3,7 @@ import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { buildUploadForm, type UploadFile } from "./uploads";
 import { apiPath, buildQueryString } from "./url";
+import { declareRecordReads } from "@/lib/offline/record-reads";
 
 export type ContractStatus =
   | "draft"
@@ -291,6 +292,9 @@ export const contractsApi = {
   signNativeFinalize: (id: string, sessionId: string, signatureB64: string) =>
     apiClient.post<unknown>(apiPath`/contracte/${id}/sign-native/finalize`, { session_id: sessionId, signature_b64: signatureB64 }, { queueOffline: false }),
 };
+
+// The contract's details are written on /meta, and read with the contract.
+declareRecordReads("/contracte", { parts: ["meta"] });
 
 /** The PDF of a contract, for the authenticated download. */
 export const contractDownloadPath = (id: string) => apiPath`/contracte/${id}/download`;

@@ -1,6 +1,7 @@
 import { apiClient, fetchAuthenticatedText } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
+import { declareRecordReads } from "@/lib/offline/record-reads";
 
 export type SalesDocumentType = "invoice" | "proforma" | "delivery_note";
 
@@ -143,6 +144,9 @@ export const invoicesApi = {
   sendEmail: (id: number | string, to = "") => apiClient.post<{ message?: string }>(apiPath`/facturi/${id}/send-email`, { to }, { queueOffline: false }),
   history: (id: number | string) => apiClient.get<InvoiceHistoryEntry[]>(apiPath`/facturi/${id}/istoric`, { expect: "list" }),
 };
+
+// The lines are written on /items, and read with the invoice.
+declareRecordReads("/facturi", { parts: ["items"] });
 
 export interface InvoiceListParams {
   q?: string;

@@ -4,6 +4,7 @@ import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
 import { publicOrigin } from "@/lib/ui/public-origin";
 import type { OfferDocument } from "@/lib/offers/document";
+import { declareRecordReads } from "@/lib/offline/record-reads";
 
 export type OfferStatus =
   | "draft"
@@ -171,6 +172,9 @@ export const offersApi = {
   generatePdf: (id: number | string) => offerPdfPath(id),
   publicUrl: (token: string) => `${publicOrigin()}/o/${token}`,
 };
+
+// The editor's content is written on /content, and read with the offer.
+declareRecordReads("/oferte", { parts: ["content"] });
 
 export type OfferTemplateCategory = "servicii_web" | "marketing" | "consultanta" | "produse" | "servicii_it" | "generic" | "altele";
 

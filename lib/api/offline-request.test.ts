@@ -144,13 +144,14 @@ describe("a settings write waiting in the outbox", () => {
     ]);
   });
 
+  // A PATCH or PUT shows on its own path's read whether marked or not; a POST only when marked.
   it.each([
-    ["a write not marked as a settings object", "/companies/current/settings", {}],
-    ["a settings write to another path", "/notificari/memento", { showsOnRead: true }],
-  ])("leaves the copy as it is for %s", async (_case, path, options) => {
+    ["a POST not marked as a settings object", "post", "/companies/current/settings", {}],
+    ["a settings write to another path", "patch", "/notificari/memento", { showsOnRead: true }],
+  ] as const)("leaves the copy as it is for %s", async (_case, method, path, options) => {
     await writeCachedGet("/companies/current/settings", stored, key);
     setBrowserOnline(false);
-    await apiClient.patch(path, { portal: { display_name: "Alt nume" } }, options);
+    await apiClient[method](path, { portal: { display_name: "Alt nume" } }, options);
     expect(await apiClient.get("/companies/current/settings")).toEqual(stored);
   });
 

@@ -1,6 +1,7 @@
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
+import { declareRecordReads } from "@/lib/offline/record-reads";
 
 export type OpportunityStage = "lead" | "qualified" | "proposal" | "negotiation" | "won" | "lost";
 
@@ -132,3 +133,6 @@ export const opportunitiesApi = {
   getHealth: (id: number | string) => apiClient.get<OpportunityHealth>(apiPath`/oportunitati/${id}/health`, { expect: { object: { id: "number", score: "number", headline: "text", band: "text" } } }),
   aiSummary: (id: number | string) => apiClient.post<{ text: string }>(apiPath`/oportunitati/${id}/ai-summary`, {}, { queueOffline: false }),
 };
+
+// A stage change is a field of the deal, written on a path of its own.
+declareRecordReads("/oportunitati", { parts: ["stage"] });

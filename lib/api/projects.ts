@@ -1,5 +1,6 @@
 import { apiClient } from "./client";
 import { apiPath, buildQueryString } from "./url";
+import { declareRecordReads } from "@/lib/offline/record-reads";
 
 export interface ProjectStats {
   active_projects: number;
@@ -174,3 +175,6 @@ export const tasksApi = {
   remove: (id: number | string) => apiClient.delete<unknown>(apiPath`/sarcini/${id}`, { queueOffline: true }),
   logTime: (id: number | string, minutes: number, note = "") => apiClient.post<unknown>(apiPath`/sarcini/${id}/timp`, { minutes, note }, { queueOffline: true }),
 };
+
+// Tasks are written on /sarcini and listed on their project's board as well.
+declareRecordReads("/sarcini", { lists: ["/proiecte/*/sarcini"] });

@@ -1,7 +1,7 @@
 import { currentSessionKey, type SessionKey } from "@/lib/auth/store";
 import type { RefreshAnswer } from "@/lib/auth/types";
 import { isDesktopShell } from "@/lib/desktop/bridge";
-import { readCachedGet, writeCachedGet } from "@/lib/offline/cached-get";
+import { readCachedGet, withQueuedWrites, writeCachedGet } from "@/lib/offline/cached-get";
 import { enqueueOutbox, newOutboxId, provisionalAnswer, type OutboxMethod } from "@/lib/offline/outbox";
 import { browserReportsOffline, isOfflineModeActive } from "@/lib/offline/prefs";
 import { heldOffDevice, mayQueueOffline, UnsentWriteError } from "@/lib/offline/queueable";
@@ -33,7 +33,8 @@ export interface ApiRequestOptions {
   carriesSecret?: boolean;
   /**
    * A settings form's whole object (or whole sections of it) written to the path it is read from:
-   * while queued, an offline read of that path shows it, so the next edit carries this one.
+   * while queued, a read of that path shows it, so the next edit carries this one. A PATCH or PUT
+   * shows on its record's reads without it; a POST that saves a settings object needs it.
    */
   showsOnRead?: boolean;
   /**
@@ -220,6 +221,8 @@ export async function apiRequest<T = unknown>(
   const answer = options.expect ? checkedAnswer(await readAnswer(response), options.expect, pathOnly(path)) : await readAnswer(response);
   if (route?.read && response.status !== 204 && (response.headers.get("content-type") ?? "").includes("application/json")) {
     await writeCachedGet(path, answer, route.key);
+    // Until the outbox delivers them, the service's answer lacks the writes held here.
+    return (await withQueuedWrites(path, answer, route.key)) as T;
   }
   return answer as T;
 }

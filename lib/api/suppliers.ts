@@ -1,6 +1,7 @@
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
+import { declareRecordReads } from "@/lib/offline/record-reads";
 
 /** A company the business buys from. */
 export interface Supplier {
@@ -44,6 +45,9 @@ export const suppliersApi = {
   /** Deactivates: the supplier's history stays. */
   delete: (id: number) => apiClient.delete<unknown>(apiPath`/furnizori/${id}`, { queueOffline: true }),
 };
+
+// The register lists suppliers from /furnizori/full, beside the pickers' /furnizori.
+declareRecordReads("/furnizori", { lists: ["/furnizori/full"] });
 
 /** The suppliers of a picker, whether the answer is a plain list or an envelope. */
 export function supplierItems(answer: Supplier[] | ListResponse<Supplier> | null | undefined): Supplier[] {

@@ -1,6 +1,7 @@
 import { currentSessionKey, type SessionKey } from "@/lib/auth/store";
 import { GET_CACHE_STORE, openOfflineDb } from "./db";
-import { listOutboxFor } from "./outbox";
+import { listOutboxFor, type OutboxEntry } from "./outbox";
+import { isListOf, pathOnly, writeTarget } from "./record-reads";
 import { isOfflineModeActive } from "./prefs";
 
 /** The saved copy of a GET answer. `userId` ties the copy to the user who read it. */
@@ -41,28 +42,67 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
   return value !== null && typeof value === "object" && !Array.isArray(value);
 }
 
-/** `over` laid on `under`: objects field by field, anything else replaced. */
+/** `over` laid on `under`: objects field by field, anything else replaced; a field left undefined is not sent, so it changes nothing. */
 function laidOver(under: unknown, over: unknown): unknown {
   if (!isPlainObject(under) || !isPlainObject(over)) return over;
   const out: Record<string, unknown> = { ...under };
   for (const [field, value] of Object.entries(over)) {
-    if (field === "__proto__") continue;
+    if (field === "__proto__" || value === undefined) continue;
     out[field] = laidOver(under[field], value);
   }
   return out;
 }
 
+const RECORD_METHODS = new Set(["PATCH", "PUT"]);
+
+function sameId(item: unknown, id: string): boolean {
+  if (!isPlainObject(item)) return false;
+  const own = item.id;
+  return (typeof own === "number" || typeof own === "string") && String(own) === id;
+}
+
+/** The items of a list read (a plain list or an {items, count} envelope), changed by `change`. */
+function inList(data: unknown, change: (items: unknown[]) => unknown[]): unknown {
+  if (Array.isArray(data)) return change(data);
+  if (isPlainObject(data) && Array.isArray(data.items) && typeof data.count === "number") {
+    const items = change(data.items);
+    // A hidden item leaves the count too, so "N items" matches the rows.
+    return { ...data, items, count: Math.max(0, data.count - (data.items.length - items.length)) };
+  }
+  return data;
+}
+
+/** One queued write as a read of `path` shows it. */
+function shownWith(data: unknown, entry: OutboxEntry, readPath: string): unknown {
+  const target = writeTarget(entry.path);
+  const own = pathOnly(readPath).replace(/\/+$/, "") === target.record;
+  const listed = target.collection !== null && target.id !== null && isListOf(target.collection, readPath);
+  if (entry.method === "DELETE") {
+    return listed ? inList(data, (items) => items.filter((item) => !sameId(item, target.id as string))) : data;
+  }
+  if (!isPlainObject(entry.body)) return data;
+  const body = entry.body;
+  if (RECORD_METHODS.has(entry.method) || entry.showsOnRead === true) {
+    if (own && isPlainObject(data)) return laidOver(data, body);
+  }
+  if (RECORD_METHODS.has(entry.method) && listed) {
+    return inList(data, (items) => items.map((item) => (sameId(item, target.id as string) ? laidOver(item, body) : item)));
+  }
+  return data;
+}
+
 /**
- * The saved copy with the settings writes still queued for its path laid over it, oldest first:
- * a form reopened offline shows what it will send, so a second edit keeps the first.
+ * A read with the writes still queued for its records laid over it, oldest first: a PATCH or PUT
+ * over the record's own read and over its item in every list of its resource, a DELETE hiding
+ * that item, a settings object (`showsOnRead`) over the read of its path. A form or list reopened
+ * before delivery shows what will be sent, so a second edit carries the first. Queued creates stay
+ * out of lists: their rows would name an id the service never gave.
  */
-export async function withQueuedSettings(path: string, data: unknown, key: SessionKey): Promise<unknown> {
-  if (!isPlainObject(data)) return data;
+export async function withQueuedWrites(path: string, data: unknown, key: SessionKey): Promise<unknown> {
+  if (data === null || typeof data !== "object") return data;
   try {
-    const queued = (await listOutboxFor(key)).filter(
-      (entry) => entry.showsOnRead === true && entry.method !== "DELETE" && entry.path === path && isPlainObject(entry.body),
-    );
-    return queued.reduce<unknown>((shown, entry) => laidOver(shown, entry.body), data);
+    const queued = await listOutboxFor(key);
+    return queued.reduce<unknown>((shown, entry) => shownWith(shown, entry, path), data);
   } catch {
     return data;
   }
@@ -71,8 +111,8 @@ export async function withQueuedSettings(path: string, data: unknown, key: Sessi
 /**
  * Finds the saved copy for a path: the exact path first, then a copy of the same
  * path with another query (one holding "limit=2000" preferred, else the first in
- * key order). Copies of another user or company are never answered. Settings
- * writes still queued for the path show over the copy.
+ * key order). Copies of another user or company are never answered. Writes
+ * still queued for the records it holds show over the copy.
  */
 export async function readCachedGet(
   path: string,
@@ -80,7 +120,7 @@ export async function readCachedGet(
 ): Promise<{ data: unknown } | null> {
   if (!key) return null;
   const copy = await readSavedCopy(path, key);
-  return copy ? { data: await withQueuedSettings(path, copy.data, key) } : null;
+  return copy ? { data: await withQueuedWrites(path, copy.data, key) } : null;
 }
 
 async function readSavedCopy(path: string, key: SessionKey): Promise<{ data: unknown } | null> {

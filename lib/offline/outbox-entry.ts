@@ -13,7 +13,7 @@ export interface OutboxEntry {
   createdAt: number;
   userId: string;
   companyId: string;
-  /** A settings object a read of the same path shows while it waits (see `readCachedGet`). */
+  /** A settings object written by POST that a read of the same path shows while it waits (see `withQueuedWrites`). */
   showsOnRead?: boolean;
 }
 

@@ -12,6 +12,7 @@ import { resolveIcon } from "@/lib/help/icons";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import "@/lib/help/curated-loaded";
 import { startSave, useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const ADMIN_LIST_KEY = ["doc-overrides-admin"];
 
@@ -116,9 +117,7 @@ function BlockEditor({ block, onChange }: { block: HelpBlock; onChange: (b: Help
 
 function Editor({ article, override }: { article: HelpArticle; override: DocOverride | undefined }) {
   const queryClient = useQueryClient();
-  const [draft, setDraft] = useState<DocDraft>(() =>
-    openDocDraft(article, override ? { ...override, blocks: sanitizeHelpBlocks(override.blocks) } : undefined),
-  );
+  const [draft, setDraft] = useReadForm([article, override], (): DocDraft => openDocDraft(article, override ? { ...override, blocks: sanitizeHelpBlocks(override.blocks) } : undefined));
   const setBlocks = (blocks: HelpBlock[]) => setDraft((d) => ({ ...d, blocks }));
 
   const refresh = () =>

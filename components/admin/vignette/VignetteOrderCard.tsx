@@ -25,6 +25,7 @@ import { originFromApiBase } from "@/lib/ui/public-origin";
 import { tollProductName, vignetteOrderStatusOperatorLabels } from "@/lib/vignette/records";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const STATUS_CHIP: Record<string, string> = {
   pending: "bg-slate-100 text-slate-700",
@@ -254,7 +255,7 @@ function StartReminder({ order, run, busy }: ActionProps) {
 }
 
 function ResendEmail({ order, label, run, busy }: ActionProps & { label: string }) {
-  const [email, setEmail] = useState(order.buyer_email ?? "");
+  const [email, setEmail] = useReadForm(order, () => order.buyer_email ?? "");
   const trimmed = email.trim();
   const changed = trimmed !== (order.buyer_email ?? "");
   return (
@@ -269,7 +270,7 @@ function ResendEmail({ order, label, run, busy }: ActionProps & { label: string 
 }
 
 function SendSms({ order, run, busy }: ActionProps) {
-  const [phone, setPhone] = useState(order.buyer_phone ?? "");
+  const [phone, setPhone] = useReadForm(order, () => order.buyer_phone ?? "");
   const [message, setMessage] = useState("");
   return (
     <Box title="SMS">
@@ -289,7 +290,7 @@ function SendSms({ order, run, busy }: ActionProps) {
 }
 
 function Fulfil({ order, label, run, busy }: ActionProps & { label: string }) {
-  const [code, setCode] = useState(order.provider_ref ?? "");
+  const [code, setCode] = useReadForm(order, () => order.provider_ref ?? "");
   const [file, setFile] = useState<File | null>(null);
   const sending = busy === "fulfil";
   return (
@@ -312,7 +313,7 @@ function Fulfil({ order, label, run, busy }: ActionProps & { label: string }) {
 function Clarify({ order, label, run, busy }: ActionProps & { label: string }) {
   const [expanded, setExpanded] = useState(false);
   const [reason, setReason] = useState<ClarificationReason["code"]>("plate_country");
-  const [plate, setPlate] = useState(correctionPlate(order.plate_number));
+  const [plate, setPlate] = useReadForm(order, () => correctionPlate(order.plate_number));
   const [note, setNote] = useState("");
   const [sendEmail, setSendEmail] = useState(true);
   const [sendSms, setSendSms] = useState(false);

@@ -15,6 +15,7 @@ import { AccountDialog } from "./AccountDialog";
 import { companyQueryKey } from "./account-queries";
 import { cuiDigits } from "./summaries";
 import type { GatedRead } from "@/components/ui/read-gate";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 type CompanyForm = Required<{ [K in keyof Omit<CurrentCompany, "id" | "is_vat_payer" | "default_signing_method">]: string }> & { is_vat_payer: boolean };
 
@@ -61,7 +62,7 @@ export function CompanyDialog({
   reads?: readonly GatedRead[];
 }) {
   const queryClient = useQueryClient();
-  const [form, setForm] = useState<CompanyForm>(() => toForm(company));
+  const [form, setForm] = useReadForm(company, (): CompanyForm => toForm(company));
   const [lookingUp, setLookingUp] = useState(false);
   const { saving, runSave } = useSaveAction();
 

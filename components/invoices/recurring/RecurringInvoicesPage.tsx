@@ -20,6 +20,7 @@ import { SideDialog } from "../SideDialog";
 import { ListTable } from "@/components/ui/list-table";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export const recurringListKey = (companyId: unknown) => ["recurring-invoices", companyId ?? null] as const;
 
@@ -37,7 +38,7 @@ function lastRunText(t: RecurringInvoiceTemplate): string {
 const rowButton = "rounded-md border border-slate-300 px-2 py-1 text-xs hover:bg-slate-50 disabled:opacity-50";
 
 function RescheduleDialog({ template, onClose }: { template: RecurringInvoiceTemplate | null; onClose: () => void }) {
-  const [date, setDate] = useState(template?.next_run_date ?? "");
+  const [date, setDate] = useReadForm(template, () => template?.next_run_date ?? "");
   const save = useMutation({
     mutationFn: async () => {
       const outcome = startSave();

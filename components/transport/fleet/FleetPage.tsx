@@ -16,11 +16,12 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { invalidateKeys, TableOrCards, useSearchedList } from "../parts";
 import { VehicleCostsDrawer } from "./VehicleCostsDrawer";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export function VehicleFormDialog({ vehicle, onClose }: { vehicle: Vehicle | "new"; onClose: () => void }) {
   const queryClient = useQueryClient();
   const isNew = vehicle === "new";
-  const [values, setValues] = useState<VehicleFormValues>(() => (isNew ? emptyVehicle : { ...emptyVehicle, ...vehicle, gps_tracking_active: false }));
+  const [values, setValues] = useReadForm([isNew, vehicle], (): VehicleFormValues => (isNew ? emptyVehicle : { ...emptyVehicle, ...vehicle, gps_tracking_active: false }));
   const { saving, runSave } = useSaveAction();
   const set = <K extends keyof VehicleFormValues>(key: K, value: VehicleFormValues[K]) => setValues((v) => ({ ...v, [key]: value }));
   const save = () =>

@@ -13,6 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { barPercent, barTone, DAILY_MARGIN, durationText, WEEKLY_MARGIN, type BarTone } from "@/lib/transport/hours";
 import { typedNumber } from "@/lib/transport/fleet";
 import { toneBar } from "@/lib/transport/driving-time";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 function Bar({ pct, tone, label }: { pct: number; tone: BarTone; label: string }) {
   return (
@@ -30,7 +31,7 @@ function StatusOf({ status }: { status: DrivingHoursStatus["status"] }) {
 
 function ManualDialog({ row, onClose }: { row: DrivingHoursStatus; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [minutes, setMinutes] = useState(String(row.daily_minutes));
+  const [minutes, setMinutes] = useReadForm(row, () => String(row.daily_minutes));
   const { saving, runSave } = useSaveAction();
   const save = () =>
     runSave(async (done) => {

@@ -18,6 +18,7 @@ import { PartsEditor, usePartsReads } from "./PartsEditor";
 import { TabStrip } from "../tab-strip";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 type CompanyId = string | number;
 
@@ -122,7 +123,7 @@ function NoteField({ value, onChange }: { value: string; onChange: (v: string) =
 
 export function CompletePlanDialog({ companyId, plan, onClose }: { companyId: CompanyId; plan: MaintenancePlan; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [odometer, setOdometer] = useState(plan.current_odometer_km === null ? "" : String(plan.current_odometer_km));
+  const [odometer, setOdometer] = useReadForm(plan, () => plan.current_odometer_km === null ? "" : String(plan.current_odometer_km));
   const [labor, setLabor] = useState("0");
   const [partsCost, setPartsCost] = useState("0");
   const [note, setNote] = useState("");

@@ -1,12 +1,13 @@
 "use client";
 
-import { useState } from "react";
+
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { integerOr, microCentsText, microsText, priceToMicros, typedSecret, withMarkupText } from "@/lib/admin/platform-services";
 import { platformAiApi, type AiCatalogEntry, type PlatformAiStatus } from "@/lib/api/platform-services";
 import { gateReads } from "@/components/ui/read-gate";
 import { AdminGate, Check, Field, PanelForm, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useSettingsPanel } from "../shared";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const KEY = ["admin-platform-ai"];
 const CATALOG_KEY = ["admin-platform-ai-catalog"];
@@ -140,9 +141,9 @@ function Ai() {
 
 function ModelRow({ model, markup, currency }: { model: AiCatalogEntry; markup: number; currency: string }) {
   const queryClient = useQueryClient();
-  const [input, setInput] = useState(microsText(model.input_price_micros_per_mtok));
-  const [output, setOutput] = useState(microsText(model.output_price_micros_per_mtok));
-  const [active, setActive] = useState(model.is_active);
+  const [input, setInput] = useReadForm(model, () => microsText(model.input_price_micros_per_mtok));
+  const [output, setOutput] = useReadForm(model, () => microsText(model.output_price_micros_per_mtok));
+  const [active, setActive] = useReadForm(model, () => model.is_active);
   const { saving, runSave } = useSaveAction();
   const inputMicros = priceToMicros(input);
   const outputMicros = priceToMicros(output);

@@ -11,6 +11,7 @@ import { ApiError } from "@/lib/api/api-error";
 import { companyLookupApi } from "@/lib/api/company-lookup";
 import { checkedLookupKey, lookupFill } from "@/lib/sales/company-lookup";
 import { Check, Field, inputClass, primaryButton, secondaryButton } from "../shared";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 type Form = TenantFields & { fee: string };
 
@@ -49,7 +50,7 @@ function formOf(t: Tenant | null): Form {
 export function TenantDialog({ tenant, onClose }: { tenant: Tenant | null; onClose: () => void }) {
   const queryClient = useQueryClient();
   const editing = tenant !== null;
-  const [form, setForm] = useState<Form>(() => formOf(tenant));
+  const [form, setForm] = useReadForm(tenant, (): Form => formOf(tenant));
   const [looking, setLooking] = useState(false);
   const { saving, runSave } = useSaveAction();
   const set = (change: Partial<Form>) => setForm((f) => ({ ...f, ...change }));
