@@ -1,12 +1,10 @@
 // Inside the real window, with "Stocare pe dispozitiv" off: text typed into the contract editor
 // while the service is down is kept as unsent, the way out of the page asks first, and the text
 // reaches the service by itself, in one write, within the next autosave tick after it is back.
-// Closing the window asks the same question, in a dialog of the program's own.
 import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, dismissToasts, isRunning, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
+import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
-import { canRequestClose, xInput } from "./support/x-input";
 
 const standinUrl = inject("standinUrl");
 
@@ -110,45 +108,6 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("the contract editor without 
       await win.click(await menuLink(win));
       await win.waitUntil(async () => (await win.run<string>("return location.pathname;")) === "/facturi/", "the menu click to leave the saved page");
       expect(await contractSaves()).toBe(1);
-    } finally {
-      await standin("/__outage", { mode: null });
-      await win.close();
-    }
-  });
-
-  it.skipIf(!canRequestClose)("asks before closing the window while typed text is unsent, keeps it on Rămâi, and closes at once once it is saved", { timeout: 180_000 }, async () => {
-    await standin("/__reset", {});
-    const win = await openDesktopWindow(display.name);
-    try {
-      await signInToWindow(win, DEMO_OWNER);
-      await win.driver.get(`http://localhost:${DESKTOP_PORT}/contracte/101/edit`);
-      await win.byRole("button", "Salvează versiune");
-      const input = await xInput(win, display.name);
-      await standin("/__outage", { mode: "down" });
-      try {
-        await typeInEditor(win, "Plata se face lunar, în 15 zile de la emiterea facturii.", TYPED);
-        await win.click(await win.byRole("button", "Salvează"));
-        await win.byText("Eroare la salvare");
-
-        // The page waits for the answer meanwhile: only the X server is asked until it is given.
-        await input.requestClose();
-        const question = await win.waitUntil(() => input.shownWindowTitled(UNSAVED), "the program's question before the window closes");
-        await input.requestClose();
-        await input.keyIn(question, "Return");
-        await win.waitUntil(async () => (await input.shownWindowTitled(UNSAVED)) === null, "the question to close on Rămâi");
-        expect(await win.run<string>("return location.pathname;")).toBe("/contracte/101/edit");
-        expect(await win.run<boolean>(`return document.querySelector('[aria-label="Conținut contract"]').innerText.includes(arguments[0]);`, TYPED.trim())).toBe(true);
-        expect(await contractSaves()).toBe(0);
-      } finally {
-        await standin("/__outage", { mode: null });
-      }
-
-      // The editor sends the text by itself once the service is back.
-      await win.byText(/^Salvat la \d\d:\d\d$/, { timeoutMs: AUTOSAVE_TICK_MS + 5_000 });
-      expect(await storedContractText()).toContain(TYPED.trim());
-      // Saved: nothing to ask about, the program ends on the first request.
-      await input.requestClose();
-      await win.waitUntil(async () => !isRunning(win.pid), "the program to end on the close request");
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();

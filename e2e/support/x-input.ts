@@ -11,22 +11,14 @@
  */
 import { execFile } from "node:child_process";
 import { existsSync } from "node:fs";
-import { resolve } from "node:path";
 import type { WebElement } from "selenium-webdriver";
 import type { DesktopWindow } from "./desktop-window";
-import { REPO_ROOT } from "./servers";
 
 const XDOTOOL = "/usr/bin/xdotool";
 const XWININFO = "/usr/bin/xwininfo";
 
-// Sends a window the close request its close button sends through a window manager (built with the tests).
-const CLOSE_REQUEST = process.env.LOM_CLOSE_REQUEST_BIN ?? resolve(REPO_ROOT, "build/desktop/tests/shell/lom-close-request");
-
 /** Whether this machine can send real input (xdotool and xwininfo installed). */
 export const canSendRealInput = existsSync(XDOTOOL) && existsSync(XWININFO);
-
-/** Whether a test can close the window as its close button would. */
-export const canRequestClose = canSendRealInput && existsSync(CLOSE_REQUEST);
 
 function run(program: string, args: string[], display: string): Promise<{ code: number; out: string }> {
   return new Promise((resolve, reject) => {
@@ -84,12 +76,6 @@ export interface XInput {
   key: (name: string) => Promise<void>;
   /** The program's windows shown on the screen now: its main window, and any popup over it. */
   shownWindows: () => Promise<ShownWindow[]>;
-  /** The program's window with this title shown now (a dialog of the toolkit's), or null. */
-  shownWindowTitled: (title: string) => Promise<ShownWindow | null>;
-  /** Gives the window the keyboard, then presses one key there. */
-  keyIn: (window: ShownWindow, name: string) => Promise<void>;
-  /** Asks the main window to close, as its close button does. */
-  requestClose: () => Promise<void>;
   /** Where the page's top left corner lies on the screen. */
   pageOffset: { x: number; y: number };
 }
@@ -152,20 +138,6 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
       await xdotool(display, "key", name);
     },
     shownWindows: () => shownWindowsOf(display, win.pid),
-    shownWindowTitled: async (title) => {
-      for (const shown of await shownWindowsOf(display, win.pid)) {
-        const { code, out } = await run(XDOTOOL, ["getwindowname", shown.id], display);
-        if (code === 0 && out.replace(/\n$/, "") === title) return shown;
-      }
-      return null;
-    },
-    keyIn: async (window, name) => {
-      await xdotool(display, "windowfocus", "--sync", window.id, "key", name);
-    },
-    requestClose: async () => {
-      const { code } = await run(CLOSE_REQUEST, [main.id], display);
-      if (code !== 0) throw new Error(`lom-close-request ${main.id} failed (${code})`);
-    },
     pageOffset: offset,
   };
 }

@@ -360,7 +360,7 @@ TEST_F(MainWindow, LeavingAtTheQuestionClosesTheProgram) {
   EXPECT_EQ(closing.run.program().wait(kStartTimeout), 0) << closing.run.stderr_text();
 }
 
-TEST_F(MainWindow, APageThatNoLongerAnswersIsClosedByTheNextRequest) {
+TEST_F(MainWindow, APageThatNoLongerAnswersDoesNotKeepTheWindowOpen) {
   ClosingRun closing(*x_);
   ASSERT_TRUE(closing.window) << closing.run.stderr_text();
   closing.step("keep");
