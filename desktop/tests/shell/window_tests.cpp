@@ -304,10 +304,13 @@ struct ClosingRun {
     return run.report(name);
   }
   void request_close() { lom::test::request_close(run.display(), window->id); }
-  // A click on the page: the engine asks before leaving only a page the user has touched.
-  void touch_page() {
+  // The page keeps a change, and the user has touched it (the engine asks
+  // before leaving only such a page); answers the page's load mark.
+  nlohmann::json keep_a_change() {
+    auto loaded = step("keep")["loaded"];
     click_in(run.display(), window->id, 700, 600);
     run.report("touched");
+    return loaded;
   }
 
   ProgramRun run;
@@ -317,8 +320,7 @@ struct ClosingRun {
 TEST_F(MainWindow, TheCloseButtonAsksWhileThePageKeepsAChangeAndStayingKeepsThePage) {
   ClosingRun closing(*x_);
   ASSERT_TRUE(closing.window) << closing.run.stderr_text();
-  const auto loaded = closing.step("keep")["loaded"];
-  closing.touch_page();
+  const auto loaded = closing.keep_a_change();
   struct Stay {
     const char* name;
     std::function<void(const std::string& display, unsigned long question)> answer;
@@ -350,8 +352,7 @@ TEST_F(MainWindow, TheCloseButtonAsksWhileThePageKeepsAChangeAndStayingKeepsTheP
 TEST_F(MainWindow, LeavingAtTheQuestionClosesTheProgram) {
   ClosingRun closing(*x_);
   ASSERT_TRUE(closing.window) << closing.run.stderr_text();
-  closing.step("keep");
-  closing.touch_page();
+  closing.keep_a_change();
   closing.request_close();
   auto question = find_window(closing.run.display(), kLeaveQuestion, kStartTimeout);
   ASSERT_TRUE(question) << closing.run.stderr_text();
@@ -363,8 +364,7 @@ TEST_F(MainWindow, LeavingAtTheQuestionClosesTheProgram) {
 TEST_F(MainWindow, APageThatNoLongerAnswersDoesNotKeepTheWindowOpen) {
   ClosingRun closing(*x_);
   ASSERT_TRUE(closing.window) << closing.run.stderr_text();
-  closing.step("keep");
-  closing.touch_page();
+  closing.keep_a_change();
   closing.step("hang");
   // The page cannot answer, nor ask: the window closes all the same.
   closing.request_close();
