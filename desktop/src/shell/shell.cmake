@@ -6,6 +6,7 @@ add_library(lom_shell STATIC
   ${LOM_SHELL_DIR}/builder.cpp
   ${LOM_SHELL_DIR}/bridge_internals_script.cpp
   ${LOM_SHELL_DIR}/bridge_router.cpp
+  ${LOM_SHELL_DIR}/close_request.cpp
   ${LOM_SHELL_DIR}/local_origin_guard.cpp
   ${LOM_SHELL_DIR}/navigation_policy.cpp
   ${LOM_SHELL_DIR}/opened_document.cpp

@@ -9,6 +9,7 @@
 
 #include "app_context.hpp"
 #include "shell/bridge_router.hpp"
+#include "shell/close_request.hpp"
 #include "shell/local_origin_guard.hpp"
 #include "shell/navigation_policy.hpp"
 #include "shell/opened_document.hpp"
@@ -222,6 +223,44 @@ TEST(NavigationPolicy, TheMainWindowShowsOnlyTheOriginsItServes) {
       {"not a url", refused},
   };
   for (const auto& [url, expected] : cases) EXPECT_EQ(top_level_navigation(url, own), expected) << url;
+}
+
+// What each close request does after what came before it: the page is asked
+// once, a page that never answers is closed by the next request, and while its
+// question is open a request only brings the question forward.
+TEST(CloseRequests, AskThePageFirstAndCloseAHungOneOnTheNextRequest) {
+  enum Event { request, question, stay, leave };
+  using enum CloseStep;
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<CloseStep> steps;  // the answer to each request, in order
+    bool closing;                  // whether the page's agreement then closes the window
+  };
+  const Case cases[] = {
+      {"nothing to keep", {request}, {ask_page}, true},
+      {"a hung page", {request, request}, {ask_page, close_now}, true},
+      {"requests while the question is open", {request, question, request, request}, {ask_page, show_question, show_question}, true},
+      {"stay, then close again", {request, question, stay, request}, {ask_page, ask_page}, true},
+      {"stay keeps the window", {request, question, stay}, {ask_page}, false},
+      {"leave", {request, question, leave}, {ask_page}, true},
+      {"left, then no answer", {request, question, leave, request}, {ask_page, close_now}, true},
+      // A question a reload asked: leaving it is no close request.
+      {"a reload's question", {question, leave}, {}, false},
+      {"a request during a reload's question", {question, request, stay, request}, {show_question, ask_page}, true},
+      {"a script's own close", {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    CloseRequests requests;
+    std::vector<CloseStep> steps;
+    for (Event event : c.events) {
+      if (event == request) steps.push_back(requests.requested());
+      else if (event == question) requests.question_shown();
+      else requests.answered(event == leave);
+    }
+    EXPECT_EQ(steps, c.steps) << c.name;
+    EXPECT_EQ(requests.closing(), c.closing) << c.name;
+  }
 }
 
 TEST(OpenedDocument, ItsNameStaysOneFileInTheDownloadsFolder) {

@@ -1,4 +1,5 @@
 #include "window_harness.hpp"
+#include "x_close_request.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -427,16 +428,36 @@ Display* open_display(const std::string& display) {
   return XOpenDisplay(display.c_str());
 }
 
+// The window's title in UTF-8 (_NET_WM_NAME), else its WM_NAME: a title
+// beyond Latin-1 ("Modificări") is no plain text in the latter.
+std::optional<std::string> window_title(Display* x, Window window) {
+  Atom type;
+  int format;
+  unsigned long items = 0, left;
+  unsigned char* data = nullptr;
+  std::optional<std::string> title;
+  if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(x, "UTF8_STRING", False), &type, &format, &items, &left, &data) == Success &&
+      data && format == 8) {
+    title = std::string(reinterpret_cast<char*>(data), items);
+  }
+  if (data) XFree(data);
+  if (title) return title;
+  char* name = nullptr;
+  if (XFetchName(x, window, &name) && name) title = name;
+  if (name) XFree(name);
+  return title;
+}
+
 std::optional<WindowGeometry> search_window(Display* x, Window parent, const std::string& title) {
   Window root, up, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(x, parent, &root, &up, &children, &count)) return std::nullopt;
   std::optional<WindowGeometry> found;
   for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
     XWindowAttributes attributes;
-    if (XFetchName(x, children[i], &name) && name && title == name &&
-        XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable) {
+    if (window_title(x, children[i]) == title && XGetWindowAttributes(x, children[i], &attributes) &&
+        attributes.map_state == IsViewable) {
       WindowGeometry geometry{children[i], attributes.width, attributes.height, 0, 0};
       XSizeHints hints{};
       long supplied = 0;
@@ -446,7 +467,6 @@ std::optional<WindowGeometry> search_window(Display* x, Window parent, const std
       }
       found = geometry;
     }
-    if (name) XFree(name);
     if (!found) found = search_window(x, children[i], title);
   }
   if (children) XFree(children);
@@ -466,6 +486,18 @@ std::optional<WindowGeometry> find_window(const std::string& display, const std:
   }
   XCloseDisplay(x);
   return found;
+}
+
+bool window_goes(const std::string& display, const std::string& title, std::chrono::milliseconds timeout) {
+  Display* x = open_display(display);
+  if (!x) return false;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool gone = false;
+  while (!(gone = !search_window(x, DefaultRootWindow(x), title)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  XCloseDisplay(x);
+  return gone;
 }
 
 WindowManager::WindowManager(const std::string& display, const fs::path& home) {
@@ -512,6 +544,43 @@ void request_size(const std::string& display, unsigned long window, int width, i
   XResizeWindow(x, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(x, False);
   XCloseDisplay(x);
+}
+
+void request_close(const std::string& display, unsigned long window) {
+  Display* x = open_display(display);
+  if (!x) return;
+  send_close_request(x, window);
+  XCloseDisplay(x);
+}
+
+namespace {
+
+void run_xdotool(const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setenv("DISPLAY", display.c_str(), 1);
+    execvp("xdotool", argv.data());
+    _exit(127);
+  }
+  if (pid > 0) waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+void press_keys(const std::string& display, unsigned long window, const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"windowfocus", "--sync", std::to_string(window), "key"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  run_xdotool(display, std::move(args));
+}
+
+void click_in(const std::string& display, unsigned long window, int x, int y) {
+  run_xdotool(display, {"mousemove", "--sync", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+                        "click", "1"});
 }
 
 void set_focus(const std::string& display, unsigned long window, bool focused) {

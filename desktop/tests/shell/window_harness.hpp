@@ -139,6 +139,19 @@ struct WindowGeometry {
 std::optional<WindowGeometry> find_window(const std::string& display, const std::string& title,
                                           std::chrono::milliseconds timeout);
 
+// Whether no mapped window titled `title` is left within `timeout`.
+bool window_goes(const std::string& display, const std::string& title, std::chrono::milliseconds timeout);
+
+// Asks the window to close, as its close button does through a window manager.
+void request_close(const std::string& display, unsigned long window);
+
+// Gives the window the keyboard and presses the keys (X key names) there, as a
+// user's hands would (xdotool).
+void press_keys(const std::string& display, unsigned long window, const std::vector<std::string>& keys);
+
+// Clicks the window at (x, y) of its own, with the pointer moved there (xdotool).
+void click_in(const std::string& display, unsigned long window, int x, int y);
+
 // Gives the keyboard focus to the window, or takes it away to the root window.
 void set_focus(const std::string& display, unsigned long window, bool focused);
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -286,6 +287,90 @@ fetch("/report", { method: "POST", body: JSON.stringify({ name: "frame-posted", 
   auto opened = run.folder().opened_urls();
   EXPECT_EQ(std::ranges::count_if(opened, [](const std::string& url) { return url.starts_with("ftp:"); }), 0);
   EXPECT_EQ(run.program().wait(0ms), std::nullopt);
+}
+
+// The program's question before a page with a change it keeps is left.
+constexpr const char* kLeaveQuestion = "Modificări nesalvate";
+
+// A run over the close checks: the page does what each step names, and reports it.
+struct ClosingRun {
+  explicit ClosingRun(const XServer& x) : run(x, "close") {
+    run.recorder().page("/step", "");
+    run.start();
+    window = find_window(run.display(), "LOM", kStartTimeout);
+  }
+  nlohmann::json step(const std::string& name) {
+    run.recorder().page("/step", name);
+    return run.report(name);
+  }
+  void request_close() { lom::test::request_close(run.display(), window->id); }
+  // The page keeps a change, and the user has touched it (the engine asks
+  // before leaving only such a page); answers the page's load mark.
+  nlohmann::json keep_a_change() {
+    auto loaded = step("keep")["loaded"];
+    click_in(run.display(), window->id, 700, 600);
+    run.report("touched");
+    return loaded;
+  }
+
+  ProgramRun run;
+  std::optional<WindowGeometry> window;
+};
+
+TEST_F(MainWindow, TheCloseButtonAsksWhileThePageKeepsAChangeAndStayingKeepsThePage) {
+  ClosingRun closing(*x_);
+  ASSERT_TRUE(closing.window) << closing.run.stderr_text();
+  const auto loaded = closing.keep_a_change();
+  struct Stay {
+    const char* name;
+    std::function<void(const std::string& display, unsigned long question)> answer;
+  };
+  const Stay stays[] = {
+      {"enter", [](const std::string& display, unsigned long question) { press_keys(display, question, {"Return"}); }},
+      {"escape", [](const std::string& display, unsigned long question) { press_keys(display, question, {"Escape"}); }},
+      {"closing-the-question", [](const std::string& display, unsigned long question) { request_close(display, question); }},
+  };
+  for (const Stay& stay : stays) {
+    SCOPED_TRACE(stay.name);
+    closing.request_close();
+    auto question = find_window(closing.run.display(), kLeaveQuestion, kStartTimeout);
+    ASSERT_TRUE(question) << closing.run.stderr_text();
+    // Pressed again while the question is open: the question stays the answer.
+    closing.request_close();
+    stay.answer(closing.run.display(), question->id);
+    EXPECT_TRUE(window_goes(closing.run.display(), kLeaveQuestion, kStartTimeout));
+    // The same page, not a reload, still answering; and the next request asks again.
+    EXPECT_EQ(closing.step(std::string("alive-after-") + stay.name)["loaded"], loaded);
+    EXPECT_EQ(closing.run.program().wait(0ms), std::nullopt);
+  }
+  // Nothing kept any more: the window closes at once, and the program ends.
+  closing.step("release");
+  closing.request_close();
+  EXPECT_EQ(closing.run.program().wait(kStartTimeout), 0) << closing.run.stderr_text();
+}
+
+TEST_F(MainWindow, LeavingAtTheQuestionClosesTheProgram) {
+  ClosingRun closing(*x_);
+  ASSERT_TRUE(closing.window) << closing.run.stderr_text();
+  closing.keep_a_change();
+  closing.request_close();
+  auto question = find_window(closing.run.display(), kLeaveQuestion, kStartTimeout);
+  ASSERT_TRUE(question) << closing.run.stderr_text();
+  // From "Rămâi", the default, to "Renunță la modificări".
+  press_keys(closing.run.display(), question->id, {"Tab", "Return"});
+  EXPECT_EQ(closing.run.program().wait(kStartTimeout), 0) << closing.run.stderr_text();
+}
+
+TEST_F(MainWindow, APageThatNoLongerAnswersDoesNotKeepTheWindowOpen) {
+  ClosingRun closing(*x_);
+  ASSERT_TRUE(closing.window) << closing.run.stderr_text();
+  closing.keep_a_change();
+  closing.step("hang");
+  // The page cannot answer, nor ask: the window closes all the same.
+  closing.request_close();
+  closing.request_close();
+  EXPECT_EQ(closing.run.program().wait(kStartTimeout), 0) << closing.run.stderr_text();
+  EXPECT_FALSE(find_window(closing.run.display(), kLeaveQuestion, 0ms));
 }
 
 // Whether anything accepts a connection on 127.0.0.1:port.

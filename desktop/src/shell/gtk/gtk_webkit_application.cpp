@@ -25,6 +25,7 @@
 #include "../bridge_internals_script.hpp"
 #include "../bridge_router.hpp"
 #include "../builder_parts.hpp"
+#include "../close_request.hpp"
 #include "../local_origin_guard.hpp"
 #include "../navigation_policy.hpp"
 #include "../opened_document.hpp"
@@ -137,6 +138,8 @@ struct Window {
   // The last save failure the page was told of, and when: a page replaced just after may
   // never have shown it, so the next page is told again.
   std::optional<std::pair<nlohmann::json, std::chrono::steady_clock::time_point>> failure_told;
+  CloseRequests close;            // the user's requests to close it, and the page's answers
+  GtkWidget* question = nullptr;  // the page's question before it is left, while shown
 };
 
 // How long after a page was told of a failed save its replacement is told again (about
@@ -300,6 +303,8 @@ class GtkWebkitApplication final : public Application, public App {
     g_signal_connect(window->view, "load-failed", G_CALLBACK(on_load_failed), this);
     g_signal_connect(window->view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(window->view, "notify::uri", G_CALLBACK(on_uri_changed), this);
+    g_signal_connect(window->view, "script-dialog", G_CALLBACK(on_script_dialog), this);
+    g_signal_connect(window->view, "close", G_CALLBACK(on_view_close), this);
 
     window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* gtk_window = GTK_WINDOW(window->window);
@@ -315,6 +320,7 @@ class GtkWebkitApplication final : public Application, public App {
     gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
     g_signal_connect(window->window, "focus-in-event", G_CALLBACK(on_focus_in), this);
     g_signal_connect(window->window, "focus-out-event", G_CALLBACK(on_focus_out), this);
+    g_signal_connect(window->window, "delete-event", G_CALLBACK(on_delete_event), this);
     g_signal_connect(window->window, "destroy", G_CALLBACK(on_destroy), this);
 
     if (options.notice) {
@@ -863,9 +869,93 @@ class GtkWebkitApplication final : public Application, public App {
     return FALSE;
   }
 
+  // --- closing ---------------------------------------------------------------
+  // The close button asks the page first (its "beforeunload"), so that a change
+  // not yet saved is not lost without a question; a page with nothing to keep
+  // closes at once. The program's own ends (exit, restart) do not ask.
+
+  static gboolean on_delete_event(GtkWidget* widget, GdkEvent*, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    Window* window = self->window_of_widget(widget);
+    if (!window || !window->view) return FALSE;
+    switch (window->close.requested()) {
+      case CloseStep::ask_page:
+        webkit_web_view_try_close(window->view);
+        return TRUE;
+      case CloseStep::show_question:
+        if (window->question) gtk_window_present(GTK_WINDOW(window->question));
+        return TRUE;
+      case CloseStep::close_now:
+        return FALSE;
+    }
+    return FALSE;
+  }
+
+  // The page agreed to close. Only on the user's request: a script's own
+  // window.close() does not end the program.
+  static void on_view_close(WebKitWebView* view, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    Window* window = self->window_of_view(view);
+    if (window && window->close.closing() && window->window) gtk_widget_destroy(window->window);
+  }
+
+  // The page asks before it is left: the question is the program's own, in its
+  // words, not the engine's. It waits for the answer without blocking the window.
+  static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    Window* window = self->window_of_view(view);
+    if (!window || webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+      return FALSE;
+    }
+    if (window->question) gtk_widget_destroy(window->question);  // an earlier one, never answered
+    const auto& words = kLeaveQuestion;
+    GtkWidget* question = gtk_message_dialog_new(GTK_WINDOW(window->window),
+                                                 GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                                 GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", words.title.data());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question), "%s", words.body.data());
+    gtk_window_set_title(GTK_WINDOW(question), words.title.data());
+    gtk_dialog_add_button(GTK_DIALOG(question), words.stay.data(), GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(question), words.leave.data(), GTK_RESPONSE_ACCEPT);
+    // Enter, Escape and closing the question all keep the page.
+    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+    // The page waits for its answer until the question goes, however it goes.
+    webkit_script_dialog_ref(dialog);
+    g_object_set_data_full(G_OBJECT(question), kPageDialogKey, dialog, [](gpointer held) {
+      auto* page_dialog = static_cast<WebKitScriptDialog*>(held);
+      webkit_script_dialog_close(page_dialog);
+      webkit_script_dialog_unref(page_dialog);
+    });
+    g_signal_connect(question, "response", G_CALLBACK(on_question_answered), self);
+    g_signal_connect(question, "destroy", G_CALLBACK(on_question_gone), self);
+    window->question = question;
+    window->close.question_shown();
+    gtk_window_present(GTK_WINDOW(question));
+    return TRUE;
+  }
+  static constexpr const char* kPageDialogKey = "lom-page-dialog";
+
+  static void on_question_answered(GtkDialog* question, gint response, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    const bool leave = response == GTK_RESPONSE_ACCEPT;
+    auto* dialog = static_cast<WebKitScriptDialog*>(g_object_get_data(G_OBJECT(question), kPageDialogKey));
+    if (dialog) webkit_script_dialog_confirm_set_confirmed(dialog, leave);
+    for (auto& window : self->windows_) {
+      if (window->question == GTK_WIDGET(question)) window->close.answered(leave);
+    }
+    gtk_widget_destroy(GTK_WIDGET(question));  // answers the page
+  }
+
+  static void on_question_gone(GtkWidget* question, gpointer data) {
+    for (auto& window : static_cast<GtkWebkitApplication*>(data)->windows_) {
+      if (window->question == question) window->question = nullptr;
+    }
+  }
+
   static void on_destroy(GtkWidget* widget, gpointer data) {
     auto* self = static_cast<GtkWebkitApplication*>(data);
     if (Window* window = self->window_of_widget(widget)) {
+      // The page's answer goes while its view is still there.
+      if (window->question) gtk_widget_destroy(window->question);
       window->window = nullptr;
       window->view = nullptr;
     }

@@ -189,6 +189,34 @@ async function notifyChecks() {
   });
 }
 
+// Closing the window: the page keeps a change (its "beforeunload" asks to stay)
+// or lets it go, or stops answering at all, as the test's /step says.
+async function closeChecks() {
+  const loaded = String(Math.random());
+  let keep = false;
+  window.addEventListener("beforeunload", (event) => {
+    if (!keep) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+  window.addEventListener("mousedown", () => report("touched", true), { once: true });
+  let done = "";
+  for (;;) {
+    const step = await fetch(recorder + "/step", { cache: "no-store" }).then((r) => r.text(), () => "");
+    if (step && step !== done) {
+      done = step;
+      if (step.startsWith("keep")) keep = true;
+      else if (step.startsWith("release")) keep = false;
+      else if (step.startsWith("hang")) {
+        await report(step, { loaded });
+        for (;;) {}
+      }
+      await report(step, { loaded, keep });
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 async function benchChecks() {
   await firstPaint();
   await report("painted", { at: performance.now() });
@@ -211,6 +239,7 @@ async function main() {
   else if (mode === "focus") await focusChecks();
   else if (mode === "notify") await notifyChecks();
   else if (mode === "navigation") await navigationChecks();
+  else if (mode === "close") await closeChecks();
   else if (mode === "links") location.href = "http://127.0.0.1:" + location.port + "/links/";
   else if (mode === "screenshot") {
     document.getElementById("status").textContent = "Fereastra principală, deschisă de programul de test.";
