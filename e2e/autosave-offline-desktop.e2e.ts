@@ -1,5 +1,5 @@
 // Inside the real window, with "Stocare pe dispozitiv" off: text typed into the contract editor
-// while the service is down is kept as unsent, the way out of the page asks first, and the text
+// while the service is down is kept as unsent, every way out of the page asks first, and the text
 // reaches the service by itself, in one write, within the next autosave tick after it is back.
 import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
@@ -69,6 +69,14 @@ async function askedAndStayed(win: DesktopWindow, what: string): Promise<void> {
   expect(await win.run<boolean>(`return document.querySelector('[aria-label="Conținut contract"]').innerText.includes(arguments[0]);`, TYPED.trim()), what).toBe(true);
 }
 
+/**
+ * Whether the page holds its unload back, which is what makes the window's close button ask: the
+ * program's own side of that question (the close request, the native dialog) has tests of its own.
+ */
+async function closeWouldAsk(win: DesktopWindow): Promise<boolean> {
+  return win.run<boolean>(`const e = new Event("beforeunload", { cancelable: true }); window.dispatchEvent(e); return e.defaultPrevented;`);
+}
+
 describe.skipIf(!standinUrl || !canRunWindowTests)("the contract editor without device storage, while the service is down", () => {
   const display = useVirtualDisplay();
 
@@ -92,6 +100,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("the contract editor without 
         await askedAndStayed(win, "a menu click");
         await win.driver.navigate().back();
         await askedAndStayed(win, "back");
+        expect(await closeWouldAsk(win), "closing the window while the text is unsent").toBe(true);
         expect(await contractSaves()).toBe(0);
       } finally {
         await standin("/__outage", { mode: null });
@@ -104,6 +113,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("the contract editor without 
       await win.byText(/^Salvat la \d\d:\d\d$/);
       expect(await storedContractText()).toContain(TYPED.trim());
       // One write, and none after it: the page is clean and leaves without a question.
+      expect(await closeWouldAsk(win), "closing the window once the text is saved").toBe(false);
       await dismissToasts(win);
       await win.click(await menuLink(win));
       await win.waitUntil(async () => (await win.run<string>("return location.pathname;")) === "/facturi/", "the menu click to leave the saved page");
