@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, inject, it } from "vitest";
 import { walkDialogs } from "./support/dialog-walk";
-import { LAYOUT_READS, builtPages, failedReadFaults, visitWithFailedReads } from "./support/page-checks";
+import { builtPages } from "./support/page-checks";
 import { PORTAL_PAGES, RECORD_PAGES, USUAL, WEBGL_ARGS, spread, usePagePool, type Lend } from "./support/page-pool";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal, switchCompany } from "./support/session";
 
@@ -9,8 +9,6 @@ const standinUrl = inject("standinUrl");
 
 const built = builtPages();
 
-// The portal layout's own read of the signed-in customer, as the app layout's are for a company's pages.
-const OWN_LAYOUT_READS = [...LAYOUT_READS, "/portal-client/me"];
 
 // Every page's dialogs, drawers, inline forms and panels, found by pressing what the page offers,
 // on signed-in browsers lent to one page at a time, as the page walk does.
@@ -48,23 +46,6 @@ describe.skipIf(!standinUrl)("every dialog, by a walk", () => {
     const faults = await lend(async (page) => {
       await page.setViewportSize(USUAL);
       return walkDialogs(page, `${baseUrl}${path}`, ready);
-    });
-    expect(faults).toEqual([]);
-  });
-
-  // A read the page makes beside the others (a section of its own, a map layer) failing alone must
-  // show as a failure too: the page's other answers do not stand in for it.
-  it.concurrent.for(visits)("$path: each of its reads failing alone shows as a failure", { timeout: 300_000 }, async ({ path, lend, ready }, { expect }) => {
-    const faults = await lend(async (page) => {
-      await page.setViewportSize(USUAL);
-      const url = `${baseUrl}${path}`;
-      const answered = await visitWithFailedReads(page, url, () => false, { ready });
-      const found: string[] = [];
-      for (const read of [...answered.asked].filter((p) => !OWN_LAYOUT_READS.includes(p))) {
-        const view = await visitWithFailedReads(page, url, (p) => p === read, { ready });
-        found.push(...failedReadFaults(view, answered).map((fault) => `${read}: ${fault}`));
-      }
-      return found;
     });
     expect(faults).toEqual([]);
   });

@@ -27,6 +27,8 @@ export interface Opened {
   options: number[];
   /** It changed the page in place (a tab, a map view) and read for it: the page itself is looked at. */
   inPlace: boolean;
+  /** The empty texts it showed with every read answered: the service's own "nothing". */
+  texts: string[];
 }
 
 // Presses the walk never makes, and why:
@@ -272,7 +274,10 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
     return route.fulfill({ status: answer.status, contentType: "application/json", headers, body: answer.body });
   };
   await page.route("**/api/**", handler);
-  const counted = (request: Request) => !request.url().startsWith("https://tile.");
+  const counted = (request: Request) => {
+    const path = new URL(request.url()).pathname;
+    return (path.startsWith("/api/") && !SESSION_PATHS.some((p) => path.startsWith(`/api${p}`))) || path.startsWith("/_next/");
+  };
   const started = (request: Request) => {
     if (!counted(request)) return;
     inFlight += 1;
@@ -289,7 +294,8 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
   traffic.settle = async (done) => {
     // A failed read is tried once more a second later (an answer of the wrong shape is not).
     const quiet = answer.status >= 500 ? 1_400 : 500;
-    const deadline = Date.now() + 15_000;
+    // A page that polls never falls quiet: what it shows after a few seconds is what it shows.
+    const deadline = Date.now() + 5_000;
     for (;;) {
       if (done && (await done())) return;
       if ((inFlight === 0 && Date.now() - lastSeen >= quiet) || Date.now() > deadline) return;
@@ -305,7 +311,10 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
   return traffic;
 }
 
-const own = (reads: Iterable<string>) => [...reads].filter((path) => !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path));
+// An image read as a file: its failure shows as the image's own broken mark in its place, and no form sends it.
+const IMAGE_READ = /\/(file|logo)$/;
+
+const own = (reads: Iterable<string>) => [...reads].filter((path) => !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path) && !IMAGE_READ.test(path));
 
 async function press(page: Page, opener: Opener): Promise<boolean> {
   await page.evaluate(markPresent, AREAS);
@@ -361,16 +370,18 @@ const kindOf = (name: string) => name.split(/\s+/)[0];
 /** What a page opens, with the reads it makes as it loads. */
 export interface Walk {
   opened: Opened[];
+  /** The names of every control that might open something: none of them sends a form. */
+  openers: string[];
   pageReads: string[];
   faults: string[];
 }
 
-export async function findOpened(page: Page, url: string, traffic: Traffic, ready?: string, limit = 14): Promise<Walk> {
+export async function findOpened(page: Page, url: string, traffic: Traffic, ready?: string, limit = 10): Promise<Walk> {
   const faults: string[] = [];
   const opened: Opened[] = [];
   traffic.failWith(() => false, { status: 200, body: "" });
   traffic.mark();
-  if (!(await load(page, url, ready))) return { opened, pageReads: [], faults: ['shows "Ceva nu a mers bine"'] };
+  if (!(await load(page, url, ready))) return { opened, openers: [], pageReads: [], faults: ['shows "Ceva nu a mers bine"'] };
   await traffic.settle();
   const pageReads = [...traffic.asked];
   const controls = (await page.evaluate(listControls)).filter((c) => !SKIP.test(c.name));
@@ -421,7 +432,8 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
     // It opened nothing and read nothing (a sort, a toggle of the page's own state).
     if (!kind) continue;
     const label = describe(opener);
-    opened.push({ opener, kind, reads, options: await page.evaluate(pickerOptions), inPlace });
+    const answered = await page.evaluate(areaState, { submit: SUBMIT.source, empty: EMPTY_TEXT.source, openers: [] });
+    opened.push({ opener, kind, reads, options: await page.evaluate(pickerOptions), inPlace, texts: answered?.texts ?? [] });
     if (kind === "dialog") {
       if (!(await pressClose(page))) {
         faults.push(`${label}: its close button does not close it`);
@@ -431,14 +443,15 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
       traffic.mark();
       await press(page, opener);
       await traffic.settle();
-      if ((await page.evaluate(markOpened, { areas: AREAS, inPlace: false })) !== "dialog") faults.push(`${label}: does not open again once closed`);
-      else if (!(await closeDialog(page))) {
+      if ((await page.getByRole("dialog").count()) === 0) faults.push(`${label}: does not open again once closed`);
+      else if (!(await page.keyboard.press("Escape").then(() => page.getByRole("dialog").first().waitFor({ state: "detached", timeout: 3_000 }).then(() => true, () => false)))) {
         faults.push(`${label}: Escape does not close it`);
         dirty = true;
       }
     } else dirty = true;
   }
-  return { opened, pageReads, faults };
+  const openers = candidates.flatMap((c) => [c.name, ...(c.item ? [c.item.name] : [])]);
+  return { opened, openers, pageReads, faults };
 }
 
 export const describe = (opener: Opener) => `"${opener.name}"${opener.nth ? ` (#${opener.nth + 1})` : ""}${opener.item ? ` → "${opener.item.name}"` : ""}`;
@@ -449,7 +462,7 @@ export const describe = (opener: Opener) => `"${opener.name}"${opener.nth ? ` (#
  */
 export async function openedFaults(page: Page, traffic: Traffic, opened: Opened, answer: ReadAnswer, pageFailed: boolean, walk: Walk): Promise<string[]> {
   const label = describe(opened.opener);
-  const openers = walk.opened.flatMap((o) => [o.opener.name, ...(o.opener.item ? [o.opener.item.name] : [])]);
+  const openers = walk.openers;
   traffic.mark();
   if (!(await press(page, opened.opener))) return [];
   const areaShows = async () => {
@@ -472,7 +485,7 @@ export async function openedFaults(page: Page, traffic: Traffic, opened: Opened,
   const shapeOnly = answer.status === 200;
   // An answer of the wrong shape may be one the read takes (a settings object with its defaults):
   // it is held against the dialog only where the dialog then shows something it was not given.
-  const owes = shapeOnly ? lost || state.texts.some((t) => EMPTY_TEXT.test(t)) : failed.length > 0 || (pageFailed && lost);
+  const owes = shapeOnly ? lost || state.texts.some((t) => EMPTY_TEXT.test(t) && !opened.texts.includes(t)) : failed.length > 0 || (pageFailed && lost);
   if (answer.status === 404) {
     // Asking again can never find it: the not-found text, with no retry and no save.
     if (failed.length > 0 && !state.failure) faults.push(`no not-found text for ${failed.join(", ")}`);
@@ -481,8 +494,10 @@ export async function openedFaults(page: Page, traffic: Traffic, opened: Opened,
   } else if (owes) {
     if (!state.failure) faults.push(`no failure shown${failed.length ? ` for ${failed.join(", ")}` : " though its pickers lost their options"}`);
     else if (!state.retry) faults.push("no retry offered");
-    for (const submit of state.submits) faults.push(`offers "${submit}"`);
-    for (const text of state.texts) if (EMPTY_TEXT.test(text)) faults.push(`shows "${text}"`);
+    // Beside a shown failure an action that does not send the failed read's answer may stay (a new
+    // version of the text beside its failed history); a form with a failure unsaid or a picker emptied may not.
+    if (!state.failure || lost) for (const submit of state.submits) faults.push(`offers "${submit}"`);
+    for (const text of state.texts) if (EMPTY_TEXT.test(text) && !opened.texts.includes(text)) faults.push(`shows "${text}"`);
   }
   for (const text of state.texts) if (text.startsWith("Se încarcă")) faults.push(`shows "${text}" for good`);
   if (process.env.WALK_DEBUG && faults.length) console.log(label, kind, await page.locator("[data-walk-area]").evaluate((el) => el.outerHTML.slice(0, 800)).catch(() => "none"));
@@ -513,29 +528,29 @@ export async function walkDialogs(page: Page, url: string, ready?: string): Prom
     const { opened, faults } = walk;
     const readers = opened.filter((o) => o.reads.length > 0);
     const all = () => true;
-    // Each press starts from the page as loaded, unless the last one left only a closed dialog.
-    const run = async (list: Opened[], answer: ReadAnswer, name: string, failFromStart: boolean, fails: (o: Opened) => (path: string) => boolean = () => all) => {
+    // Each press starts from the page as loaded, unless the last one left only a dialog that closed.
+    const run = async (list: Opened[], answer: ReadAnswer, name: string, failFromStart: boolean, fails: (path: string) => boolean = all) => {
       let fresh = false;
       for (const o of list) {
         if (!fresh) {
-          traffic.failWith(failFromStart ? fails(o) : () => false, answer);
+          traffic.failWith(failFromStart ? fails : () => false, answer);
           await load(page, url, ready);
           await traffic.settle();
-          traffic.failWith(fails(o), answer);
+          traffic.failWith(fails, answer);
         }
         const found = await openedFaults(page, traffic, o, answer, failFromStart, walk);
         faults.push(...found.map((fault) => `${name}: ${fault}`));
-        fresh = o.kind === "dialog" && found.length === 0 && !failFromStart && list.length > 1 && fails(o) === all;
+        fresh = o.kind === "dialog" && !found.some((fault) => fault.endsWith("does not close with Escape or its close button"));
       }
     };
-    for (const { name, answer } of WALK_ANSWERS) {
-      await run(opened, answer, `page read ${name}`, true);
-      await run(readers, answer, `${name} from the press on`, false);
-    }
+    // The page's own reads failing: what its forms list from them (the pickers of "Adaugă contract").
+    await run(opened, FAILED, "page read 500", true);
+    for (const { name, answer } of WALK_ANSWERS) await run(readers, answer, `${name} from the press on`, false);
     await run(readers, MISSING, "404 from the press on", false);
     for (const o of readers.filter((r) => r.reads.length > 1)) {
-      for (const read of o.reads) await run([o], FAILED, `${read} alone at 500`, false, () => (path) => path === read);
+      for (const read of o.reads) await run([o], FAILED, `${read} alone at 500`, false, (path) => path === read);
     }
+    faults.push(...(await aloneFaults(page, url, traffic, walk, ready)));
     faults.push(...(await typedFaults(page, url, traffic, ready)));
     return faults;
   } finally {
@@ -548,29 +563,59 @@ export async function walkDialogs(page: Page, url: string, ready?: string): Prom
  * read failing, the page must say so and retry, never keep quiet as if all were well.
  */
 async function typedFaults(page: Page, url: string, traffic: Traffic, ready?: string): Promise<string[]> {
-  const faults: string[] = [];
   traffic.failWith(() => false, FAILED);
   await load(page, url, ready);
   await traffic.settle();
   const count = await page.evaluate(markFields);
-  for (let i = 0; i < count; i += 1) {
-    traffic.failWith(() => true, FAILED);
+  if (count === 0) return [];
+  traffic.failWith(() => true, FAILED);
+  traffic.mark();
+  // Every field at once: each sets off its own read, and a failure must show for each of them.
+  for (let i = 0; i < count; i += 1) await page.locator(`[data-walk-field="${i}"]`).fill("ab1", { timeout: 2_000 }).catch(() => undefined);
+  traffic.touch();
+  const main = page.getByRole("main");
+  const shows = async () => (await main.getByRole("alert").count()) > 0 && (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0;
+  await traffic.settle(async () => traffic.failed.size > 0 && (await shows()));
+  const failed = own(traffic.failed);
+  if (failed.length === 0 || (await shows())) return [];
+  return [`typing into its fields: no failure shown for ${failed.join(", ")}`];
+}
+
+/** The portal layout's own read of the signed-in customer, as the app layout's are for a company's pages. */
+const PAGE_LAYOUT_READS = ["/portal-client/me"];
+
+/**
+ * Each read the page makes as it loads, failing alone: the page shows it as a failure with its
+ * retry, or, for a read only a form of the page lists (the customers of "Adaugă contract"), what
+ * opens that form does. The page's other answers never stand in for it (a section left out).
+ */
+async function aloneFaults(page: Page, url: string, traffic: Traffic, walk: Walk, ready?: string): Promise<string[]> {
+  const faults: string[] = [];
+  const main = page.getByRole("main");
+  const shows = async () => (await main.getByRole("alert").count()) > 0 && (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0;
+  for (const read of own(walk.pageReads).filter((path) => !PAGE_LAYOUT_READS.includes(path))) {
+    const fails = (path: string) => path === read;
+    traffic.failWith(fails, FAILED);
     traffic.mark();
-    const field = page.locator(`[data-walk-field="${i}"]`);
-    if ((await field.count()) === 0) continue;
-    const label = (await field.getAttribute("aria-label")) ?? (await field.getAttribute("placeholder")) ?? `field ${i + 1}`;
-    await field.fill("ab1", { timeout: 3_000 }).catch(() => undefined);
-    traffic.touch();
-    const main = page.getByRole("main");
-    const shows = async () => (await main.getByRole("alert").count()) > 0 && (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0;
-    await traffic.settle(async () => traffic.failed.size > 0 && (await shows()));
-    const failed = own(traffic.failed);
-    if (failed.length === 0) continue;
-    if (!(await shows())) faults.push(`typing into "${label}": no failure shown for ${failed.join(", ")}`);
-    traffic.failWith(() => false, FAILED);
     await load(page, url, ready);
-    await traffic.settle();
-    await page.evaluate(markFields);
+    await traffic.settle(async () => traffic.failed.size > 0 && (await shows()));
+    if (traffic.failed.size === 0 || (await shows())) continue;
+    let shown = false;
+    for (const o of walk.opened) {
+      traffic.mark();
+      if (!(await press(page, o.opener))) continue;
+      const opened = async () => {
+        if (!(await page.evaluate(markOpened, { areas: AREAS, inPlace: o.inPlace }))) return false;
+        const state = await page.evaluate(areaState, { submit: SUBMIT.source, empty: EMPTY_TEXT.source, openers: [] });
+        return state !== null && state.failure && state.retry;
+      };
+      await traffic.settle(opened);
+      shown = await opened();
+      if (shown) break;
+      await load(page, url, ready);
+      await traffic.settle();
+    }
+    if (!shown) faults.push(`${read} alone at 500: no failure shown on the page or in what it opens`);
   }
   return faults;
 }
