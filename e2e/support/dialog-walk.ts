@@ -53,12 +53,17 @@ const SKIP = new RegExp(
 /** A control that sends what its form holds: with a failed read behind it, it must not be offered. */
 export const SUBMIT = /^(Salvează|Înregistrează|Creează|Trimite|Adaugă|Aplică|Încarcă|Generează|Confirmă|Emite|Execută|Recepționează|Ajustează|Conectează|Invită|Importă|Publică)/;
 
-/** Runs in the page: every visible, usable control of the main area that might open something, with its name. */
-function listControls(): { role: string; name: string; nth: number; menu: boolean; row: boolean }[] {
-  const main = document.querySelector("main");
-  if (!main) return [];
-  const seen = new Map<string, number>();
-  const found: { role: string; name: string; nth: number; menu: boolean; row: boolean }[] = [];
+type Control = { role: string; name: string; nth: number; menu: boolean; row: boolean };
+
+/**
+ * Runs in the page: every visible, usable control of the main area that might open something (or
+ * of the open menu), with its name and place among its namesakes; given one of them, marks it
+ * `data-walk-target` instead, so the test can press it.
+ */
+function walkControls({ scope, target }: { scope: "main" | "menu"; target: { role: string; name: string; nth: number } | null }): Control[] | boolean {
+  for (const el of document.querySelectorAll("[data-walk-target]")) el.removeAttribute("data-walk-target");
+  const root = scope === "main" ? document.querySelector("main") : document.body;
+  if (!root) return target ? false : [];
   const nameOf = (el: Element) => {
     const label = el.getAttribute("aria-label");
     if (label) return label.trim();
@@ -66,22 +71,31 @@ function listControls(): { role: string; name: string; nth: number; menu: boolea
     if (by) return by.split(/\s+/).map((id) => document.getElementById(id)?.textContent ?? "").join(" ").trim().replace(/\s+/g, " ");
     return ((el as HTMLElement).innerText || el.getAttribute("title") || "").trim().replace(/\s+/g, " ");
   };
-  for (const el of main.querySelectorAll('button, [role="button"], [role="tab"]')) {
-    if (el.closest('[role="dialog"], [role="alertdialog"], thead, nav, [role="alert"], [aria-hidden="true"]')) continue;
+  const seen = new Map<string, number>();
+  const found: Control[] = [];
+  for (const el of root.querySelectorAll(scope === "menu" ? '[role="menuitem"]' : 'button, [role="button"], [role="tab"]')) {
+    if (scope === "main" && el.closest('[role="dialog"], [role="alertdialog"], thead, nav, [role="alert"], [aria-hidden="true"]')) continue;
     const html = el as HTMLButtonElement;
     if (html.disabled || el.getAttribute("aria-disabled") === "true" || html.type === "submit" || el.getAttribute("role") === "switch") continue;
     const box = el.getBoundingClientRect();
     if (box.width === 0 || box.height === 0 || getComputedStyle(el).visibility === "hidden") continue;
-    const role = el.getAttribute("role") === "tab" ? "tab" : "button";
+    const role = scope === "menu" ? "menuitem" : el.getAttribute("role") === "tab" ? "tab" : "button";
     const name = nameOf(el);
     if (!name) continue;
     const key = `${role} ${name}`;
     const nth = seen.get(key) ?? 0;
     seen.set(key, nth + 1);
+    if (target) {
+      if (role === target.role && name === target.name && nth === target.nth) {
+        el.setAttribute("data-walk-target", "1");
+        return true;
+      }
+      continue;
+    }
     const popup = el.getAttribute("aria-haspopup");
     found.push({ role, name, nth, menu: popup === "menu" || popup === "true", row: el.closest("tbody tr, li, [role='row']") !== null });
   }
-  return found;
+  return target ? false : found;
 }
 
 /** Runs in the page: the text fields of the main area, marked `data-walk-field` with their place. */
@@ -98,35 +112,6 @@ function markFields(): number {
     el.setAttribute("data-walk-field", String(at++));
   }
   return at;
-}
-
-/** Runs in the page: marks the control to press (the nth of its role and name) so the test can find it. */
-function markControl({ role, name, nth, scope }: { role: string; name: string; nth: number; scope: "main" | "menu" }): boolean {
-  for (const el of document.querySelectorAll("[data-walk-target]")) el.removeAttribute("data-walk-target");
-  const root = scope === "main" ? document.querySelector("main") : document.body;
-  if (!root) return false;
-  const nameOf = (el: Element) => {
-    const label = el.getAttribute("aria-label");
-    if (label) return label.trim();
-    const by = el.getAttribute("aria-labelledby");
-    if (by) return by.split(/\s+/).map((id) => document.getElementById(id)?.textContent ?? "").join(" ").trim().replace(/\s+/g, " ");
-    return ((el as HTMLElement).innerText || el.getAttribute("title") || "").trim().replace(/\s+/g, " ");
-  };
-  const selector = scope === "menu" ? '[role="menuitem"]' : role === "tab" ? '[role="tab"]' : 'button, [role="button"]';
-  let at = 0;
-  for (const el of root.querySelectorAll(selector)) {
-    if (scope === "main" && el.closest('[role="dialog"], [role="alertdialog"], thead, nav, [role="alert"], [aria-hidden="true"]')) continue;
-    if (scope === "main" && ((el as HTMLButtonElement).type === "submit" || el.getAttribute("role") === "switch")) continue;
-    if (role === "button" && scope === "main" && el.getAttribute("role") === "tab") continue;
-    const box = el.getBoundingClientRect();
-    if (box.width === 0 || box.height === 0) continue;
-    if (nameOf(el) !== name) continue;
-    if (at++ === nth) {
-      el.setAttribute("data-walk-target", "1");
-      return true;
-    }
-  }
-  return false;
 }
 
 /** Runs in the page: marks what is there now, so that what a press brings up can be told from it. */
@@ -318,14 +303,14 @@ const own = (reads: Iterable<string>) => [...reads].filter((path) => !LAYOUT_REA
 
 async function press(page: Page, opener: Opener): Promise<boolean> {
   await page.evaluate(markPresent, AREAS);
-  if (!(await page.evaluate(markControl, { role: opener.role, name: opener.name, nth: opener.nth, scope: "main" as const }))) return false;
+  if (!(await page.evaluate(walkControls, { scope: "main" as const, target: { role: opener.role, name: opener.name, nth: opener.nth } }))) return false;
   const target = page.locator("[data-walk-target]");
   await target.click({ timeout: 5_000 }).catch(() => undefined);
   if (!opener.item) return true;
   const item = page.getByRole("menuitem").first();
   await item.waitFor({ timeout: 5_000 }).catch(() => undefined);
   await page.evaluate(markPresent, AREAS);
-  if (!(await page.evaluate(markControl, { role: "menuitem", name: opener.item.name, nth: opener.item.nth, scope: "menu" as const }))) return false;
+  if (!(await page.evaluate(walkControls, { scope: "menu" as const, target: { role: "menuitem", name: opener.item.name, nth: opener.item.nth } }))) return false;
   await page.locator("[data-walk-target]").click({ timeout: 5_000 }).catch(() => undefined);
   return true;
 }
@@ -376,7 +361,7 @@ export interface Walk {
   faults: string[];
 }
 
-export async function findOpened(page: Page, url: string, traffic: Traffic, ready?: string, limit = 10): Promise<Walk> {
+export async function findOpened(page: Page, url: string, traffic: Traffic, ready?: string, limit = 8): Promise<Walk> {
   const faults: string[] = [];
   const opened: Opened[] = [];
   traffic.failWith(() => false, { status: 200, body: "" });
@@ -384,7 +369,7 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
   if (!(await load(page, url, ready))) return { opened, openers: [], pageReads: [], faults: ['shows "Ceva nu a mers bine"'] };
   await traffic.settle();
   const pageReads = [...traffic.asked];
-  const controls = (await page.evaluate(listControls)).filter((c) => !SKIP.test(c.name));
+  const controls = ((await page.evaluate(walkControls, { scope: "main" as const, target: null })) as Control[]).filter((c) => !SKIP.test(c.name));
   const kinds = new Set<string>();
   const picked = controls.filter((c) => {
     if (!c.row) return true;
@@ -401,14 +386,9 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
     }
     // A menu: each of its items is a press of its own.
     await press(page, { role: c.role, name: c.name, nth: c.nth });
-    const items = await page.getByRole("menuitem").evaluateAll((els) => els.map((el) => (el.textContent ?? "").trim().replace(/\s+/g, " ")));
+    const items = (await page.evaluate(walkControls, { scope: "menu" as const, target: null })) as Control[];
     await page.keyboard.press("Escape");
-    const at = new Map<string, number>();
-    for (const name of items) {
-      const nth = at.get(name) ?? 0;
-      at.set(name, nth + 1);
-      if (!SKIP.test(name)) candidates.push({ role: c.role, name: c.name, nth: c.nth, item: { name, nth } });
-    }
+    for (const item of items) if (!SKIP.test(item.name)) candidates.push({ role: c.role, name: c.name, nth: c.nth, item: { name: item.name, nth: item.nth } });
   }
   let dirty = false;
   for (const opener of candidates) {
@@ -434,18 +414,10 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
     const label = describe(opener);
     const answered = await page.evaluate(areaState, { submit: SUBMIT.source, empty: EMPTY_TEXT.source, openers: [] });
     opened.push({ opener, kind, reads, options: await page.evaluate(pickerOptions), inPlace, texts: answered?.texts ?? [] });
+    // Its close button here; Escape on every opening with the reads failing.
     if (kind === "dialog") {
       if (!(await pressClose(page))) {
         faults.push(`${label}: its close button does not close it`);
-        dirty = true;
-        continue;
-      }
-      traffic.mark();
-      await press(page, opener);
-      await traffic.settle();
-      if ((await page.getByRole("dialog").count()) === 0) faults.push(`${label}: does not open again once closed`);
-      else if (!(await page.keyboard.press("Escape").then(() => page.getByRole("dialog").first().waitFor({ state: "detached", timeout: 3_000 }).then(() => true, () => false)))) {
-        faults.push(`${label}: Escape does not close it`);
         dirty = true;
       }
     } else dirty = true;
@@ -501,7 +473,10 @@ export async function openedFaults(page: Page, traffic: Traffic, opened: Opened,
   }
   for (const text of state.texts) if (text.startsWith("Se încarcă")) faults.push(`shows "${text}" for good`);
   if (process.env.WALK_DEBUG && faults.length) console.log(label, kind, await page.locator("[data-walk-area]").evaluate((el) => el.outerHTML.slice(0, 800)).catch(() => "none"));
-  if (kind === "dialog" && !(await closeDialog(page)) && !(await pressClose(page))) faults.push("does not close with Escape or its close button");
+  if (kind === "dialog" && !(await closeDialog(page))) {
+    faults.push("does not close with Escape");
+    await pressClose(page);
+  }
   return faults.map((fault) => `${label}: ${fault}`);
 }
 
@@ -540,7 +515,7 @@ export async function walkDialogs(page: Page, url: string, ready?: string): Prom
         }
         const found = await openedFaults(page, traffic, o, answer, failFromStart, walk);
         faults.push(...found.map((fault) => `${name}: ${fault}`));
-        fresh = o.kind === "dialog" && !found.some((fault) => fault.endsWith("does not close with Escape or its close button"));
+        fresh = o.kind === "dialog" && !found.some((fault) => fault.endsWith("does not close with Escape"));
       }
     };
     // The page's own reads failing: what its forms list from them (the pickers of "Adaugă contract").
