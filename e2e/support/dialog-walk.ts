@@ -520,7 +520,9 @@ export async function walkDialogs(page: Page, url: string, ready?: string): Prom
     };
     // The page's own reads failing: what its forms list from them (the pickers of "Adaugă contract").
     await run(opened, FAILED, "page read 500", true);
-    for (const { name, answer } of WALK_ANSWERS) await run(readers, answer, `${name} from the press on`, false);
+    // The wrong shapes for what opens on its own (a dialog, a form); a tab or a view switched in place
+    // reads the page's own lists, which the page walk answers in every shape already.
+    for (const { name, answer } of WALK_ANSWERS) await run(answer === FAILED ? readers : readers.filter((o) => !o.inPlace), answer, `${name} from the press on`, false);
     await run(readers, MISSING, "404 from the press on", false);
     for (const o of readers.filter((r) => r.reads.length > 1)) {
       for (const read of o.reads) await run([o], FAILED, `${read} alone at 500`, false, (path) => path === read);
