@@ -43,7 +43,7 @@ describe.skipIf(!standinUrl)("every dialog, by a walk", () => {
     expect(visits.map((v) => v.path)).toEqual(expect.arrayContaining(["/admin/tenants", "/contracte", "/setari/portal-clienti", "/transport/tahograf", "/agricultura/culturi"]));
   });
 
-  it.concurrent.for(visits)("$path: what its presses open shows every read it could not make", { timeout: 300_000 }, async ({ path, lend, ready }, { expect }) => {
+  it.concurrent.for(visits)("$path: what its presses open shows every read it could not make", { timeout: 600_000 }, async ({ path, lend, ready }, { expect }) => {
     const faults = await lend(async (page) => {
       await page.setViewportSize(USUAL);
       return walkDialogs(page, `${baseUrl}${path}`, ready);

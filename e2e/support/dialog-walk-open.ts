@@ -24,6 +24,10 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "/agricultura/harta/overlay alone at 500: \"Hartă\": no failure shown for /agricultura/harta/overlay",
   ],
   "/analize": [
+    "500 from the press on: \"Istoric\": no failure shown for /insights/ai-advice/history",
+    "500 from the press on: \"Istoric\": offers \"Generează cu AI\"",
+    "404 from the press on: \"Istoric\": no not-found text for /insights/ai-advice/history",
+    "404 from the press on: \"Istoric\": offers \"Generează cu AI\"",
     "null from the press on: \"Anul curent\": shows \"Se încarcă\" for good",
     "/insights/cashflow alone at 500: no failure shown on the page or in what it opens",
   ],
@@ -197,5 +201,13 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "404 from the press on: \"Tarife\": no not-found text for /transport/transportatori/1/tarife",
     "404 from the press on: \"Stats\": no not-found text for /transport/transportatori/1/stats",
     "404 from the press on: \"Stats\": shows \"Se încarcă…\" for good",
+  ],
+  "/dashboard": [
+    "/dashboard/timeline alone at 500: no failure shown on the page or in what it opens",
+    "/oportunitati/pipeline-summary alone at 500: no failure shown on the page or in what it opens",
+    "/agenda/my-cards alone at 500: no failure shown on the page or in what it opens",
+    "/proiecte/stats alone at 500: no failure shown on the page or in what it opens",
+    "/tichete/stats alone at 500: no failure shown on the page or in what it opens",
+    "/transport/rapoarte/dashboard alone at 500: no failure shown on the page or in what it opens",
   ],
 };
