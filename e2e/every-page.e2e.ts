@@ -1,115 +1,22 @@
-import type { Browser, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchChromium } from "./support/chromium";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, inject, it } from "vitest";
 import { isJsonObject } from "@/lib/api/answer-shape";
-import { builtPages, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, ZERO_FIGURE, type FailedReadsView, type VisitOptions } from "./support/page-checks";
+import { LAYOUT_READS, builtPages, failedReadFaults, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, ZERO_FIGURE, type FailedReadsView, type VisitOptions } from "./support/page-checks";
+import { PORTAL_PAGES, RECORD_PAGES, USUAL, spread, usePagePool, type Lend } from "./support/page-pool";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
-
-const BLANK_TILE = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
 
 const SMALLEST = { width: 1024, height: 700 };
 const LAPTOPS = [
   { width: 1280, height: 800 },
   { width: 1366, height: 768 },
 ];
-const USUAL = { width: 1400, height: 900 };
 
 const built = builtPages();
 
-// Pages of one record, each with a record the seed holds.
-const RECORD_PAGES = [
-  "/agenda/1",
-  "/contracte/101",
-  "/contracte/101/edit",
-  "/oferte/1/edit",
-  "/oportunitati/1",
-  "/proiecte/1",
-  "/tichete/1",
-  "/transport/curse/1",
-  "/transport/flota/1",
-  "/transport/soferi/1",
-];
-
-// The layout's own reads (menu, bell, company): a page that asks for nothing else has no read of its
-// own to show as failed.
-const LAYOUT_READS: readonly string[] = ["/notificari/numar-necitite", "/notificari/feed", "/transport/modul/status", "/agricultura/modul/status"];
-
-// Texts of the page's own state, not of a read: the file picker with nothing picked yet.
-const NOT_READ_TEXT = /^Niciun fișier( selectat)?$/;
-
-// Reads whose failure rightly shows nothing: suggestions for a field that takes any text.
-const SILENT_READS: readonly string[] = ["/contracte/role-suggestions"];
-
-/**
- * What is wrong with a page whose reads failed. With one read failing, what the page showed with all
- * of them answered (the other reads' empty lists, its own save) is not held against it.
- */
-function failedReadFaults(view: FailedReadsView, answered?: FailedReadsView): string[] {
-  const faults: string[] = [];
-  const own = [...view.failed.keys()].filter((key) => {
-    const path = key.replace(/^GET /, "").replace(/\?.*$/, "");
-    return !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path);
-  });
-  if (own.length > 0 && !view.failure) faults.push(`no failure shown for ${own.join(", ")}`);
-  if (own.length > 0 && view.failure && !view.retry) faults.push("no retry offered");
-  if (view.notFound) faults.push("says the record is not there");
-  // A page that reads nothing of its own says what it says for reasons of its own.
-  if (own.length === 0) return faults;
-  for (const text of view.texts) if (!answered?.texts.includes(text) && !NOT_READ_TEXT.test(text)) faults.push(`shows "${text}"`);
-  for (const save of view.saves) if (!answered?.saves.includes(save)) faults.push(`offers "${save}"`);
-  for (const [read, times] of view.failed) if (times > 2) faults.push(`${read} asked ${times} times`);
-  return faults;
-}
-
-/** Browser pages signed in by `signIn`, lent to one test at a time. */
-function usePagePool(size: number, signIn: (page: Page) => Promise<void>) {
-  let browser: Browser | undefined;
-  const free: Page[] = [];
-  const waiting: ((page: Page) => void)[] = [];
-  beforeAll(async () => {
-    browser = await launchChromium();
-    await Promise.all(
-      Array.from({ length: size }, async () => {
-        const context = await browser!.newContext({ viewport: USUAL, locale: "ro-RO" });
-        const page = await context.newPage();
-        await page.route("https://tile.openstreetmap.org/**", (route) => route.fulfill({ status: 200, contentType: "image/png", headers: { "Access-Control-Allow-Origin": "*" }, body: BLANK_TILE }));
-        // Leaving an editor it thinks unsaved asks first; a visit always leaves.
-        page.on("dialog", (dialog) => void (dialog.type() === "beforeunload" ? dialog.accept() : dialog.dismiss()));
-        await signIn(page);
-        free.push(page);
-      }),
-    );
-  });
-  afterAll(async () => {
-    await browser?.close();
-  });
-  return async <T>(use: (page: Page) => Promise<T>): Promise<T> => {
-    const page = free.pop() ?? (await new Promise<Page>((lend) => waiting.push(lend)));
-    try {
-      return await use(page);
-    } finally {
-      const next = waiting.shift();
-      if (next) next(page);
-      else free.push(page);
-    }
-  };
-}
-
-type Lend = ReturnType<typeof usePagePool>;
-
-/** The lists merged so that each one's items are spread evenly: every pool has work from the start. */
-function spread<T>(...lists: T[][]): T[] {
-  return lists
-    .flatMap((list) => list.map((item, i) => ({ item, at: (i + 0.5) / list.length })))
-    .sort((a, b) => a.at - b.at)
-    .map(({ item }) => item);
-}
-
-// The client portal, signed in as the seed's portal customer; its invoice view is the dialog "Vezi" opens.
-const PORTAL_PAGES = ["/portal", "/portal/facturi", "/portal/plati", "/portal/oferte", "/portal/contracte", "/portal/profil"];
+// The client portal's invoice view is the dialog "Vezi" opens.
 const PORTAL_VIEW: VisitOptions = { ready: "main h1" };
 const INVOICE_VIEW: VisitOptions = {
   ready: '[data-testid="portal-invoice-row"]',

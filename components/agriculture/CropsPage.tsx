@@ -11,7 +11,7 @@ import { bbchLabel, bbchStages, campaignStatuses, cropCategories, formatQty, for
 import { rotationGrid } from "@/lib/agriculture/monitoring";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { useReadForm } from "@/lib/ui/use-read-form";
 
@@ -128,10 +128,9 @@ function CycleDetailPanel({ id, onClose }: { id: CropCycle["id"]; onClose: () =>
   const detail = useQuery({ queryKey: ["agri-cycle-detail", id], queryFn: () => cropCampaignsApi.detail(id), staleTime: 30_000 });
   const d = detail.data;
   return (
-    <SideDrawer open onClose={onClose} title="Detaliu campanie">
-      {!d ? (
-        <p className="text-sm text-slate-500">Se încarcă…</p>
-      ) : (
+    <SideDrawer open onClose={onClose} title="Detaliu campanie" reads={[detail]}>
+      {() =>
+        d ? (
         <div className="space-y-3 text-sm" data-testid="cycle-detail">
           <p className="text-lg font-semibold">{d.cycle.crop_name}</p>
           <p className="text-slate-600">
@@ -172,7 +171,8 @@ function CycleDetailPanel({ id, onClose }: { id: CropCycle["id"]; onClose: () =>
             </ul>
           )}
         </div>
-      )}
+        ) : null
+      }
     </SideDrawer>
   );
 }
@@ -249,7 +249,7 @@ function RotationTab() {
   return (
     <div className="space-y-3">
       <p className="text-sm text-slate-600">Asolamentul: ce cultură a fost pe fiecare parcelă, an de an.</p>
-      {cycles.data && grid.years.length === 0 ? (
+      {gateReads([cycles, crops]) ?? (grid.years.length === 0 ? (
         <p className="text-sm text-slate-500">Nicio campanie pentru a construi rotația. Adaugă campanii.</p>
       ) : (
         <div className="overflow-x-auto rounded-xl border border-slate-200 bg-white">
@@ -284,7 +284,7 @@ function RotationTab() {
             </tbody>
           </table>
         </div>
-      )}
+      ))}
       <ul className="flex flex-wrap gap-3 text-xs text-slate-600">
         {Object.values(cropCategories).map((c) => (
           <li key={c.label} className="flex items-center gap-1">

@@ -15,7 +15,7 @@ import { formatQty, soilTypes } from "@/lib/agriculture/display";
 import { importItem, parseParcelsFile } from "@/lib/agriculture/geometry";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { AgriPageHeader, AgriSearchBox, buttonClass, cellClass, EmptyRow, refetch, RowActions, useCompanyId, useDeactivate } from "./kit";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { LaterReadFailure, ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { PARCEL_KEYS } from "./query-keys";
 
@@ -140,10 +140,14 @@ export function ParcelsPage() {
           </ListTable>
           <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
-      ) : mapParcels.isLoading ? (
-        <p className="text-sm text-slate-500">Se încarcă parcelele…</p>
       ) : (
-        <FarmMap mode="view" className="h-[32rem]" parcels={mapParcels.data?.items ?? []} overlays={ownOverlays} onSelect={openParcel} />
+        // An empty farm is what a failed read of the parcels would draw: the map waits for them.
+        gateReads([mapParcels], { loading: <p className="text-sm text-slate-500">Se încarcă parcelele…</p> }) ?? (
+          <>
+            <LaterReadFailure read={overlays} className="" />
+            <FarmMap mode="view" className="h-[32rem]" parcels={mapParcels.data?.items ?? []} overlays={ownOverlays} onSelect={openParcel} />
+          </>
+        )
       )}
       {editing && dialogs ? <dialogs.ParcelDialog parcel={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
       {overlaysOpen && dialogs ? <dialogs.OverlaysDialog onClose={() => setOverlaysOpen(false)} /> : null}

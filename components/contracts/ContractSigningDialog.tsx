@@ -6,7 +6,7 @@ import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
-import { gateReads } from "@/components/ui/read-gate";
+import { LaterReadFailure, gateReads } from "@/components/ui/read-gate";
 import { AuthenticatedImage } from "@/components/ui/authenticated-image";
 import { companiesApi } from "@/lib/api/companies";
 import { contractDownloadPath, contractsApi, type Contract } from "@/lib/api/contracts";
@@ -85,6 +85,8 @@ function SigningDialogBody({ contract, onClose, onSigned }: { contract: Contract
 
   return (
     <PanelDialog open onClose={onClose} title="Semnează contract" description={`${contract.number} — ${contract.name}`} size="lg">
+      {/* The company's default method only preselects a tab: the dialog stays usable, and says it could not read it. */}
+      <LaterReadFailure read={company} className="mb-3" />
       <div role="tablist" aria-label="Metodă de semnare" className="mb-4 flex flex-wrap gap-2">
         {tabs.map((tab) => (
           <button

@@ -218,6 +218,7 @@ export function ContractsPage() {
         <NewContractForm
           clients={clients.data?.items ?? []}
           templates={templates.data?.items ?? []}
+          reads={[clients, templates]}
           initialTemplateId={templateParam || undefined}
           onClose={() => setFormOpen(false)}
           onCreated={(id) => {
@@ -322,7 +323,7 @@ export function ContractsPage() {
 
       <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
 
-      {scanOpen ? <ScannedContractDialog open={scanOpen} onClose={() => setScanOpen(false)} clients={clients.data?.items ?? []} onUploaded={() => void reload()} /> : null}
+      {scanOpen ? <ScannedContractDialog open={scanOpen} onClose={() => setScanOpen(false)} clients={clients.data?.items ?? []} reads={[clients]} onUploaded={() => void reload()} /> : null}
       {signing ? <ContractSigningDialog
         contract={signing}
         onClose={() => setSigning(null)}

@@ -9,17 +9,21 @@ import { newContractBody } from "@/lib/contracts/list-actions";
 import { ClientSelect } from "./ClientSelect";
 import { ValueFields } from "./ValueFields";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { ReadGate, type GatedRead } from "@/components/ui/read-gate";
 
 /** "Contract nou": the metadata of a new contract; the content is written in the editor it opens. */
 export function NewContractForm({
   clients,
   templates,
+  reads,
   initialTemplateId,
   onClose,
   onCreated,
 }: {
   clients: Client[];
   templates: ContractTemplate[];
+  /** The reads its pickers list: until they answered, the failure stands in for the form and its create. */
+  reads: readonly GatedRead[];
   initialTemplateId?: string;
   onClose: () => void;
   onCreated: (id: string) => void;
@@ -94,6 +98,14 @@ export function NewContractForm({
         <h2 className="text-base font-semibold text-slate-900">Contract nou</h2>
         <p className="text-sm text-slate-600">Setează metadatele. Conținutul se redactează în editorul Word-style.</p>
       </div>
+      <ReadGate
+        reads={reads}
+        exit={
+          <button type="button" className={secondaryButton} onClick={onClose}>
+            Anulează
+          </button>
+        }
+      >
       <div className="grid gap-3 md:grid-cols-2">
         <ClientSelect id="new-contract-client" clients={clients} value={clientId} onChange={setClientId} />
         <label>
@@ -149,6 +161,7 @@ export function NewContractForm({
           Creează și deschide editor
         </button>
       </div>
+      </ReadGate>
     </section>
   );
 }

@@ -5,6 +5,7 @@ import { toast } from "sonner";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import type { Client } from "@/lib/api/clients";
+import type { GatedRead } from "@/components/ui/read-gate";
 import { contractsApi } from "@/lib/api/contracts";
 import { failureText } from "@/lib/contracts/token-signing";
 import { ClientSelect } from "./ClientSelect";
@@ -15,7 +16,20 @@ import { startSave } from "@/components/ui/use-save-action";
 const EMPTY = { number: "", issueDate: "", clientId: "", name: "", value: "", currency: "RON", validUntil: "", notes: "" };
 
 /** "Încarcă contract scanat": a paper contract already signed, uploaded as pages. */
-export function ScannedContractDialog({ open, onClose, clients, onUploaded }: { open: boolean; onClose: () => void; clients: Client[]; onUploaded: () => void }) {
+export function ScannedContractDialog({
+  open,
+  onClose,
+  clients,
+  reads,
+  onUploaded,
+}: {
+  open: boolean;
+  onClose: () => void;
+  clients: Client[];
+  /** The reads its pickers list: until they answered, the failure stands in for the form and its upload. */
+  reads: readonly GatedRead[];
+  onUploaded: () => void;
+}) {
   const [fields, setFields] = useState(EMPTY);
   const [files, setFiles] = useState<File[]>([]);
   const [saving, setSaving] = useState(false);
@@ -63,6 +77,7 @@ export function ScannedContractDialog({ open, onClose, clients, onUploaded }: { 
       onClose={close}
       title="Încarcă contract scanat"
       size="lg"
+      reads={reads}
       footer={
         <>
           <button type="button" className={secondaryButton} onClick={close}>

@@ -25,6 +25,7 @@ import { inputClass, labelClass, primaryButton, secondaryButton } from "./form-c
 import { SeriesPicker } from "./SeriesPicker";
 import { UnsavedDocumentDialog } from "./UnsavedDocumentDialog";
 import { useDocumentFormData } from "./use-document-form-data";
+import { LaterReadFailure } from "@/components/ui/read-gate";
 import { useLeaveWarning } from "./use-leave-warning";
 
 export type { DocumentFormPayload } from "@/lib/sales/document-payload";
@@ -161,7 +162,8 @@ export function DocumentForm({
   };
 
   const hasNamedLine = lines.some((l) => l.tip !== "discount" && l.articol.trim() !== "");
-  const canSubmit = editable && !isSubmitting && seriesId !== null && clientId !== null && hasNamedLine;
+  // Without the company's settings the document would go out with the defaults it was drawn with.
+  const canSubmit = editable && !isSubmitting && seriesId !== null && clientId !== null && hasNamedLine && data.settings.data !== undefined;
 
   const submit = async () => {
     if (!editable || isSubmitting) return;
@@ -269,6 +271,10 @@ export function DocumentForm({
           </div>
         </div>
 
+        {/* Its defaults (series rules, VAT, due days) and its suggestions: the form says it could not read them. */}
+        {data.reads.map((read, i) => (
+          <LaterReadFailure key={i} read={read} className="mb-3" />
+        ))}
         {!editable ? (
           <p role="status" className="mb-3 rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-sm text-amber-900">
             Factura a fost transmisă către e-Factura ANAF — modificările nu mai sunt permise. Pentru corecții emite o factură storno.

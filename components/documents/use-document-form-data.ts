@@ -50,6 +50,8 @@ export function useDocumentFormData({ clientId, withAgents }: { clientId: number
   });
   return {
     settings,
+    /** What the form reads on opening; a failure of any says so beside the form. */
+    reads: [settings, products, history],
     invoicing: settings.data?.invoicing ?? null,
     products: products.data?.items ?? [],
     history: history.data ?? [],

@@ -14,7 +14,7 @@ import { bankConnectionStatusLabels } from "@/lib/integrations/status";
 import { useConnectInBrowserFlow } from "@/lib/integrations/use-connect-flow";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { BANK_CONNECTED_TEXT, openBankingStatusQueryKey } from "./open-banking-keys";
-import { gateReads } from "@/components/ui/read-gate";
+import { LaterReadFailure, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { displayText, listOf } from "@/lib/format/display-text";
 
@@ -144,6 +144,8 @@ export function OpenBankingCard({ finalizing = false }: { finalizing?: boolean }
           ) : null}
         </div>
       ) : null}
+      {/* Without the banks the picker is empty: say why, rather than offer no bank at all. */}
+      {configured ? <LaterReadFailure read={institutions} /> : null}
       {configured && pending ? <p className="text-sm text-indigo-800">Așteaptă consimțământul la bancă…</p> : null}
     </div>
   );

@@ -6,6 +6,7 @@ import { Loader2 } from "lucide-react";
 import { toast } from "sonner";
 import { SettingsSection } from "@/components/settings";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { gateReads } from "@/components/ui/read-gate";
 import { velmoraApi, velmoraStatusQueryKey, type VelmoraCleanup } from "@/lib/api/velmora";
 import { useAuthStore } from "@/lib/auth/store";
 import { canConnectVelmora, cleanupNeedsConfirmation, defaultVelmoraForm, keptOrdersLine, reconcileText, velmoraConnectBody, type VelmoraForm } from "@/lib/integrations/velmora";
@@ -27,6 +28,14 @@ export function VelmoraSection() {
   const actions = useSaveAction();
   const [dryRun, setDryRun] = useState<VelmoraCleanup | null>(null);
 
+  // A failed status says nothing of whether the shop is allowed: the section stays, with the failure.
+  const unread = gateReads([status], { loading: null });
+  if (unread !== null && status.isError)
+    return (
+      <SettingsSection title="Magazin online (Velmora)">
+        <div className="py-3">{unread}</div>
+      </SettingsSection>
+    );
   if (status.isLoading || !status.data?.available) return null;
   const s = status.data;
   const reload = () => queryClient.invalidateQueries({ queryKey: key });

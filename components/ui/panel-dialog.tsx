@@ -25,7 +25,8 @@ export function PanelDialog({
   title: ReactNode;
   description?: ReactNode;
   size?: keyof typeof WIDTHS;
-  children: ReactNode;
+  /** A function when it reads the answers, so it is not built before they exist. */
+  children: ReactNode | (() => ReactNode);
   footer?: ReactNode;
   /** Replaces the plain close on Escape (the customer dialog asks first). */
   onEscape?: (event: KeyboardEvent) => void;
@@ -38,7 +39,7 @@ export function PanelDialog({
   // looked at, so a failure that arrives while the dialog's code still loads must have been looked at.
   const unread = reads ? gateReads(reads, { fallback: readFallback }) : null;
   if (!open || !Dialog) return null;
-  const body = unread ?? children;
+  const body = unread ?? (typeof children === "function" ? children() : children);
   const actions = unread ? null : footer;
   return (
     <Dialog.Root open={open} onOpenChange={(next) => !next && onClose()}>

@@ -3,6 +3,7 @@
 import type { ReactNode } from "react";
 import { X } from "lucide-react";
 import { useDialogPrimitives } from "@/components/ui/dialog-on-demand";
+import { gateReads, type GatedRead } from "@/components/ui/read-gate";
 
 /** A panel sliding in from the right; a click outside or Escape closes it. */
 export function SideDrawer({
@@ -11,14 +12,22 @@ export function SideDrawer({
   title,
   description,
   children,
+  reads,
+  readFallback,
 }: {
   open: boolean;
   onClose: () => void;
   title: ReactNode;
   description?: ReactNode;
-  children: ReactNode;
+  /** A function when it reads the answers, so it is not built before they exist. */
+  children: ReactNode | (() => ReactNode);
+  /** What the panel shows: until these answered, the loading line or the failure (a 404 with no retry) stands in for it. */
+  reads?: readonly GatedRead[];
+  readFallback?: string;
 }) {
   const Dialog = useDialogPrimitives(open);
+  // Looked at before any early return, as in PanelDialog: a failure that arrives while the panel's code loads is not missed.
+  const unread = reads ? gateReads(reads, { fallback: readFallback }) : null;
   if (!open || !Dialog) return null;
   return (
     <Dialog.Root open={open} onOpenChange={(next) => !next && onClose()}>
@@ -37,7 +46,7 @@ export function SideDrawer({
               <X className="h-4 w-4" aria-hidden />
             </button>
           </div>
-          <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">{children}</div>
+          <div className="min-h-0 flex-1 overflow-y-auto px-5 py-4">{unread ?? (typeof children === "function" ? children() : children)}</div>
         </Dialog.Content>
       </Dialog.Portal>
     </Dialog.Root>

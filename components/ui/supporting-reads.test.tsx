@@ -40,6 +40,11 @@ import { LeasingPage } from "@/components/assets/LeasingPage";
 import { VehicleCostsDrawer } from "@/components/transport/fleet/VehicleCostsDrawer";
 import { EntityPicker } from "@/components/agenda/EntityPicker";
 import type { MaintenancePlan } from "@/lib/api/maintenance";
+import { ContractsPage } from "@/components/contracts/ContractsPage";
+import { TenantUsersDialog } from "@/components/admin/platform/tenants/TenantUsersDialog";
+import { TachographPage } from "@/components/transport/hours/TachographPage";
+import { VelmoraSection } from "@/components/integrations/VelmoraSection";
+import { CropsPage } from "@/components/agriculture/CropsPage";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", () => sonnerMock());
@@ -307,6 +312,20 @@ const cases: DialogCase[] = [
     },
     sent: { name: "Contabil", permissions: ["facturi:view"] },
   },
+  {
+    name: "the new contract form",
+    ui: () => <ContractsPage />,
+    open: async (u) => u.click(await screen.findByRole("button", { name: /Adaugă contract/ })),
+    reads: { "/clienti": page([alfa]), "/sabloane-contracte": page([{ id: 7, name: "Prestări servicii", category: "servicii", content: "<p>Text</p>", is_active: true }]) },
+    also: { "/contracte": page([]) },
+    save: "Creează și deschide editor",
+    write: { method: "post", path: "/contracte" },
+    fill: async (u) => {
+      await choose(u, "Client *", "Alfa SRL (RO3)");
+      await choose(u, "Șablon (opțional)", "Prestări servicii (servicii)");
+    },
+    sent: { client_id: 3 },
+  },
 ];
 
 /** The service answering every read of the case; `broken` answers 500 until it is cleared. */
@@ -368,10 +387,19 @@ describe("a record that is not there", () => {
     ],
     ["the received invoice's preview", () => <SupplierInvoicePreview invoiceId={51} onClose={() => {}} />, "/facturi-furnizori/51/preview", "Factura furnizor nu a fost găsită.", "Închide", async () => {}],
     ["a vehicle's page", () => <VehicleDetailPage />, "/transport/vehicule/9999/detaliu", "Vehiculul nu a fost găsit.", "Înapoi la flotă", async () => {}],
+    [
+      "a campaign's detail",
+      () => <CropsPage />,
+      "/agricultura/campanii/23/detaliu",
+      "Campania nu a fost găsită.",
+      "Închide",
+      async (u) => u.click(await screen.findByRole("button", { name: "Detaliu campanie" })),
+    ],
   ])("%s shows the service's not-found text and the way back, never a retry", async (_name, ui, read, text, back, open) => {
     let asked = 0;
     service.use(
       http.get(`${BROWSER_API}/inventariere`, () => HttpResponse.json(page([count]))),
+      http.get(`${BROWSER_API}/agricultura/campanii`, () => HttpResponse.json(page([{ ...campaign, parcel_name: "Tarla 1", area_ha: "10", bbch_stage: null, expected_yield_kg: null, actual_yield_kg: null, status: "active" }]))),
       http.get(`${BROWSER_API}${read}`, () => (asked++, missing(text))),
     );
     window.history.pushState({}, "", "/transport/flota/9999/");
@@ -429,7 +457,27 @@ interface LaterCase {
   sent: Record<string, unknown>;
 }
 
+const tenantDetail = {
+  tenant: { id: 1, name: "Agro Demo SRL", is_platform: false, sms_enabled: false, sms_sent_count: 0, sms_unbilled_cents: 0, sms_currency: "RON" },
+  users: [],
+};
+
 const laterCases: LaterCase[] = [
+  {
+    // Without the tenant's roles the picker would offer only its default, the company's administrator.
+    name: "the tenant's new user and its roles",
+    ui: () => <TenantUsersDialog tenantId={1} name="Agro Demo SRL" onClose={() => {}} />,
+    read: ["/admin/tenants/1/roles", [{ slug: "admin_firma", name: "Administrator" }, { slug: "contabil", name: "Contabil" }]],
+    also: { "/admin/tenants/1": tenantDetail },
+    save: "Trimite invitație",
+    write: { method: "post", path: "/admin/tenants/1/users" },
+    fill: async (u) => {
+      await u.click(await screen.findByRole("button", { name: "Adaugă user" }));
+      await u.type(screen.getByLabelText("Email *"), "nou@agro.ro");
+      await choose(u, "Rol", "Contabil (contabil)");
+    },
+    sent: { email: "nou@agro.ro", role_slug: "contabil", send_invitation: true },
+  },
   {
     name: "the production order form's recipes",
     ui: () => <ProductionPage />,
@@ -648,6 +696,16 @@ describe("a read that fills a box, not a form", () => {
       { "/transport/vehicule/4/costuri": costSummary },
       "Niciun document. Adaugă ITP/RCA.",
     ],
+    [
+      "the tachograph device's settings",
+      () => <TachographPage />,
+      async (u) => u.click(await screen.findByRole("button", { name: /Config FMC650/ })),
+      "/transport/tahograf/config",
+      { instructions: "Configurați serverul.", ingest_path: "/ingest/ddd", tenant_id: 1, secret_configured: true, driver_card_limit_days: 28, vehicle_unit_limit_days: 90 },
+      { "/transport/tahograf/status": [] },
+      "Endpoint: /ingest/ddd",
+    ],
+    ["the webshop section", () => <VelmoraSection />, null, "/integrations/velmora/status", { available: true, connected: false }, {}, "Velmora Webshop"],
     ["the agenda card's link search", () => <EntityPicker onPick={() => {}} />, async (u) => u.type(screen.getByLabelText("Caută înregistrare"), "alfa"), "/clienti", page([]), {}, "Niciun rezultat."],
   ])("%s failing shows the failure with its retry, never an empty box; the retry shows the answer", async (_name, ui, open, read, answer, also, shown) => {
     let broken = true;

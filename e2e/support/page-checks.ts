@@ -361,3 +361,34 @@ export async function visitWithFailedReads(
     await page.unroute("**/api/**");
   }
 }
+
+// The layout's own reads (menu, bell, company): a page that asks for nothing else has no read of its
+// own to show as failed.
+export const LAYOUT_READS: readonly string[] = ["/notificari/numar-necitite", "/notificari/feed", "/transport/modul/status", "/agricultura/modul/status"];
+
+// Texts of the page's own state, not of a read: the file picker with nothing picked yet.
+const NOT_READ_TEXT = /^Niciun fișier( selectat)?$/;
+
+// Reads whose failure rightly shows nothing: suggestions for a field that takes any text.
+export const SILENT_READS: readonly string[] = ["/contracte/role-suggestions"];
+
+/**
+ * What is wrong with a page whose reads failed. With one read failing, what the page showed with all
+ * of them answered (the other reads' empty lists, its own save) is not held against it.
+ */
+export function failedReadFaults(view: FailedReadsView, answered?: FailedReadsView): string[] {
+  const faults: string[] = [];
+  const own = [...view.failed.keys()].filter((key) => {
+    const path = key.replace(/^GET /, "").replace(/\?.*$/, "");
+    return !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path);
+  });
+  if (own.length > 0 && !view.failure) faults.push(`no failure shown for ${own.join(", ")}`);
+  if (own.length > 0 && view.failure && !view.retry) faults.push("no retry offered");
+  if (view.notFound) faults.push("says the record is not there");
+  // A page that reads nothing of its own says what it says for reasons of its own.
+  if (own.length === 0) return faults;
+  for (const text of view.texts) if (!answered?.texts.includes(text) && !NOT_READ_TEXT.test(text)) faults.push(`shows "${text}"`);
+  for (const save of view.saves) if (!answered?.saves.includes(save)) faults.push(`offers "${save}"`);
+  for (const [read, times] of view.failed) if (times > 2) faults.push(`${read} asked ${times} times`);
+  return faults;
+}

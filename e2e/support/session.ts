@@ -134,3 +134,15 @@ export function inAppMoveScript(path: string): string {
     return false;
   })(${JSON.stringify(path)})`;
 }
+
+/** Switches the signed-in page to another of the user's companies through the user menu, as a user does. */
+export async function switchCompany(page: Page, baseUrl: string, name: string): Promise<void> {
+  await page.goto(`${baseUrl}/dashboard`);
+  await waitForSignedInPage(page);
+  const menuButton = page.getByRole("button", { name: "Meniul utilizatorului" });
+  await waitForHydration(menuButton);
+  await menuButton.click();
+  await page.getByRole("menu").getByRole("menuitem", { name }).click();
+  await page.getByRole("menu").waitFor({ state: "hidden" });
+  await page.getByText(name, { exact: true }).first().waitFor();
+}

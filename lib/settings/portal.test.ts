@@ -22,7 +22,7 @@ describe("the portal slug", () => {
     ["while checking", "nou", "firma", { state: "checking", slug: "nou" }, false],
     ["found available", "nou", "firma", done("nou", true), true],
     ["found unavailable", "nou", "firma", done("nou", false), false],
-    ["a failed check", "nou", "firma", { state: "failed", slug: "nou" }, true],
+    ["a failed check", "nou", "firma", { state: "failed", slug: "nou" }, false],
     ["an answer for an older slug", "nou2", "firma", done("nou", true), false],
   ])("save button with %s", (_case, typed, stored, check, can) => expect(canSavePortal(typed, stored, check, false)).toBe(can));
 

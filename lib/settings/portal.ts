@@ -16,7 +16,11 @@ export function slugNeedsCheck(typed: string, stored: string): boolean {
   return slug !== "" && slug !== stored;
 }
 
-export type SlugCheck = { state: "idle" } | { state: "checking"; slug: string } | { state: "done"; slug: string; available: boolean; reason: string } | { state: "failed"; slug: string };
+export type SlugCheck =
+  | { state: "idle" }
+  | { state: "checking"; slug: string }
+  | { state: "done"; slug: string; available: boolean; reason: string }
+  | { state: "failed"; slug: string; error?: unknown };
 
 /** Saving waits while a changed slug is being checked and is refused while it is taken. */
 export function canSavePortal(typed: string, stored: string, check: SlugCheck, saving: boolean): boolean {
@@ -27,7 +31,8 @@ export function canSavePortal(typed: string, stored: string, check: SlugCheck, s
   if (check.slug !== slug) return false;
   if (check.state === "checking") return false;
   if (check.state === "done") return check.available;
-  return true;
+  // A check that failed said nothing of the slug: saving it would skip the check.
+  return false;
 }
 
 /** The preview's initial: the first letter of the display name, in upper case. */

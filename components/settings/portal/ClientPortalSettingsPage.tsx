@@ -19,7 +19,7 @@ import { useCompanySettings } from "../use-company-settings";
 import { SettingsSection } from "../SettingsSection";
 import { dataUrlBlob, usePortalQr } from "./PortalQr";
 import { useSlugCheck } from "./use-slug-check";
-import { gateReads } from "@/components/ui/read-gate";
+import { ReadFailure, gateReads } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { isQueuedAnswer } from "@/lib/offline/queued-write";
 
@@ -44,7 +44,7 @@ export function ClientPortalSettingsPage() {
 
   const storedSlug = settings.data?.portal?.portal_slug ?? "";
   const storedLogo = settings.data?.branding?.logo_path ?? "";
-  const [check, forgetCheck] = useSlugCheck(slug, storedSlug);
+  const [check, forgetCheck, checkAgain] = useSlugCheck(slug, storedSlug);
   const link = portalLink(origin, storedSlug);
   const qr = usePortalQr(link);
 
@@ -185,6 +185,7 @@ export function ClientPortalSettingsPage() {
             </span>
           </div>
           {check.state === "done" ? <p className={`text-sm ${check.available ? "text-emerald-700" : "text-red-700"}`}>{check.available ? "Disponibil." : check.reason}</p> : null}
+          {check.state === "failed" ? <ReadFailure error={check.error} onRetry={checkAgain} /> : null}
           <p className="text-xs text-slate-500">
             Adresa are forma /p/&lt;slug&gt;. Un subdomeniu dedicat al platformei necesită configurare DNS și poate fi activat ulterior, cu același slug.
           </p>

@@ -1,4 +1,4 @@
-import { renderHook, waitFor } from "@testing-library/react";
+import { act, renderHook, waitFor } from "@testing-library/react";
 import { http, HttpResponse, delay } from "msw";
 import { beforeEach, describe, expect, it } from "vitest";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
@@ -42,9 +42,17 @@ describe("the slug availability check", () => {
     await waitFor(() => expect(result.current).toEqual({ state: "idle" }));
   });
 
-  it("shows nothing when the check fails", async () => {
-    service.use(http.get(`${BROWSER_API}/companies/portal-slug-check`, () => HttpResponse.json({ detail: "x" }, { status: 500 })));
-    const { result } = renderHook(() => useSlugCheck("nou", "")[0]);
-    await waitFor(() => expect(result.current).toEqual({ state: "failed", slug: "nou" }));
+  it("keeps a failed check as failed, with the service's word, until asked again", async () => {
+    let answers = 0;
+    service.use(
+      http.get(`${BROWSER_API}/companies/portal-slug-check`, () => {
+        answers += 1;
+        return answers === 1 ? HttpResponse.json({ detail: "Serviciul nu răspunde." }, { status: 500 }) : HttpResponse.json({ available: true, reason: "" });
+      }),
+    );
+    const { result } = renderHook(() => useSlugCheck("nou", ""));
+    await waitFor(() => expect(result.current[0]).toMatchObject({ state: "failed", slug: "nou", error: expect.objectContaining({ detail: "Serviciul nu răspunde." }) }));
+    await act(() => result.current[2]());
+    await waitFor(() => expect(result.current[0]).toEqual({ state: "done", slug: "nou", available: true, reason: "" }));
   });
 });

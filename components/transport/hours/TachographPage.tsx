@@ -13,7 +13,7 @@ import { vehiclesApi } from "@/lib/api/vehicles";
 import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { tachoBadge, tachoUploadForm } from "@/lib/transport/hours";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 
 function TachoBadge({ row }: { row: TachographStatus }) {
   const badge = tachoBadge(row);
@@ -26,6 +26,7 @@ function ConfigPanel({ companyId }: { companyId: string | number }) {
   return (
     <section className="space-y-1 rounded-xl border border-slate-200 bg-white p-4 text-sm" data-testid="tacho-config">
       <h2 className="font-semibold">Configurare dispozitiv FMC650 (WEB Tacho)</h2>
+      {gateReads([config])}
       {c ? (
         <>
           <p className="whitespace-pre-line text-slate-700">{c.instructions}</p>

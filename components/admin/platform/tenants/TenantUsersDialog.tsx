@@ -13,7 +13,7 @@ import { formatMoney } from "@/lib/format/money";
 import { confirmDialog, promptDialog } from "@/lib/ui/dialog-queue";
 import { Field, cardClass, inputClass, primaryButton, secondaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
-import { gateReads } from "@/components/ui/read-gate";
+import { LaterReadFailure, gateReads } from "@/components/ui/read-gate";
 import { useSaveAction, startSave } from "@/components/ui/use-save-action";
 
 const MIN_PASSWORD = 8;
@@ -125,12 +125,14 @@ export function TenantUsersDialog({ tenantId, name, onClose }: { tenantId: numbe
             </section>
           </div>
 
-          <div className="flex justify-end">
-            <button type="button" className={primaryButton} onClick={() => setAdding((a) => !a)}>
+          {/* The form's role picker lists the tenant's roles: without them it would offer only its default. */}
+          <div className="flex flex-wrap items-center justify-end gap-2">
+            <LaterReadFailure read={roles} className="" />
+            <button type="button" className={primaryButton} disabled={!roles.data} onClick={() => setAdding((a) => !a)}>
               Adaugă user
             </button>
           </div>
-          {adding ? <NewUserForm tenantId={tenantId} roles={roles.data ?? []} onDone={() => setAdding(false)} refresh={refresh} /> : null}
+          {adding && roles.data ? <NewUserForm tenantId={tenantId} roles={roles.data} onDone={() => setAdding(false)} refresh={refresh} /> : null}
 
           {users.length === 0 ? (
             <p className="text-sm text-slate-500">Niciun user asociat.</p>
