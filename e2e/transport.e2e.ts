@@ -64,7 +64,8 @@ describe.skipIf(!standinUrl)("transport: dispatch", () => {
     await expect(dialog.getByTestId("preflight-result").count()).resolves.toBe(0);
     await dialog.getByRole("button", { name: "Alocă" }).click();
     await page.getByText("Cursa TR-2026-0002 alocată.").waitFor();
-    await expect(page.getByTestId("board-trip").filter({ hasText: "TR-2026-0002" }).count()).resolves.toBe(0);
+    // The board drops the trip once its fresh read is drawn.
+    await page.getByTestId("board-trip").filter({ hasText: "TR-2026-0002" }).waitFor({ state: "detached" });
   });
 
   it("opens a trip by its link and again after a reload", async () => {
