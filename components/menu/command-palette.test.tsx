@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useAuthStore } from "@/lib/auth/store";
+import { EARLY_SEARCH_SCRIPT } from "@/lib/ui/early-search";
 import { OPEN_SEARCH_EVENT } from "@/lib/ui/window-events";
 import { CommandPalette, resetCommandPalette } from "./command-palette";
 
@@ -94,5 +95,46 @@ describe("command palette", () => {
     await user.type(await screen.findByRole("combobox"), "qx");
     expect(screen.getByText("Se caută...")).toBeInTheDocument();
     expect(await screen.findByText("Niciun rezultat.")).toBeInTheDocument();
+  });
+
+  describe("with the page's first script keeping presses", () => {
+    // The script stays installed for the file, as it does for a page: each test starts it afresh.
+    let early: NonNullable<Window["__lomEarlySearch"]> | undefined;
+    function startEarlyScript() {
+      if (!early) {
+        new Function(EARLY_SEARCH_SCRIPT)();
+        early = window.__lomEarlySearch!;
+      }
+      window.__lomEarlySearch = Object.assign(early, { pending: false, live: false, taken: undefined });
+    }
+
+    it("opens on a Ctrl+K that makes the page hydrate while the press is dispatched, and takes it once", async () => {
+      startEarlyScript();
+      // React hydrates at once on a press over markup not yet hydrated, inside the press's dispatch.
+      const hydrate = () => renderPalette();
+      document.addEventListener("keydown", hydrate, { once: true });
+      document.body.dispatchEvent(new KeyboardEvent("keydown", { key: "k", ctrlKey: true, bubbles: true }));
+      expect(await screen.findByRole("combobox")).toBeInTheDocument();
+      // The next press is the palette's own again: it closes.
+      await userEvent.setup().keyboard("{Control>}k{/Control}");
+      await waitFor(() => expect(screen.queryByRole("combobox")).toBeNull());
+    });
+
+    it.each([
+      ["on the button drawn in its place", true],
+      ["elsewhere", false],
+    ])("a press of the search button replaced under the pointer and released %s opens it: %s", async (_where, opens) => {
+      startEarlyScript();
+      renderPalette();
+      const pressed = document.body.appendChild(Object.assign(document.createElement("button"), { textContent: "Caută..." }));
+      pressed.setAttribute("data-open-search", "");
+      pressed.dispatchEvent(new MouseEvent("mousedown", { bubbles: true, button: 0 }));
+      const copy = pressed.cloneNode(true) as HTMLElement;
+      pressed.replaceWith(copy);
+      act(() => void (opens ? copy : document.body).dispatchEvent(new MouseEvent("mouseup", { bubbles: true, button: 0 })));
+      if (opens) expect(await screen.findByRole("combobox")).toBeInTheDocument();
+      else expect(screen.queryByRole("combobox")).toBeNull();
+      copy.remove();
+    });
   });
 });

@@ -2,7 +2,7 @@
 
 import { useEffect, useSyncExternalStore } from "react";
 import { onDemand, useOnDemand } from "@/components/ui/on-demand";
-import { takeEarlyPress } from "@/lib/ui/early-search";
+import { keptEarly, takeEarlyPress } from "@/lib/ui/early-search";
 import { OPEN_SEARCH_EVENT } from "@/lib/ui/window-events";
 
 export const commandPalettePanel = onDemand(() => import("./command-palette-panel"));
@@ -46,7 +46,7 @@ export function CommandPalette({ onAskAssistant }: CommandPaletteProps) {
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
-      if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "k") {
+      if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "k" && !keptEarly(e)) {
         e.preventDefault();
         if (palette.open) setPalette({ open: false });
         else show();

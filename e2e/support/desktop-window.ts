@@ -298,6 +298,8 @@ export interface OpenOptions {
   portTaken?: boolean;
   /** Runs once the driver listens, just before it starts the program (to change the machine under it). */
   beforeStart?: () => void;
+  /** When a navigation answers: "none" at once, so a test can act as the page is being drawn. */
+  pageLoad?: "none" | "eager" | "normal";
 }
 
 /**
@@ -329,6 +331,7 @@ export async function openDesktopWindow(display: string, options: OpenOptions = 
     const executor = new Executor(new HttpClient(`http://127.0.0.1:${port}`));
     driver = WebDriver.createSession(executor, {
       "webkitgtk:browserOptions": { binary: DESKTOP_PROGRAM, args: ["--automation"] },
+      ...(options.pageLoad ? { pageLoadStrategy: options.pageLoad } : {}),
     } as never);
     await driver.getSession();
     pid = await waitUntil(() => childRunning(driverProcess.child.pid!, DESKTOP_PROGRAM), "the program to start");
