@@ -5,10 +5,15 @@
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -399,30 +404,29 @@ TEST(LocalServerBind, APortTakenOnEitherAddressIsNotHeld) {
 
 namespace {
 
-// Whether the test runs in a network namespace of its own (`unshare -n`): the
-// loopback is its only interface, as it never is on the machine itself.
-bool in_private_network() {
-  std::ifstream devices("/proc/self/net/dev");
-  std::string line;
-  int interfaces = 0;
-  bool only_loopback = true;
-  for (int n = 0; std::getline(devices, line); ++n) {
-    if (n < 2) continue;  // the table's heading
-    ++interfaces;
-    const auto name = line.substr(line.find_first_not_of(' '));
-    if (!name.starts_with("lo:")) only_loopback = false;
-  }
-  return interfaces == 1 && only_loopback;
-}
-
-// Switches the IPv6 loopback address off or on, only inside a network
-// namespace of the test's own (never the machine's): answers false when it may not.
+// Switches the IPv6 loopback address off or on in this process's network namespace.
 bool set_ipv6_loopback(bool on) {
-  if (!in_private_network()) return false;
   std::ofstream knob("/proc/sys/net/ipv6/conf/lo/disable_ipv6");
   knob << (on ? "0" : "1");
   knob.flush();
   return bool(knob);
+}
+
+// Moves this test's process into a network namespace of its own (root only), with the
+// loopback up but ::1 off, so switching ::1 touches neither the machine nor the tests
+// that run beside it. Each test runs as a process of its own, so nothing else follows.
+bool own_network_without_ipv6_loopback() {
+  if (::unshare(CLONE_NEWNET) != 0) return false;
+  if (!set_ipv6_loopback(false)) return false;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  ifreq request{};
+  std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+  bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+  request.ifr_flags |= IFF_UP;
+  up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+  ::close(fd);
+  return up;
 }
 
 }  // namespace
@@ -432,10 +436,7 @@ bool set_ipv6_loopback(bool on) {
 // start, so nobody else can listen there once the address is back, and the
 // web view's connections to ::1 reach the program.
 TEST(LocalServerBind, AnIpv6LoopbackSwitchedOnLaterIsHeldFromTheStart) {
-  if (!set_ipv6_loopback(false)) GTEST_SKIP() << "needs a private network namespace (unshare -n) as root";
-  struct Restore {
-    ~Restore() { set_ipv6_loopback(true); }
-  } restore;
+  if (!own_network_without_ipv6_loopback()) GTEST_SKIP() << "needs root, for a network namespace of its own";
   const auto port = start_server();
   ASSERT_TRUE(set_ipv6_loopback(true));
   asio::io_context io;
