@@ -242,7 +242,11 @@ describe.skipIf(!standinUrl)("transport office", () => {
     await open(page, "/transport/notificari", (p) => p.getByRole("button", { name: "Scanează acum" }));
     await page.getByText("2 necitite").waitFor();
     await page.getByRole("button", { name: "Scanează acum" }).click();
-    await page.getByText(/^Scanare gata: [1-9]\d* alerte noi\.$/).waitFor();
+    const scanned = page.getByText(/^Scanare gata: [1-9]\d* alerte noi\.$/);
+    await scanned.waitFor();
+    // The list is counted once the scan's alerts are drawn, which may come after the toast.
+    const created = Number(/(\d+) alerte/.exec((await scanned.textContent()) ?? "")?.[1]);
+    await page.getByText(`${2 + created} necitite`).waitFor();
     const first = page.getByTestId("transport-alert").filter({ has: page.getByRole("button", { name: "Citit", exact: true }) }).first();
     const before = await page.getByRole("button", { name: "Citit", exact: true }).count();
     await first.getByRole("button", { name: "Citit", exact: true }).click();
