@@ -904,7 +904,9 @@ class GtkWebkitApplication final : public Application, public App {
   static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
     auto* self = static_cast<GtkWebkitApplication*>(data);
     Window* window = self->window_of_view(view);
-    if (!window || webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    // A page a WebDriver session controls gets the engine's own handling, which the session answers.
+    if (!window || webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM ||
+        webkit_web_view_is_controlled_by_automation(view)) {
       return FALSE;
     }
     if (window->question) gtk_widget_destroy(window->question);  // an earlier one, never answered
