@@ -30,6 +30,8 @@ describe.skipIf(!standinUrl)("every dialog, by a walk", () => {
   const asOperator = usePagePool(2, (page) => signInThroughService(page, baseUrl, standinUrl!, DEMO_OPERATOR));
   const asCustomer = usePagePool(1, (page) => signInToPortal(page, baseUrl, standinUrl!));
   type Visit = { path: string; lend: Lend; ready?: string };
+  // LOM_WALK_PAGES (a pattern of paths) walks only those pages, for work on their screens.
+  const only = process.env.LOM_WALK_PAGES ? new RegExp(process.env.LOM_WALK_PAGES) : null;
   const visits = spread<Visit>(
     [...built.filter((p) => !p.startsWith("/admin/") && !p.startsWith("/agricultura/")), ...RECORD_PAGES].map((path) => ({ path, lend: asOwner })),
     built.filter((p) => p.startsWith("/agricultura/")).map((path) => ({ path, lend: asFarmer })),
@@ -37,9 +39,9 @@ describe.skipIf(!standinUrl)("every dialog, by a walk", () => {
     PORTAL_PAGES.map((path) => ({ path, lend: asCustomer, ready: "main h1" })),
     // A form the address opens: the new contract on a template.
     ["/contracte?template=7"].map((path) => ({ path, lend: asOwner })),
-  );
+  ).filter((visit) => !only || only.test(visit.path));
 
-  it("finds pages with dialogs to walk", () => {
+  it.skipIf(only)("finds pages with dialogs to walk", () => {
     expect(visits.map((v) => v.path)).toEqual(expect.arrayContaining(["/admin/tenants", "/contracte", "/setari/portal-clienti", "/transport/tahograf", "/agricultura/culturi"]));
   });
 
