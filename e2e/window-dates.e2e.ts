@@ -196,9 +196,9 @@ async function expectNoEnginePicker(win: DesktopWindow, input: XInput, display: 
   const area = { x: Math.round(box.left - 320), y: Math.round(box.top - 40), width: Math.round(box.right - box.left + 640), height: Math.round(box.bottom - box.top + 420) };
   const { screen, page } = await win.waitUntil(async () => {
     await win.run(`await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
-    const before = readScreenshot(await win.driver.takeScreenshot());
+    const before = readScreenshot(await win.screenshot());
     const screen = await grabScreen(display);
-    const after = readScreenshot(await win.driver.takeScreenshot());
+    const after = readScreenshot(await win.screenshot());
     return pointsDrawnOver(before, after, { x: 0, y: 0 }, area) === 0 ? { screen, page: after } : null;
   }, `${what}: the page to hold still`);
   const over = pointsDrawnOver(screen, page, input.pageOffset, area);

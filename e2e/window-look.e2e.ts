@@ -53,7 +53,7 @@ function expectInputLook(look: Look) {
 /** The window's screenshot once it has drawn what the page holds now. */
 async function windowShot(win: DesktopWindow, name: string) {
   await win.run(`await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
-  writeFileSync(resolve(SHOTS, `look-window-${name}.png`), Buffer.from(await win.driver.takeScreenshot(), "base64"));
+  writeFileSync(resolve(SHOTS, `look-window-${name}.png`), Buffer.from(await win.screenshot(), "base64"));
 }
 
 /** The five forms: where each is, what opens it, and a drop-down list beside a text field on it. */

@@ -19,6 +19,7 @@
  *   action on it reaches the page's handlers; never sleep for readiness.
  * - `win.run(script, ...args)` runs an async function body in the page (the bridge at
  *   `window.__LOM_SHELL__` included) and answers what it returns.
+ * - `win.screenshot()` for the page's own picture, never `win.driver.takeScreenshot()` (see there).
  * - A restart keeps the data folder: `openDesktopWindow(display.name, { home: win.home })`.
  * - Run inside a private network namespace (the program takes port 1430), as every
  *   browser test, with a default route over loopback (else the web view counts itself offline):
@@ -259,6 +260,25 @@ const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.he
 return hit !== null && (hit === el || el.contains(hit));
 `;
 
+const DRAW_MARK = "lom-test-draw-mark";
+
+/** Runs in the page: a transparent pixel, out of the page's own tree, whose opacity changes each frame. */
+const KEEP_DRAWING_SCRIPT = `
+const mark = document.createElement("div");
+mark.id = "${DRAW_MARK}";
+mark.setAttribute("aria-hidden", "true");
+mark.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;background:#000;opacity:0;pointer-events:none;will-change:opacity";
+document.documentElement.append(mark);
+const tick = () => {
+  if (!mark.isConnected) return;
+  // Below one step of a colour channel either way: the pixel stays as the page drew it.
+  mark.style.opacity = mark.style.opacity === "0" ? "0.001" : "0";
+  requestAnimationFrame(tick);
+};
+requestAnimationFrame(tick);
+`;
+const STOP_DRAWING_SCRIPT = `document.getElementById("${DRAW_MARK}")?.remove();`;
+
 export interface FindOptions {
   /** Search only inside this element. */
   within?: WebElement;
@@ -283,6 +303,8 @@ export interface DesktopWindow {
   click: (element: WebElement) => Promise<void>;
   /** Runs `body` (the body of an async function; its arguments in `arguments`) in the page. */
   run: <T>(body: string, ...args: unknown[]) => Promise<T>;
+  /** The page's own screenshot (a PNG in base64), as the engine draws it without the toolkit's popups. */
+  screenshot: () => Promise<string>;
   /** Waits until `probe` answers a truthy value, which it returns. */
   waitUntil: <T>(probe: () => Promise<T | null | undefined | false>, what: string, timeoutMs?: number) => Promise<T>;
   /** Closes the window as a user would (the program writes its storage and ends), then the driver. */
@@ -377,6 +399,17 @@ export async function openDesktopWindow(display: string, options: OpenOptions = 
         if (!result.ok) throw new Error(`the page's script failed: ${result.error}`);
         return result.value as T;
       }),
+    screenshot: async () => {
+      // The engine answers a screenshot after its next drawn frame, and a page at rest draws none:
+      // a mark no one sees is changed on every frame while the shot is taken.
+      await session.executeScript(KEEP_DRAWING_SCRIPT);
+      try {
+        return await session.takeScreenshot();
+      } finally {
+        // A session that failed the shot fails this too: the shot's own error is the one to tell.
+        await session.executeScript(STOP_DRAWING_SCRIPT).catch(() => undefined);
+      }
+    },
     waitUntil: (probe, what, timeoutMs) => waitUntil(probe, what, timeoutMs),
     close: async () => {
       // SIGTERM closes the window as its close button would; the driver would only kill it.
