@@ -44,9 +44,9 @@ test-web: deps
 test-e2e: native
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts
 
-# The browser and window tests that do not pass on main yet, apart from the rest.
+# The browser test that does not pass on main yet, apart from the rest.
 test-e2e-pending: native
-	LOM_E2E_PENDING=1 LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts e2e/dialog-walk.e2e.ts e2e/window-dates.e2e.ts
+	LOM_E2E_PENDING=1 LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts e2e/dialog-walk.e2e.ts
 
 # The browser and window tests N times (each run in a private network namespace);
 # LOAD=4 keeps four CPU workers busy beside them.

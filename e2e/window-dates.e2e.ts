@@ -87,7 +87,8 @@ type FieldState = { value: string; calendars: number; holder: boolean; prompt: s
 describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput || !canGrabScreen)("date fields in the program's window, with a real pointer and keyboard", () => {
   const display = useVirtualDisplay();
 
-  it("opens one calendar, takes a typed date day first and a picked day, and Escape closes only the calendar", async () => {
+  // A window of its own for each place, so each has a whole test's time for its walk.
+  it.each(PLACES)("on $name: opens one calendar, takes a typed date day first and a picked day, and Escape closes only the calendar", async (place) => {
     await fetch(`${standinUrl}/__reset`, { method: "POST" });
     const win = await openDesktopWindow(display.name);
     try {
@@ -96,52 +97,50 @@ describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput || !canGr
       expect(await win.run<string>(`return navigator.language;`)).toBe("ro-RO");
       const input = await xInput(win, display.name);
 
-      for (const place of PLACES) {
-        await win.driver.get(`http://localhost:${DESKTOP_PORT}${place.path}`);
-        if ("open" in place) {
-          await dismissToasts(win);
-          await place.open(win);
-        }
-        const field = await win.byLabel(place.field);
-        const state = () => win.run<FieldState>(STATE_SCRIPT, field, place.holder.css, place.holder.name.source);
-        const settle = (what: string, done: (s: FieldState) => boolean) =>
-          win.waitUntil(async () => {
-            const now = await state();
-            return done(now) ? now : null;
-          }, `${place.name}: ${what}`);
-        const oneCalendar = async (what: string) => {
-          await settle(`${what}: the client's calendar`, (s) => s.calendars === 1);
-          await expectNoEnginePicker(win, input, display.name, field, `${place.name}, ${what}`);
-        };
-        const leftPadding = await win.run<number>(`return parseFloat(getComputedStyle(arguments[0]).paddingLeft);`, field);
-
-        // A click on the day part, then a date typed as a Romanian user types it.
-        await input.click(field, { x: leftPadding + 4, y: 12 });
-        await oneCalendar("after a click");
-        await input.type("15.03.2025");
-        let now = await settle("the typed date in the field", (s) => s.value === "2025-03-15");
-        expect(now, place.name).toMatchObject({ calendars: 0, holder: true, prompt: "" });
-
-        // A day of the calendar, taken on the first click.
-        await input.click(field);
-        await oneCalendar("opened again");
-        const calendar = await win.byRole("dialog", "Calendar");
-        const day = await win.byRole("button", /, 20 martie 2025/, { within: calendar });
-        await input.click(day);
-        now = await settle("the picked day in the field", (s) => s.value === "2025-03-20" && s.calendars === 0);
-        expect(now, place.name).toMatchObject({ holder: true, prompt: "", focused: true });
-
-        // Escape closes the calendar, and nothing else.
-        await input.click(field);
-        await oneCalendar("before Escape");
-        await input.key("Escape");
-        now = await settle("the calendar to close on Escape", (s) => s.calendars === 0);
-        // What Escape reached beyond the calendar has had its turn once the page has drawn again.
-        await win.run(`await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
-        now = await state();
-        expect(now, place.name).toMatchObject({ value: "2025-03-20", holder: true, prompt: "" });
-        expect((await input.shownWindows()).length, place.name).toBe(1);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}${place.path}`);
+      if ("open" in place) {
+        await dismissToasts(win);
+        await place.open(win);
       }
+      const field = await win.byLabel(place.field);
+      const state = () => win.run<FieldState>(STATE_SCRIPT, field, place.holder.css, place.holder.name.source);
+      const settle = (what: string, done: (s: FieldState) => boolean) =>
+        win.waitUntil(async () => {
+          const now = await state();
+          return done(now) ? now : null;
+        }, `${place.name}: ${what}`);
+      const oneCalendar = async (what: string) => {
+        await settle(`${what}: the client's calendar`, (s) => s.calendars === 1);
+        await expectNoEnginePicker(win, input, display.name, field, `${place.name}, ${what}`);
+      };
+      const leftPadding = await win.run<number>(`return parseFloat(getComputedStyle(arguments[0]).paddingLeft);`, field);
+
+      // A click on the day part, then a date typed as a Romanian user types it.
+      await input.click(field, { x: leftPadding + 4, y: 12 });
+      await oneCalendar("after a click");
+      await input.type("15.03.2025");
+      let now = await settle("the typed date in the field", (s) => s.value === "2025-03-15");
+      expect(now, place.name).toMatchObject({ calendars: 0, holder: true, prompt: "" });
+
+      // A day of the calendar, taken on the first click.
+      await input.click(field);
+      await oneCalendar("opened again");
+      const calendar = await win.byRole("dialog", "Calendar");
+      const day = await win.byRole("button", /, 20 martie 2025/, { within: calendar });
+      await input.click(day);
+      now = await settle("the picked day in the field", (s) => s.value === "2025-03-20" && s.calendars === 0);
+      expect(now, place.name).toMatchObject({ holder: true, prompt: "", focused: true });
+
+      // Escape closes the calendar, and nothing else.
+      await input.click(field);
+      await oneCalendar("before Escape");
+      await input.key("Escape");
+      now = await settle("the calendar to close on Escape", (s) => s.calendars === 0);
+      // What Escape reached beyond the calendar has had its turn once the page has drawn again.
+      await win.run(`await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`);
+      now = await state();
+      expect(now, place.name).toMatchObject({ value: "2025-03-20", holder: true, prompt: "" });
+      expect((await input.shownWindows()).length, place.name).toBe(1);
     } finally {
       await win.close();
     }
