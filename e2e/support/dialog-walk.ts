@@ -359,17 +359,21 @@ const IMAGE_READ = /\/(file|logo)$/;
 
 const own = (reads: Iterable<string>) => [...reads].filter((path) => !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path) && !IMAGE_READ.test(path));
 
+// Deadlines, not waits: they pass only where the fault is (a dialog that stays, a control gone), so
+// they are long enough for a loaded machine.
+const GIVE_UP_MS = 15_000;
+
 async function press(page: Page, opener: Opener): Promise<boolean> {
   await page.evaluate(markPresent, AREAS);
   if (!(await page.evaluate(walkControls, { scope: "main" as const, target: { role: opener.role, name: opener.name, nth: opener.nth } }))) return false;
   const target = page.locator("[data-walk-target]");
-  await target.click({ timeout: 5_000 }).catch(() => undefined);
+  await target.click({ timeout: GIVE_UP_MS }).catch(() => undefined);
   if (!opener.item) return true;
   const item = page.getByRole("menuitem").first();
-  await item.waitFor({ timeout: 5_000 }).catch(() => undefined);
+  await item.waitFor({ timeout: GIVE_UP_MS }).catch(() => undefined);
   await page.evaluate(markPresent, AREAS);
   if (!(await page.evaluate(walkControls, { scope: "menu" as const, target: { role: "menuitem", name: opener.item.name, nth: opener.item.nth } }))) return false;
-  await page.locator("[data-walk-target]").click({ timeout: 5_000 }).catch(() => undefined);
+  await page.locator("[data-walk-target]").click({ timeout: GIVE_UP_MS }).catch(() => undefined);
   return true;
 }
 
@@ -382,7 +386,7 @@ async function closeDialog(page: Page): Promise<boolean> {
 const waitGone = (page: Page) =>
   page
     .locator("[data-walk-area]")
-    .waitFor({ state: "detached", timeout: 3_000 })
+    .waitFor({ state: "detached", timeout: GIVE_UP_MS })
     .then(() => true)
     .catch(() => false);
 
@@ -391,7 +395,7 @@ async function pressClose(page: Page): Promise<boolean> {
   const area = page.locator("[data-walk-area]");
   const close = area.getByRole("button", { name: /^(Închide|Anulează|Renunță)$/ }).first();
   if ((await close.count()) === 0) return false;
-  await close.click({ timeout: 3_000 }).catch(() => undefined);
+  await close.click({ timeout: GIVE_UP_MS }).catch(() => undefined);
   return waitGone(page);
 }
 
@@ -444,7 +448,7 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
     }
     // A menu: each of its items is a press of its own.
     await press(page, { role: c.role, name: c.name, nth: c.nth });
-    await page.getByRole("menuitem").first().waitFor({ timeout: 5_000 }).catch(() => undefined);
+    await page.getByRole("menuitem").first().waitFor({ timeout: GIVE_UP_MS }).catch(() => undefined);
     const items = (await page.evaluate(walkControls, { scope: "menu" as const, target: null })) as Control[];
     await page.keyboard.press("Escape");
     for (const item of items) if (!SKIP.test(item.name)) candidates.push({ role: c.role, name: c.name, nth: c.nth, item: { name: item.name, nth: item.nth } });
@@ -601,7 +605,7 @@ async function typedFaults(page: Page, url: string, traffic: Traffic, ready?: st
   traffic.failWith(() => true, FAILED);
   traffic.mark();
   // Every field at once: each sets off its own read, and a failure must show for each of them.
-  for (let i = 0; i < count; i += 1) await page.locator(`[data-walk-field="${i}"]`).fill("ab1", { timeout: 2_000 }).catch(() => undefined);
+  for (let i = 0; i < count; i += 1) await page.locator(`[data-walk-field="${i}"]`).fill("ab1", { timeout: GIVE_UP_MS }).catch(() => undefined);
   const main = page.getByRole("main");
   const shows = async () => (await main.getByRole("alert").count()) > 0 && (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0;
   await traffic.settle();
