@@ -315,6 +315,9 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
   await page.route("**/api/**", handler);
   // Calls made outside the cache (a check, a file) and the code of what opens on demand.
   const counted = (request: Request) => {
+    // What the browser fetches ahead for the page's links: nothing on the page waits for it.
+    const headers = request.headers();
+    if (/prefetch/.test(headers["sec-purpose"] ?? headers["purpose"] ?? "")) return false;
     const path = new URL(request.url()).pathname;
     return (path.startsWith("/api/") && !SESSION_PATHS.some((p) => path.startsWith(`/api${p}`))) || path.startsWith("/_next/");
   };
