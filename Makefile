@@ -41,8 +41,11 @@ release: web
 test-web: deps
 	npx vitest run
 
+# The browser and window tests in E2E_GROUPS groups at once, each in a network namespace of its own
+# (one after another where that is not allowed); each group's output is in build/e2e-groups/.
+E2E_GROUPS ?= $(shell n=$$(( $$(nproc) / 2 )); [ $$n -gt 4 ] && n=4; [ $$n -lt 1 ] && n=1; echo $$n)
 test-e2e: native
-	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts
+	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS)
 
 # The browser test that does not pass on main yet, apart from the rest.
 test-e2e-pending: native

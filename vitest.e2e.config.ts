@@ -6,6 +6,8 @@ import { defineConfig } from "vitest/config";
 // program driven through WebKitWebDriver (e2e/support/desktop-window.ts).
 export default defineConfig({
   resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
+  // Groups of files run at once (scripts/e2e-groups.sh) keep their caches apart.
+  ...(process.env.LOM_E2E_CACHE_DIR ? { cacheDir: process.env.LOM_E2E_CACHE_DIR } : {}),
   test: {
     environment: "node",
     include: ["e2e/**/*.e2e.ts"],

@@ -1,3 +1,4 @@
+import { appendFileSync } from "node:fs";
 import { beforeAll, describe, expect, inject, it } from "vitest";
 import { walkDialogs } from "./support/dialog-walk";
 import { OPEN_FAULTS } from "./support/dialog-walk-open";
@@ -50,6 +51,8 @@ describe.skipIf(!standinUrl)("every dialog, by a walk", () => {
       await page.setViewportSize(USUAL);
       return walkDialogs(page, `${baseUrl}${path}`, ready);
     });
+    // LOM_WALK_FAULTS names a file that gets every fault found, listed or not, to compare runs by.
+    if (process.env.LOM_WALK_FAULTS) appendFileSync(process.env.LOM_WALK_FAULTS, faults.map((fault) => `${path}\t${fault}\n`).join(""));
     const open = OPEN_FAULTS[path] ?? [];
     expect(faults.filter((fault) => !open.includes(fault))).toEqual([]);
   });

@@ -1,7 +1,6 @@
 "use client";
 
 import { Suspense, useEffect, useState, type ReactNode } from "react";
-import { useIsFetching } from "@tanstack/react-query";
 import { useAuthStore } from "@/lib/auth/store";
 import { AssistantDockLauncher, assistantDock } from "@/components/assistant/assistant-dock-launcher";
 import { HelpDrawer, helpDrawerPanel } from "@/components/help/help-drawer";
@@ -37,14 +36,11 @@ export function AppLayout({ children }: AppLayoutProps) {
   // wait for it instead of a time or a repeated key press.
   const [interactive, setInteractive] = useState(false);
   useEffect(() => setInteractive(true), []);
-  // Whether a read of the query cache is on its way: browser tests wait for the page's reads by
-  // it, not for a quiet network, which a loaded machine keeps from coming in time.
-  const reading = useIsFetching() > 0;
   useLoadWhenIdle(DEFERRED);
 
   return (
     <OrderAlarmProvider>
-      <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"} data-reads={reading ? "pending" : "settled"}>
+      <div className="flex min-h-dvh flex-col bg-slate-50" data-interactive={interactive ? "true" : "false"}>
         <AuthGuard />
         <TopBar bell={<NotificationBell />} onOpenAssistant={() => useCopilotStore.getState().openDock()} />
         <div className="mx-auto flex w-full max-w-[1440px] flex-1">

@@ -46,13 +46,6 @@ export const canRunWindowTests = existsSync(DESKTOP_PROGRAM) && existsSync(XVFB)
 
 const WAIT_MS = 30_000;
 
-function freeDisplayNumber(): number {
-  for (let n = 140; n < 240; n++) {
-    if (!existsSync(`/tmp/.X11-unix/X${n}`) && !existsSync(`/tmp/.X${n}-lock`)) return n;
-  }
-  throw new Error("no free X display number");
-}
-
 // Data folders made for the windows; removed with the display that showed them.
 const madeHomes: string[] = [];
 
@@ -64,14 +57,30 @@ export function useVirtualDisplay(): { readonly name: string } {
   let xserver: RunningProcess | null = null;
   let name = "";
   beforeAll(async () => {
-    const n = freeDisplayNumber();
-    name = `:${n}`;
-    xserver = startProcess("Xvfb", XVFB, [name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"]);
-    const deadline = Date.now() + 15_000;
-    while (!existsSync(`/tmp/.X11-unix/X${n}`)) {
-      if (xserver.child.exitCode !== null || Date.now() > deadline) throw new Error(`Xvfb did not start:\n${xserver.output()}`);
-      await new Promise((r) => setTimeout(r, 50));
-    }
+    // The server picks a free display number itself and prints it once it takes connections: a
+    // number picked here by looking at /tmp could be taken by a test running beside this one.
+    const server = startProcess("Xvfb", XVFB, ["-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"]);
+    xserver = server;
+    await new Promise<void>((ready, failed) => {
+      const onData = () => {
+        const shown = /^(\d+)\n/m.exec(server.output());
+        if (!shown) return;
+        name = `:${shown[1]}`;
+        finish();
+      };
+      const onExit = () => finish(new Error(`Xvfb did not start:\n${server.output()}`));
+      const timer = setTimeout(() => finish(new Error(`Xvfb did not start within 30 s:\n${server.output()}`)), 30_000);
+      const finish = (error?: Error) => {
+        clearTimeout(timer);
+        server.child.stdout?.off("data", onData);
+        server.child.off("exit", onExit);
+        if (error) failed(error);
+        else ready();
+      };
+      server.child.stdout?.on("data", onData);
+      server.child.once("exit", onExit);
+      onData();
+    });
   });
   afterAll(async () => {
     await xserver?.stop();

@@ -203,23 +203,82 @@ export interface Traffic {
   /** Writes the walk refused since the page was opened. */
   writes: string[];
   mark: () => void;
-  /** Counts from now the quiet that `settle` waits for. */
-  touch: () => void;
   /** Picks the reads to fail from now on, and their answer. */
   failWith: (fails: (path: string) => boolean, answer: ReadAnswer) => void;
-  /** Waits until the page has done what the last press set off: done() holds, or nothing has run for a while. */
-  settle: (done?: () => Promise<boolean>) => Promise<void>;
+  /** Waits until the page has done what the last press or key set off (see `rested`). */
+  settle: () => Promise<void>;
   stop: () => Promise<void>;
 }
 
 /** The session's own reads and the presence ping: with them failing there is no signed-in page to look at. */
 const SESSION_PATHS = ["/auth/me", "/auth/refresh", "/stats/ping"];
 
+/**
+ * Runs in the page before its scripts: keeps the count of the page's short timers on their way
+ * (a field's pause before its check, a retry's wait, the cache's notice of an answer), which set
+ * off reads no one has asked for yet. Long ones (a toast's life, a poll) are left out.
+ */
+function countShortTimers() {
+  const w = window as unknown as { __walkTimers?: Map<number, string> };
+  if (w.__walkTimers) return;
+  const pending = new Map<number, string>();
+  w.__walkTimers = pending;
+  const set = window.setTimeout.bind(window);
+  const clear = window.clearTimeout.bind(window);
+  window.setTimeout = ((handler: TimerHandler, delay?: number, ...args: unknown[]) => {
+    if (typeof handler !== "function" || !(Number(delay ?? 0) <= 1_000)) return set(handler, delay, ...args);
+    const id = set(() => {
+      pending.delete(id);
+      (handler as (...a: unknown[]) => void)(...args);
+    }, delay);
+    pending.set(id, `${delay ?? 0} ms ${(new Error().stack ?? "").split("\n").slice(2, 4).join(" ").replace(/\s+/g, " ")}`);
+    return id;
+  }) as typeof window.setTimeout;
+  window.clearTimeout = ((id?: number) => {
+    if (id !== undefined) pending.delete(id);
+    clear(id);
+  }) as typeof window.clearTimeout;
+}
+
+/**
+ * Runs in the page: resolves true once `frames` frames in a row were drawn with no read of the
+ * query cache on its way (its mark, on every page) and no short timer pending; false when that
+ * has not happened within `within` ms, so the caller can look at the network between tries.
+ */
+function calmFrames({ frames, within }: { frames: number; within: number }): Promise<string | null> {
+  const timers = (window as unknown as { __walkTimers?: Map<number, string> }).__walkTimers;
+  const started = performance.now();
+  return new Promise((done) => {
+    let calm = 0;
+    let drawn = 0;
+    const frame = () => {
+      drawn += 1;
+      const reading = document.querySelector('[data-reads="pending"]') !== null;
+      calm = reading || (timers?.size ?? 0) > 0 ? 0 : calm + 1;
+      const spent = performance.now() - started;
+      if (calm >= frames) done(null);
+      // A page that draws slowly (a long list) is waited for while nothing of it is pending.
+      else if (calm === 0 && spent > within) done(reading ? "a read of the cache on its way" : `timers: ${[...(timers?.values() ?? [])].join("; ")}`);
+      else if (spent > 10 * within) done(`${drawn} frames drawn in ${Math.round(spent)} ms`);
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+}
+
+// Pages that never rest within this are looked at as they stand, and named in the run's output.
+const RESTLESS_AFTER_MS = 20_000;
+
+const timedPages = new WeakSet<Page>();
+
 export async function watchTraffic(page: Page): Promise<Traffic> {
   let fails: (path: string) => boolean = () => false;
   let answer: ReadAnswer = { status: 500, body: "{}" };
-  let inFlight = 0;
-  let lastSeen = Date.now();
+  const inFlight = new Set<Request>();
+  if (!timedPages.has(page)) {
+    timedPages.add(page);
+    await page.addInitScript(countShortTimers);
+  }
   const traffic: Traffic = {
     asked: new Set(),
     failed: new Set(),
@@ -227,11 +286,6 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
     mark: () => {
       traffic.asked.clear();
       traffic.failed.clear();
-      // What was just done (a press, a key) may set off its calls a moment later (a field's pause).
-      lastSeen = Date.now();
-    },
-    touch: () => {
-      lastSeen = Date.now();
     },
     failWith: (pick, given) => {
       fails = pick;
@@ -259,33 +313,26 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
     return route.fulfill({ status: answer.status, contentType: "application/json", headers, body: answer.body });
   };
   await page.route("**/api/**", handler);
+  // Calls made outside the cache (a check, a file) and the code of what opens on demand.
   const counted = (request: Request) => {
+    // What the browser fetches ahead for the page's links: nothing on the page waits for it.
+    const headers = request.headers();
+    if (/prefetch/.test(headers["sec-purpose"] ?? headers["purpose"] ?? "")) return false;
     const path = new URL(request.url()).pathname;
     return (path.startsWith("/api/") && !SESSION_PATHS.some((p) => path.startsWith(`/api${p}`))) || path.startsWith("/_next/");
   };
   const started = (request: Request) => {
-    if (!counted(request)) return;
-    inFlight += 1;
-    lastSeen = Date.now();
+    if (counted(request)) inFlight.add(request);
   };
   const ended = (request: Request) => {
-    if (!counted(request)) return;
-    inFlight = Math.max(0, inFlight - 1);
-    lastSeen = Date.now();
+    inFlight.delete(request);
   };
   page.on("request", started);
   page.on("requestfinished", ended);
   page.on("requestfailed", ended);
-  traffic.settle = async (done) => {
-    // A failed read is tried once more a second later (an answer of the wrong shape is not).
-    const quiet = answer.status >= 500 ? 1_400 : 500;
-    // A page that polls never falls quiet: what it shows after a few seconds is what it shows.
-    const deadline = Date.now() + 5_000;
-    for (;;) {
-      if (done && (await done())) return;
-      if ((inFlight === 0 && Date.now() - lastSeen >= quiet) || Date.now() > deadline) return;
-      await page.waitForTimeout(100);
-    }
+  traffic.settle = async () => {
+    const busy = await rested(page, () => (inFlight.size === 0 ? null : `on their way: ${[...inFlight].map((r) => r.url()).join(", ")}`));
+    if (busy) console.warn(`dialog walk: ${page.url()} never rested within ${RESTLESS_AFTER_MS / 1000} s (${busy}); looked at as it stood`);
   };
   traffic.stop = async () => {
     page.off("request", started);
@@ -296,22 +343,40 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
   return traffic;
 }
 
+/**
+ * Waits until the page rests: no read of its cache on its way (a failed one's retry included), no
+ * short timer that would set one off, no call or code on its way, for three drawn frames in a row;
+ * a read started on another's answer has started by then. Answers what held it when it never rests.
+ */
+async function rested(page: Page, busy: () => string | null): Promise<string | null> {
+  const deadline = Date.now() + RESTLESS_AFTER_MS;
+  for (;;) {
+    const held = (await page.evaluate(calmFrames, { frames: 3, within: 1_000 }).catch(() => "a load")) ?? busy();
+    if (!held) return null;
+    if (Date.now() > deadline) return held;
+  }
+}
+
 // An image read as a file: its failure shows as the image's own broken mark in its place, and no form sends it.
 const IMAGE_READ = /\/(file|logo)$/;
 
 const own = (reads: Iterable<string>) => [...reads].filter((path) => !LAYOUT_READS.includes(path) && !SILENT_READS.includes(path) && !IMAGE_READ.test(path));
 
+// Deadlines, not waits: they pass only where the fault is (a dialog that stays, a control gone), so
+// they are long enough for a loaded machine.
+const GIVE_UP_MS = 15_000;
+
 async function press(page: Page, opener: Opener): Promise<boolean> {
   await page.evaluate(markPresent, AREAS);
   if (!(await page.evaluate(walkControls, { scope: "main" as const, target: { role: opener.role, name: opener.name, nth: opener.nth } }))) return false;
   const target = page.locator("[data-walk-target]");
-  await target.click({ timeout: 5_000 }).catch(() => undefined);
+  await target.click({ timeout: GIVE_UP_MS }).catch(() => undefined);
   if (!opener.item) return true;
   const item = page.getByRole("menuitem").first();
-  await item.waitFor({ timeout: 5_000 }).catch(() => undefined);
+  await item.waitFor({ timeout: GIVE_UP_MS }).catch(() => undefined);
   await page.evaluate(markPresent, AREAS);
   if (!(await page.evaluate(walkControls, { scope: "menu" as const, target: { role: "menuitem", name: opener.item.name, nth: opener.item.nth } }))) return false;
-  await page.locator("[data-walk-target]").click({ timeout: 5_000 }).catch(() => undefined);
+  await page.locator("[data-walk-target]").click({ timeout: GIVE_UP_MS }).catch(() => undefined);
   return true;
 }
 
@@ -324,7 +389,7 @@ async function closeDialog(page: Page): Promise<boolean> {
 const waitGone = (page: Page) =>
   page
     .locator("[data-walk-area]")
-    .waitFor({ state: "detached", timeout: 3_000 })
+    .waitFor({ state: "detached", timeout: GIVE_UP_MS })
     .then(() => true)
     .catch(() => false);
 
@@ -333,7 +398,7 @@ async function pressClose(page: Page): Promise<boolean> {
   const area = page.locator("[data-walk-area]");
   const close = area.getByRole("button", { name: /^(Închide|Anulează|Renunță)$/ }).first();
   if ((await close.count()) === 0) return false;
-  await close.click({ timeout: 3_000 }).catch(() => undefined);
+  await close.click({ timeout: GIVE_UP_MS }).catch(() => undefined);
   return waitGone(page);
 }
 
@@ -386,6 +451,7 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
     }
     // A menu: each of its items is a press of its own.
     await press(page, { role: c.role, name: c.name, nth: c.nth });
+    await page.getByRole("menuitem").first().waitFor({ timeout: GIVE_UP_MS }).catch(() => undefined);
     const items = (await page.evaluate(walkControls, { scope: "menu" as const, target: null })) as Control[];
     await page.keyboard.press("Escape");
     for (const item of items) if (!SKIP.test(item.name)) candidates.push({ role: c.role, name: c.name, nth: c.nth, item: { name: item.name, nth: item.nth } });
@@ -437,13 +503,7 @@ export async function openedFaults(page: Page, traffic: Traffic, opened: Opened,
   const openers = walk.openers;
   traffic.mark();
   if (!(await press(page, opened.opener))) return [];
-  const areaShows = async () => {
-    const kind = await page.evaluate(markOpened, { areas: AREAS, inPlace: opened.inPlace });
-    if (!kind) return false;
-    const state = await page.evaluate(areaState, { submit: SUBMIT.source, empty: EMPTY_TEXT.source, openers });
-    return state !== null && state.failure && (answer.status === 404 || state.retry);
-  };
-  await traffic.settle(areaShows);
+  await traffic.settle();
   const kind = await page.evaluate(markOpened, { areas: AREAS, inPlace: opened.inPlace });
   // Gated openers (a disabled "Adaugă" while its read failed) open nothing: that is the sound outcome.
   if (!kind) return [];
@@ -548,11 +608,10 @@ async function typedFaults(page: Page, url: string, traffic: Traffic, ready?: st
   traffic.failWith(() => true, FAILED);
   traffic.mark();
   // Every field at once: each sets off its own read, and a failure must show for each of them.
-  for (let i = 0; i < count; i += 1) await page.locator(`[data-walk-field="${i}"]`).fill("ab1", { timeout: 2_000 }).catch(() => undefined);
-  traffic.touch();
+  for (let i = 0; i < count; i += 1) await page.locator(`[data-walk-field="${i}"]`).fill("ab1", { timeout: GIVE_UP_MS }).catch(() => undefined);
   const main = page.getByRole("main");
   const shows = async () => (await main.getByRole("alert").count()) > 0 && (await main.getByRole("button", { name: "Încearcă din nou" }).count()) > 0;
-  await traffic.settle(async () => traffic.failed.size > 0 && (await shows()));
+  await traffic.settle();
   const failed = own(traffic.failed);
   if (failed.length === 0 || (await shows())) return [];
   return [`typing into its fields: no failure shown for ${failed.join(", ")}`];
@@ -575,7 +634,7 @@ async function aloneFaults(page: Page, url: string, traffic: Traffic, walk: Walk
     traffic.failWith(fails, FAILED);
     traffic.mark();
     await load(page, url, ready);
-    await traffic.settle(async () => traffic.failed.size > 0 && (await shows()));
+    await traffic.settle();
     if (traffic.failed.size === 0 || (await shows())) continue;
     let shown = false;
     for (const o of walk.opened) {
@@ -586,7 +645,7 @@ async function aloneFaults(page: Page, url: string, traffic: Traffic, walk: Walk
         const state = await page.evaluate(areaState, { submit: SUBMIT.source, empty: EMPTY_TEXT.source, openers: [] });
         return state !== null && state.failure && state.retry;
       };
-      await traffic.settle(opened);
+      await traffic.settle();
       shown = await opened();
       if (shown) break;
       await load(page, url, ready);

@@ -1,6 +1,6 @@
 "use client";
 
-import { QueryClientProvider } from "@tanstack/react-query";
+import { QueryClientProvider, useIsFetching } from "@tanstack/react-query";
 import { createAsyncStoragePersister } from "@tanstack/query-async-storage-persister";
 import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
 import { useEffect, useMemo, useState, type ReactNode } from "react";
@@ -29,6 +29,16 @@ export interface QueryProviderProps {
   children?: ReactNode;
   /** Global pieces that need the cache, mounted beside the page (toaster, update card, presence ping…). */
   globals?: ReactNode;
+}
+
+/**
+ * Whether a read of the cache is on its way (its one retry's wait included), on every page and
+ * every dialog: browser tests wait for the reads by it, not for a quiet network, which a loaded
+ * machine keeps from coming in time.
+ */
+function ReadsMark() {
+  const reading = useIsFetching() > 0;
+  return <span hidden data-reads={reading ? "pending" : "settled"} />;
 }
 
 /** The query cache of one signed-in company; persisted in the browser database in offline mode. */
@@ -69,6 +79,7 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
 
   const content = (
     <>
+      <ReadsMark />
       {children}
       <OfflineBadge />
       {globals}

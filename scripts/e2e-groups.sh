@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Runs the browser and window tests in a few groups at once, each group in a private network
+# namespace of its own (their ports are fixed), with its own temporary folder and its own local
+# server and stand-in. The files are dealt to the groups by their known durations
+# (scripts/e2e-durations.tsv), longest first. Each group's output is kept in build/e2e-groups/
+# and shown when the group fails; a summary closes the run. Where `unshare -n` is not allowed the
+# files run one after another, as one vitest run.
+#
+#   scripts/e2e-groups.sh [-g GROUPS] [-- test files]
+#
+# LOM_E2E_GROUPS sets the number of groups when -g is not given.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+groups=${LOM_E2E_GROUPS:-4}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -g) groups=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+
+server_bin=${LOM_LOCAL_SERVER_BIN:-$PWD/build/desktop/tools/lom-local-server}
+if [ ! -x "$server_bin" ]; then
+  echo "the local server tool is not built ($server_bin); run make native first" >&2
+  exit 1
+fi
+export LOM_LOCAL_SERVER_BIN=$server_bin
+
+if ! unshare -n true 2>/dev/null; then
+  echo "unshare -n is not allowed here: the browser and window tests run one after another"
+  exec npx vitest run -c vitest.e2e.config.ts "$@"
+fi
+
+out=build/e2e-groups
+rm -rf "$out"
+mkdir -p "$out"
+
+# The files the config runs (its exclude list applies), or those given.
+if [ $# -gt 0 ]; then
+  printf '%s\n' "$@" >"$out/files"
+else
+  npx vitest list -c vitest.e2e.config.ts --filesOnly --json="$out/list.json" >/dev/null
+  jq -r '.[].file' "$out/list.json" | sed "s|^$PWD/||" | sort >"$out/files"
+fi
+total=$(wc -l <"$out/files")
+if [ "$total" -eq 0 ]; then
+  echo "no test files to run" >&2
+  exit 1
+fi
+[ "$groups" -gt "$total" ] && groups=$total
+
+# Longest first, each to the group with the least time so far; a file not in the table counts a minute.
+awk -v groups="$groups" '
+  FNR == NR { known[$2] = $1; next }
+  { print (($0 in known) ? known[$0] : 60), $0 }
+' scripts/e2e-durations.tsv "$out/files" | sort -rn | awk -v groups="$groups" -v out="$out" '
+  {
+    best = 0
+    for (g = 1; g < groups; g++) if (load[g] < load[best]) best = g
+    load[best] += $1
+    count[best] += 1
+    print $2 >> (out "/group-" (best + 1) ".files")
+  }
+  END { for (g = 0; g < groups; g++) printf "group %d: %d files, about %d s by their known durations\n", g + 1, 0 + count[g], load[g] }
+'
+echo "$total test files in $groups groups, each in a network namespace of its own"
+
+pids=()
+tmps=()
+stop_groups() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap 'stop_groups; exit 130' INT TERM
+trap 'rm -rf "${tmps[@]}"' EXIT
+
+started=$(date +%s)
+for g in $(seq 1 "$groups"); do
+  files=()
+  mapfile -t files <"$out/group-$g.files"
+  tmp=$(mktemp -d "/tmp/lom-e2e-group-$g.XXXXXX")
+  tmps+=("$tmp")
+  echo "group $g: ${files[*]}"
+  # Each group's own temporary folder and vite cache; its ports, X sockets' abstract names and
+  # loopback are its namespace's own, and Xvfb picks a free display number itself.
+  unshare -n env TMPDIR="$tmp" LOM_E2E_CACHE_DIR="$tmp/vite" bash -c '
+    ip link set lo up && ip route add default dev lo &&
+    exec npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile.json="$0" "$@"
+  ' "$out/group-$g.json" "${files[@]}" >"$out/group-$g.log" 2>&1 &
+  pids+=($!)
+done
+
+failed_groups=()
+for g in $(seq 1 "$groups"); do
+  if wait "${pids[$((g - 1))]}"; then rc=0; else rc=$?; fi
+  echo "$rc" >"$out/group-$g.rc"
+done
+elapsed=$(( $(date +%s) - started ))
+
+# Each file's duration, for scripts/e2e-durations.tsv.
+: >"$out/durations.tsv"
+for g in $(seq 1 "$groups"); do
+  [ -f "$out/group-$g.json" ] || continue
+  jq -r --arg root "$PWD/" '.testResults[] | "\(((.endTime - .startTime) / 1000) | floor)\t\(.name | ltrimstr($root))"' "$out/group-$g.json" >>"$out/durations.tsv"
+done
+sort -rn -o "$out/durations.tsv" "$out/durations.tsv"
+
+for g in $(seq 1 "$groups"); do
+  rc=$(cat "$out/group-$g.rc")
+  if [ "$rc" -ne 0 ]; then
+    failed_groups+=("$g")
+    echo
+    echo "=================== group $g FAILED (exit $rc): its output ($out/group-$g.log) ==================="
+    cat "$out/group-$g.log"
+  fi
+done
+
+echo
+echo "=================== browser and window tests: summary ==================="
+for g in $(seq 1 "$groups"); do
+  rc=$(cat "$out/group-$g.rc")
+  line=$(sed -E 's/\x1b\[[0-9;]*m//g' "$out/group-$g.log" | grep -E "^ +(Test Files|Tests) " | sed -E 's/^ +//; s/ +/ /g' | paste -sd ';' -) || true
+  echo "group $g: $([ "$rc" -eq 0 ] && echo passed || echo FAILED) — ${line:-no summary (see $out/group-$g.log)}"
+done
+for g in "${failed_groups[@]}"; do
+  [ -f "$out/group-$g.json" ] || continue
+  jq -r --arg root "$PWD/" '.testResults[] | select(.status != "passed") | "  failed: \(.name | ltrimstr($root))"' "$out/group-$g.json"
+done
+echo "all groups done in ${elapsed} s"
+[ "${#failed_groups[@]}" -eq 0 ]
