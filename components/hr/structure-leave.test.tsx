@@ -100,4 +100,18 @@ describe("the leave page", () => {
     await userEvent.click(within(rows[0]).getByRole("button", { name: "Respinge" }));
     await waitFor(() => expect(decisions).toEqual(["1?approve=false"]));
   });
+
+  it.each([
+    ["{}", {}],
+    ["null", null],
+  ])("a filter whose list answered %s says the read failed, never loading for good nor empty", async (_label, body) => {
+    service.use(http.get(`${BROWSER_API}/hr/concedii`, ({ request }) => (new URL(request.url).searchParams.get("status") ? HttpResponse.json(body) : HttpResponse.json([]))));
+    renderPage(<LeavePage />);
+    await screen.findByText("Nicio cerere de concediu.");
+    await userEvent.click(screen.getByRole("button", { name: "Aprobate" }));
+    expect(await screen.findByRole("alert")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Încearcă din nou" })).toBeInTheDocument();
+    expect(screen.queryByText("Se încarcă...")).toBeNull();
+    expect(screen.queryByText("Nicio cerere de concediu.")).toBeNull();
+  });
 });
