@@ -102,15 +102,17 @@ describe("the leave page", () => {
   });
 
   it.each([
-    ["{}", {}],
-    ["null", null],
-  ])("a filter whose list answered %s says the read failed, never loading for good nor empty", async (_label, body) => {
-    service.use(http.get(`${BROWSER_API}/hr/concedii`, ({ request }) => (new URL(request.url).searchParams.get("status") ? HttpResponse.json(body) : HttpResponse.json([]))));
+    ["{}", {}, 200],
+    ["null", null, 200],
+    ["a 404", {}, 404],
+  ])("a filter whose list answered %s says the read failed, never loading for good nor empty", async (_label, body, status) => {
+    service.use(http.get(`${BROWSER_API}/hr/concedii`, ({ request }) => (new URL(request.url).searchParams.get("status") ? HttpResponse.json(body, { status }) : HttpResponse.json([]))));
     renderPage(<LeavePage />);
     await screen.findByText("Nicio cerere de concediu.");
     await userEvent.click(screen.getByRole("button", { name: "Aprobate" }));
     expect(await screen.findByRole("alert")).toBeInTheDocument();
-    expect(screen.getByRole("button", { name: "Încearcă din nou" })).toBeInTheDocument();
+    // A 404 can never be found by asking again: no retry for it.
+    expect(screen.queryByRole("button", { name: "Încearcă din nou" }) !== null).toBe(status !== 404);
     expect(screen.queryByText("Se încarcă...")).toBeNull();
     expect(screen.queryByText("Nicio cerere de concediu.")).toBeNull();
   });
