@@ -190,7 +190,8 @@ export function ContractsDialog({ employee, companyId, onClose }: { employee: Em
           })}
         </ListTable>
       )}
-      {editing === null ? (
+      {/* A new contract only beside the employee's contracts as read: unread, it could repeat one. */}
+      {contracts.data === undefined ? null : editing === null ? (
         <button type="button" className={`${secondaryButton} mt-3`} onClick={() => setEditing("new")}>
           <Plus className="h-4 w-4" aria-hidden /> Adaugă contract
         </button>

@@ -106,4 +106,21 @@ describe("the employees page", () => {
     await userEvent.click(within(confirm).getByRole("button", { name: "Confirmă" }));
     await waitFor(() => expect(seen.deleted).toEqual(["2"]));
   });
+
+  it("says the alerts could not be read, in place of the banner, and shows them after the retry", async () => {
+    serve();
+    let broken = true;
+    service.use(
+      http.get(`${BROWSER_API}/hr/alerte`, () =>
+        broken ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json([{ kind: "birthday", employee_name: "Popescu Ana", label: "Zi de naștere", days_left: 3 }]),
+      ),
+    );
+    renderPage(<EmployeesPage />);
+    const banner = await screen.findByRole("region", { name: "Alerte HR (30 zile)" });
+    expect(await within(banner).findByRole("alert")).toBeInTheDocument();
+    broken = false;
+    await userEvent.click(within(banner).getByRole("button", { name: "Încearcă din nou" }));
+    expect(await screen.findByTestId("hr-alert")).toHaveTextContent("Popescu Ana");
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
 });

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import dynamic from "next/dynamic";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, type GatedRead } from "@/components/ui/read-gate";
 import { AlertTriangle, Cake, Clock, FileText, FileWarning, FolderOpen, Pencil, Plus, UserCheck, UserPlus, UserX } from "lucide-react";
 import { primaryButton } from "@/components/documents/form-classes";
 import { ListTable, DroppedFields, wideColumn } from "@/components/ui/list-table";
@@ -29,7 +29,16 @@ const ALERT_ICONS: Record<string, { icon: typeof Clock; className: string }> = {
   doc_expiry: { icon: FileWarning, className: "text-red-600" },
 };
 
-function AlertsBanner({ alerts }: { alerts: HrAlert[] }) {
+function AlertsBanner({ read }: { read: GatedRead & { data: HrAlert[] | undefined } }) {
+  // Unread, the banner would look like there is nothing due in the next 30 days.
+  if (failedRead(read))
+    return (
+      <section aria-label="Alerte HR (30 zile)" className="space-y-2">
+        <h2 className="text-sm font-semibold text-slate-900">Alerte HR (30 zile)</h2>
+        <ReadFailure error={read.error} onRetry={() => read.refetch()} />
+      </section>
+    );
+  const alerts = read.data ?? [];
   if (alerts.length === 0) return null;
   return (
     <section aria-label="Alerte HR (30 zile)" className="rounded-xl border border-amber-200 bg-amber-50 p-3">
@@ -90,7 +99,7 @@ export function EmployeesPage() {
           </button>
         ) : null}
       </PageTitle>
-      <AlertsBanner alerts={alerts.data ?? []} />
+      <AlertsBanner read={alerts} />
       {form ? <EmployeeForm key={form.employee?.id ?? "new"} employee={form.employee} companyId={companyId} onClose={() => setForm(null)} /> : null}
       <div className="flex flex-wrap items-center gap-3">
         <SearchField value={search} onChange={setSearch} placeholder="Caută după nume, CNP, funcție..." label="Caută angajat" className="relative block w-full max-w-sm" />

@@ -13,7 +13,7 @@ import { formatRoDate } from "@/lib/invoices/display-dates";
 import { REGES_TOKEN_URL_EXAMPLE, previewText, regesWebUrl } from "@/lib/hr/reges";
 import { roAmount } from "@/lib/hr/rules";
 import { Badge, PageTitle, smallButton, useCompanyId } from "./hr-ui";
-import { gateReads } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, gateReads } from "@/components/ui/read-gate";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
 
 /** The registry connection settings; the password is write-only. */
@@ -59,6 +59,8 @@ function RegesPanel() {
         <span className="font-semibold text-slate-900">Conectare REGES-ONLINE (Inspecția Muncii)</span>
         {stored === undefined ? null : stored.configured ? <Badge className="bg-emerald-100 text-emerald-800">configurat · {stored.environment}</Badge> : <Badge>neconfigurat</Badge>}
       </button>
+      {/* Closed, a failed read still says so: the badge alone would simply be missing. */}
+      {!open && failedRead(config) ? <ReadFailure error={config.error} onRetry={() => config.refetch()} className="mx-4 mb-3" /> : null}
       {open ? (
         // The form saves every field: it opens only on the stored configuration.
         (gateReads([config]) ?? (
@@ -137,16 +139,10 @@ export function RevisalPage() {
   const companyId = useCompanyId();
   const queryClient = useQueryClient();
   const rows = useQuery({ queryKey: ["hr-revisal", companyId], queryFn: hrApi.revisal.list, enabled: companyId !== null });
-  const [preview, setPreview] = useState<unknown>(undefined);
+  const [previewId, setPreviewId] = useState<number | null>(null);
+  const preview = useQuery({ queryKey: ["reges-preview", previewId], queryFn: () => hrApi.reges.preview(previewId!), enabled: previewId !== null });
   const reload = () => queryClient.invalidateQueries({ queryKey: ["hr-revisal", companyId] });
 
-  const showPreview = async (contractId: number) => {
-    try {
-      setPreview(await hrApi.reges.preview(contractId));
-    } catch (error) {
-      toast.error(errorText(error, "Eroare."));
-    }
-  };
   const transmit = async (contractId: number) => {
     const outcome = startSave();
     try {
@@ -204,7 +200,7 @@ export function RevisalPage() {
                   </td>
                   <td className="px-3 py-2">
                     <div className="flex flex-wrap gap-1">
-                      <button type="button" title="Vezi mesajul REGES" className={smallButton} onClick={() => void showPreview(r.contract_id)}>
+                      <button type="button" title="Vezi mesajul REGES" className={smallButton} onClick={() => setPreviewId(r.contract_id)}>
                         <Eye className="h-3.5 w-3.5" aria-hidden /> Preview
                       </button>
                       <button type="button" title="Transmite în REGES" className={smallButton} onClick={() => void transmit(r.contract_id)}>
@@ -223,11 +219,16 @@ export function RevisalPage() {
           )}
         </>
       )}
-      <PanelDialog open={preview !== undefined} onClose={() => setPreview(undefined)} title="Mesaj REGES (preview)" size="lg">
-        <p className="mb-2 text-sm text-slate-600">Exact ce s-ar transmite. Câmpurile marcate _TODO_ se completează/validează din contul tău de test.</p>
-        <pre className="max-h-[60vh] overflow-auto rounded-md bg-slate-900 p-3 text-xs text-slate-100" data-testid="reges-preview">
-          {previewText(preview)}
-        </pre>
+      {/* The message is read in the dialog, so its failure stands there with its retry. */}
+      <PanelDialog open={previewId !== null} onClose={() => setPreviewId(null)} title="Mesaj REGES (preview)" size="lg" reads={previewId === null ? undefined : [preview]} readFallback="Eroare.">
+        {() => (
+          <>
+            <p className="mb-2 text-sm text-slate-600">Exact ce s-ar transmite. Câmpurile marcate _TODO_ se completează/validează din contul tău de test.</p>
+            <pre className="max-h-[60vh] overflow-auto rounded-md bg-slate-900 p-3 text-xs text-slate-100" data-testid="reges-preview">
+              {previewText(preview.data)}
+            </pre>
+          </>
+        )}
       </PanelDialog>
     </div>
   );

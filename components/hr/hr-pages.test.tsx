@@ -4,6 +4,7 @@ import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
 import type { Employee } from "@/lib/api/hr";
+import { NOT_FOUND_TEXT } from "@/components/ui/read-gate";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { ContractsDialog } from "./ContractsDialog";
 import { RevisalPage } from "./RevisalPage";
@@ -63,6 +64,68 @@ describe("the contracts dialog", () => {
     await userEvent.clear(screen.getByLabelText("Salariu brut (RON) *"));
     await userEvent.type(screen.getByLabelText("Salariu brut (RON) *"), "4050");
     expect(save).toBeEnabled();
+  });
+});
+
+describe("the contracts dialog whose list could not be read", () => {
+  it.each([
+    [500, "Încearcă din nou"],
+    [404, null],
+  ])("after a %s offers no new contract, and a retry only for what a retry can find", async (status, retry) => {
+    service.use(http.get(`${BROWSER_API}/hr/contracte`, () => HttpResponse.json({}, { status })));
+    renderPage(<ContractsDialog employee={employee} companyId={1} onClose={() => {}} />);
+    const dialog = await screen.findByRole("dialog");
+    await within(dialog).findByRole("alert");
+    expect(within(dialog).queryByRole("button", { name: /Adaugă contract/ })).toBeNull();
+    expect(within(dialog).queryByText("Niciun contract înregistrat.")).toBeNull();
+    if (retry) expect(within(dialog).getByRole("button", { name: retry })).toBeInTheDocument();
+    else expect(within(dialog).queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+  });
+});
+
+const registryRow = { contract_id: 1, contract_number: "CIM-1", employee_name: "Popescu Ana", cor_code: null, gross_salary: "4000", start_date: "2026-01-05", status: "active", transmitted: false, transmitted_at: null };
+
+describe("the labour registry page", () => {
+  it("shows the settings' failed read with its panel closed, and the retry brings back the badge", async () => {
+    let broken = true;
+    service.use(
+      http.get(`${BROWSER_API}/hr/revisal`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/hr/reges/config`, () =>
+        broken ? HttpResponse.json({ detail: "Configurarea nu poate fi citită." }, { status: 503 }) : HttpResponse.json({ username: "api", author_id: "", token_url: "", environment: "test", configured: true, has_password: true }),
+      ),
+    );
+    renderPage(<RevisalPage />);
+    expect(await screen.findByRole("alert")).toHaveTextContent("Configurarea nu poate fi citită.");
+    broken = false;
+    await userEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    expect(await screen.findByText("configurat · test")).toBeInTheDocument();
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("opens the preview on the message read, its failure with a retry in the dialog, and a missing contract with no retry", async () => {
+    let broken = true;
+    service.use(
+      http.get(`${BROWSER_API}/hr/revisal`, () => HttpResponse.json([registryRow, { ...registryRow, contract_id: 2, contract_number: "CIM-2" }])),
+      http.get(`${BROWSER_API}/hr/reges/config`, () => HttpResponse.json({ username: "", author_id: "", token_url: "", environment: "test", configured: false })),
+      http.get(`${BROWSER_API}/hr/reges/contract/1/preview`, () => (broken ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json({ Header: { Operatie: "Adaugare" } }))),
+      http.get(`${BROWSER_API}/hr/reges/contract/2/preview`, () => HttpResponse.json({}, { status: 404 })),
+    );
+    renderPage(<RevisalPage />);
+    const rows = await screen.findAllByTestId("revisal-row");
+    await userEvent.click(within(rows[0]).getByRole("button", { name: /Preview/ }));
+    let dialog = await screen.findByRole("dialog", { name: "Mesaj REGES (preview)" });
+    expect(await within(dialog).findByRole("alert")).toHaveTextContent("Eroare.");
+    broken = false;
+    await userEvent.click(within(dialog).getByRole("button", { name: "Încearcă din nou" }));
+    expect(await within(dialog).findByTestId("reges-preview")).toHaveTextContent('"Operatie": "Adaugare"');
+
+    await userEvent.click(within(dialog).getByRole("button", { name: "Închide" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    await userEvent.click(within(rows[1]).getByRole("button", { name: /Preview/ }));
+    dialog = await screen.findByRole("dialog", { name: "Mesaj REGES (preview)" });
+    expect(await within(dialog).findByRole("alert")).toHaveTextContent(NOT_FOUND_TEXT);
+    expect(within(dialog).queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
+    expect(within(dialog).queryByTestId("reges-preview")).toBeNull();
   });
 });
 

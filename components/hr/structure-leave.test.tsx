@@ -100,4 +100,20 @@ describe("the leave page", () => {
     await userEvent.click(within(rows[0]).getByRole("button", { name: "Respinge" }));
     await waitFor(() => expect(decisions).toEqual(["1?approve=false"]));
   });
+
+  it.each([
+    ["{}", {}, 200],
+    ["null", null, 200],
+    ["a 404", {}, 404],
+  ])("a filter whose list answered %s says the read failed, never loading for good nor empty", async (_label, body, status) => {
+    service.use(http.get(`${BROWSER_API}/hr/concedii`, ({ request }) => (new URL(request.url).searchParams.get("status") ? HttpResponse.json(body, { status }) : HttpResponse.json([]))));
+    renderPage(<LeavePage />);
+    await screen.findByText("Nicio cerere de concediu.");
+    await userEvent.click(screen.getByRole("button", { name: "Aprobate" }));
+    expect(await screen.findByRole("alert")).toBeInTheDocument();
+    // A 404 can never be found by asking again: no retry for it.
+    expect(screen.queryByRole("button", { name: "Încearcă din nou" }) !== null).toBe(status !== 404);
+    expect(screen.queryByText("Se încarcă...")).toBeNull();
+    expect(screen.queryByText("Nicio cerere de concediu.")).toBeNull();
+  });
 });

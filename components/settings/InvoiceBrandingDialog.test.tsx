@@ -1,4 +1,4 @@
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -78,5 +78,28 @@ describe("the invoice look", () => {
     await waitFor(() => expect(toasts.error).toHaveBeenCalledWith("Format de logo neacceptat."));
     expect(seen.patches).toHaveLength(0);
     expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it("says a template's demo could not be read and holds the save until the retry shows it", async () => {
+    const seen = serve();
+    let broken = true;
+    service.use(
+      http.get(`${BROWSER_API}/facturi/templates/demo`, ({ request }) =>
+        broken && new URL(request.url).searchParams.get("template") === "clasic"
+          ? HttpResponse.json({}, { status: 500 })
+          : new HttpResponse("<p>demo</p>", { headers: { "Content-Type": "text/html" } }),
+      ),
+    );
+    const u = userEvent.setup();
+    renderPage(<InvoiceBrandingDialog open onClose={() => {}} />);
+    const dialog = await screen.findByRole("dialog", { name: "Personalizare factură" });
+    expect(await within(dialog).findByRole("alert")).toBeInTheDocument();
+    expect(within(dialog).getByRole("button", { name: "Salvează" })).toBeDisabled();
+    broken = false;
+    await u.click(within(dialog).getByRole("button", { name: "Încearcă din nou" }));
+    await waitFor(() => expect(within(dialog).getByRole("button", { name: "Salvează" })).toBeEnabled());
+    expect(within(dialog).getByTitle("Model Clasic")).toBeInTheDocument();
+    expect(within(dialog).queryByRole("alert")).toBeNull();
+    expect(seen.patches).toEqual([]);
   });
 });

@@ -12,7 +12,8 @@ import { companiesApi } from "@/lib/api/companies";
 import { invoicesApi, invoiceTemplatesQueryKey } from "@/lib/api/invoices";
 import { defaultBrandingSettings, type BrandingSettings } from "@/lib/api/settings";
 import { MAX_LOGO_BYTES } from "@/lib/sales/invoicing-settings";
-import { TemplateCard } from "./TemplateCard";
+import { TemplateCard, useTemplateDemos } from "./TemplateCard";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { useCompanySettings } from "./use-company-settings";
 
 const LOGO_TYPES = "image/png,image/jpeg,image/webp,image/svg+xml";
@@ -28,6 +29,9 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   const { saving, runSave } = useSaveAction();
   const fileRef = useRef<HTMLInputElement>(null);
 
+  const demos = useTemplateDemos(templates.data ?? [], open);
+  // A model is chosen by its look: while a demo could not be read, the choice is not saved blind.
+  const failedDemos = demos.filter((demo) => failedRead(demo));
   const [touched, setTouched] = useState(false);
   const stored = settings.data?.branding;
 
@@ -87,15 +91,18 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       size="xl"
       title="Personalizare factură"
       description="Alege modelul de factură, logo-ul și culoarea de brand. Modelul ales se aplică atât în previzualizare cât și în PDF-ul descărcat / trimis."
-      footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} />}
+      footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} blocked={failedDemos.length > 0} />}
       reads={[settings, templates]}
     >
       <div className="space-y-5">
         <section>
           <h3 className="mb-2 text-sm font-semibold text-slate-900">Model factură</h3>
+          {failedDemos.length > 0 ? (
+            <ReadFailure error={failedDemos[0].error} onRetry={() => Promise.all(failedDemos.map((demo) => demo.refetch()))} className="mb-2" />
+          ) : null}
           <div role="radiogroup" aria-label="Model factură" className="grid grid-cols-2 gap-3 md:grid-cols-3">
-            {(templates.data ?? []).map((t) => (
-              <TemplateCard key={t.id} template={t} selected={form.invoice_template === t.id} onSelect={() => set({ invoice_template: t.id })} enabled={open} />
+            {(templates.data ?? []).map((t, i) => (
+              <TemplateCard key={t.id} template={t} demo={demos[i]?.data} selected={form.invoice_template === t.id} onSelect={() => set({ invoice_template: t.id })} />
             ))}
           </div>
         </section>

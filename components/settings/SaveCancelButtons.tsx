@@ -2,14 +2,14 @@
 
 import { primaryButton, secondaryButton } from "@/components/documents/form-classes";
 
-/** The footer of a settings dialog: "Renunță" and "Salvează" ("Se salvează…" meanwhile). */
-export function SaveCancelButtons({ onCancel, onSave, saving }: { onCancel: () => void; onSave: () => void; saving: boolean }) {
+/** The footer of a settings dialog: "Renunță" and "Salvează" ("Se salvează…" meanwhile; held while `blocked`). */
+export function SaveCancelButtons({ onCancel, onSave, saving, blocked = false }: { onCancel: () => void; onSave: () => void; saving: boolean; blocked?: boolean }) {
   return (
     <>
       <button type="button" onClick={onCancel} className={secondaryButton}>
         Renunță
       </button>
-      <button type="button" onClick={onSave} disabled={saving} className={primaryButton}>
+      <button type="button" onClick={onSave} disabled={saving || blocked} className={primaryButton}>
         {saving ? "Se salvează…" : "Salvează"}
       </button>
     </>

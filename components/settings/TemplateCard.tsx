@@ -1,20 +1,26 @@
 "use client";
 
 import { useEffect, useRef, useState } from "react";
-import { useQuery } from "@tanstack/react-query";
+import { useQueries } from "@tanstack/react-query";
 import type { InvoiceTemplate } from "@/lib/api/invoices";
 import { invoicesApi, invoiceTemplateDemoQueryKey } from "@/lib/api/invoices";
 import { INVOICE_PAGE } from "@/components/documents/preview-layout";
 import { serviceFrameHtml } from "@/lib/documents/frame-policy";
 
-/** A template with its demo page, scaled to the card; a click anywhere selects it. */
-export function TemplateCard({ template, selected, onSelect, enabled }: { template: InvoiceTemplate; selected: boolean; onSelect: () => void; enabled: boolean }) {
-  const demo = useQuery({
-    queryKey: invoiceTemplateDemoQueryKey(template.id),
-    queryFn: () => invoicesApi.templateDemoHtml(template.id),
-    staleTime: 300_000,
-    enabled,
+/** The demo page of each template, read while the dialog is open. */
+export function useTemplateDemos(templates: readonly InvoiceTemplate[], enabled: boolean) {
+  return useQueries({
+    queries: templates.map((template) => ({
+      queryKey: invoiceTemplateDemoQueryKey(template.id),
+      queryFn: () => invoicesApi.templateDemoHtml(template.id),
+      staleTime: 300_000,
+      enabled,
+    })),
   });
+}
+
+/** A template with its demo page (once read), scaled to the card; a click anywhere selects it. */
+export function TemplateCard({ template, demo, selected, onSelect }: { template: InvoiceTemplate; demo: string | undefined; selected: boolean; onSelect: () => void }) {
   const boxRef = useRef<HTMLDivElement>(null);
   const [width, setWidth] = useState(210);
   useEffect(() => {
@@ -35,10 +41,10 @@ export function TemplateCard({ template, selected, onSelect, enabled }: { templa
       className={`rounded-lg border p-2 text-left ${selected ? "border-indigo-600 ring-2 ring-indigo-200" : "border-slate-200 hover:border-slate-300"}`}
     >
       <div ref={boxRef} className="pointer-events-none w-full overflow-hidden rounded bg-white" style={{ height: Math.round((width * 262) / 210) }}>
-        {demo.data ? (
+        {demo ? (
           <iframe
             title={`Model ${template.name}`}
-            srcDoc={serviceFrameHtml(demo.data)}
+            srcDoc={serviceFrameHtml(demo)}
             sandbox=""
             scrolling="no"
             tabIndex={-1}

@@ -84,18 +84,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "404 from the press on: \"MAG-1 Magazin Centru\": shows \"Se încarcă…\" for good",
     "404 from the press on: \"SRV-1 Service flotă\": shows \"Se încarcă…\" for good",
   ],
-  "/hr/angajati": [
-    "404 from the press on: \"Contracte Popescu Ana Maria\": offers \"Adaugă contract\"",
-    "/hr/alerte alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/hr/concedii": [
-    "{} from the press on: \"Aprobate\": shows \"Se încarcă...\" for good",
-  ],
-  "/hr/revisal": [
-    "500 from the press on: \"Preview\": no failure shown for /hr/reges/contract/1/preview",
-    "404 from the press on: \"Preview\": no not-found text for /hr/reges/contract/1/preview",
-    "/hr/reges/config alone at 500: no failure shown on the page or in what it opens",
-  ],
   "/liste-preturi": [
     "null from the press on: \"Parteneri 2 produse\": shows \"Se încarcă…\" for good",
   ],
@@ -131,15 +119,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   "/plati/banca": [
     "null from the press on: \"Import extras\": shows \"Se încarcă…\" for good",
   ],
-  "/portal/facturi": [
-    "404 from the press on: \"Emise\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"Trimise\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"Plătite parțial\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"Plătite\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"Scadente\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"Vezi\": no not-found text for /portal-client/facturi/1",
-    "404 from the press on: \"Vezi\": shows \"Se încarcă factura...\" for good",
-  ],
   "/productie": [
     "/stoc/unitati alone at 500: no failure shown on the page or in what it opens",
   ],
@@ -155,14 +134,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   ],
   "/proiecte/1": [
     "404 from the press on: \"Adaugă\" (#2): offers \"Salvează\"",
-  ],
-  "/setari/cont": [
-    "/companies/current alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/setari/facturare": [
-    "null from the press on: \"Configurează\" (#2): shows \"Se încarcă…\" for good",
-    "/facturi/templates/demo alone at 500: \"Configurează\" (#2): no failure shown for /facturi/templates/demo",
-    "/facturi/templates/demo alone at 500: \"Configurează\" (#2): offers \"Salvează\"",
   ],
   "/stoc-rapoarte": [
     "/produse alone at 500: no failure shown on the page or in what it opens",

@@ -1,12 +1,12 @@
 import { MutationCache, QueryClient } from "@tanstack/react-query";
-import { ApiError } from "@/lib/api/api-error";
+import { ApiError, PortalApiError } from "@/lib/api/api-error";
 
 export const QUERY_STALE_TIME_MS = 60_000;
 export const QUERY_GC_TIME_MS = 300_000;
 
-/** One retry, except for a 4xx answer of the service or an answer of the wrong shape, which would fail again. */
+/** One retry, except for a 4xx answer of the service (or of the client portal's) or an answer of the wrong shape, which would fail again. */
 export function shouldRetryQuery(failureCount: number, error: unknown): boolean {
-  if (error instanceof ApiError && error.status >= 400 && error.status <= 499) return false;
+  if ((error instanceof ApiError || error instanceof PortalApiError) && error.status >= 400 && error.status <= 499) return false;
   if (error instanceof ApiError && error.code === "malformed_answer") return false;
   return failureCount < 1;
 }

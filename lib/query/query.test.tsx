@@ -3,7 +3,7 @@ import { focusManager, useMutation, useQuery, type QueryClient } from "@tanstack
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it } from "vitest";
 import { apiClient } from "@/lib/api/client";
-import { ApiError } from "@/lib/api/api-error";
+import { ApiError, PortalApiError } from "@/lib/api/api-error";
 import { BROWSER_API, enterDesktop, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { useAuthStore } from "@/lib/auth/store";
 import { CompanyQueryScope } from "./CompanyQueryScope";
@@ -37,6 +37,8 @@ describe("retry rules", () => {
   it.each([
     ["a 404", new ApiError(404), 0, false],
     ["a 422", new ApiError(422), 0, false],
+    ["a portal 404", new PortalApiError(404, "HTTP 404", false), 0, false],
+    ["a portal 500 the first time", new PortalApiError(500, "HTTP 500", false), 0, true],
     ["a 500 the first time", new ApiError(500), 0, true],
     ["a 500 the second time", new ApiError(500), 1, false],
     ["a network error the first time", new TypeError("Failed to fetch"), 0, true],

@@ -109,6 +109,19 @@ describe("account page", () => {
     expect(await screen.findByText("Firma SRL, București, Str. X 1")).toBeInTheDocument();
   });
 
+  it("says beside its row that the company could not be read, and the retry brings its summary", async () => {
+    serve(BROWSER_API);
+    let broken = true;
+    service.use(http.get(`${BROWSER_API}/companies/current`, () => (broken ? HttpResponse.json({ detail: "Firma nu poate fi citită acum." }, { status: 503 }) : HttpResponse.json(company))));
+    const u = userEvent.setup();
+    renderPage(<AccountPage />);
+    expect(await screen.findByRole("alert")).toHaveTextContent("Firma nu poate fi citită acum.");
+    broken = false;
+    await u.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    expect(await screen.findByText("Firma SRL, București, Str. X 1")).toBeInTheDocument();
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
   it("opens a three-word name as Nume and Prenume and saves it back unchanged", async () => {
     const seen = serve(BROWSER_API);
     renderPage(<AccountPage />);

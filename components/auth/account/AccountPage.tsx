@@ -10,13 +10,14 @@ import { DevicesSection } from "./DevicesSection";
 import { ProfileDialog } from "./ProfileDialog";
 import { SecurityDialog, twoFactorMethodLabels, useTwoFactorMethod } from "./SecurityDialog";
 import { companySummary, profileSummary } from "./summaries";
-import { readFailureText } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, readFailureText, type GatedRead } from "@/components/ui/read-gate";
 import { SettingsPageHeader } from "@/components/settings/SettingsPageHeader";
 
 type Open = "profile" | "company" | "security" | null;
 
-function Entry({ icon, title, summary, onOpen }: { icon: ReactNode; title: string; summary: string; onOpen: () => void }) {
-  return (
+/** One row of the page; a read it summarises that failed shows beside it with its retry. */
+function Entry({ icon, title, summary, onOpen, read }: { icon: ReactNode; title: string; summary: string; onOpen: () => void; read?: GatedRead }) {
+  const row = (
     <button
       type="button"
       onClick={onOpen}
@@ -29,6 +30,13 @@ function Entry({ icon, title, summary, onOpen }: { icon: ReactNode; title: strin
       </span>
       <ChevronRight className="h-4 w-4 text-slate-400" aria-hidden />
     </button>
+  );
+  if (!read || !failedRead(read)) return row;
+  return (
+    <div>
+      {row}
+      <ReadFailure error={read.error} onRetry={() => read.refetch()} className="mx-3 mb-2" />
+    </div>
   );
 }
 
@@ -60,12 +68,14 @@ export function AccountPage() {
           title="Date utilizator"
           summary={profile.isLoading ? "Se încarcă…" : (readFailureText([profile]) ?? profileSummary(user))}
           onOpen={() => setOpen("profile")}
+          read={profile}
         />
         <Entry
           icon={<Building2 className="h-5 w-5" aria-hidden />}
           title="Date firmă"
           summary={company.isLoading ? "Se încarcă…" : (readFailureText([company]) ?? companySummary(company.data))}
           onOpen={() => setOpen("company")}
+          read={company}
         />
       </Section>
 
