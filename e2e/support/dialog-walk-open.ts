@@ -54,12 +54,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "404 from the press on: \"Comentarii\": offers \"Adaugă\"",
     "404 from the press on: \"Versiuni\": offers \"Salvează versiune curentă\"",
   ],
-  "/e-factura": [
-    "500 from the press on: \"Validată ANAF\": no failure shown for /integrations/anaf/invoices/2/status",
-    "500 from the press on: \"Netrimisă\": no failure shown for /integrations/anaf/invoices/1/status",
-    "404 from the press on: \"Validată ANAF\": no not-found text for /integrations/anaf/invoices/2/status",
-    "/integrations/anaf/status alone at 500: no failure shown on the page or in what it opens",
-  ],
   "/echipament": [
     "{} from the press on: \"Mentenanță\": shows \"Se încarcă…\" for good",
     "/proiecte/1/sarcini alone at 500: \"Asignează\": no failure shown for /proiecte/1/sarcini",
@@ -124,13 +118,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "404 from the press on: \"Asignează\": offers \"Generează ofertă\"",
     "404 from the press on: \"Asignează\": offers \"Generează\"",
   ],
-  "/plati": [
-    "500 from the press on: \"CHT-0001\": no failure shown for /chitante/1/download",
-    "404 from the press on: \"CHT-0001\": no not-found text for /chitante/1/download",
-  ],
-  "/plati/banca": [
-    "null from the press on: \"Import extras\": shows \"Se încarcă…\" for good",
-  ],
   "/portal/facturi": [
     "404 from the press on: \"Emise\": shows \"Se încarcă…\" for good",
     "404 from the press on: \"Trimise\": shows \"Se încarcă…\" for good",
@@ -168,39 +155,9 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "/produse alone at 500: no failure shown on the page or in what it opens",
     "/gestiuni alone at 500: no failure shown on the page or in what it opens",
   ],
-  "/transport/combustibil": [
-    "page read 500: \"Recuperare acciză\": no failure shown for /transport/combustibil/rapoarte/acciza",
-    "500 from the press on: \"Recuperare acciză\": no failure shown for /transport/combustibil/rapoarte/acciza",
-    "404 from the press on: \"Recuperare acciză\": no not-found text for /transport/combustibil/rapoarte/acciza",
-  ],
-  "/transport/conformitate": [
-    "/vignette/tenant/countries alone at 500: \"Cumpără vignetă / taxă\": no failure shown for /vignette/tenant/countries",
-    "/transport/taxe/catalog alone at 500: \"Cumpără vignetă / taxă\": no failure shown for /transport/taxe/catalog",
-    "/transport/taxe/comenzi alone at 500: \"Cumpără vignetă / taxă\": no failure shown for /transport/taxe/comenzi",
-  ],
   "/transport/curse": [
     "500 from the press on: \"Pe bursă\": no failure shown for /transport/burse/oferte",
     "404 from the press on: \"Pe bursă\": no not-found text for /transport/burse/oferte",
-  ],
-  "/transport/expeditii/pick-pack": [
-    "/transport/curse alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/transport/taxe-asigurari": [
-    "/vignette/tenant/countries alone at 500: \"Cumpără vignetă / taxă\": no failure shown for /vignette/tenant/countries",
-    "/transport/taxe/catalog alone at 500: \"Cumpără vignetă / taxă\": no failure shown for /transport/taxe/catalog",
-    "/transport/taxe/comenzi alone at 500: \"Cumpără vignetă / taxă\": no failure shown for /transport/taxe/comenzi",
-  ],
-  "/transport/transportatori": [
-    "500 from the press on: \"Compară\": no failure shown for /transport/transportatori/comparare",
-    "500 from the press on: \"Tarife\": no failure shown for /transport/transportatori/1/tarife",
-    "500 from the press on: \"Stats\": no failure shown for /transport/transportatori/1/stats",
-    "500 from the press on: \"Stats\": shows \"Se încarcă…\" for good",
-    "{} from the press on: \"Stats\": shows \"Se încarcă…\" for good",
-    "null from the press on: \"Stats\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"Compară\": no not-found text for /transport/transportatori/comparare",
-    "404 from the press on: \"Tarife\": no not-found text for /transport/transportatori/1/tarife",
-    "404 from the press on: \"Stats\": no not-found text for /transport/transportatori/1/stats",
-    "404 from the press on: \"Stats\": shows \"Se încarcă…\" for good",
   ],
   "/dashboard": [
     "/dashboard/timeline alone at 500: no failure shown on the page or in what it opens",
