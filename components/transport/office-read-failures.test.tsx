@@ -6,6 +6,7 @@ import { NOT_FOUND_TEXT } from "@/components/ui/read-gate";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { CarriersPage } from "./CarriersPage";
+import { TransportQuotesPage } from "./planning/TransportQuotesPage";
 import { PickPackShipPage } from "./shipments/PickPackShipPage";
 import { TollsInsurancePage } from "./taxes/TollsInsurancePage";
 import { FuelPage } from "./upkeep/FuelPage";
@@ -140,5 +141,22 @@ describe("tolls and insurance: the buying tab", () => {
     const panel = await screen.findByRole("tabpanel");
     expect(await within(panel).findAllByRole("alert")).toHaveLength(1);
     expect(within(panel).getAllByRole("button", { name: "Încearcă din nou" })).toHaveLength(1);
+  });
+});
+
+describe("a searched list", () => {
+  it("shows a failed search as its failure, never the rows of the search before", async () => {
+    const quote = { id: 1, code: "DV-1", origin_address: "Cluj", dest_address: "Arad", cargo_description: "Paleți", estimated_cost: "100", offered_price: "150", margin_pct: 33, currency: "RON", status: "draft" };
+    service.use(
+      http.get(`${BROWSER_API}/transport/devize`, ({ request }) =>
+        new URL(request.url).searchParams.get("q") ? HttpResponse.json({}, { status: 400 }) : HttpResponse.json({ items: [quote], count: 1 }),
+      ),
+    );
+    renderPage(<TransportQuotesPage />);
+    expect((await screen.findAllByText("DV-1")).length).toBeGreaterThan(0);
+    fireEvent.change(screen.getByLabelText("Caută devize"), { target: { value: "zz" } });
+    await screen.findByRole("alert");
+    expect(screen.getByRole("button", { name: "Încearcă din nou" })).toBeTruthy();
+    expect(screen.queryByText("DV-1")).toBeNull();
   });
 });
