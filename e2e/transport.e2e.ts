@@ -225,7 +225,8 @@ describe.skipIf(!standinUrl)("transport: freight exchanges", () => {
     await page.getByLabel("Filtru țară origine (ex. DE)").fill("de");
     await expect(page.getByLabel("Filtru țară origine (ex. DE)").inputValue()).resolves.toBe("DE");
     await page.getByTestId("external-offer-row").filter({ hasText: "Cluj-Napoca" }).waitFor({ state: "detached" });
-    await expect(page.getByTestId("external-offer-row").count()).resolves.toBe(2);
+    // The filtered answer is drawn after the unfiltered rows went: the count is what it shows once drawn.
+    await expect.poll(() => page.getByTestId("external-offer-row").count()).toBe(2);
   });
 });
 

@@ -110,4 +110,17 @@ describe("the e-Factura page", () => {
     );
     expect(seen.autoSend).toEqual([{ enabled: true }]);
   });
+
+  it("says the integration's state could not be read beside its switch, and reads it again on the retry", async () => {
+    serve([]);
+    let fail = true;
+    service.use(http.get(`${BROWSER_API}/integrations/anaf/status`, () => (fail ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json({ connected: true, auto_send: true }))));
+    renderPage(<EfacturaPage />);
+    await screen.findByRole("alert");
+    expect((screen.getByRole("switch") as HTMLInputElement).disabled).toBe(true);
+    fail = false;
+    await userEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    await waitFor(() => expect((screen.getByRole("switch") as HTMLInputElement).checked).toBe(true));
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
 });

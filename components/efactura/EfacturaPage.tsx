@@ -3,7 +3,7 @@
 import { useMemo, useState } from "react";
 import Link from "next/link";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { RefreshCw } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
@@ -105,6 +105,8 @@ export function EfacturaPage() {
             <span className="block text-xs text-slate-500">Se aplică facturilor netrimise; doar dacă integrarea ANAF e conectată.</span>
           </span>
         </label>
+        {/* The switch stays off and unusable without the integration's answer: say why, with the retry. */}
+        {failedRead(integration) ? <ReadFailure error={integration.error} onRetry={() => integration.refetch()} className="mt-3" /> : null}
       </section>
 
       {integration.data && integration.data.connected === false ? (

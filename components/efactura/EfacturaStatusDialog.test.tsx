@@ -6,6 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
 import { useDialogQueue } from "@/lib/ui/dialog-queue";
+import { NOT_FOUND_TEXT } from "@/components/ui/read-gate";
 import { EFACTURA_POLL_MS, EfacturaStatusDialog } from "./EfacturaStatusDialog";
 
 vi.mock("next/navigation", () => navigationMock());
@@ -125,5 +126,17 @@ describe("the e-invoice status dialog", () => {
     await waitFor(() => expect(seen.sends()).toBe(1));
     expect(useDialogQueue.getState().queue).toHaveLength(0);
     expect(screen.queryByText(/Originalul acestei stornări/)).not.toBeInTheDocument();
+  });
+
+  it.each([
+    ["500", 500, "Verificare status eșuată.", true],
+    ["404", 404, NOT_FOUND_TEXT, false],
+  ])("with its state read at %s says so in its place and offers no send", async (_name, status, text, retry) => {
+    service.use(http.get(`${BROWSER_API}/integrations/anaf/invoices/:id/status`, () => HttpResponse.json({}, { status })));
+    renderPage(<EfacturaStatusDialog open invoiceId={1} invoiceNumber="FV-0001" onClose={() => {}} />);
+    expect((await screen.findByRole("alert")).textContent).toBe(text);
+    expect(screen.queryByRole("button", { name: "Încearcă din nou" }) !== null).toBe(retry);
+    expect(screen.queryByRole("button", { name: /Trimite la ANAF/ })).toBeNull();
+    expect(screen.queryByText("Se verifică...")).toBeNull();
   });
 });

@@ -21,6 +21,7 @@ import {
 import { formatRoDateTime } from "@/lib/invoices/display-dates";
 import { errorText } from "@/lib/api/error-text";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
+import { ReadGate } from "@/components/ui/read-gate";
 
 /** While ANAF processes an invoice, the open dialog asks again this often. */
 export const EFACTURA_POLL_MS = 30_000;
@@ -95,47 +96,50 @@ export function EfacturaStatusDialog({ open, invoiceId, invoiceNumber, onClose }
 
   return (
     <SideDialog open={open} onClose={onClose} title="e-Factura ANAF" subtitle={`Factura ${invoiceNumber ?? ""}`}>
-      {status.isLoading || !data ? (
-        <p className="text-sm text-slate-500">{status.isError ? errorText(status.error, "Verificare status eșuată.") : "Se verifică..."}</p>
-      ) : (
-        <div className="space-y-3 text-sm">
-          <div className="flex flex-wrap items-center gap-2">
-            <StatusBadge tone={efacturaStatusTones[known]}>{efacturaLabel(efacturaDialogStatusLabels, value)}</StatusBadge>
-            {isAwaitingAnaf(value) ? <span className="text-xs text-slate-500">Reîncărcare automată la fiecare 30s</span> : null}
-          </div>
-          {data.efactura_upload_id ? <p>Upload ID ANAF: {data.efactura_upload_id}</p> : null}
-          {data.efactura_sent_at ? <p>Trimis: {formatRoDateTime(data.efactura_sent_at)}</p> : null}
-          {flagged && value === "not_sent" ? (
-            <p role="alert" className="rounded-md bg-amber-50 p-3 text-amber-900">
-              Originalul acestei stornări nu a fost trimis prin e-Factura — ANAF nu are factura originală. De obicei NU trimiți
-              storno-ul la ANAF în acest caz (ex: facturi istorice/importate). Verifică înainte de trimitere.
-            </p>
-          ) : null}
-          {value === "error" ? (
-            <p className="rounded-md bg-red-50 p-3 text-red-900">
-              Eroare locală la trimitere. Verifică în Setări → Integrări → e-Factura că integrarea ANAF e activă și factura nu are
-              date lipsă (CUI client/firmă, items).
-            </p>
-          ) : null}
-          <div className="flex flex-wrap gap-2 pt-2">
-            {canSendToAnaf(value) ? (
-              <button type="button" disabled={busy} onClick={onSend} className={`${button} bg-slate-900 text-white hover:bg-slate-800`}>
-                {isResend(value) ? "Retrimite la ANAF" : "Trimite la ANAF"}
-              </button>
-            ) : null}
-            {isAwaitingAnaf(value) ? (
-              <button type="button" disabled={busy} onClick={() => check.mutate()} className={`${button} border border-slate-300 hover:bg-slate-50`}>
-                Verifică status acum
-              </button>
-            ) : null}
-            {hasAnafAnswer(value) ? (
-              <button type="button" disabled={busy} onClick={() => download.mutate()} className={`${button} border border-slate-300 hover:bg-slate-50`}>
-                Descarcă răspuns ANAF (ZIP)
-              </button>
-            ) : null}
-          </div>
-        </div>
-      )}
+      {/* Nothing to send or check before the state answered: a failure (or a missing invoice) stands in for it. */}
+      <ReadGate reads={[status]} fallback="Verificare status eșuată." loading={<p className="text-sm text-slate-500">Se verifică...</p>}>
+        {() =>
+          data ? (
+            <div className="space-y-3 text-sm">
+              <div className="flex flex-wrap items-center gap-2">
+                <StatusBadge tone={efacturaStatusTones[known]}>{efacturaLabel(efacturaDialogStatusLabels, value)}</StatusBadge>
+                {isAwaitingAnaf(value) ? <span className="text-xs text-slate-500">Reîncărcare automată la fiecare 30s</span> : null}
+              </div>
+              {data.efactura_upload_id ? <p>Upload ID ANAF: {data.efactura_upload_id}</p> : null}
+              {data.efactura_sent_at ? <p>Trimis: {formatRoDateTime(data.efactura_sent_at)}</p> : null}
+              {flagged && value === "not_sent" ? (
+                <p role="alert" className="rounded-md bg-amber-50 p-3 text-amber-900">
+                  Originalul acestei stornări nu a fost trimis prin e-Factura — ANAF nu are factura originală. De obicei NU trimiți
+                  storno-ul la ANAF în acest caz (ex: facturi istorice/importate). Verifică înainte de trimitere.
+                </p>
+              ) : null}
+              {value === "error" ? (
+                <p className="rounded-md bg-red-50 p-3 text-red-900">
+                  Eroare locală la trimitere. Verifică în Setări → Integrări → e-Factura că integrarea ANAF e activă și factura nu are
+                  date lipsă (CUI client/firmă, items).
+                </p>
+              ) : null}
+              <div className="flex flex-wrap gap-2 pt-2">
+                {canSendToAnaf(value) ? (
+                  <button type="button" disabled={busy} onClick={onSend} className={`${button} bg-slate-900 text-white hover:bg-slate-800`}>
+                    {isResend(value) ? "Retrimite la ANAF" : "Trimite la ANAF"}
+                  </button>
+                ) : null}
+                {isAwaitingAnaf(value) ? (
+                  <button type="button" disabled={busy} onClick={() => check.mutate()} className={`${button} border border-slate-300 hover:bg-slate-50`}>
+                    Verifică status acum
+                  </button>
+                ) : null}
+                {hasAnafAnswer(value) ? (
+                  <button type="button" disabled={busy} onClick={() => download.mutate()} className={`${button} border border-slate-300 hover:bg-slate-50`}>
+                    Descarcă răspuns ANAF (ZIP)
+                  </button>
+                ) : null}
+              </div>
+            </div>
+          ) : null
+        }
+      </ReadGate>
     </SideDialog>
   );
 }

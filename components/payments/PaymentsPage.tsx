@@ -188,6 +188,8 @@ export function PaymentsPage() {
                       <button
                         type="button"
                         className="text-indigo-700 underline"
+                        // The number alone does not say that the press saves the receipt's file.
+                        aria-label={`Descarcă chitanța ${p.receipt.document_number}`}
                         onClick={() => void receiptsApi.downloadPdf(p.receipt!).catch((e) => toast.error(errorText(e, "Descărcare eșuată.")))}
                       >
                         {p.receipt.document_number}

@@ -14,7 +14,7 @@ import { carriersApi, type Carrier, type CarrierComparisonRow } from "@/lib/api/
 import { useAuthStore } from "@/lib/auth/store";
 import { distanceValue, percentText, rankText, rateTitle, rateTypeLabels, ratingText } from "@/lib/transport/carriers";
 import { invalidateKeys, removeAfterConfirm, useSearchedList } from "./parts";
-import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 
 const emptyCarrier = { name: "", cui: "", rating: "", contact_name: "", phone: "", email: "" };
 
@@ -93,7 +93,7 @@ function RatesDrawer({ carrier, onClose }: { carrier: Carrier; onClose: () => vo
     }
   };
   return (
-    <SideDrawer open onClose={onClose} title={`Tarife · ${carrier.name}`} description="Tarife negociate, folosite la comparare.">
+    <SideDrawer open onClose={onClose} title={`Tarife · ${carrier.name}`} description="Tarife negociate, folosite la comparare." reads={[rates]}>
       <div className="flex flex-wrap items-end gap-2">
         <input className={`${inputClass} flex-1`} placeholder="Denumire" aria-label="Denumire" value={name} onChange={(e) => setName(e.target.value)} />
         <select className={`${inputClass} w-28`} aria-label="Tip tarif" value={type} onChange={(e) => setType(e.target.value)}>
@@ -126,48 +126,57 @@ function StatsDialog({ carrier, onClose }: { carrier: Carrier; onClose: () => vo
   const stats = useQuery({ queryKey: ["carrier-stats", carrier.id], queryFn: () => carriersApi.stats(carrier.id) });
   const s = stats.data;
   return (
-    <PanelDialog open onClose={onClose} title={`Performanță · ${carrier.name}`}>
-      {!s ? (
-        <p className="text-sm text-slate-500">Se încarcă…</p>
-      ) : (
-        <dl className="grid grid-cols-2 gap-3 text-sm">
-          {(
-            [
-              ["Curse", String(s.trips_total)],
-              ["Livrate", String(s.trips_delivered)],
-              ["On-time", percentText(s.on_time_pct)],
-              ["Cost total", `${s.total_cost} ${s.currency}`],
-            ] as const
-          ).map(([label, value]) => (
-            <div key={label} className="rounded-lg border border-slate-200 p-3">
-              <dt className="text-xs text-slate-500">{label}</dt>
-              <dd className="font-semibold">{value}</dd>
-            </div>
-          ))}
-        </dl>
-      )}
+    <PanelDialog open onClose={onClose} title={`Performanță · ${carrier.name}`} reads={[stats]}>
+      {() =>
+        s ? (
+          <dl className="grid grid-cols-2 gap-3 text-sm">
+            {(
+              [
+                ["Curse", String(s.trips_total)],
+                ["Livrate", String(s.trips_delivered)],
+                ["On-time", percentText(s.on_time_pct)],
+                ["Cost total", `${s.total_cost} ${s.currency}`],
+              ] as const
+            ).map(([label, value]) => (
+              <div key={label} className="rounded-lg border border-slate-200 p-3">
+                <dt className="text-xs text-slate-500">{label}</dt>
+                <dd className="font-semibold">{value}</dd>
+              </div>
+            ))}
+          </dl>
+        ) : null
+      }
     </PanelDialog>
   );
 }
 
 function Comparison() {
+  const companyId = useAuthStore((s) => s.selectedCompanyId) ?? null;
   const [distance, setDistance] = useState("500");
-  const [rows, setRows] = useState<CarrierComparisonRow[] | null>(null);
-  const { saving, runSave } = useSaveAction();
-  const compare = () =>
-    runSave(async () => {
-      setRows(await carriersApi.compare(distanceValue(distance), 0));
-    }, "Eroare.");
+  // The distance last asked for: the comparison is a read, so its failure shows here with its retry.
+  const [asked, setAsked] = useState<number | null>(null);
+  const comparison = useQuery({
+    queryKey: ["carrier-comparison", companyId, asked],
+    queryFn: () => carriersApi.compare(asked ?? 0, 0),
+    enabled: asked !== null,
+  });
+  const rows: CarrierComparisonRow[] | null = comparison.data ?? null;
+  const compare = () => {
+    const km = distanceValue(distance);
+    if (km === asked) void comparison.refetch();
+    else setAsked(km);
+  };
   return (
     <section className="rounded-xl border border-slate-200 bg-white p-4">
       <h2 className="mb-2 text-sm font-semibold">Comparare tarife</h2>
       <div className="flex items-center gap-2 text-sm">
         <input className={`${inputClass} w-28`} type="number" aria-label="distanță km" placeholder="distanță km" value={distance} onChange={(e) => setDistance(e.target.value)} />
         <span>km</span>
-        <button type="button" className={buttonClass.secondary} disabled={saving} onClick={() => void compare()}>
+        <button type="button" className={buttonClass.secondary} disabled={comparison.isFetching} onClick={compare}>
           Compară
         </button>
       </div>
+      {comparison.isError ? <ReadFailure error={comparison.error} fallback="Eroare." onRetry={() => comparison.refetch()} className="mt-2" /> : null}
       {rows ? (
         rows.length === 0 ? (
           <p className="mt-2 text-sm text-slate-500">Niciun tarif definit. Adaugă tarife la transportatori.</p>

@@ -75,7 +75,7 @@ export function PickPackShipPage() {
   return (
     <div className="space-y-4">
       <PageHeader title="Pick · Pack · Ship" subtitle="Culege marfa din gestiune, ambaleaz-o pe expediție și expediaz-o pe o cursă. La expediere stocul se descarcă automat (mișcare de ieșire)." />
-      {gateReads([shipments, products, warehouses], { loading: null })}
+      {gateReads([shipments, products, warehouses, trips], { loading: null })}
       <Field label="Expediție" className="max-w-sm">
         <select className={inputClass} value={shipmentId} onChange={(e) => setShipmentId(e.target.value)}>
           <option value="">— alege expediția —</option>
@@ -154,7 +154,13 @@ export function PickPackShipPage() {
                     <td className={cellClass}>
                       <div className="flex justify-end gap-1">
                         {view && Icon ? (
-                          <button type="button" className={buttonClass.small} disabled={steps.saving} onClick={() => void advance(t)}>
+                          <button
+                            type="button"
+                            className={buttonClass.small}
+                            // Shipping with the trips unread would send "no trip" for a trip the user could not pick.
+                            disabled={steps.saving || (view.step === "ship" && trips.data === undefined)}
+                            onClick={() => void advance(t)}
+                          >
                             <Icon className="h-3.5 w-3.5" aria-hidden />
                             {view.label}
                           </button>

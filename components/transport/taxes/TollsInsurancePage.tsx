@@ -24,7 +24,10 @@ export function TollsInsurancePage() {
           Cumpără vignetă / taxă
         </button>
       </div>
-      {tab === "register" ? <ComplianceRegister /> : <BuyTab />}
+      {/* One panel per tab: what the buying tab could not read shows within the panel it opened. */}
+      <div role="tabpanel" key={tab}>
+        {tab === "register" ? <ComplianceRegister /> : <BuyTab />}
+      </div>
     </div>
   );
 }

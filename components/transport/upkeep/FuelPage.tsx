@@ -249,14 +249,18 @@ function ExciseTab({ companyId, range, onRange }: { companyId: CompanyId; range:
       </div>
       <RangeFields range={range} onChange={onRange} />
       <ListTable headers={["Țară", "Litri", "Rată/1000L", "Rambursabil"]}>
-        {report.data?.lines.map((l) => (
-          <tr key={l.country}>
-            <td className={cellClass}>{l.country}</td>
-            <td className={cellClass}>{l.liters}</td>
-            <td className={cellClass}>{l.refund_per_1000l === null ? "—" : l.refund_per_1000l}</td>
-            <td className={cellClass}>{l.refund_amount}</td>
-          </tr>
-        ))}
+        {failedRead(report) ? (
+          <ReadFailureRow span={4} read={report} />
+        ) : (
+          report.data?.lines.map((l) => (
+            <tr key={l.country}>
+              <td className={cellClass}>{l.country}</td>
+              <td className={cellClass}>{l.liters}</td>
+              <td className={cellClass}>{l.refund_per_1000l === null ? "—" : l.refund_per_1000l}</td>
+              <td className={cellClass}>{l.refund_amount}</td>
+            </tr>
+          ))
+        )}
       </ListTable>
       {report.data ? <p className="text-sm font-medium">Total estimat rambursabil: {exciseTotalText(report.data.total_refund)}</p> : null}
     </section>
