@@ -266,3 +266,65 @@ describe("the sales document form", () => {
     expect(within(screen.getByRole("group", { name: "Totaluri" })).getByText("217,80 Lei")).toBeInTheDocument();
   });
 });
+
+describe("an opened document read again", () => {
+  const opened = {
+    id: 5,
+    document_type: "invoice",
+    series_id: 2,
+    document_number: "FCT-0041",
+    client_id: 7,
+    client_name: "Alfa Distribution SRL",
+    issue_date: "2026-12-01",
+    due_date: "2026-12-16",
+    currency: "RON",
+    notes: "",
+    discount_amount: "0",
+    efactura_status: "not_sent",
+    items: [{ name: "Ciment", quantity: 2, unit_price: 100, vat_rate: 21, discount_percent: 0 }],
+  } as unknown as Invoice;
+  // What the service holds after another edit (a queued one delivered, another user's save).
+  const edited = { ...opened, due_date: "2026-12-20", items: [{ ...opened.items![0], name: "Ciment gri", quantity: 3 }] } as unknown as Invoice;
+
+  function open(onClose: () => void) {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const form = (invoice: Invoice) => (
+      <QueryClientProvider client={client}>
+        <DocumentForm initialInvoice={invoice} clients={clients} series={series} onSubmit={() => {}} onClose={onClose} />
+      </QueryClientProvider>
+    );
+    const view = render(form(opened));
+    return (invoice: Invoice) => view.rerender(form(invoice));
+  }
+
+  it("refills a form the user has not touched, and closing it asks nothing", async () => {
+    serve({ default_due_days: 30 });
+    const onClose = vi.fn();
+    const u = userEvent.setup();
+    const readAgain = open(onClose);
+    // Its baseline is taken once the settings answered.
+    await waitFor(() => expect(screen.getByRole("button", { name: "Salvează" })).toBeEnabled());
+    readAgain(edited);
+    expect(screen.getByLabelText("Scadență")).toHaveValue("2026-12-20");
+    expect(screen.getByLabelText("Articol rândul 1")).toHaveValue("Ciment gri");
+    expect(screen.getByLabelText("Cantitate rândul 1")).toHaveValue("3");
+    await u.click(screen.getByRole("button", { name: "Închide formularul" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole("dialog", { name: "Modificări nesalvate" })).not.toBeInTheDocument();
+  });
+
+  it("keeps what the user typed, and still asks before closing", async () => {
+    serve({ default_due_days: 30 });
+    const onClose = vi.fn();
+    const u = userEvent.setup();
+    const readAgain = open(onClose);
+    await waitFor(() => expect(screen.getByRole("button", { name: "Salvează" })).toBeEnabled());
+    await u.type(screen.getByLabelText("Articol rândul 1"), " alb");
+    readAgain(edited);
+    expect(screen.getByLabelText("Articol rândul 1")).toHaveValue("Ciment alb");
+    expect(screen.getByLabelText("Scadență")).toHaveValue("2026-12-16");
+    await u.click(screen.getByRole("button", { name: "Închide formularul" }));
+    expect(await screen.findByRole("dialog", { name: "Modificări nesalvate" })).toBeInTheDocument();
+    expect(onClose).not.toHaveBeenCalled();
+  });
+});

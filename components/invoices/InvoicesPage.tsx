@@ -103,6 +103,7 @@ export function InvoicesPage() {
   });
   const clientList = clients.data?.items ?? [];
   const activeSeries = (Array.isArray(series.data) ? series.data : []).filter((s) => s.is_active);
+  const pickerReads = [clients, series];
 
   // The form: a new invoice, or the one whose id is in `edit`.
   const [creating, setCreating] = useState(false);
@@ -308,6 +309,7 @@ export function InvoicesPage() {
           tip="factura"
           clients={clientList}
           series={activeSeries}
+          reads={pickerReads}
           isSubmitting={submitting}
           onSubmit={onIssue}
           onClose={() => setCreating(false)}
@@ -322,6 +324,7 @@ export function InvoicesPage() {
             initialRecurrence={initialRecurrence}
             clients={clientList}
             series={activeSeries}
+            reads={pickerReads}
             isSubmitting={submitting}
             onSubmit={onSave}
             onClose={closeForm}

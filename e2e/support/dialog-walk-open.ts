@@ -34,16 +34,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   "/analize/profitabilitate": [
     "{} from the press on: \"Anul trecut\": shows \"Se încarcă\" for good",
   ],
-  "/avize": [
-    "page read 500: \"Adaugă aviz\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
-    "500 from the press on: \"Adaugă aviz\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
-    "404 from the press on: \"Adaugă aviz\": no not-found text for /companies/current/settings, /produse, /facturi/items-history",
-    "/companies/current/settings alone at 500: \"Adaugă aviz\": no failure shown for /companies/current/settings",
-    "/produse alone at 500: \"Adaugă aviz\": no failure shown for /produse",
-    "/facturi/items-history alone at 500: \"Adaugă aviz\": no failure shown for /facturi/items-history",
-    "/clienti alone at 500: no failure shown on the page or in what it opens",
-    "/serii alone at 500: no failure shown on the page or in what it opens",
-  ],
   "/contabilitate/doc-via": [
     "/contabilitate/doc-via/documents alone at 500: no failure shown on the page or in what it opens",
   ],
@@ -63,17 +53,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   "/echipament": [
     "{} from the press on: \"Mentenanță\": shows \"Se încarcă…\" for good",
     "/proiecte/1/sarcini alone at 500: \"Asignează\": no failure shown for /proiecte/1/sarcini",
-  ],
-  "/facturi": [
-    "page read 500: \"Adaugă factură\": no failure shown for /companies/current/settings, /produse, /facturi/items-history, /hr/angajati",
-    "500 from the press on: \"Adaugă factură\": no failure shown for /produse, /facturi/items-history, /hr/angajati",
-    "404 from the press on: \"Adaugă factură\": no not-found text for /produse, /facturi/items-history, /hr/angajati",
-    "/produse alone at 500: \"Adaugă factură\": no failure shown for /produse",
-    "/facturi/items-history alone at 500: \"Adaugă factură\": no failure shown for /facturi/items-history",
-    "/hr/angajati alone at 500: \"Adaugă factură\": no failure shown for /hr/angajati",
-    "/clienti alone at 500: no failure shown on the page or in what it opens",
-    "/serii alone at 500: no failure shown on the page or in what it opens",
-    "/companies/current/settings alone at 500: no failure shown on the page or in what it opens",
   ],
   "/facturi/recurente": [
     "/facturi-recurente alone at 500: no failure shown on the page or in what it opens",
@@ -142,16 +121,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   ],
   "/productie": [
     "/stoc/unitati alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/proforme": [
-    "page read 500: \"Adaugă proformă\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
-    "500 from the press on: \"Adaugă proformă\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
-    "404 from the press on: \"Adaugă proformă\": no not-found text for /companies/current/settings, /produse, /facturi/items-history",
-    "/companies/current/settings alone at 500: \"Adaugă proformă\": no failure shown for /companies/current/settings",
-    "/produse alone at 500: \"Adaugă proformă\": no failure shown for /produse",
-    "/facturi/items-history alone at 500: \"Adaugă proformă\": no failure shown for /facturi/items-history",
-    "/clienti alone at 500: no failure shown on the page or in what it opens",
-    "/serii alone at 500: no failure shown on the page or in what it opens",
   ],
   "/proiecte/1": [
     "404 from the press on: \"Adaugă\" (#2): offers \"Salvează\"",
