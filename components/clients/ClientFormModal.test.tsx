@@ -1,5 +1,4 @@
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -141,14 +140,8 @@ describe("the customer dialog on a customer read again", () => {
   const edited = { ...stored, phone: "+40722000111", city: "Turda" } as Client;
 
   function open(onClose: () => void) {
-    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    const dialog = (editing: Client) => (
-      <QueryClientProvider client={client}>
-        <ClientFormModal isOpen editing={editing} onClose={onClose} />
-      </QueryClientProvider>
-    );
-    const view = render(dialog(stored));
-    return (editing: Client) => view.rerender(dialog(editing));
+    const view = renderPage(<ClientFormModal isOpen editing={stored} onClose={onClose} />);
+    return (editing: Client) => view.rerender(<ClientFormModal isOpen editing={editing} onClose={onClose} />);
   }
 
   it("takes the new values while untouched, and closes without asking", async () => {
