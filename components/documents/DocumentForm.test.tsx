@@ -160,24 +160,7 @@ describe("the sales document form", () => {
 
   it("after a save of an invoice with a document discount, closing asks nothing", async () => {
     serve({ default_due_days: 30 });
-    const invoice = {
-      id: 5,
-      document_type: "invoice",
-      series_id: 2,
-      document_number: "FCT-0041",
-      client_id: 7,
-      client_name: "Alfa Distribution SRL",
-      issue_date: "2026-12-01",
-      due_date: "2026-12-16",
-      currency: "RON",
-      notes: "",
-      discount_amount: "25.00",
-      efactura_status: "not_sent",
-      items: [
-        { name: "A", quantity: 2, unit_price: 100, vat_rate: 21, discount_percent: 0 },
-        { name: "B", quantity: 1, unit_price: 50, vat_rate: 9, discount_percent: 0 },
-      ],
-    } as unknown as Invoice;
+    const invoice = { ...openedInvoice, notes: "" } as unknown as Invoice;
     // The service answers amounts as text and the discount recomputed on the new lines.
     const saved = { ...invoice, discount_amount: "27.50", items: [{ ...invoice.items![0], quantity: "2.000", unit_price: "100.00" }, { ...invoice.items![1], quantity: "1.500" }] };
     const onSubmit = vi.fn(async () => saved);
