@@ -5,7 +5,7 @@ import { memo, useCallback, useDeferredValue, useEffect, useLayoutEffect, useMem
 import Link from "next/link";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { gateReads, ReadFailure } from "@/components/ui/read-gate";
 import { Plus, Repeat } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
@@ -330,9 +330,14 @@ export function InvoicesPage() {
             onClose={closeForm}
           />
         ) : detail.isError ? (
-          <p role="alert" className="text-sm text-red-700">
-            {errorText(detail.error, "Factura nu a fost găsită.")}
-          </p>
+          // A failure offers its retry; only an invoice that is not there says so.
+          gateReads([detail], {
+            notFound: (
+              <p role="alert" className="text-sm text-red-700">
+                {errorText(detail.error, "Factura nu a fost găsită.")}
+              </p>
+            ),
+          })
         ) : (
           <p className="text-sm text-slate-500">Se încarcă datele facturii…</p>
         )
