@@ -4,6 +4,7 @@ import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
 import { BROWSER_API, DESKTOP_API, enterDesktop, resetWorld, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import type { Client } from "@/lib/api/clients";
 import { ClientFormModal } from "./ClientFormModal";
 
 vi.mock("sonner", () => sonnerMock());
@@ -130,5 +131,46 @@ describe("the customer dialog", () => {
     await u.click(screen.getByRole("button", { name: "Renunță" }));
     await u.click(await screen.findByRole("button", { name: "Renunță la modificări" }));
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("the customer dialog on a customer read again", () => {
+  const stored = { id: 4, type: "company", name: "Transport Rapid SRL", cui: "RO16000030", city: "Cluj-Napoca", iban: "RO49AAAA1B31007593840000", phone: "" } as Client;
+  // The same customer after another edit was delivered (a queued one, another user's).
+  const edited = { ...stored, phone: "+40722000111", city: "Turda" } as Client;
+
+  function open(onClose: () => void) {
+    const view = renderPage(<ClientFormModal isOpen editing={stored} onClose={onClose} />);
+    return (editing: Client) => view.rerender(<ClientFormModal isOpen editing={editing} onClose={onClose} />);
+  }
+
+  it("takes the new values while untouched, and closes without asking", async () => {
+    serve();
+    const onClose = vi.fn();
+    const u = userEvent.setup();
+    const readAgain = open(onClose);
+    expect(await screen.findByLabelText("Localitate")).toHaveValue("Cluj-Napoca");
+    readAgain(edited);
+    expect(screen.getByLabelText("Localitate")).toHaveValue("Turda");
+    expect(screen.getByLabelText("Telefon")).toHaveValue("+40722000111");
+    await u.click(screen.getByRole("button", { name: "Renunță" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole("dialog", { name: "Modificări nesalvate" })).not.toBeInTheDocument();
+  });
+
+  it("keeps what the user typed through a new read, and asks before closing", async () => {
+    serve();
+    const onClose = vi.fn();
+    const u = userEvent.setup();
+    const readAgain = open(onClose);
+    const iban = await screen.findByLabelText("IBAN");
+    await u.clear(iban);
+    await u.type(iban, "RO66BACX0000001234567890");
+    readAgain(edited);
+    expect(screen.getByLabelText("IBAN")).toHaveValue("RO66BACX0000001234567890");
+    expect(screen.getByLabelText("Localitate")).toHaveValue("Cluj-Napoca");
+    await u.click(screen.getByRole("button", { name: "Renunță" }));
+    expect(await screen.findByRole("dialog", { name: "Modificări nesalvate" })).toBeInTheDocument();
+    expect(onClose).not.toHaveBeenCalled();
   });
 });

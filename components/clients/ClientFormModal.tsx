@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useMemo, useState, type ReactNode } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -14,6 +14,7 @@ import { companyLookupApi, type CompanyLookupResult } from "@/lib/api/company-lo
 import { priceListsApi } from "@/lib/api/price-lists";
 import { checkedLookupKey, lookupFill, lookupSourceLabel } from "@/lib/sales/company-lookup";
 import { companyDueDays } from "@/lib/sales/due-dates";
+import { useReadForm } from "@/lib/ui/use-read-form";
 import { applyLookup, clientFormBody, clientToForm, validateClientForm, type ClientForm, type ClientFormErrors } from "./client-form";
 import { TaxIdField } from "./TaxIdField";
 
@@ -41,29 +42,25 @@ function Field({ label, htmlFor, error, hint, children }: { label: string; htmlF
   );
 }
 
-/** "Adaugă client nou" / "Editează client", with the company-register lookup. */
-export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientFormModalProps) {
+/** "Adaugă client nou" / "Editează client", with the company-register lookup. Each opening starts from the customer given. */
+export function ClientFormModal(props: ClientFormModalProps) {
+  return props.isOpen ? <ClientFormDialog {...props} /> : null;
+}
+
+function ClientFormDialog({ isOpen, onClose, editing, onCreated }: ClientFormModalProps) {
   const queryClient = useQueryClient();
   const settings = useCompanySettings();
-  const priceLists = useQuery({ queryKey: ["price-lists-picker"], queryFn: () => priceListsApi.list(), enabled: isOpen });
-  const [initial, setInitial] = useState<ClientForm>(() => clientToForm(editing));
-  const [form, setForm] = useState<ClientForm>(initial);
+  const priceLists = useQuery({ queryKey: ["price-lists-picker"], queryFn: () => priceListsApi.list() });
+  // The customer read again (a queued edit laid over it, another user's save) refills an untouched form.
+  const [form, setForm, initial] = useReadForm(editing, clientToForm);
   const [errors, setErrors] = useState<ClientFormErrors>({});
   const { saving, runSave } = useSaveAction();
   const [lookingUp, setLookingUp] = useState(false);
   const [asking, setAsking] = useState(false);
+  const [saved, setSaved] = useState(false);
 
-  useEffect(() => {
-    if (!isOpen) return;
-    const start = clientToForm(editing);
-    setInitial(start);
-    setForm(start);
-    setErrors({});
-    setAsking(false);
-  }, [isOpen, editing]);
-
-  const dirty = useMemo(() => JSON.stringify(form) !== JSON.stringify(initial), [form, initial]);
-  useLeaveWarning(isOpen && dirty);
+  const dirty = useMemo(() => !saved && JSON.stringify(form) !== JSON.stringify(initial), [saved, form, initial]);
+  useLeaveWarning(dirty);
 
   const set = <K extends keyof ClientForm>(key: K, value: ClientForm[K]) => setForm((f) => ({ ...f, [key]: value }));
   const tryClose = () => (dirty ? setAsking(true) : onClose());
@@ -108,7 +105,7 @@ export function ClientFormModal({ isOpen, onClose, editing, onCreated }: ClientF
         void queryClient.invalidateQueries();
         onCreated?.(created);
       }
-      setInitial(form);
+      setSaved(true);
       onClose();
     }, editing ? "Eroare la actualizare." : "Eroare la salvare.", editing ? "modificarea clientului" : "clientul");
   };

@@ -47,6 +47,8 @@ export function ClientsPage() {
   });
   const rows = useMemo(() => list.data?.items ?? [], [list.data]);
   const ids = rows.map((r) => r.id);
+  // The customer as the list reads it now: a new read refills the dialog while it is untouched.
+  const shownEditing = editing ? (rows.find((r) => r.id === editing.id) ?? editing) : undefined;
 
   // A deactivated customer also leaves the document forms' pickers.
   const refetch = () => Promise.all([queryClient.invalidateQueries({ queryKey: clientsQueryKey }), queryClient.invalidateQueries({ queryKey: clientsPickerQueryKey })]);
@@ -183,7 +185,7 @@ export function ClientsPage() {
         </>
       )}
 
-      {formOpen ? <ClientFormModal isOpen={formOpen} editing={editing} onClose={() => setFormOpen(false)} /> : null}
+      {formOpen ? <ClientFormModal isOpen={formOpen} editing={shownEditing} onClose={() => setFormOpen(false)} /> : null}
       {portalFor ? <PortalAccessDialog client={portalFor} onClose={() => setPortalFor(null)} /> : null}
     </div>
   );

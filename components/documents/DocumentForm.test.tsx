@@ -26,6 +26,28 @@ const clients: Client[] = [
   { id: 8, type: "company", name: "Beta Servicii SRL", cui: "16000020", payment_term_days: null },
 ];
 
+/** An invoice as the service keeps it, opened in the form. */
+const openedInvoice = {
+  id: 5,
+  document_type: "invoice",
+  series_id: 2,
+  document_number: "FCT-0041",
+  client_id: 7,
+  client_name: "Alfa Distribution SRL",
+  issue_date: "2026-12-01",
+  due_date: "2026-12-16",
+  currency: "RON",
+  subtotal: "250.00",
+  discount_amount: "25.00",
+  vat_total: "41.85",
+  total: "266.85",
+  efactura_status: "not_sent",
+  items: [
+    { name: "A", quantity: 2, unit_price: 100, vat_rate: 21, discount_percent: 0 },
+    { name: "B", quantity: 1, unit_price: 50, vat_rate: 9, discount_percent: 0 },
+  ],
+} as unknown as Invoice;
+
 function serve(invoicing: Record<string, unknown>) {
   service.use(
     http.get(`${BROWSER_API}/companies/current/settings`, () => HttpResponse.json({ invoicing, branding: {}, portal: {}, notifications: {} })),
@@ -117,26 +139,7 @@ describe("the sales document form", () => {
 
   it("a document discount spreads over the rates; the payload carries it to two decimals", async () => {
     serve({ default_due_days: 30 });
-    const invoice = {
-      id: 5,
-      document_type: "invoice",
-      series_id: 2,
-      document_number: "FCT-0041",
-      client_id: 7,
-      client_name: "Alfa Distribution SRL",
-      issue_date: "2026-12-01",
-      due_date: "2026-12-16",
-      currency: "RON",
-      subtotal: "250.00",
-      discount_amount: "25.00",
-      vat_total: "41.85",
-      total: "266.85",
-      efactura_status: "not_sent",
-      items: [
-        { name: "A", quantity: 2, unit_price: 100, vat_rate: 21, discount_percent: 0 },
-        { name: "B", quantity: 1, unit_price: 50, vat_rate: 9, discount_percent: 0 },
-      ],
-    } as unknown as Invoice;
+    const invoice = openedInvoice;
     const onSubmit = vi.fn();
     const u = userEvent.setup();
     renderPage(<DocumentForm initialInvoice={invoice} clients={clients} series={series} onSubmit={onSubmit} onClose={() => {}} />);
@@ -157,24 +160,7 @@ describe("the sales document form", () => {
 
   it("after a save of an invoice with a document discount, closing asks nothing", async () => {
     serve({ default_due_days: 30 });
-    const invoice = {
-      id: 5,
-      document_type: "invoice",
-      series_id: 2,
-      document_number: "FCT-0041",
-      client_id: 7,
-      client_name: "Alfa Distribution SRL",
-      issue_date: "2026-12-01",
-      due_date: "2026-12-16",
-      currency: "RON",
-      notes: "",
-      discount_amount: "25.00",
-      efactura_status: "not_sent",
-      items: [
-        { name: "A", quantity: 2, unit_price: 100, vat_rate: 21, discount_percent: 0 },
-        { name: "B", quantity: 1, unit_price: 50, vat_rate: 9, discount_percent: 0 },
-      ],
-    } as unknown as Invoice;
+    const invoice = { ...openedInvoice, notes: "" } as unknown as Invoice;
     // The service answers amounts as text and the discount recomputed on the new lines.
     const saved = { ...invoice, discount_amount: "27.50", items: [{ ...invoice.items![0], quantity: "2.000", unit_price: "100.00" }, { ...invoice.items![1], quantity: "1.500" }] };
     const onSubmit = vi.fn(async () => saved);
@@ -264,5 +250,47 @@ describe("the sales document form", () => {
     expect(screen.getByText("Discount pentru Ciment")).toBeInTheDocument();
     // 200 − 10 % = 180, with 21 % VAT
     expect(within(screen.getByRole("group", { name: "Totaluri" })).getByText("217,80 Lei")).toBeInTheDocument();
+  });
+});
+
+describe("an opened document read again", () => {
+  // What the service holds after another edit (a queued one delivered, another user's save).
+  const edited = { ...openedInvoice, due_date: "2026-12-20", items: [{ ...openedInvoice.items![0], name: "A2", quantity: 3 }, openedInvoice.items![1]] } as unknown as Invoice;
+
+  function open(onClose: () => void) {
+    const form = (invoice: Invoice) => <DocumentForm initialInvoice={invoice} clients={clients} series={series} onSubmit={() => {}} onClose={onClose} />;
+    const view = renderPage(form(openedInvoice));
+    return (invoice: Invoice) => view.rerender(form(invoice));
+  }
+
+  it("refills a form the user has not touched, and closing it asks nothing", async () => {
+    serve({ default_due_days: 30 });
+    const onClose = vi.fn();
+    const u = userEvent.setup();
+    const readAgain = open(onClose);
+    // Its baseline is taken once the settings answered.
+    await waitFor(() => expect(screen.getByRole("button", { name: "Salvează" })).toBeEnabled());
+    readAgain(edited);
+    expect(screen.getByLabelText("Scadență")).toHaveValue("2026-12-20");
+    expect(screen.getByLabelText("Articol rândul 1")).toHaveValue("A2");
+    expect(screen.getByLabelText("Cantitate rândul 1")).toHaveValue("3");
+    await u.click(screen.getByRole("button", { name: "Închide formularul" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole("dialog", { name: "Modificări nesalvate" })).not.toBeInTheDocument();
+  });
+
+  it("keeps what the user typed, and still asks before closing", async () => {
+    serve({ default_due_days: 30 });
+    const onClose = vi.fn();
+    const u = userEvent.setup();
+    const readAgain = open(onClose);
+    await waitFor(() => expect(screen.getByRole("button", { name: "Salvează" })).toBeEnabled());
+    await u.type(screen.getByLabelText("Articol rândul 1"), " alb");
+    readAgain(edited);
+    expect(screen.getByLabelText("Articol rândul 1")).toHaveValue("A alb");
+    expect(screen.getByLabelText("Scadență")).toHaveValue("2026-12-16");
+    await u.click(screen.getByRole("button", { name: "Închide formularul" }));
+    expect(await screen.findByRole("dialog", { name: "Modificări nesalvate" })).toBeInTheDocument();
+    expect(onClose).not.toHaveBeenCalled();
   });
 });

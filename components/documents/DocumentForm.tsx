@@ -1,6 +1,6 @@
 "use client";
 
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type SetStateAction } from "react";
 import { Info, Menu, Percent, Plus, X } from "lucide-react";
 import type { Client } from "@/lib/api/clients";
 import { exchangeRatesApi } from "@/lib/api/exchange-rates";
@@ -15,6 +15,7 @@ import { companyDueDays, dueDateForClient, localIsoDate, localIsoDateAfter, FALL
 import { lineSuggestions } from "@/lib/sales/line-suggestions";
 import { initialSeries, numberPartOf, suggestedNumber } from "@/lib/sales/numbering";
 import { defaultRecurrence, shiftExcluded, type DocumentRecurrence } from "@/lib/sales/recurrence";
+import { useReadForm } from "@/lib/ui/use-read-form";
 import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { CustomerPicker } from "./CustomerPicker";
 import { DocumentDiscountDialog } from "./DocumentDiscountDialog";
@@ -24,8 +25,8 @@ import { DocumentTotalsSummary } from "./DocumentTotalsSummary";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "./form-classes";
 import { SeriesPicker } from "./SeriesPicker";
 import { UnsavedDocumentDialog } from "./UnsavedDocumentDialog";
-import { useDocumentFormData } from "./use-document-form-data";
-import { LaterReadFailure } from "@/components/ui/read-gate";
+import { useDocumentFormData, useDocumentSettings } from "./use-document-form-data";
+import { LaterReadFailure, type GatedRead } from "@/components/ui/read-gate";
 import { useLeaveWarning } from "./use-leave-warning";
 
 export type { DocumentFormPayload } from "@/lib/sales/document-payload";
@@ -39,6 +40,8 @@ export interface DocumentFormProps {
   clients: Client[];
   series: DocumentSeries[];
   initialRecurrence?: DocumentRecurrence;
+  /** The page's reads behind `clients` and `series`: a failure shows in the form, and the save waits for them. */
+  reads?: readonly GatedRead[];
   isSubmitting?: boolean;
   /** An opened document's save answers the document as saved: the form then compares against it, as it would reload it. */
   onSubmit: (payload: DocumentFormPayload) => void | Promise<unknown>;
@@ -69,6 +72,22 @@ function initialLines(invoice: Invoice | undefined): DocumentLine[] {
   return lines.length ? lines : [emptyLine(21)];
 }
 
+/** What the user edits, filled from the opened document (or a new one's defaults). */
+interface DocumentFields {
+  clientId: number | null;
+  clientText: string;
+  seriesId: number | null;
+  issueDate: string;
+  dueDate: string;
+  currency: string;
+  notes: string;
+  agentId: number | null;
+  lines: DocumentLine[];
+  recurrence: DocumentRecurrence;
+}
+
+const NO_READS: readonly GatedRead[] = [];
+
 /** The shared editor of invoices, proformas, delivery notes and the other sales documents. */
 export function DocumentForm({
   tip = "factura",
@@ -76,6 +95,7 @@ export function DocumentForm({
   clients,
   series,
   initialRecurrence,
+  reads: pageReads = NO_READS,
   isSubmitting = false,
   onSubmit,
   onClose,
@@ -84,28 +104,49 @@ export function DocumentForm({
   const existing = initialInvoice !== undefined;
   const editable = !(existing && SENT_TO_EFACTURA.includes(String(initialInvoice?.efactura_status ?? "")));
 
-  const [clientId, setClientId] = useState<number | null>(initialInvoice?.client_id ?? null);
+  const settingsRead = useDocumentSettings();
+  // Settings already read when the form opens give its due date from the start.
+  const settingsAtOpen = !settingsRead.isPending;
+  // A document read again (a queued edit laid over it, another user's save) refills the form while
+  // the user has not edited it.
+  const [form, setForm, filled] = useReadForm(
+    { invoice: initialInvoice ?? null, recurrence: initialRecurrence ?? null },
+    ({ invoice, recurrence }): DocumentFields => ({
+      clientId: invoice?.client_id ?? null,
+      clientText: invoice?.client_name ?? clients.find((c) => c.id === invoice?.client_id)?.name ?? "",
+      seriesId: invoice?.series_id ?? initialSeries(series)?.id ?? null,
+      issueDate: invoice?.issue_date?.slice(0, 10) ?? localIsoDate(),
+      dueDate: invoice
+        ? (invoice.due_date?.slice(0, 10) ?? "")
+        : localIsoDateAfter(settingsAtOpen ? companyDueDays(settingsRead.data?.invoicing ?? null) : FALLBACK_DUE_DAYS),
+      currency: invoice?.currency ?? "RON",
+      notes: invoice?.notes ?? "",
+      agentId: invoice?.sales_agent_id ?? null,
+      lines: initialLines(invoice ?? undefined),
+      recurrence: recurrence ?? defaultRecurrence,
+    }),
+  );
+  const { clientId, clientText, seriesId, issueDate, dueDate, currency, notes, agentId, lines, recurrence } = form;
+  const setField =
+    <K extends keyof DocumentFields>(key: K) =>
+    (value: SetStateAction<DocumentFields[K]>) =>
+      setForm((f) => ({ ...f, [key]: typeof value === "function" ? (value as (v: DocumentFields[K]) => DocumentFields[K])(f[key]) : value }));
+  const setClientId = setField("clientId");
+  const setClientText = setField("clientText");
+  const setSeriesId = setField("seriesId");
+  const setIssueDate = setField("issueDate");
+  const setDueDate = setField("dueDate");
+  const setCurrency = setField("currency");
+  const setNotes = setField("notes");
+  const setAgentId = setField("agentId");
+  const setLines = setField("lines");
+  const setRecurrence = setField("recurrence");
   const data = useDocumentFormData({ clientId, withAgents: tip === "factura" });
   const invoicing = data.invoicing;
-  // Settings already read when the form opens give its due date from the start.
-  const settingsAtOpen = !data.settings.isPending;
-  const [clientText, setClientText] = useState(
-    () => initialInvoice?.client_name ?? clients.find((c) => c.id === initialInvoice?.client_id)?.name ?? "",
-  );
-  const [seriesId, setSeriesId] = useState<number | null>(() => initialInvoice?.series_id ?? initialSeries(series)?.id ?? null);
   const [fallbackCodes, setFallbackCodes] = useState<string[]>(kind.fallbackSeriesCodes);
   const [fallbackCode, setFallbackCode] = useState<string | null>(null);
   // Null until the user types: only a typed number is sent.
   const [numberText, setNumberText] = useState<string | null>(null);
-  const [issueDate, setIssueDate] = useState(initialInvoice?.issue_date?.slice(0, 10) ?? localIsoDate());
-  const [dueDate, setDueDate] = useState(() =>
-    existing ? (initialInvoice.due_date?.slice(0, 10) ?? "") : localIsoDateAfter(settingsAtOpen ? companyDueDays(invoicing) : FALLBACK_DUE_DAYS),
-  );
-  const [currency, setCurrency] = useState(initialInvoice?.currency ?? "RON");
-  const [notes, setNotes] = useState(initialInvoice?.notes ?? "");
-  const [agentId, setAgentId] = useState<number | null>(initialInvoice?.sales_agent_id ?? null);
-  const [lines, setLines] = useState<DocumentLine[]>(() => initialLines(initialInvoice));
-  const [recurrence, setRecurrence] = useState<DocumentRecurrence>(initialRecurrence ?? defaultRecurrence);
   const [discountOpen, setDiscountOpen] = useState(false);
   const [discountMenu, setDiscountMenu] = useState(false);
   const [optionsOpen, setOptionsOpen] = useState(false);
@@ -124,23 +165,36 @@ export function DocumentForm({
     if (!customerPicked.current) setDueDate(localIsoDateAfter(companyDueDays(invoicing)));
   }, [settingsApplied, data.settings.isPending, invoicing]);
 
-  // The series may arrive after the form opened.
-  useEffect(() => {
-    if (!existing && seriesId === null && series.length) setSeriesId(initialSeries(series)?.id ?? null);
-  }, [existing, series, seriesId]);
-
   const chosenSeries = series.find((s) => s.id === seriesId) ?? null;
   const shownNumber = numberText ?? (existing ? numberPartOf(initialInvoice.document_number) : suggestedNumber(chosenSeries));
   const totals = useMemo(() => computeDocumentTotals(lines), [lines]);
 
   const current = snapshotOf({ clientId, dueDate, currency, seriesId, issueDate, notes, lines });
-  // The comparison starts from the form as first shown, its due date from the settings included.
-  const ready = (existing || seriesId !== null || series.length === 0) && settingsApplied && !data.settings.isPending;
-  const [snapshot, setSnapshot] = useState<string | null>(() => (ready ? current : null));
+  // The comparison starts from the form as first shown, its due date from the settings included, and
+  // once the page's pickers have answered (or failed).
+  const pickersRead = !pageReads.some((read) => read.data === undefined && !read.isError);
+  const ready = (existing || seriesId !== null || series.length === 0) && settingsApplied && !data.settings.isPending && pickersRead;
+  const [snapshot, setSnapshot] = useState<{ from: DocumentFields; text: string } | null>(() => (ready ? { from: filled, text: current } : null));
+  let baseline = snapshot;
+  if (snapshot !== null && snapshot.from !== filled) {
+    // A new read of the document: a form it refilled holds nothing unsaved; an edited one keeps its baseline.
+    baseline = { from: filled, text: form === filled ? current : snapshot.text };
+    setSnapshot(baseline);
+  }
   useEffect(() => {
-    if (ready && snapshot === null) setSnapshot(current);
-  }, [ready, snapshot, current]);
-  const dirty = editable && snapshot !== null && snapshot !== current;
+    if (ready && snapshot === null) setSnapshot({ from: filled, text: current });
+  }, [ready, snapshot, current, filled]);
+  const dirty = editable && baseline !== null && baseline.text !== current;
+  const untouched = baseline !== null && baseline.text === current;
+
+  // The series may arrive after the form opened (or answer a retry): picking the default one then is
+  // not the user's change.
+  useEffect(() => {
+    if (existing || seriesId !== null || !series.length) return;
+    const picked = initialSeries(series)?.id ?? null;
+    setSeriesId(picked);
+    if (untouched) setSnapshot((s) => s && { ...s, text: snapshotOf({ clientId, dueDate, currency, seriesId: picked, issueDate, notes, lines }) });
+  }, [existing, series, seriesId, untouched, clientId, dueDate, currency, issueDate, notes, lines]);
 
   const setDirtyFlag = useUnsavedChanges((s) => s.setDirty);
   useEffect(() => {
@@ -163,7 +217,9 @@ export function DocumentForm({
 
   const hasNamedLine = lines.some((l) => l.tip !== "discount" && l.articol.trim() !== "");
   // Without the company's settings the document would go out with the defaults it was drawn with.
-  const canSubmit = editable && !isSubmitting && seriesId !== null && clientId !== null && hasNamedLine && data.settings.data !== undefined;
+  // Nor with the customers or series unread: the pickers would offer what the service never sent.
+  const canSubmit =
+    editable && !isSubmitting && seriesId !== null && clientId !== null && hasNamedLine && data.settings.data !== undefined && pageReads.every((read) => read.data !== undefined);
 
   const submit = async () => {
     if (!editable || isSubmitting) return;
@@ -216,14 +272,8 @@ export function DocumentForm({
       notes: saved.notes ?? "",
     };
     const reloaded = initialLines(saved);
-    setClientId(next.clientId);
-    setDueDate(next.dueDate);
-    setCurrency(next.currency);
-    setSeriesId(next.seriesId);
-    setIssueDate(next.issueDate);
-    setNotes(next.notes);
-    setLines(reloaded);
-    setSnapshot(snapshotOf({ ...next, lines: reloaded }));
+    setForm((f) => ({ ...f, ...next, lines: reloaded }));
+    setSnapshot({ from: filled, text: snapshotOf({ ...next, lines: reloaded }) });
   };
 
   const tryClose = useCallback(() => {
@@ -272,7 +322,7 @@ export function DocumentForm({
         </div>
 
         {/* Its defaults (series rules, VAT, due days) and its suggestions: the form says it could not read them. */}
-        {data.reads.map((read, i) => (
+        {[...pageReads, ...data.reads].map((read, i) => (
           <LaterReadFailure key={i} read={read} className="mb-3" />
         ))}
         {!editable ? (

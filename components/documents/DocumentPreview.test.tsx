@@ -66,4 +66,20 @@ describe("the document preview", () => {
     expect(onClose).toHaveBeenCalled();
     expect(router.push).toHaveBeenCalledWith("/setari/facturare?personalizare=1");
   });
+
+  it("reads the page again on its retry, and says when the receipts could not be read", async () => {
+    let failing = true;
+    service.use(
+      http.get(`${BROWSER_API}/facturi/:id/receipts`, () => (failing ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json({ receipts: [], count: 0 }))),
+      http.get(`${BROWSER_API}/facturi/:id/preview`, () => (failing ? HttpResponse.json({}, { status: 500 }) : html("FACTURA"))),
+    );
+    const u = userEvent.setup();
+    renderPage(<DocumentPreview invoice={{ id: 4, document_number: "FCT-0043" }} onClose={() => {}} />);
+    await waitFor(() => expect(screen.getAllByRole("alert")).toHaveLength(2));
+    expect(screen.getByText("Nu am putut încărca previzualizarea. Încearcă din nou.")).toBeInTheDocument();
+    failing = false;
+    for (const retry of screen.getAllByRole("button", { name: "Încearcă din nou" })) await u.click(retry);
+    expect((await screen.findByTitle("Factura FCT-0043")).getAttribute("srcdoc")).toContain("FACTURA");
+    await waitFor(() => expect(screen.queryByRole("alert")).not.toBeInTheDocument());
+  });
 });

@@ -10,6 +10,7 @@ import { downloadAuthenticatedFile } from "@/lib/api/client";
 import { invoicesApi } from "@/lib/api/invoices";
 import { primaryButton, secondaryButton } from "./form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { isMissingRecord, LaterReadFailure, ReadFailure } from "@/components/ui/read-gate";
 import { PreviewFrame } from "./PreviewFrame";
 import { INVOICE_PAGE, RECEIPT_PAGE, previewPdfName, previewScale, type PreviewMode } from "./preview-layout";
 
@@ -64,6 +65,8 @@ export function DocumentPreview({ invoice, onClose, onDownload, onPrint }: Docum
   }, []);
 
   const failed = shownMode === "receipts" ? receiptPages.some((q) => q.isError) : page.isError;
+  const failure = shownMode === "receipts" ? receiptPages.find((q) => q.isError)?.error : page.error;
+  const retry = () => (shownMode === "receipts" ? Promise.all(receiptPages.filter((q) => q.isError).map((q) => q.refetch())) : page.refetch());
   const loading = shownMode === "receipts" ? receiptPages.some((q) => q.isPending) : page.isPending;
   const number = invoice.document_number ?? "";
 
@@ -110,6 +113,8 @@ export function DocumentPreview({ invoice, onClose, onDownload, onPrint }: Docum
       }
     >
       <div ref={panelRef}>
+        {/* Without the receipts the modes that show them cannot be offered: it says so rather than hide them. */}
+        <LaterReadFailure read={receipts} className="mb-3" />
         {hasReceipts ? (
           <div role="group" aria-label="Mod vizualizare" className="mb-3 flex gap-1">
             {MODES.map((m) => (
@@ -126,9 +131,8 @@ export function DocumentPreview({ invoice, onClose, onDownload, onPrint }: Docum
           </div>
         ) : null}
         {failed ? (
-          <p role="alert" className="text-sm text-red-700">
-            Nu am putut încărca previzualizarea. Încearcă din nou.
-          </p>
+          // The preview's own words for any failure but a document that is not there.
+          <ReadFailure error={isMissingRecord(failure) ? failure : null} fallback="Nu am putut încărca previzualizarea. Încearcă din nou." onRetry={retry} />
         ) : loading ? (
           <p className="text-sm text-slate-500">Se încarcă…</p>
         ) : shownMode === "receipts" ? (

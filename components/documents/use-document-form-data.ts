@@ -17,10 +17,15 @@ export interface AgentOption {
   full_name: string;
 }
 
+/** The company's settings, which give a new document its defaults (due days, VAT rates). */
+export function useDocumentSettings() {
+  return useQuery({ queryKey: companySettingsQueryKey, queryFn: () => companiesApi.getSettings(), staleTime: COMPANY_SETTINGS_STALE_MS });
+}
+
 /** Everything the document form reads besides its props. */
 export function useDocumentFormData({ clientId, withAgents }: { clientId: number | null; withAgents: boolean }) {
   const companyId = useAuthStore((s) => s.selectedCompanyId);
-  const settings = useQuery({ queryKey: companySettingsQueryKey, queryFn: () => companiesApi.getSettings(), staleTime: COMPANY_SETTINGS_STALE_MS });
+  const settings = useDocumentSettings();
   const products = useQuery({
     queryKey: ["produse-picker", companyId],
     queryFn: () => productsApi.list({ limit: 500 }),
@@ -51,7 +56,7 @@ export function useDocumentFormData({ clientId, withAgents }: { clientId: number
   return {
     settings,
     /** What the form reads on opening; a failure of any says so beside the form. */
-    reads: [settings, products, history],
+    reads: withAgents ? [settings, products, history, agents] : [settings, products, history],
     invoicing: settings.data?.invoicing ?? null,
     products: products.data?.items ?? [],
     history: history.data ?? [],

@@ -218,6 +218,35 @@ describe("issuing from the list page", () => {
   });
 });
 
+describe("an invoice that cannot be read when opened", () => {
+  it("says so with a retry that opens it once the service answers", async () => {
+    serve();
+    let failing = true;
+    service.use(
+      http.get(`${BROWSER_API}/facturi/:id`, ({ params }) =>
+        failing ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json({ ...row(Number(params.id)), items: [line], source_recurring_id: null }),
+      ),
+    );
+    renderPage(<InvoicesPage />);
+    const rows = await screen.findAllByTestId("invoice-row");
+    await userEvent.click(within(rows[0]).getByText("Alfa SRL", { selector: "td" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Eroare la încărcare.");
+    failing = false;
+    await userEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    expect(await screen.findByText("Editare FCT-0001")).toBeInTheDocument();
+  });
+
+  it("one that is not there says it was not found, with no retry", async () => {
+    serve();
+    service.use(http.get(`${BROWSER_API}/facturi/:id`, () => HttpResponse.json({}, { status: 404 })));
+    renderPage(<InvoicesPage />);
+    const rows = await screen.findAllByTestId("invoice-row");
+    await userEvent.click(within(rows[0]).getByText("Alfa SRL", { selector: "td" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Factura nu a fost găsită.");
+    expect(screen.queryByRole("button", { name: "Încearcă din nou" })).not.toBeInTheDocument();
+  });
+});
+
 describe("addresses pointing at an invoice", () => {
   it("edit= opens that invoice with its template's recurrence when it is on the current page", async () => {
     location.search = "edit=2";

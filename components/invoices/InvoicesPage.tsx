@@ -5,7 +5,7 @@ import { memo, useCallback, useDeferredValue, useEffect, useLayoutEffect, useMem
 import Link from "next/link";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { keepPreviousData, useQuery, useQueryClient } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { gateReads, ReadFailure } from "@/components/ui/read-gate";
 import { Plus, Repeat } from "lucide-react";
 import { SearchField } from "@/components/ui/search-field";
 import { toast } from "sonner";
@@ -103,6 +103,7 @@ export function InvoicesPage() {
   });
   const clientList = clients.data?.items ?? [];
   const activeSeries = (Array.isArray(series.data) ? series.data : []).filter((s) => s.is_active);
+  const pickerReads = [clients, series];
 
   // The form: a new invoice, or the one whose id is in `edit`.
   const [creating, setCreating] = useState(false);
@@ -308,6 +309,7 @@ export function InvoicesPage() {
           tip="factura"
           clients={clientList}
           series={activeSeries}
+          reads={pickerReads}
           isSubmitting={submitting}
           onSubmit={onIssue}
           onClose={() => setCreating(false)}
@@ -322,14 +324,20 @@ export function InvoicesPage() {
             initialRecurrence={initialRecurrence}
             clients={clientList}
             series={activeSeries}
+            reads={pickerReads}
             isSubmitting={submitting}
             onSubmit={onSave}
             onClose={closeForm}
           />
         ) : detail.isError ? (
-          <p role="alert" className="text-sm text-red-700">
-            {errorText(detail.error, "Factura nu a fost găsită.")}
-          </p>
+          // A failure offers its retry; only an invoice that is not there says so.
+          gateReads([detail], {
+            notFound: (
+              <p role="alert" className="text-sm text-red-700">
+                {errorText(detail.error, "Factura nu a fost găsită.")}
+              </p>
+            ),
+          })
         ) : (
           <p className="text-sm text-slate-500">Se încarcă datele facturii…</p>
         )

@@ -99,3 +99,40 @@ describe("the proforma and delivery-note lists", () => {
     expect(screen.queryByRole("menuitem", { name: "Trimite SMS clientului" })).not.toBeInTheDocument();
   });
 });
+
+describe("the new document form of the page", () => {
+  it.each([
+    ["customers", "clienti"],
+    ["series", "serii"],
+  ])("with the %s read failing says so with a retry and holds the save until it answers", async (_what, path) => {
+    serve("proforma");
+    let failing = true;
+    const clients = { items: [{ id: 1, type: "company", name: "Alfa SRL", cui: "RO1" }], count: 1 };
+    const series = [{ id: 3, document_type: "proforma", code: "PRF", number_prefix: "", next_number: 6, number_padding: 4, is_default: true, is_active: true }];
+    service.use(
+      http.get(`${BROWSER_API}/${path}`, () =>
+        failing ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json(path === "clienti" ? clients : series),
+      ),
+      http.get(`${BROWSER_API}/${path === "clienti" ? "serii" : "clienti"}`, () => HttpResponse.json(path === "clienti" ? series : clients)),
+      http.get(`${BROWSER_API}/companies/current/settings`, () => HttpResponse.json({ invoicing: {}, branding: {}, portal: {}, notifications: {} })),
+      http.get(`${BROWSER_API}/produse`, () => HttpResponse.json({ items: [], count: 0 })),
+      http.get(`${BROWSER_API}/facturi/items-history`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/clienti/:id`, () => HttpResponse.json({ id: 1, name: "Alfa SRL", price_list_id: null })),
+    );
+    const u = userEvent.setup();
+    renderPage(<ProformasPage />);
+    await u.click(await screen.findByRole("button", { name: "Adaugă proformă" }));
+    const form = await screen.findByRole("region", { name: "Formular Proformă" });
+    expect(await within(form).findByRole("alert")).toHaveTextContent("Eroare la încărcare.");
+    expect(within(form).getByRole("button", { name: "Salvează" })).toBeDisabled();
+
+    failing = false;
+    await u.click(within(form).getByRole("button", { name: "Încearcă din nou" }));
+    await waitFor(() => expect(within(form).queryByRole("alert")).not.toBeInTheDocument());
+    await u.type(within(form).getByLabelText("Client"), "alfa");
+    await u.click(await screen.findByRole("option", { name: /Alfa SRL/ }));
+    await u.type(within(form).getByLabelText("Articol rândul 1"), "Servicii");
+    expect(within(form).getByRole("button", { name: "Salvează" })).toBeEnabled();
+    expect(within(form).getByRole("button", { name: "Serie: PRF" })).toBeInTheDocument();
+  });
+});

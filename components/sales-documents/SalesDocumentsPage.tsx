@@ -202,7 +202,15 @@ export function SalesDocumentsPage({ kind }: { kind: SalesDocumentKind }) {
         </button>
       </header>
       {creating && DocumentForm ? (
-        <DocumentForm tip={t.tip} clients={clients.data?.items ?? []} series={activeSeries} isSubmitting={submitting} onSubmit={issue} onClose={() => setCreating(false)} />
+        <DocumentForm
+          tip={t.tip}
+          clients={clients.data?.items ?? []}
+          series={activeSeries}
+          reads={[clients, series]}
+          isSubmitting={submitting}
+          onSubmit={issue}
+          onClose={() => setCreating(false)}
+        />
       ) : null}
       <SearchField value={typed} onChange={setTyped} placeholder={t.search} label={`Caută ${t.title.toLowerCase()}`} className="relative block max-w-xl" />
       {list.isError ? (

@@ -17,8 +17,6 @@ const NOT_A_READ: Record<string, string> = {
   "components/admin/platform/shared.tsx form": "refilled from every fresh status answer, so a panel shows what the service stored after a save",
   "components/admin/platform/shared.tsx stamp": "the time of the status answer the panel's form was last filled from",
   "components/agenda/KanbanBoard.tsx lists": "the board's drag copy, rebuilt from each new board by its effect, never during a drag",
-  "components/clients/ClientFormModal.tsx initial": "set again from `editing` by its effect each time the dialog opens",
-  "components/clients/ClientFormModal.tsx form": "set again from `editing` by its effect each time the dialog opens",
   "components/agriculture/FarmMap.tsx ring": "the ring being drawn on the map, started from the dialog's boundary (which follows the read)",
   "components/agriculture/ParcelDialogs.tsx form": "the overlay form starts from the constant blank overlay",
   "components/analytics/AiAdvicePanel.tsx shown": "the advice shown, replaced by the AI's answer on request",
@@ -46,6 +44,10 @@ const NOT_A_READ: Record<string, string> = {
   "components/tollshop/VignetaBulgariaClient.tsx category": "the first category of the built-in catalogue",
   "components/tollshop/VignetaBulgariaClient.tsx duration": "the first duration of the built-in catalogue",
   "components/tollshop/VignetaBulgariaClient.tsx plateCountry": "the country of the page's language",
+  "components/documents/DocumentForm.tsx fallbackCodes": "the document kind's fixed series codes",
+  "components/documents/DocumentForm.tsx infoOpen": "whether the notes section opens unfolded",
+  "components/documents/DocumentForm.tsx settingsApplied": "whether the company's defaults were laid on the form",
+  "components/documents/DocumentForm.tsx snapshot": "the unsaved-changes baseline, moved along when a new read refills the form",
   // The editors below keep their own unsaved state, with their autosave and leave warning, and take
   // the read again only when they are opened anew.
   "components/contracts/ContractEditPage.tsx doc": "the contract editor's document, kept by its autosave",
@@ -53,20 +55,6 @@ const NOT_A_READ: Record<string, string> = {
   "components/contracts/ContractEditPage.tsx valueText": "the contract editor's value field, kept by its autosave",
   "components/offers/OfferBlockEditor.tsx blocks": "the offer editor's blocks, kept by its autosave",
   "components/offers/OfferBlockEditor.tsx text": "a block's own height field",
-  "components/documents/DocumentForm.tsx clientId": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx clientText": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx seriesId": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx fallbackCodes": "the document kind's fixed series codes",
-  "components/documents/DocumentForm.tsx issueDate": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx dueDate": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx currency": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx notes": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx agentId": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx lines": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx recurrence": "the sales document form, compared with its unsaved-changes snapshot",
-  "components/documents/DocumentForm.tsx infoOpen": "whether the notes section opens unfolded",
-  "components/documents/DocumentForm.tsx settingsApplied": "whether the company's defaults were laid on the form",
-  "components/documents/DocumentForm.tsx snapshot": "the unsaved-changes snapshot itself",
 };
 
 function sources(dir: string): string[] {

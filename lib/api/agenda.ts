@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import { apiPath, buildQueryString } from "./url";
 
@@ -207,3 +208,6 @@ export const agendaToday = (now: Date = new Date()): string => now.toISOString()
 export const isCardOverdue = (card: Pick<AgendaCard, "due_date" | "is_done">, today: string): boolean =>
   Boolean(card.due_date) && !card.is_done && String(card.due_date).slice(0, 10) < today;
 
+// A card also shows among the user's own cards. On a board it sits inside its list (nested in the
+// board's read), which a queued write cannot be matched to: the board shows it once delivered.
+declareRecordReads("/agenda/cards", { lists: ["/agenda/my-cards"] });

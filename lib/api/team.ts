@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import { apiPath } from "./url";
 
@@ -63,3 +64,6 @@ export const teamQueryKeys = {
   permissions: (companyId: unknown) => ["team-permissions", companyId],
   roleDetail: (roleId: unknown) => ["team-role-detail", roleId],
 };
+
+// A member's role is written on a path of its own, and the members' list names them by `user_id`.
+declareRecordReads("/team/members", { parts: ["role"], key: "user_id" });

@@ -1,7 +1,7 @@
 import { currentSessionKey, type SessionKey } from "@/lib/auth/store";
 import { GET_CACHE_STORE, openOfflineDb } from "./db";
 import { listOutboxFor, type OutboxEntry } from "./outbox";
-import { isListOf, pathOnly, writeTarget } from "./record-reads";
+import { isListOf, pathOnly, recordKey, writeTarget } from "./record-reads";
 import { isOfflineModeActive } from "./prefs";
 
 /** The saved copy of a GET answer. `userId` ties the copy to the user who read it. */
@@ -55,9 +55,9 @@ function laidOver(under: unknown, over: unknown): unknown {
 
 const RECORD_METHODS = new Set(["PATCH", "PUT"]);
 
-function sameId(item: unknown, id: string): boolean {
+function sameId(item: unknown, id: string, key: string): boolean {
   if (!isPlainObject(item)) return false;
-  const own = item.id;
+  const own = item[key];
   return (typeof own === "number" || typeof own === "string") && String(own) === id;
 }
 
@@ -77,8 +77,9 @@ function shownWith(data: unknown, entry: OutboxEntry, readPath: string): unknown
   const target = writeTarget(entry.path);
   const own = pathOnly(readPath).replace(/\/+$/, "") === target.record;
   const listed = target.collection !== null && target.id !== null && isListOf(target.collection, readPath);
+  const key = target.collection === null ? "id" : recordKey(target.collection);
   if (entry.method === "DELETE") {
-    return listed ? inList(data, (items) => items.filter((item) => !sameId(item, target.id as string))) : data;
+    return listed ? inList(data, (items) => items.filter((item) => !sameId(item, target.id as string, key))) : data;
   }
   if (!isPlainObject(entry.body)) return data;
   const body = entry.body;
@@ -86,7 +87,7 @@ function shownWith(data: unknown, entry: OutboxEntry, readPath: string): unknown
     if (own && isPlainObject(data)) return laidOver(data, body);
   }
   if (RECORD_METHODS.has(entry.method) && listed) {
-    return inList(data, (items) => items.map((item) => (sameId(item, target.id as string) ? laidOver(item, body) : item)));
+    return inList(data, (items) => items.map((item) => (sameId(item, target.id as string, key) ? laidOver(item, body) : item)));
   }
   return data;
 }

@@ -1,9 +1,11 @@
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it } from "vitest";
 import { apiClient } from "@/lib/api/client";
+import { agendaApi } from "@/lib/api/agenda";
 import { opportunitiesApi } from "@/lib/api/opportunities";
 import { tasksApi } from "@/lib/api/projects";
 import { suppliersApi } from "@/lib/api/suppliers";
+import { teamApi } from "@/lib/api/team";
 import { alice, DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
 import { writeCachedGet } from "./cached-get";
 import { listOutboxFor } from "./outbox";
@@ -121,6 +123,29 @@ describe("a write waiting in the outbox, as the device's reads show it", () => {
     expect(await apiClient.get("/oportunitati/3")).toEqual({ id: 3, title: "Flotă", stage: "won" });
     expect(await apiClient.get("/oportunitati?limit=200")).toEqual({ items: [{ id: 3, title: "Flotă", stage: "won" }], count: 1 });
     expect(await apiClient.get("/proiecte/1/sarcini")).toEqual([{ id: 9, title: "Schiță", status: "done" }]);
+  });
+
+  it("shows an agenda card's edit on the card and among the user's own cards, and its deletion there", async () => {
+    await writeCachedGet("/agenda/cards/12", { id: 12, title: "Sună clientul", priority: "low", board_id: 1, list_id: 2, position: 0 }, companyA);
+    await writeCachedGet("/agenda/my-cards?scope=open", [{ id: 12, title: "Sună clientul", priority: "low", is_pinned: false, due_date: null, board_id: 1 }, { id: 120, title: "Alt card", priority: null, is_pinned: false, due_date: null, board_id: 1 }], companyA);
+    await agendaApi.updateCard(12, { priority: "high" });
+    expect(await agendaApi.getCard(12)).toMatchObject({ id: 12, priority: "high" });
+    expect((await agendaApi.myCards()).map((c) => [c.id, c.priority])).toEqual([[12, "high"], [120, null]]);
+    await agendaApi.deleteCard(12);
+    expect((await agendaApi.myCards()).map((c) => c.id)).toEqual([120]);
+  });
+
+  it("shows a member's new role on the members' list, matched by the member's user id, and a removed member gone", async () => {
+    // A member's `id` of another kind (an invitation's) never stands for the user.
+    const members = [
+      { user_id: 3, id: 8, full_name: "Ana Pop", email: "ana@demo.ro", role_slug: "operator" },
+      { user_id: 8, full_name: "Dan Ionescu", email: "dan@demo.ro", role_slug: "operator" },
+    ];
+    await writeCachedGet("/team/members", members, companyA);
+    await teamApi.changeRole(8, { role_slug: "contabil" });
+    expect((await teamApi.listMembers()).map((m) => [m.user_id, m.role_slug])).toEqual([[3, "operator"], [8, "contabil"]]);
+    await teamApi.removeMember(3);
+    expect((await teamApi.listMembers()).map((m) => m.user_id)).toEqual([8]);
   });
 
   it("shows over the service's own answer until the outbox delivers it", async () => {

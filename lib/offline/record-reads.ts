@@ -9,6 +9,8 @@ export interface RecordReads {
   lists?: string[];
   /** Parts of a record written on a path of their own (C/{id}/{part}): they land on C/{id}. */
   parts?: string[];
+  /** The field that holds a record's id in its lists, when it is not `id` (a member's `user_id`). */
+  key?: string;
 }
 
 const declared = new Map<string, RecordReads>();
@@ -57,6 +59,11 @@ function matches(pattern: string, path: string): boolean {
   const want = pattern.split("/");
   const got = path.split("/");
   return want.length === got.length && want.every((segment, i) => segment === got[i] || (segment === "*" && got[i] !== ""));
+}
+
+/** The field that names a record of the collection in its lists. */
+export function recordKey(collection: string): string {
+  return declared.get(collection)?.key ?? "id";
 }
 
 /** Whether a read (query cut) is a list of the collection's records. */

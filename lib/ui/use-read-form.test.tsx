@@ -45,3 +45,16 @@ describe("a form filled from a read", () => {
     expect(calls).toBe(1);
   });
 });
+
+describe("what the read last gave the form", () => {
+  it("is the form itself after a refill, and a new value beside the typed form after a read under an edit", () => {
+    const form = billing({ hourly_rate: "150.00", fixed_price: "0" });
+    expect(form.result.current[2]).toBe(form.result.current[0]);
+    form.rerender({ project: { hourly_rate: "180", fixed_price: "0" } });
+    expect(form.result.current[2]).toBe(form.result.current[0]);
+    act(() => form.result.current[1]((f) => ({ ...f, fixed: "900" })));
+    form.rerender({ project: { hourly_rate: "190", fixed_price: "0" } });
+    expect(form.result.current[0]).toEqual({ hourly: "180", fixed: "900" });
+    expect(form.result.current[2]).toEqual({ hourly: "190", fixed: "0" });
+  });
+});

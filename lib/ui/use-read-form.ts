@@ -23,9 +23,11 @@ interface Filled<F> {
  * an untouched form never saves what the read said before (a queued edit, a replay, another
  * user's change). Once the user has edited it, the typed values stay until they match the read
  * again, as after their own save. `toForm` is the form's fixed mapping of the read; it runs only
- * when the read's value changes.
+ * when the read's value changes. The third value is what the read last gave the form: a new object
+ * for each new read, and the form itself (the same object) while the form took it untouched, so a
+ * form that keeps its own unsaved-changes baseline can move it with a refill.
  */
-export function useReadForm<R, F>(read: R, toForm: (read: R) => F): [F, Dispatch<SetStateAction<F>>] {
+export function useReadForm<R, F>(read: R, toForm: (read: R) => F): [F, Dispatch<SetStateAction<F>>, F] {
   const readKey = valueKey(read);
   const [state, setState] = useState<Filled<F>>(() => {
     const form = toForm(read);
@@ -43,5 +45,5 @@ export function useReadForm<R, F>(read: R, toForm: (read: R) => F): [F, Dispatch
     (next) => setState((s) => ({ ...s, form: typeof next === "function" ? (next as (f: F) => F)(s.form) : next })),
     [],
   );
-  return [current.form, setForm];
+  return [current.form, setForm, current.filled];
 }
