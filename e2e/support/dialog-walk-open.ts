@@ -23,17 +23,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   "/agricultura/parcele": [
     "/agricultura/harta/overlay alone at 500: \"Hartă\": no failure shown for /agricultura/harta/overlay",
   ],
-  "/analize": [
-    "500 from the press on: \"Istoric\": no failure shown for /insights/ai-advice/history",
-    "500 from the press on: \"Istoric\": offers \"Generează cu AI\"",
-    "404 from the press on: \"Istoric\": no not-found text for /insights/ai-advice/history",
-    "404 from the press on: \"Istoric\": offers \"Generează cu AI\"",
-    "null from the press on: \"Anul curent\": shows \"Se încarcă\" for good",
-    "/insights/cashflow alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/analize/profitabilitate": [
-    "{} from the press on: \"Anul trecut\": shows \"Se încarcă\" for good",
-  ],
   "/avize": [
     "page read 500: \"Adaugă aviz\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
     "500 from the press on: \"Adaugă aviz\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
@@ -47,22 +36,11 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   "/contabilitate/doc-via": [
     "/contabilitate/doc-via/documents alone at 500: no failure shown on the page or in what it opens",
   ],
-  "/contracte/101": [
-    "404 from the press on: \"Task nou\": offers \"Salvează versiune curentă\"",
-  ],
-  "/contracte/101/edit": [
-    "404 from the press on: \"Comentarii\": offers \"Adaugă\"",
-    "404 from the press on: \"Versiuni\": offers \"Salvează versiune curentă\"",
-  ],
   "/e-factura": [
     "500 from the press on: \"Validată ANAF\": no failure shown for /integrations/anaf/invoices/2/status",
     "500 from the press on: \"Netrimisă\": no failure shown for /integrations/anaf/invoices/1/status",
     "404 from the press on: \"Validată ANAF\": no not-found text for /integrations/anaf/invoices/2/status",
     "/integrations/anaf/status alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/echipament": [
-    "{} from the press on: \"Mentenanță\": shows \"Se încarcă…\" for good",
-    "/proiecte/1/sarcini alone at 500: \"Asignează\": no failure shown for /proiecte/1/sarcini",
   ],
   "/facturi": [
     "page read 500: \"Adaugă factură\": no failure shown for /companies/current/settings, /produse, /facturi/items-history, /hr/angajati",
@@ -99,31 +77,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
   "/liste-preturi": [
     "null from the press on: \"Parteneri 2 produse\": shows \"Se încarcă…\" for good",
   ],
-  "/oferte": [
-    "page read 500: \"Adaugă ofertă\": shows \"Se încarcă…\" for good",
-  ],
-  "/oferte/1/edit": [
-    "500 from the press on: \"Preview\": no retry offered",
-    "500 from the press on: \"Task nou\": offers \"Salvează ca șablon\"",
-    "500 from the press on: \"Task nou\": offers \"Salvează\"",
-    "{} from the press on: \"Task nou\": offers \"Salvează ca șablon\"",
-    "{} from the press on: \"Task nou\": offers \"Salvează\"",
-    "null from the press on: \"Task nou\": offers \"Salvează ca șablon\"",
-    "null from the press on: \"Task nou\": offers \"Salvează\"",
-    "404 from the press on: \"Aplică șablon\": offers \"Salvează ca șablon\"",
-    "404 from the press on: \"Aplică șablon\": offers \"Salvează\"",
-    "404 from the press on: \"Task nou\": offers \"Salvează ca șablon\"",
-    "404 from the press on: \"Task nou\": offers \"Salvează\"",
-  ],
-  "/oportunitati": [
-    "/oportunitati/pipeline-summary alone at 500: no failure shown on the page or in what it opens",
-    "/oportunitati/metrics alone at 500: no failure shown on the page or in what it opens",
-    "/oportunitati/health alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/oportunitati/1": [
-    "404 from the press on: \"Asignează\": offers \"Generează ofertă\"",
-    "404 from the press on: \"Asignează\": offers \"Generează\"",
-  ],
   "/plati": [
     "500 from the press on: \"CHT-0001\": no failure shown for /chitante/1/download",
     "404 from the press on: \"CHT-0001\": no not-found text for /chitante/1/download",
@@ -152,9 +105,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "/facturi/items-history alone at 500: \"Adaugă proformă\": no failure shown for /facturi/items-history",
     "/clienti alone at 500: no failure shown on the page or in what it opens",
     "/serii alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/proiecte/1": [
-    "404 from the press on: \"Adaugă\" (#2): offers \"Salvează\"",
   ],
   "/setari/cont": [
     "/companies/current alone at 500: no failure shown on the page or in what it opens",
@@ -201,13 +151,5 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "404 from the press on: \"Tarife\": no not-found text for /transport/transportatori/1/tarife",
     "404 from the press on: \"Stats\": no not-found text for /transport/transportatori/1/stats",
     "404 from the press on: \"Stats\": shows \"Se încarcă…\" for good",
-  ],
-  "/dashboard": [
-    "/dashboard/timeline alone at 500: no failure shown on the page or in what it opens",
-    "/oportunitati/pipeline-summary alone at 500: no failure shown on the page or in what it opens",
-    "/agenda/my-cards alone at 500: no failure shown on the page or in what it opens",
-    "/proiecte/stats alone at 500: no failure shown on the page or in what it opens",
-    "/tichete/stats alone at 500: no failure shown on the page or in what it opens",
-    "/transport/rapoarte/dashboard alone at 500: no failure shown on the page or in what it opens",
   ],
 };
