@@ -84,7 +84,7 @@ function TasksPanelBody({ entityType, entityId, entityLabel, route }: { entityTy
         ) : null}
       </div>
       {adding ? (
-        <div className="mb-3 space-y-2 rounded-md border border-slate-200 p-2">
+        <div role="group" aria-label="Task nou" className="mb-3 space-y-2 rounded-md border border-slate-200 p-2">
           <input
             autoFocus
             className={inputClass}

@@ -7,6 +7,7 @@ import { toast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
 import { insightsApi, type AdviceItem } from "@/lib/api/insights";
 import { impactBadgeClass, timeAgo } from "@/lib/analytics/kit";
+import { gateReads } from "@/components/ui/read-gate";
 
 interface ShownAdvice {
   advice: AdviceItem[];
@@ -55,23 +56,24 @@ export function AiAdvicePanel({ from, to, aiAvailable, suggestions }: { from: st
       </div>
 
       {historyOpen ? (
-        <div className="mb-3 rounded-md bg-slate-50 p-3">
+        <section aria-label="Istoric sfaturi AI" className="mb-3 rounded-md bg-slate-50 p-3">
           <h3 className="mb-2 text-sm font-medium text-slate-800">Istoric sfaturi AI</h3>
-          {history.data && history.data.history.length === 0 ? (
-            <p className="text-sm text-slate-500">Încă nu ai generat sfaturi AI.</p>
-          ) : (
-            <ul className="space-y-1">
-              {(history.data?.history ?? []).map((entry) => (
-                <li key={entry.generated_at} className="flex items-center justify-between gap-2 text-sm">
-                  <span className="text-slate-600">{`${timeAgo(entry.generated_at)} · ${entry.advice.length} sugestii`}</span>
-                  <button type="button" className="text-indigo-600 hover:underline" onClick={() => setShown({ advice: entry.advice, source: "ai", generatedAt: entry.generated_at })}>
-                    Afișează
-                  </button>
-                </li>
-              ))}
-            </ul>
-          )}
-        </div>
+          {gateReads([history], { loading: <p className="text-sm text-slate-500">Se încarcă…</p> }) ??
+            (history.data && history.data.history.length === 0 ? (
+              <p className="text-sm text-slate-500">Încă nu ai generat sfaturi AI.</p>
+            ) : (
+              <ul className="space-y-1">
+                {(history.data?.history ?? []).map((entry) => (
+                  <li key={entry.generated_at} className="flex items-center justify-between gap-2 text-sm">
+                    <span className="text-slate-600">{`${timeAgo(entry.generated_at)} · ${entry.advice.length} sugestii`}</span>
+                    <button type="button" className="text-indigo-600 hover:underline" onClick={() => setShown({ advice: entry.advice, source: "ai", generatedAt: entry.generated_at })}>
+                      Afișează
+                    </button>
+                  </li>
+                ))}
+              </ul>
+            ))}
+        </section>
       ) : null}
 
       <ul className="grid gap-3 md:grid-cols-2">

@@ -93,4 +93,18 @@ describe("the analytics overview", () => {
     renderPage(<AnalyticsOverviewPage />);
     expect(await screen.findByText("Selectează o firmă.")).toBeInTheDocument();
   });
+
+  it("says in its card when the cash-flow forecast cannot be read, and in the history when the history cannot", async () => {
+    serve();
+    service.use(
+      http.get(`${BROWSER_API}/insights/cashflow`, () => HttpResponse.json({ detail: "Prognoza nu poate fi citită." }, { status: 500 })),
+      http.get(`${BROWSER_API}/insights/ai-advice/history`, () => HttpResponse.json({ detail: "Istoricul nu poate fi citit." }, { status: 500 })),
+    );
+    renderPage(<AnalyticsOverviewPage />);
+    expect(await screen.findByText("Prognoza nu poate fi citită.", {}, { timeout: 5_000 })).toHaveAttribute("role", "alert");
+    await userEvent.click(screen.getByRole("button", { name: "Istoric" }));
+    const history = screen.getByRole("region", { name: "Istoric sfaturi AI" });
+    expect(await within(history).findByRole("alert", {}, { timeout: 5_000 })).toHaveTextContent("Istoricul nu poate fi citit.");
+    expect(within(history).getByRole("button", { name: "Încearcă din nou" })).toBeInTheDocument();
+  });
 });

@@ -2,7 +2,7 @@
 
 import { useRouter } from "next/navigation";
 import { useQuery } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { ReadFailure, gateReads, type GatedRead } from "@/components/ui/read-gate";
 import { LayoutDashboard } from "lucide-react";
 import { toast } from "sonner";
 import { LoadingSpinner } from "@/components/layout/spinner";
@@ -80,13 +80,24 @@ export function AnalyticsOverviewPage() {
       ) : overview.isError ? (
         <ReadFailure error={overview.error} fallback="Nu am putut încărca analiza." onRetry={() => overview.refetch()} />
       ) : (
-        <OverviewBody o={overview.data} from={from} to={to} cashflow={cashflow.data} />
+        <OverviewBody o={overview.data} from={from} to={to} cashflow={cashflow} />
       )}
     </div>
   );
 }
 
-function OverviewBody({ o, from, to, cashflow }: { o: InsightsOverview; from: string; to: string; cashflow: Awaited<ReturnType<typeof insightsApi.cashflow>> | undefined }) {
+function OverviewBody({
+  o,
+  from,
+  to,
+  cashflow: cashflowRead,
+}: {
+  o: InsightsOverview;
+  from: string;
+  to: string;
+  cashflow: GatedRead & { data?: Awaited<ReturnType<typeof insightsApi.cashflow>> };
+}) {
+  const cashflow = cashflowRead.data;
   const router = useRouter();
   const target = amount(o.target?.target);
   const bar = targetBar(o.target?.progress ?? 0);
@@ -145,7 +156,7 @@ function OverviewBody({ o, from, to, cashflow }: { o: InsightsOverview; from: st
           title="Prognoză cash-flow (8 săptămâni)"
           subtitle={cashflow ? `Sold curent ${formatInt(cashflow.opening_balance)} RON · minim proiectat ${formatInt(cashflow.min_projected)} RON` : "Încasări așteptate − plăți estimate"}
         >
-          {cashflow ? (
+          {gateReads([cashflowRead], { loading: <LoadingSpinner /> }) ?? (cashflow ? (
             <SeriesChart
               data={cashflow.rows.map((r) => ({ week: monthDay(r.week_start), inflow: r.inflow, outflow: r.outflow, balance: r.projected_balance }))}
               xKey="week"
@@ -156,9 +167,7 @@ function OverviewBody({ o, from, to, cashflow }: { o: InsightsOverview; from: st
               ]}
               format={formatRonInt}
             />
-          ) : (
-            <LoadingSpinner />
-          )}
+          ) : null)}
         </ChartCard>
       </div>
 

@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { contractCommentsApi, type ContractComment } from "@/lib/api/contracts";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, isMissingRecord } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 
 export interface PendingSelection {
@@ -42,7 +42,9 @@ export function ContractCommentsPanel({
   const { saving, runSave } = useSaveAction();
   // A comment's resolve and delete, by the comment's id.
   const rows = useSaveAction<string>();
-  const showForm = formOpen || Boolean(pendingSelection);
+  // A contract the service no longer has takes no comment.
+  const missing = failedRead(comments) && isMissingRecord(comments.error);
+  const showForm = !missing && (formOpen || Boolean(pendingSelection));
   const list = comments.data?.items ?? [];
   const open = list.filter((c) => !c.resolved);
   const resolved = list.filter((c) => c.resolved);
@@ -146,9 +148,11 @@ export function ContractCommentsPanel({
     <section className="space-y-3 text-sm" aria-label="Comentarii">
       <div className="flex items-center justify-between">
         <h2 className="font-semibold text-slate-900">Comentarii {`(${open.length} active)`}</h2>
-        <button type="button" className="text-blue-700" onClick={() => (showForm ? closeForm() : setFormOpen(true))}>
-          Adaugă
-        </button>
+        {missing ? null : (
+          <button type="button" className="text-blue-700" onClick={() => (showForm ? closeForm() : setFormOpen(true))}>
+            Adaugă
+          </button>
+        )}
       </div>
       {showForm ? (
         <div className="space-y-2 rounded-md border border-slate-200 p-2">

@@ -92,6 +92,26 @@ describe("the comments panel", () => {
   });
 });
 
+describe("the panels of a contract the service no longer has", () => {
+  it.each([
+    ["versions", `${BROWSER_API}/contracte-versiuni/contract/9`, () => <ContractVersionsPanel contractId="9" />, "Salvează versiune curentă"],
+    ["comments", `${BROWSER_API}/contracte-comentarii/contract/9`, () => <ContractCommentsPanel contractId="9" />, "Adaugă"],
+  ])("%s: say it was not found, with no retry and nothing to add", async (_name, path, panel, add) => {
+    service.use(http.get(path, () => HttpResponse.json({}, { status: 404 })));
+    renderPage(panel());
+    expect(await screen.findByRole("alert")).toHaveTextContent("Înregistrarea nu a fost găsită.");
+    expect(screen.queryByRole("button", { name: "Încearcă din nou" })).not.toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: add })).not.toBeInTheDocument();
+  });
+
+  it("a failed versions read still takes a new version beside its retry", async () => {
+    service.use(http.get(`${BROWSER_API}/contracte-versiuni/contract/9`, () => HttpResponse.json({}, { status: 500 })));
+    renderPage(<ContractVersionsPanel contractId="9" />);
+    expect(await screen.findByRole("button", { name: "Încearcă din nou" }, { timeout: 5_000 })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Salvează versiune curentă" })).toBeEnabled();
+  });
+});
+
 describe("the versions panel", () => {
   it("marks the newest as current with neither Diff nor Restore, and restores an older one after confirming", async () => {
     let restored = false;

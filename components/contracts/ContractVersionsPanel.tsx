@@ -7,7 +7,7 @@ import { toast } from "sonner";
 import { inputClass, primaryButton } from "@/components/documents/form-classes";
 import { contractVersionsApi, type ContractVersion } from "@/lib/api/contracts";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { ReadFailure, failedRead, isMissingRecord } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 
 // The comparison and its diff library load on the first "Diff".
@@ -23,6 +23,8 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
   const { saving: busy, runSave } = useSaveAction();
   const [comparing, setComparing] = useState<[ContractVersion, ContractVersion] | null>(null);
   const list = versions.data?.items ?? [];
+  // A contract the service no longer has takes no new version.
+  const missing = failedRead(versions) && isMissingRecord(versions.error);
 
   const save = () =>
     runSave(async (done) => {
@@ -61,17 +63,19 @@ export function ContractVersionsPanel({ contractId, beforeRestore, onRestored }:
       <h2 className="font-semibold text-slate-900">
         Istoric versiuni {list.length > 0 ? `(${list.length} ${list.length === 1 ? "versiune" : "versiuni"})` : ""}
       </h2>
-      <div className="flex gap-2">
-        <input
-          className={inputClass}
-          value={summary}
-          onChange={(e) => setSummary(e.target.value)}
-          placeholder="Descriere modificare (ex: Adăugat clauză exclusivitate)"
-        />
-        <button type="button" className={primaryButton} disabled={busy} onClick={() => void save()}>
-          Salvează versiune curentă
-        </button>
-      </div>
+      {missing ? null : (
+        <div className="flex gap-2">
+          <input
+            className={inputClass}
+            value={summary}
+            onChange={(e) => setSummary(e.target.value)}
+            placeholder="Descriere modificare (ex: Adăugat clauză exclusivitate)"
+          />
+          <button type="button" className={primaryButton} disabled={busy} onClick={() => void save()}>
+            Salvează versiune curentă
+          </button>
+        </div>
+      )}
       {failedRead(versions) ? (
         <ReadFailure error={versions.error} onRetry={() => versions.refetch()} />
       ) : versions.isLoading ? (

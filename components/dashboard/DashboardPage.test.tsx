@@ -170,6 +170,23 @@ describe("the company dashboard", () => {
     expect(screen.queryByRole("region", { name: "Proiecte & Suport" })).not.toBeInTheDocument();
   });
 
+  it.each([
+    ["/dashboard/timeline", "Tendințe"],
+    ["/oportunitati/pipeline-summary", "Pipeline vânzări"],
+    ["/agenda/my-cards", "Notes"],
+    ["/proiecte/stats", "Proiecte & Suport"],
+    ["/tichete/stats", "Proiecte & Suport"],
+    ["/transport/rapoarte/dashboard", "Transport"],
+  ])("says so in its section when %s cannot be read, with a retry, never an empty or loading section", async (path, section) => {
+    serve({ transport: true });
+    service.use(http.get(`${BROWSER_API}${path}`, () => HttpResponse.json({ detail: "Citire eșuată." }, { status: 500 })));
+    renderDashboard();
+    const region = await screen.findByRole("region", { name: section });
+    expect(await within(region).findByRole("alert")).toHaveTextContent("Citire eșuată.");
+    expect(within(region).getByRole("button", { name: "Încearcă din nou" })).toBeInTheDocument();
+    expect(within(region).queryByText(/^(Se încarcă|Nu există date|Nicio oportunitate|Niciun task)/)).not.toBeInTheDocument();
+  });
+
   it("says so when the summary cannot be read", async () => {
     serve();
     service.use(http.get(`${BROWSER_API}/dashboard/summary`, () => HttpResponse.json({ detail: "x" }, { status: 500 })));

@@ -3,7 +3,7 @@
 import { useState, type ReactNode } from "react";
 import Link from "next/link";
 import { useQuery } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { ReadFailure, gateReads, type GatedRead } from "@/components/ui/read-gate";
 import { ChevronRight, Pin } from "lucide-react";
 import { agendaApi } from "@/lib/api/agenda";
 import { dashboardApi, type DashboardSummary, type DashboardTimelinePoint } from "@/lib/api/dashboard";
@@ -149,23 +149,23 @@ export function DashboardPage() {
         <Tile href="/facturi?filtru=neplatite" label="De încasat" value={formatRon(s.invoices_unpaid_total)} footer={unpaidFooter(s.invoices_unpaid_count)} />
       </div>
 
-      <TrendBlock summary={s} comparison={info.comparison} points={points} timelineLoading={timeline.isPending} />
+      <TrendBlock summary={s} comparison={info.comparison} timeline={timeline} />
 
       <div className="grid gap-4 lg:grid-cols-2">
         <NeededActions summary={s} />
-        <Notes cards={agenda.data} />
+        <Notes agenda={agenda} />
       </div>
 
-      <Overview summary={s} heading={info.heading} points={points} pipeline={pipeline.data} />
+      <Overview summary={s} heading={info.heading} points={points} pipeline={pipeline} />
 
-      {projects.data || tickets.data ? <ProjectsAndSupport projects={projects.data} tickets={tickets.data} /> : null}
+      {projects.data || tickets.data ? <ProjectsAndSupport projects={projects} tickets={tickets} /> : null}
 
-      {transportOn ? <TransportBlock report={transport.data} /> : null}
+      {transportOn ? <TransportBlock read={transport} /> : null}
     </div>
   );
 }
 
-function TrendBlock({ summary: s, comparison, points, timelineLoading }: { summary: DashboardSummary; comparison: string; points: DashboardTimelinePoint[] | undefined; timelineLoading: boolean }) {
+function TrendBlock({ summary: s, comparison, timeline }: { summary: DashboardSummary; comparison: string; timeline: GatedRead & { data?: DashboardTimelinePoint[]; isPending: boolean } }) {
   const f = dashboardFigures(s);
   const figure = (label: string, value: string, badge: ReactNode, href?: string, note?: string) => {
     const body = (
@@ -192,7 +192,7 @@ function TrendBlock({ summary: s, comparison, points, timelineLoading }: { summa
         {figure("Venituri", formatRon(f.revenue), <DeltaBadge delta={f.revenueDelta} goodWhenUp />, "/facturi", comparison)}
         {figure("Profit", formatRon(f.profit), <DeltaBadge delta={f.profitDelta} goodWhenUp />, "/contabilitate", comparison)}
       </div>
-      <RevenueTrendChart points={points} loading={timelineLoading} />
+      {gateReads([timeline], { loading: null }) ?? <RevenueTrendChart points={timeline.data} loading={timeline.isPending} />}
       <div className="mt-4 grid grid-cols-3 gap-4">
         {figure("Cheltuieli", formatRon(f.expenses), <DeltaBadge delta={f.expensesDelta} goodWhenUp={false} />)}
         {figure("De încasat", formatRon(s.invoices_unpaid_total), null)}
@@ -228,13 +228,13 @@ function NeededActions({ summary }: { summary: DashboardSummary }) {
   );
 }
 
-function Notes({ cards }: { cards: Awaited<ReturnType<typeof agendaApi.myCards>> | undefined }) {
+function Notes({ agenda }: { agenda: GatedRead & { data?: Awaited<ReturnType<typeof agendaApi.myCards>> } }) {
   const today = localToday();
-  const shown = (cards ?? []).slice(0, 6);
+  const shown = (agenda.data ?? []).slice(0, 6);
   return (
     <section className={card} aria-label="Notes">
       <SectionTitle right={<SeeAll href="/agenda" />}>Notes</SectionTitle>
-      {shown.length === 0 ? (
+      {gateReads([agenda], { loading: null }) ?? (shown.length === 0 ? (
         <p className="text-sm text-slate-500">Niciun task deschis. 🎉</p>
       ) : (
         <ul className="divide-y divide-slate-100">
@@ -253,12 +253,22 @@ function Notes({ cards }: { cards: Awaited<ReturnType<typeof agendaApi.myCards>>
             </li>
           ))}
         </ul>
-      )}
+      ))}
     </section>
   );
 }
 
-function Overview({ summary: s, heading, points, pipeline }: { summary: DashboardSummary; heading: string; points: DashboardTimelinePoint[] | undefined; pipeline: Awaited<ReturnType<typeof opportunitiesApi.pipelineSummary>> | undefined }) {
+function Overview({
+  summary: s,
+  heading,
+  points,
+  pipeline,
+}: {
+  summary: DashboardSummary;
+  heading: string;
+  points: DashboardTimelinePoint[] | undefined;
+  pipeline: GatedRead & { data?: Awaited<ReturnType<typeof opportunitiesApi.pipelineSummary>> };
+}) {
   const f = dashboardFigures(s);
   const trendFooter = `${heading} · tendință 12 luni`;
   const trend = (label: string, value: string, delta: number | null, goodWhenUp: boolean, values: number[], color: string, href: string) => (
@@ -274,7 +284,7 @@ function Overview({ summary: s, heading, points, pipeline }: { summary: Dashboar
       <div className="text-xs text-slate-500">{note}</div>
     </Tile>
   );
-  const bars = pipelineBars(pipeline ?? []);
+  const bars = pipelineBars(pipeline.data ?? []);
   return (
     <section aria-label="Privirea ta de ansamblu" className="space-y-3">
       <h2 className="text-base font-semibold text-slate-900">
@@ -295,7 +305,7 @@ function Overview({ summary: s, heading, points, pipeline }: { summary: Dashboar
       </div>
       <div className={card} aria-label="Pipeline vânzări" role="region">
         <SectionTitle right={<SeeAll href="/oportunitati" />}>Pipeline vânzări</SectionTitle>
-        {bars.length === 0 ? (
+        {gateReads([pipeline], { loading: null }) ?? (bars.length === 0 ? (
           <p className="text-sm text-slate-500">Nicio oportunitate deschisă.</p>
         ) : (
           <ul className="space-y-2">
@@ -311,7 +321,7 @@ function Overview({ summary: s, heading, points, pipeline }: { summary: Dashboar
               </li>
             ))}
           </ul>
-        )}
+        ))}
       </div>
     </section>
   );
@@ -331,16 +341,34 @@ function CounterTile({ href, label, value, alarm = false }: { href: string; labe
   );
 }
 
-function ProjectsAndSupport({ projects, tickets }: { projects: Awaited<ReturnType<typeof projectsApi.stats>> | undefined; tickets: Awaited<ReturnType<typeof ticketsApi.stats>> | undefined }) {
+function ProjectsAndSupport({
+  projects,
+  tickets,
+}: {
+  projects: GatedRead & { data?: Awaited<ReturnType<typeof projectsApi.stats>> };
+  tickets: GatedRead & { data?: Awaited<ReturnType<typeof ticketsApi.stats>> };
+}) {
+  // Shown once one set arrived: the other's failure stands in for its tiles, never a "—" as if it had none.
+  const p = projects.data;
+  const t = tickets.data;
+  const wide = (failure: ReactNode) => (failure === null ? null : <div className="col-span-full">{failure}</div>);
   return (
     <section aria-label="Proiecte & Suport">
       <SectionTitle>Proiecte & Suport</SectionTitle>
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-3 xl:grid-cols-5">
-        <CounterTile href="/proiecte" label="Proiecte active" value={projects?.active_projects} />
-        <CounterTile href="/sarcini" label="Sarcinile mele" value={projects?.my_open_tasks} />
-        <CounterTile href="/sarcini" label="Sarcini întârziate" value={projects?.overdue_tasks} alarm />
-        <CounterTile href="/tichete" label="Tichete deschise" value={tickets?.open_tickets} />
-        <CounterTile href="/tichete" label="SLA depășit" value={tickets?.sla_breached} alarm />
+        {wide(gateReads([projects], { loading: null })) ?? (
+          <>
+            <CounterTile href="/proiecte" label="Proiecte active" value={p?.active_projects} />
+            <CounterTile href="/sarcini" label="Sarcinile mele" value={p?.my_open_tasks} />
+            <CounterTile href="/sarcini" label="Sarcini întârziate" value={p?.overdue_tasks} alarm />
+          </>
+        )}
+        {wide(gateReads([tickets], { loading: null })) ?? (
+          <>
+            <CounterTile href="/tichete" label="Tichete deschise" value={t?.open_tickets} />
+            <CounterTile href="/tichete" label="SLA depășit" value={t?.sla_breached} alarm />
+          </>
+        )}
       </div>
     </section>
   );
@@ -359,7 +387,8 @@ const STATUS_BAR: Record<string, string> = {
   cancelled: "bg-red-500",
 };
 
-function TransportBlock({ report: r }: { report: TransportDashboardReport | undefined }) {
+function TransportBlock({ read }: { read: GatedRead & { data?: TransportDashboardReport } }) {
+  const r = read.data;
   const tile = (label: string, value: string, tone: Tone, note?: string) => (
     <div key={label} className={card}>
       <div className="text-xs font-medium uppercase tracking-wide text-slate-500">{label}</div>
@@ -371,9 +400,7 @@ function TransportBlock({ report: r }: { report: TransportDashboardReport | unde
   return (
     <section aria-label="Transport">
       <SectionTitle right={<SeeAll href="/transport/dashboard" label="Dashboard complet" />}>Transport</SectionTitle>
-      {!r ? (
-        <p className="text-sm text-slate-500">Se încarcă...</p>
-      ) : (
+      {gateReads([read], { loading: <p className="text-sm text-slate-500">Se încarcă...</p> }) ?? (!r ? null : (
         <div className="space-y-3">
           <div className="grid grid-cols-2 gap-3 xl:grid-cols-4">
             {tile("On-time delivery", pct(r.on_time_pct), onTimeTone(r.on_time_pct))}
@@ -426,7 +453,7 @@ function TransportBlock({ report: r }: { report: TransportDashboardReport | unde
             </div>
           </div>
         </div>
-      )}
+      ))}
     </section>
   );
 }

@@ -105,7 +105,8 @@ function ApplyTemplate({ onApply }: { onApply: (t: OfferTemplate) => void }) {
         <LayoutTemplate className="h-4 w-4" aria-hidden /> Aplică șablon
       </button>
       {open ? (
-        <div role="menu" aria-label="Șabloane" onKeyDown={(e) => e.key === "Escape" && setOpen(false)} className="absolute right-0 z-40 mt-1 w-64 rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg">
+        // The list is a menu; its loading, failure and empty lines sit beside it, in the popup.
+        <div role="group" aria-label="Șabloane" onKeyDown={(e) => e.key === "Escape" && setOpen(false)} className="absolute right-0 z-40 mt-1 w-64 rounded-lg border border-slate-200 bg-white p-1 text-sm shadow-lg">
           {failedRead(templates) ? (
             <ReadFailure error={templates.error} onRetry={() => templates.refetch()} />
           ) : templates.isLoading ? (
@@ -113,21 +114,23 @@ function ApplyTemplate({ onApply }: { onApply: (t: OfferTemplate) => void }) {
           ) : (templates.data ?? []).length === 0 ? (
             <p className="px-2 py-1.5 text-slate-500">Niciun șablon. Creează unul la Șabloane oferte.</p>
           ) : (
-            templates.data!.map((t) => (
-              <button
-                key={t.id}
-                type="button"
-                role="menuitem"
-                onClick={() => {
-                  setOpen(false);
-                  onApply(t);
-                }}
-                className="block w-full rounded px-2 py-1.5 text-left hover:bg-slate-100"
-              >
-                {t.name}
-                {t.is_default ? <span className="ml-1 text-xs text-indigo-700">Default</span> : null}
-              </button>
-            ))
+            <div role="menu" aria-label="Șabloane">
+              {templates.data!.map((t) => (
+                <button
+                  key={t.id}
+                  type="button"
+                  role="menuitem"
+                  onClick={() => {
+                    setOpen(false);
+                    onApply(t);
+                  }}
+                  className="block w-full rounded px-2 py-1.5 text-left hover:bg-slate-100"
+                >
+                  {t.name}
+                  {t.is_default ? <span className="ml-1 text-xs text-indigo-700">Default</span> : null}
+                </button>
+              ))}
+            </div>
           )}
         </div>
       ) : null}

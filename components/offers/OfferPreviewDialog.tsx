@@ -2,6 +2,7 @@
 
 import { useQuery } from "@tanstack/react-query";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { ReadFailure } from "@/components/ui/read-gate";
 import { publicOffersApi } from "@/lib/api/public-offers";
 import { OfferPreview } from "./OfferPreview";
 
@@ -17,9 +18,7 @@ export function OfferPreviewDialog({ token, number, onClose }: { token: string; 
   return (
     <PanelDialog open onClose={onClose} title={title} size="xl">
       {preview.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Salvează întâi modificările, apoi reîncearcă. (Preview-ul folosește versiunea salvată.)
-        </p>
+        <ReadFailure error={preview.error} fallback="Salvează întâi modificările, apoi reîncearcă. (Preview-ul folosește versiunea salvată.)" onRetry={() => preview.refetch()} />
       ) : preview.data === undefined ? (
         <p className="text-sm text-slate-500">Se încarcă preview-ul…</p>
       ) : (

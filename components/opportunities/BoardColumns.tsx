@@ -8,7 +8,8 @@ import { OpportunityCard } from "./OpportunityCard";
 
 export interface BoardProps {
   byStage: Record<OpportunityStage, Opportunity[]>;
-  summary: Map<OpportunityStage, { count: number; total: string | number }>;
+  /** Null while the summary has no answer: the heads then show no totals rather than zeros. */
+  summary: Map<OpportunityStage, { count: number; total: string | number }> | null;
   health: Map<number, OpportunityHealth>;
   onMove: (o: Opportunity, stage: OpportunityStage) => void;
   onGenerateOffer: (o: Opportunity) => void;
@@ -71,9 +72,9 @@ export default function BoardColumns({ byStage, summary, health, onMove, onGener
     >
       <div className="flex gap-3 overflow-x-auto pb-2">
         {OPPORTUNITY_STAGES.map((stage) => {
-          const s = summary.get(stage);
+          const s = summary?.get(stage);
           return (
-            <Column key={stage} stage={stage} head={`${s?.count ?? 0} • ${wholeRo(s?.total ?? 0)} RON`}>
+            <Column key={stage} stage={stage} head={summary ? `${s?.count ?? 0} • ${wholeRo(s?.total ?? 0)} RON` : "—"}>
               {byStage[stage].map((o) => (
                 <DraggableCard key={o.id} o={o} health={health.get(o.id)} onGenerateOffer={onGenerateOffer} />
               ))}

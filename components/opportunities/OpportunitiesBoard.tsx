@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from "react";
 import dynamic from "next/dynamic";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { ReadFailure } from "@/components/ui/read-gate";
+import { ReadFailure, gateReads } from "@/components/ui/read-gate";
 import { Plus } from "lucide-react";
 import { toast } from "sonner";
 import { inputClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
@@ -128,14 +128,15 @@ export function OpportunitiesBoard() {
         </button>
       </header>
 
-      {m ? (
-        <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
-          <Metric title="Pipeline deschis" value={`${wholeRo(m.open_value)} RON`} note={`${m.open_count} deal-uri`} />
-          <Metric title="Valoare ponderată" value={`${wholeRo(m.weighted_value)} RON`} note="forecast realist" />
-          <Metric title="Rată câștig" value={`${wholeRo(m.win_rate)}%`} note={`${m.won_count} din ${m.won_count + m.lost_count}`} />
-          <Metric title="Stagnante" value={wholeRo(m.stagnant_count)} note={`sănătate medie ${wholeRo(m.avg_health)}/100`} warn={m.stagnant_count > 0} />
-        </div>
-      ) : null}
+      {gateReads([metrics], { loading: null }) ??
+        (m ? (
+          <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4">
+            <Metric title="Pipeline deschis" value={`${wholeRo(m.open_value)} RON`} note={`${m.open_count} deal-uri`} />
+            <Metric title="Valoare ponderată" value={`${wholeRo(m.weighted_value)} RON`} note="forecast realist" />
+            <Metric title="Rată câștig" value={`${wholeRo(m.win_rate)}%`} note={`${m.won_count} din ${m.won_count + m.lost_count}`} />
+            <Metric title="Stagnante" value={wholeRo(m.stagnant_count)} note={`sănătate medie ${wholeRo(m.avg_health)}/100`} warn={m.stagnant_count > 0} />
+          </div>
+        ) : null)}
 
       <div className="rounded-xl border border-slate-200 bg-white p-3">
         <form
@@ -158,6 +159,9 @@ export function OpportunitiesBoard() {
         </form>
         <p className="mt-1 text-xs text-slate-500">Apasă Enter ca să adaugi. Numărul de la final devine valoarea estimată; o detaliezi ulterior.</p>
       </div>
+
+      {/* The columns' totals, the health badges and today's actions come from these: their failure is said, never shown as zeros. */}
+      {gateReads([summary, health], { loading: null })}
 
       {today.length > 0 ? (
         <section aria-label="Acțiuni de azi" className="rounded-xl border border-amber-200 bg-amber-50 p-3">
@@ -219,7 +223,7 @@ export function OpportunitiesBoard() {
           )}
         </div>
       ) : (
-        <BoardColumns byStage={byStage} summary={summaryMap} health={healthMap} onMove={(o, s) => void move(o, s)} onGenerateOffer={(o) => void generateOffer(o)} />
+        <BoardColumns byStage={byStage} summary={summary.data === undefined ? null : summaryMap} health={healthMap} onMove={(o, s) => void move(o, s)} onGenerateOffer={(o) => void generateOffer(o)} />
       )}
 
       {creating ? <NewOpportunityDialog open={creating} onClose={() => setCreating(false)} onCreated={() => void refetchAll()} /> : null}

@@ -184,7 +184,8 @@ export function OpportunityDetailPage() {
             <UserPlus className="h-3.5 w-3.5" aria-hidden /> Asignează
           </button>
           {assigning ? (
-            <div role="menu" className="absolute z-30 mt-1 w-60 rounded-lg border border-slate-200 bg-white p-1 shadow-lg">
+            // The members are a menu; its loading, failure and empty lines sit beside it, in the popup.
+            <div role="group" aria-label="Membri" className="absolute z-30 mt-1 w-60 rounded-lg border border-slate-200 bg-white p-1 shadow-lg">
               {failedRead(members) ? (
                 <ReadFailure error={members.error} onRetry={() => members.refetch()} />
               ) : members.isLoading ? (
@@ -192,20 +193,22 @@ export function OpportunityDetailPage() {
               ) : free.length === 0 ? (
                 <p className="px-2 py-1 text-xs text-slate-500">Toți membrii sunt deja asignați.</p>
               ) : (
-                free.map((m) => (
-                  <button
-                    key={m.user_id}
-                    type="button"
-                    role="menuitem"
-                    onClick={() => {
-                      setAssigning(false);
-                      void teamWrite(() => opportunitiesApi.addAssignee(o.id, m.user_id));
-                    }}
-                    className="flex w-full items-center gap-2 rounded px-2 py-1 text-left text-sm hover:bg-slate-100"
-                  >
-                    <Avatar name={m.full_name || m.email} /> {m.full_name || m.email}
-                  </button>
-                ))
+                <div role="menu" aria-label="Membri">
+                  {free.map((m) => (
+                    <button
+                      key={m.user_id}
+                      type="button"
+                      role="menuitem"
+                      onClick={() => {
+                        setAssigning(false);
+                        void teamWrite(() => opportunitiesApi.addAssignee(o.id, m.user_id));
+                      }}
+                      className="flex w-full items-center gap-2 rounded px-2 py-1 text-left text-sm hover:bg-slate-100"
+                    >
+                      <Avatar name={m.full_name || m.email} /> {m.full_name || m.email}
+                    </button>
+                  ))}
+                </div>
               )}
             </div>
           ) : null}

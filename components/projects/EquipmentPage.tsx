@@ -10,7 +10,7 @@ import { Badge, FilterButtons, PageTitle, smallButton, useCompanyId } from "@/co
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { collaboratorsApi, equipmentApi, equipmentAssignmentLine, equipmentStatusColors, equipmentStatusLabels, isAssigned, type EquipmentItem, type EquipmentStatus } from "@/lib/api/equipment";
 import { projectsApi } from "@/lib/api/projects";
-import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { LaterReadFailure, ReadFailure, awaitsLaterReads, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { useSaveAction, saveAndTell } from "@/components/ui/use-save-action";
 import { useReadForm } from "@/lib/ui/use-read-form";
@@ -49,7 +49,8 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
       title={`Asignează: ${item.name}`}
       reads={[projects, collaborators]}
       footer={
-        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void assign()} disabled={busy}>
+        // The task picker's list comes after the project is chosen: the assignment waits for it.
+        <DialogActions look={formButtons} onCancel={onClose} onConfirm={() => void assign()} disabled={busy || awaitsLaterReads([tasks])}>
           Asignează
         </DialogActions>
       }
@@ -89,6 +90,7 @@ function AssignDialog({ item, onClose, onDone }: { item: EquipmentItem; onClose:
                 </option>
               ))}
             </select>
+            <LaterReadFailure read={tasks} />
           </div>
         ) : null}
         <div>

@@ -104,26 +104,28 @@ export function ProjectCollaboratorsPanel({ projectId }: { projectId: number | s
         </button>
       </div>
       {open ? (
-        gateReads([all]) ?? (
-        <div className="flex flex-wrap gap-2">
-          <select aria-label="Colaborator" value={chosen} onChange={(e) => setChosen(e.target.value)} className={`${inputClass} w-56`}>
-            <option value="">Alege colaborator…</option>
-            {/* One already on the project is not offered: the service refuses a second entry. */}
-            {(all.data ?? [])
-              .filter((c) => !rows.some((r) => String(r.collaborator_id) === String(c.id)))
-              .map((c) => (
-                <option key={c.id} value={c.id}>
-                  {c.name}
-                  {c.firm_name ? ` · ${c.firm_name}` : ""}
-                </option>
-              ))}
-          </select>
-          <input aria-label="Rol (opțional)" placeholder="Rol (opțional)" value={role} onChange={(e) => setRole(e.target.value)} className={`${inputClass} w-40`} />
-          <button type="button" className={primaryButton} disabled={!chosen || busy} onClick={() => void add()}>
-            Adaugă
-          </button>
+        <div role="group" aria-label="Colaborator nou">
+          {gateReads([all]) ?? (
+            <div className="flex flex-wrap gap-2">
+              <select aria-label="Colaborator" value={chosen} onChange={(e) => setChosen(e.target.value)} className={`${inputClass} w-56`}>
+                <option value="">Alege colaborator…</option>
+                {/* One already on the project is not offered: the service refuses a second entry. */}
+                {(all.data ?? [])
+                  .filter((c) => !rows.some((r) => String(r.collaborator_id) === String(c.id)))
+                  .map((c) => (
+                    <option key={c.id} value={c.id}>
+                      {c.name}
+                      {c.firm_name ? ` · ${c.firm_name}` : ""}
+                    </option>
+                  ))}
+              </select>
+              <input aria-label="Rol (opțional)" placeholder="Rol (opțional)" value={role} onChange={(e) => setRole(e.target.value)} className={`${inputClass} w-40`} />
+              <button type="button" className={primaryButton} disabled={!chosen || busy} onClick={() => void add()}>
+                Adaugă
+              </button>
+            </div>
+          )}
         </div>
-        )
       ) : null}
       {gateReads([entries]) ??
         (rows.length === 0 && !open ? (

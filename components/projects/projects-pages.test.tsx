@@ -122,6 +122,26 @@ describe("the equipment register", () => {
     await userEvent.click(within(dialog).getByRole("button", { name: "Asignează" }));
     await waitFor(() => expect(assigned).toEqual([{ project_id: null, task_id: null, collaborator_id: null }]));
   });
+
+  it("holds the assignment while the chosen project's tasks cannot be read, and says so with a retry", async () => {
+    const item = { id: 1, name: "Laptop", code: "L1", category: "laptop", status: "in_use", assigned_project_id: 5, assigned_project_name: "Hală", assigned_task_id: 7, assigned_task_title: "Fundație", assigned_user_id: null, assigned_user_name: null, assigned_collaborator_id: null, assigned_collaborator_name: null };
+    let tasksFail = true;
+    service.use(
+      http.get(`${BROWSER_API}/echipament`, () => HttpResponse.json([item])),
+      http.get(`${BROWSER_API}/proiecte`, () => HttpResponse.json([{ id: 5, code: "PRJ-5", name: "Hală" }])),
+      http.get(`${BROWSER_API}/proiecte/:id/sarcini`, () => (tasksFail ? HttpResponse.json({ detail: "Sarcinile nu pot fi citite." }, { status: 500 }) : HttpResponse.json([{ id: 7, title: "Fundație" }]))),
+      http.get(`${BROWSER_API}/colaboratori`, () => HttpResponse.json([])),
+    );
+    renderPage(<EquipmentPage />);
+    await userEvent.click(within((await screen.findAllByTestId("equipment-row"))[0]).getByRole("button", { name: /Asignează/ }));
+    const dialog = await screen.findByRole("dialog", { name: "Asignează: Laptop" });
+    expect(await within(dialog).findByRole("alert", {}, { timeout: 5_000 })).toHaveTextContent("Sarcinile nu pot fi citite.");
+    expect(within(dialog).getByRole("button", { name: "Asignează" })).toBeDisabled();
+    tasksFail = false;
+    await userEvent.click(within(dialog).getByRole("button", { name: "Încearcă din nou" }));
+    await waitFor(() => expect(within(dialog).getByLabelText("Sarcină (opțional)")).toHaveValue("7"));
+    expect(within(dialog).getByRole("button", { name: "Asignează" })).toBeEnabled();
+  });
 });
 
 describe("the collaborator dialog", () => {
