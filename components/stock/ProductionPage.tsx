@@ -137,7 +137,7 @@ function RecipeForm({ recipe, unitsRead, onClose }: { recipe: Recipe | null; uni
         </DialogActions>
       }
     >
-      <LaterReadFailure read={unitsRead} fallback="Nu am putut încărca unitățile de măsură; se oferă lista standard." className="mb-3" />
+      <LaterReadFailure read={unitsRead} className="mb-3" />
       <div className="grid gap-3 md:grid-cols-3">
         <Field label="Nume rețetă *">
           <input className={inputClass} value={d.name} onChange={(e) => set("name", e.target.value)} />

@@ -67,8 +67,8 @@ function StockCard({ companyId }: { companyId: unknown }) {
         </select>
       </div>
       {/* A filter whose choices did not arrive says so, rather than offering only "all". */}
-      <LaterReadFailure read={products} fallback="Nu am putut încărca produsele." className="" />
-      <LaterReadFailure read={warehouses} fallback="Nu am putut încărca gestiunile." className="" />
+      <LaterReadFailure read={products} className="" />
+      <LaterReadFailure read={warehouses} className="" />
       {list.isError ? (
         <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea mișcărilor." />
       ) : (
