@@ -4,24 +4,8 @@
  * A new fault, or one of these on another page, fails the walk.
  */
 export const OPEN_FAULTS: Record<string, readonly string[]> = {
-  "/admin/alerts": [
-    "page read 500: \"Vezi rezolvate\": shows \"Se încarcă…\" for good",
-  ],
-  "/admin/api": [
-    "/admin/platform-ai/catalog alone at 500: \"AI (Claude/OpenAI)\": no failure shown for /admin/platform-ai/catalog",
-    "/admin/platform-ai/catalog alone at 500: \"AI (Claude/OpenAI)\": offers \"Salvează\"",
-  ],
   "/admin/vignete": [
     "\"Activează alarma\": its close button does not close it",
-  ],
-  "/agricultura/costuri": [
-    "/agricultura/rapoarte/dashboard alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/agricultura/dashboard": [
-    "/agricultura/rapoarte/costuri-campanii alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/agricultura/parcele": [
-    "/agricultura/harta/overlay alone at 500: \"Hartă\": no failure shown for /agricultura/harta/overlay",
   ],
   "/analize": [
     "500 from the press on: \"Istoric\": no failure shown for /insights/ai-advice/history",
@@ -43,9 +27,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "/facturi/items-history alone at 500: \"Adaugă aviz\": no failure shown for /facturi/items-history",
     "/clienti alone at 500: no failure shown on the page or in what it opens",
     "/serii alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/contabilitate/doc-via": [
-    "/contabilitate/doc-via/documents alone at 500: no failure shown on the page or in what it opens",
   ],
   "/contracte/101": [
     "404 from the press on: \"Task nou\": offers \"Salvează versiune curentă\"",
@@ -75,15 +56,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "/serii alone at 500: no failure shown on the page or in what it opens",
     "/companies/current/settings alone at 500: no failure shown on the page or in what it opens",
   ],
-  "/facturi/recurente": [
-    "/facturi-recurente alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/gestiune": [
-    "{} from the press on: \"MAG-1 Magazin Centru\": shows \"Se încarcă…\" for good",
-    "null from the press on: \"PRINC Depozit principal\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"MAG-1 Magazin Centru\": shows \"Se încarcă…\" for good",
-    "404 from the press on: \"SRV-1 Service flotă\": shows \"Se încarcă…\" for good",
-  ],
   "/hr/angajati": [
     "404 from the press on: \"Contracte Popescu Ana Maria\": offers \"Adaugă contract\"",
     "/hr/alerte alone at 500: no failure shown on the page or in what it opens",
@@ -95,9 +67,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "500 from the press on: \"Preview\": no failure shown for /hr/reges/contract/1/preview",
     "404 from the press on: \"Preview\": no not-found text for /hr/reges/contract/1/preview",
     "/hr/reges/config alone at 500: no failure shown on the page or in what it opens",
-  ],
-  "/liste-preturi": [
-    "null from the press on: \"Parteneri 2 produse\": shows \"Se încarcă…\" for good",
   ],
   "/oferte": [
     "page read 500: \"Adaugă ofertă\": shows \"Se încarcă…\" for good",
@@ -140,9 +109,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "404 from the press on: \"Vezi\": no not-found text for /portal-client/facturi/1",
     "404 from the press on: \"Vezi\": shows \"Se încarcă factura...\" for good",
   ],
-  "/productie": [
-    "/stoc/unitati alone at 500: no failure shown on the page or in what it opens",
-  ],
   "/proforme": [
     "page read 500: \"Adaugă proformă\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
     "500 from the press on: \"Adaugă proformă\": no failure shown for /companies/current/settings, /produse, /facturi/items-history",
@@ -163,10 +129,6 @@ export const OPEN_FAULTS: Record<string, readonly string[]> = {
     "null from the press on: \"Configurează\" (#2): shows \"Se încarcă…\" for good",
     "/facturi/templates/demo alone at 500: \"Configurează\" (#2): no failure shown for /facturi/templates/demo",
     "/facturi/templates/demo alone at 500: \"Configurează\" (#2): offers \"Salvează\"",
-  ],
-  "/stoc-rapoarte": [
-    "/produse alone at 500: no failure shown on the page or in what it opens",
-    "/gestiuni alone at 500: no failure shown on the page or in what it opens",
   ],
   "/transport/combustibil": [
     "page read 500: \"Recuperare acciză\": no failure shown for /transport/combustibil/rapoarte/acciza",
