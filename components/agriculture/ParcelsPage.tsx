@@ -143,10 +143,11 @@ export function ParcelsPage() {
       ) : (
         // An empty farm is what a failed read of the parcels would draw: the map waits for them.
         gateReads([mapParcels], { loading: <p className="text-sm text-slate-500">Se încarcă parcelele…</p> }) ?? (
-          <>
+          // The layers' failure belongs to the map it leaves without them: one section holds both.
+          <section aria-label="Hartă parcele" className="space-y-2">
             <LaterReadFailure read={overlays} className="" />
             <FarmMap mode="view" className="h-[32rem]" parcels={mapParcels.data?.items ?? []} overlays={ownOverlays} onSelect={openParcel} />
-          </>
+          </section>
         )
       )}
       {editing && dialogs ? <dialogs.ParcelDialog parcel={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}

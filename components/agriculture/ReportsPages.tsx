@@ -116,6 +116,7 @@ export function AgriDashboardPage() {
           )}
         </Card>
         <Card title="Cost pe campanie" href="/agricultura/costuri">
+          {gateReads([costs], { loading: null })}
           {costs.data && costs.data.length === 0 ? (
             <p className="text-sm text-slate-500">Nicio campanie de raportat.</p>
           ) : (
@@ -277,13 +278,15 @@ function NpkTab({ year }: { year: number | null }) {
 }
 
 export function AgriReportsPage() {
-  const s = useSummary().data;
+  const summary = useSummary();
+  const s = summary.data;
   const [tab, setTab] = useState<(typeof REPORT_TABS)[number]>("Cost campanii");
   const [yearText, setYearText] = useState("");
   const year = yearText === "" ? null : Number(yearText);
   return (
     <div className="space-y-4">
       <AgriPageHeader title="Rapoarte" subtitle="Costuri, consum de inputuri pe câmp, tratamente și balanță nutrienți." />
+      {gateReads([summary], { loading: null })}
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
         <Tile label="Cost total lucrări" value={s ? formatRon(s.total_cost) : "—"} />
         <Tile label="Cost inputuri" value={s ? formatRon(s.total_input_cost) : "—"} />

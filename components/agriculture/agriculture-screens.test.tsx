@@ -12,7 +12,7 @@ import { InputsPage } from "./InputsPage";
 import { LotsPage } from "./LotsPage";
 import { SatellitePage, WeatherPage } from "./MonitoringPages";
 import { PassportPage } from "./PassportPage";
-import { AgriReportsPage } from "./ReportsPages";
+import { AgriDashboardPage, AgriReportsPage } from "./ReportsPages";
 import { WorksPage } from "./WorksPage";
 
 vi.mock("next/navigation", () => navigationMock());
@@ -52,6 +52,34 @@ describe("reports", () => {
     expect([...select.options].map((o) => o.text)).toEqual(["Toți anii", ...Array.from({ length: 6 }, (_v, i) => String(year - i))]);
     fireEvent.change(select, { target: { value: String(year - 1) } });
     await waitFor(() => expect(seen).toEqual(["", `?season_year=${year - 1}`]));
+  });
+});
+
+describe("a summary read failing on the reports and the dashboard", () => {
+  const SUMMARY = { parcels_count: 1, total_area_ha: 2, active_cycles: 1, operations_planned: 0, operations_done: 0, low_stock_inputs: 0, total_cost: 0, total_input_cost: 0 };
+  it.each([
+    ["the reports' totals", () => <AgriReportsPage />, "/agricultura/rapoarte/dashboard", null],
+    ["the dashboard's cost per campaign", () => <AgriDashboardPage />, "/agricultura/rapoarte/costuri-campanii", "Nicio campanie de raportat."],
+  ])("%s say the read failed, with a retry that reads again", async (_name, page, failing, falseEmpty) => {
+    let reads = 0;
+    // The first handler for a path answers: the failing read before the others.
+    service.use(
+      http.get(`${BROWSER_API}${failing}`, () => {
+        reads += 1;
+        return HttpResponse.json({}, { status: 500 });
+      }),
+      http.get(`${BROWSER_API}/agricultura/rapoarte/dashboard`, () => HttpResponse.json(SUMMARY)),
+      http.get(`${BROWSER_API}/agricultura/rapoarte/costuri-campanii`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/agricultura/meteo/alerte`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/agricultura/lucrari`, () => HttpResponse.json({ items: [], count: 0 })),
+    );
+    renderPage(page());
+    const retry = await screen.findByRole("button", { name: "Încearcă din nou" });
+    expect(screen.getByRole("alert").textContent).toBe("Eroare la încărcare.");
+    if (falseEmpty) expect(screen.queryByText(falseEmpty)).toBeNull();
+    const before = reads;
+    fireEvent.click(retry);
+    await waitFor(() => expect(reads).toBeGreaterThan(before));
   });
 });
 

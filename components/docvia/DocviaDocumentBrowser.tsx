@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ChevronDown, ChevronRight, Download, Eye, FileArchive, FileSpreadsheet } from "lucide-react";
 import { PanelDialog } from "@/components/ui/panel-dialog";
+import { ReadFailure } from "@/components/ui/read-gate";
 import type { DocviaDocuments, DocviaTable } from "@/lib/api/docvia";
 import { lastTwelveMonths, previousMonthPeriod, sagaButtonText, sagaSources, type Period } from "@/lib/docvia/rules";
 import type { PreviewSource } from "@/lib/documents/document-kind";
@@ -136,9 +137,7 @@ export function DocviaDocumentBrowser({
       {docs.isLoading ? (
         <p className="text-sm text-slate-500"> Se încarcă documentele…</p>
       ) : docs.isError ? (
-        <p role="alert" className="text-sm text-red-700">
-          Nu am putut încărca documentele. Reîncearcă sau verifică linkul.
-        </p>
+        <ReadFailure error={docs.error} fallback="Nu am putut încărca documentele. Reîncearcă sau verifică linkul." onRetry={() => docs.refetch()} />
       ) : (
         <>
           <div className="flex flex-wrap gap-1" role="group" aria-label="Categorii">

@@ -14,14 +14,14 @@ import { errorText } from "@/lib/api/error-text";
 import { productionOrdersApi, recipesApi, type ProductionOrder, type Recipe, type RecipeInput } from "@/lib/api/production";
 import type { ListResponse } from "@/lib/api/types";
 import { productsApi, type Product } from "@/lib/api/products";
-import { stockBalancesApi } from "@/lib/api/stock-balances";
+import { stockBalancesApi, type StockUnits } from "@/lib/api/stock-balances";
 import { warehousesApi } from "@/lib/api/warehouses";
 import { useAuthStore } from "@/lib/auth/store";
 import type { BadgeTone } from "@/lib/efactura/status";
 import { formNumber } from "@/lib/purchases/product-form";
 import { ingredientText, lei, recipeCardLines, unitChoices } from "@/lib/stock/production-rules";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
-import { ReadFailure, ReadFailureRow, failedRead, type GatedRead } from "@/components/ui/read-gate";
+import { LaterReadFailure, ReadFailure, ReadFailureRow, failedRead, type GatedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { useReadForm } from "@/lib/ui/use-read-form";
 
@@ -89,8 +89,10 @@ function recipeBody(d: Draft): RecipeInput {
   };
 }
 
-function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: string[]; onClose: () => void }) {
+function RecipeForm({ recipe, unitsRead, onClose }: { recipe: Recipe | null; unitsRead: GatedRead & { data: StockUnits | undefined }; onClose: () => void }) {
   const queryClient = useQueryClient();
+  // Without the service's units the fixed list stands in, and the form says the read failed.
+  const units = unitChoices(unitsRead.data);
   const goods = useGoods();
   const products = (goods.data?.items ?? []).filter((p) => !p.is_service);
   const [d, setD] = useReadForm(recipe, (): Draft => draftOf(recipe));
@@ -135,6 +137,7 @@ function RecipeForm({ recipe, units, onClose }: { recipe: Recipe | null; units: 
         </DialogActions>
       }
     >
+      <LaterReadFailure read={unitsRead} className="mb-3" />
       <div className="grid gap-3 md:grid-cols-3">
         <Field label="Nume rețetă *">
           <input className={inputClass} value={d.name} onChange={(e) => set("name", e.target.value)} />
@@ -398,7 +401,6 @@ export function ProductionPage() {
     staleTime: 60_000,
     placeholderData: keepPreviousData,
   });
-  const unitList = unitChoices(units.data);
 
   const run = async (order: ProductionOrder, kind: "execute" | "cancel") => {
     const question = kind === "execute" ? `Execuți comanda ${order.number}? Va consuma ingredientele din gestiune.` : `Anulezi comanda ${order.number}?`;
@@ -506,7 +508,7 @@ export function ProductionPage() {
           <Pagination page={recipesPage.page} perPage={recipesPage.perPage} total={recipes.data?.count} onPageChange={recipesPage.setPage} onPerPageChange={recipesPage.setPerPage} />
         </>
       )}
-      {recipeForm !== null ? <RecipeForm key={recipeForm === "new" ? "new" : recipeForm.id} recipe={recipeForm === "new" ? null : recipeForm} units={unitList} onClose={() => setRecipeForm(null)} /> : null}
+      {recipeForm !== null ? <RecipeForm key={recipeForm === "new" ? "new" : recipeForm.id} recipe={recipeForm === "new" ? null : recipeForm} unitsRead={units} onClose={() => setRecipeForm(null)} /> : null}
       {orderForm ? <OrderForm recipes={recipes} onClose={() => setOrderForm(false)} /> : null}
     </div>
   );

@@ -13,7 +13,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { formatRoDate } from "@/lib/invoices/display-dates";
 import { leiText, movementQuantity, movementTones, roQuantity } from "@/lib/stock/stock-rules";
 import { usePagination } from "@/lib/ui/use-pagination";
-import { failedRead, ReadFailure } from "@/components/ui/read-gate";
+import { failedRead, LaterReadFailure, ReadFailure } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 
 type Tab = "card" | "alerts" | "value";
@@ -66,6 +66,9 @@ function StockCard({ companyId }: { companyId: unknown }) {
           ))}
         </select>
       </div>
+      {/* A filter whose choices did not arrive says so, rather than offering only "all". */}
+      <LaterReadFailure read={products} className="" />
+      <LaterReadFailure read={warehouses} className="" />
       {list.isError ? (
         <LoadError error={list.error} onRetry={() => list.refetch()} fallback="Eroare la încărcarea mișcărilor." />
       ) : (

@@ -28,6 +28,7 @@ import { SupplierInvoicePreview } from "@/components/purchases/SupplierInvoicePr
 import { RolesPage } from "@/components/team/RolesPage";
 import { VehicleDetailPage } from "@/components/transport/fleet/VehicleDetailPage";
 import { ProductionPage } from "@/components/stock/ProductionPage";
+import { StockReportsPage } from "@/components/stock/StockReportsPage";
 import { LotsPage } from "@/components/stock/LotsPage";
 import { CompletePlanDialog, FleetMaintenancePage } from "@/components/transport/upkeep/FleetMaintenancePage";
 import { ShipmentDialog } from "@/components/transport/shipments/ShipmentsPage";
@@ -707,6 +708,8 @@ describe("a read that fills a box, not a form", () => {
     ],
     ["the webshop section", () => <VelmoraSection />, null, "/integrations/velmora/status", { available: true, connected: false }, {}, "Velmora Webshop"],
     ["the agenda card's link search", () => <EntityPicker onPick={() => {}} />, async (u) => u.type(screen.getByLabelText("Caută înregistrare"), "alfa"), "/clienti", page([]), {}, "Niciun rezultat."],
+    ["the stock card's product filter", () => <StockReportsPage />, null, "/produse", page([goods]), { "/gestiuni": [depot(1, "G1")], "/stoc/miscari": page([]) }, "P1 — Șurub"],
+    ["the stock card's warehouse filter", () => <StockReportsPage />, null, "/gestiuni", [depot(1, "G1")], { "/produse": page([goods]), "/stoc/miscari": page([]) }, "G1 — Depozit G1"],
   ])("%s failing shows the failure with its retry, never an empty box; the retry shows the answer", async (_name, ui, open, read, answer, also, shown) => {
     let broken = true;
     service.use(

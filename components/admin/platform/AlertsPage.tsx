@@ -126,7 +126,8 @@ function Alerts() {
           </button>
         </form>
       </ReadGate>
-      <section className={cardClass} aria-label={resolved ? "Alerte rezolvate" : "Alerte active"}>
+      {/* One section per list: the switch draws the other list afresh, never beside the first one's state. */}
+      <section key={resolved ? "resolved" : "active"} className={cardClass} aria-label={resolved ? "Alerte rezolvate" : "Alerte active"}>
         <div className="flex flex-wrap items-center justify-between gap-2">
           <h2 className="text-sm font-semibold text-slate-800">{resolved ? "Alerte rezolvate" : "Alerte active"}</h2>
           <div className="flex gap-2">

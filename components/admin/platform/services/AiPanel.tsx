@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { integerOr, microCentsText, microsText, priceToMicros, typedSecret, withMarkupText } from "@/lib/admin/platform-services";
 import { platformAiApi, type AiCatalogEntry, type PlatformAiStatus } from "@/lib/api/platform-services";
-import { gateReads } from "@/components/ui/read-gate";
+import { LaterReadFailure, gateReads } from "@/components/ui/read-gate";
 import { AdminGate, Check, Field, PanelForm, SecretInput, Tile, cardClass, inputClass, primaryButton, secondaryButton, useServiceCall, useSettingsPanel } from "../shared";
 import { useReadForm } from "@/lib/ui/use-read-form";
 
@@ -45,8 +45,11 @@ function Ai() {
   const unread = gateReads([status]);
   if (unread) return unread;
 
-  const save = () =>
-    savePanel(
+  // The model picker lists the catalogue: without it the stored model cannot be shown, so nothing is saved from it.
+  const modelsUnread = catalog.data === undefined;
+  const save = () => {
+    if (modelsUnread) return;
+    return savePanel(
       () =>
         platformAiApi.save({
           markup_percent: markup,
@@ -59,6 +62,7 @@ function Ai() {
       { anthropic_api_key: "", openai_api_key: "" },
       "Configurare salvată.",
     );
+  };
 
   return (
     <div className="space-y-4">
@@ -115,8 +119,9 @@ function Ai() {
             <input className={inputClass} maxLength={3} value={form.currency} onChange={(e) => set({ currency: e.target.value.toUpperCase() })} />
           </Field>
         </div>
+        <LaterReadFailure read={catalog} fallback="Nu am putut încărca modelele pentru „Model standard”." className="" />
         <Check label="Funcția AI este activă pe platformă" checked={form.is_active} onChange={(v) => set({ is_active: v })} />
-        <button type="submit" className={primaryButton} disabled={saving}>
+        <button type="submit" className={primaryButton} disabled={saving || modelsUnread}>
           Salvează
         </button>
       </PanelForm>

@@ -106,3 +106,32 @@ describe("a settings panel whose read answered something that is not its setting
     expect(writes).toEqual([]);
   });
 });
+
+describe("the AI panel without its model catalogue", () => {
+  it("says the models could not be read, holds its save until they answer, then saves the stored model", async () => {
+    let broken = true;
+    const writes: unknown[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/admin/platform-ai`, () => HttpResponse.json({ is_active: true, default_model_id: "claude-pro", markup_percent: 40 })),
+      http.get(`${BROWSER_API}/admin/platform-ai/catalog`, () =>
+        broken ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json([{ model_id: "claude-pro", label: "Claude Pro", provider: "anthropic", tier: "pro", input_price_micros_per_mtok: 3_000_000, output_price_micros_per_mtok: 15_000_000, is_active: true }]),
+      ),
+      http.post(`${BROWSER_API}/admin/platform-ai`, async ({ request }) => {
+        writes.push(await request.json());
+        return HttpResponse.json({});
+      }),
+    );
+    renderPage(<PlatformAiPanel />);
+    await screen.findByText("Nu am putut încărca modelele pentru „Model standard”.");
+    const save = screen.getByRole("button", { name: "Salvează" }) as HTMLButtonElement;
+    expect(save.disabled).toBe(true);
+    fireEvent.submit(save.closest("form")!);
+    broken = false;
+    fireEvent.click(screen.getAllByRole("button", { name: "Încearcă din nou" })[0]);
+    await waitFor(() => expect(save.disabled).toBe(false));
+    expect(screen.queryByRole("alert")).toBeNull();
+    fireEvent.click(save);
+    await waitFor(() => expect(writes).toHaveLength(1));
+    expect((writes[0] as { default_model_id: string }).default_model_id).toBe("claude-pro");
+  });
+});
