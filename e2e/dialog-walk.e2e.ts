@@ -1,7 +1,6 @@
 import { appendFileSync } from "node:fs";
 import { beforeAll, describe, expect, inject, it } from "vitest";
 import { walkDialogs } from "./support/dialog-walk";
-import { OPEN_FAULTS } from "./support/dialog-walk-open";
 import { builtPages } from "./support/page-checks";
 import { PORTAL_PAGES, RECORD_PAGES, USUAL, WEBGL_ARGS, spread, usePagePool, type Lend } from "./support/page-pool";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal, switchCompany } from "./support/session";
@@ -51,9 +50,8 @@ describe.skipIf(!standinUrl)("every dialog, by a walk", () => {
       await page.setViewportSize(USUAL);
       return walkDialogs(page, `${baseUrl}${path}`, ready);
     });
-    // LOM_WALK_FAULTS names a file that gets every fault found, listed or not, to compare runs by.
+    // LOM_WALK_FAULTS names a file that gets every fault found, to compare runs by.
     if (process.env.LOM_WALK_FAULTS) appendFileSync(process.env.LOM_WALK_FAULTS, faults.map((fault) => `${path}\t${fault}\n`).join(""));
-    const open = OPEN_FAULTS[path] ?? [];
-    expect(faults.filter((fault) => !open.includes(fault))).toEqual([]);
+    expect(faults).toEqual([]);
   });
 });

@@ -36,7 +36,8 @@ export interface Opened {
 // - sign-out ends the session every later visit needs;
 // - deletes, revocations and cancellations only ask "are you sure" (written once, in the dialog queue);
 // - exports, downloads and prints hand a file or the print dialog to the system, not a dialog of the page;
-// - sending, syncing and saving write, which the walk refuses anyway;
+// - sending, syncing, saving and publishing (a trip "Pe bursă") write, which the walk refuses anyway;
+// - arming the order alarm rings at once, and its notice ends only when the order is taken;
 // - theme, density and menu switches change the device's look only.
 const SKIP = new RegExp(
   [
@@ -44,8 +45,8 @@ const SKIP = new RegExp(
     "^Pagina ",
     "^(Ieși|Deconect|Delogare)",
     "(Șterge|Elimină|Revocă|Anulează|Stornează|Dezactivează|Arhivează|Respinge|Închide|Renunță)",
-    "(Export|Descarcă|Printează|Tipărește|PDF|CSV|XML|Excel)",
-    "^(Demarchează|Salvează|Trimite|Sincronizează|Reîncarcă|Reîmprospătează|Actualizează|Marchează|Copiază|Confirmă|Aprobă|Emite|Generează|Înregistrează|Rulează|Pornește|Oprește|Verifică)",
+    "(Export|Descarcă|Printează|Tipăre[șş]te|PDF|CSV|XML|Excel)",
+    "^(Demarchează|Salvează|Trimite|Sincronizează|Reîncarcă|Reîmprospătează|Actualizează|Marchează|Copiază|Confirmă|Aprobă|Emite|Generează|Înregistrează|Rulează|Pornește|Oprește|Verifică|Pe bursă|Activează alarma)",
     "(temă|Temă|compact|Restrânge|Extinde meniul)",
   ].join("|"),
 );
