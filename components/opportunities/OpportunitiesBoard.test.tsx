@@ -1,5 +1,5 @@
 import { screen, within } from "@testing-library/react";
-import { http, HttpResponse } from "msw";
+import { http, HttpResponse, type JsonBodyType } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
@@ -13,7 +13,7 @@ const service = startTestService();
 const deal = { id: 1, title: "Website ACME", client_id: null, client_name: null, lead_name: "ACME", estimated_value: "5000", currency: "RON", probability: 10, stage: "lead", converted_offer_id: null };
 
 function serve(failing: string) {
-  const answer = (path: string, body: unknown) =>
+  const answer = (path: string, body: JsonBodyType) =>
     http.get(`${BROWSER_API}${path}`, () => (path === failing ? HttpResponse.json({ detail: "Citire eșuată." }, { status: 500 }) : HttpResponse.json(body)));
   service.use(
     answer("/oportunitati", { items: [deal], count: 1 }),
