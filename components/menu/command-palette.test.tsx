@@ -1,11 +1,11 @@
 import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { useAuthStore } from "@/lib/auth/store";
 import { EARLY_SEARCH_SCRIPT } from "@/lib/ui/early-search";
 import { OPEN_SEARCH_EVENT } from "@/lib/ui/window-events";
-import { CommandPalette, resetCommandPalette } from "./command-palette";
+import { CommandPalette, commandPalettePanel, resetCommandPalette } from "./command-palette";
 
 const push = vi.fn();
 const search = vi.fn();
@@ -24,6 +24,9 @@ function renderPalette(onAskAssistant = vi.fn()) {
 }
 
 describe("command palette", () => {
+  // The panel is fetched on the first opening: fetched here once, its first test waits for the
+  // palette's behaviour rather than for the module's compilation on a busy machine.
+  beforeAll(() => commandPalettePanel.load());
   beforeEach(() => {
     resetCommandPalette();
     delete window.__lomEarlySearch;
