@@ -20,6 +20,7 @@ packages=(
   poppler-utils  # pdftotext reads back the PDFs the page draws
   webkit2gtk-driver  # WebKitWebDriver: the window tests drive the program through it
   stress-ng  # scripts/e2e-repeat.sh --load: the repeat runs on a busy machine
+  jq  # scripts/e2e-groups.sh: the file list and each group's results
   sox lame  # scripts/make-alarm-sound.sh, which made the committed alarm sound
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
   # benchmarks
