@@ -55,8 +55,9 @@ export function VignettePricesTab() {
       done("Setări salvate.");
     }, "Eroare la salvare.");
 
+  // One section for the tab: a failed read shows within what the tab opened, beside its products.
   return (
-    <div className="space-y-4 pt-4">
+    <section className="space-y-4 pt-4" aria-label="Setări prețuri">
       {gateReads([countries], { loading: null })}
       <div className="flex flex-wrap gap-2" role="group" aria-label="Produs">
         {(countries.data ?? []).map((c) => (
@@ -201,6 +202,6 @@ export function VignettePricesTab() {
           </button>
         </form>
       )}
-    </div>
+    </section>
   );
 }
