@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find app components lib public -type f 2>/dev/null) \
 	package.json next.config.mjs tsconfig.json postcss.config.mjs
 
-.PHONY: deps web native release test test-web test-e2e test-e2e-repeat test-native test-release run bench
+.PHONY: deps web native release test test-web test-e2e test-e2e-pending test-e2e-repeat test-native test-release run bench
 
 build/.deps-stamp: scripts/install-deps.sh package.json package-lock.json
 	bash scripts/install-deps.sh
@@ -46,6 +46,10 @@ test-web: deps
 E2E_GROUPS ?= $(shell n=$$(( $$(nproc) / 3 )); [ $$n -gt 3 ] && n=3; [ $$n -lt 1 ] && n=1; echo $$n)
 test-e2e: native
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS)
+
+# The browser test that does not pass on main yet, apart from the rest.
+test-e2e-pending: native
+	LOM_E2E_PENDING=1 LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts e2e/dialog-walk.e2e.ts
 
 # The browser and window tests N times (each run in a private network namespace);
 # LOAD=4 keeps four CPU workers busy beside them.
