@@ -1,6 +1,6 @@
 "use client";
 
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import type { LineSuggestion } from "@/lib/sales/line-suggestions";
 import { inputClass } from "./form-classes";
 import { SuggestionOption } from "@/components/ui/suggestion-option";
@@ -20,6 +20,10 @@ export function LineNameField({
   label: string;
 }) {
   const [open, setOpen] = useState(false);
+  // The list closes a moment after the field loses focus, so a press on a suggestion still lands;
+  // a row removed meanwhile closes nothing.
+  const closing = useRef<ReturnType<typeof setTimeout> | null>(null);
+  useEffect(() => () => clearTimeout(closing.current ?? undefined), []);
   const found = useMemo(() => (open && value.trim() ? suggest(value).slice(0, 40) : []), [open, value, suggest]);
   return (
     <div className="relative">
@@ -31,7 +35,9 @@ export function LineNameField({
           onChange(e.target.value);
           setOpen(true);
         }}
-        onBlur={() => setTimeout(() => setOpen(false), 150)}
+        onBlur={() => {
+          closing.current = setTimeout(() => setOpen(false), 150);
+        }}
         className={inputClass}
       />
       {found.length > 0 ? (
