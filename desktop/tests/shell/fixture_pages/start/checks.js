@@ -208,7 +208,15 @@ async function closeChecks() {
       if (step.startsWith("keep")) keep = true;
       else if (step.startsWith("release")) keep = false;
       else if (step.startsWith("hang")) {
-        await report(step, { loaded });
+        // Told while the page is already blocked (a synchronous call), so the test's close
+        // request can never reach a page that still answers.
+        const told = new XMLHttpRequest();
+        told.open("POST", recorder + "/report", false);
+        try {
+          told.send(JSON.stringify({ name: step, value: { loaded } }));
+        } catch {
+          // The recorder's answer carries no CORS headers; it was received all the same.
+        }
         for (;;) {}
       }
       await report(step, { loaded, keep });
