@@ -43,7 +43,9 @@ test-web: deps
 
 # The browser and window tests in E2E_GROUPS groups at once, each in a network namespace of its own
 # (one after another where that is not allowed); each group's output is in build/e2e-groups/.
-E2E_GROUPS ?= $(shell n=$$(( $$(nproc) / 3 )); [ $$n -gt 3 ] && n=3; [ $$n -lt 1 ] && n=1; echo $$n)
+# One group unless asked: beside the page walk's browsers the program's window draws too slowly
+# for its tests' limits (seen with three groups on fifteen cores).
+E2E_GROUPS ?= 1
 test-e2e: native
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS)
 
