@@ -3,6 +3,7 @@ import type { ReactElement } from "react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render } from "@testing-library/react";
 import { vi } from "vitest";
+import { QUERY_NOTIFY_ON_CHANGE } from "@/lib/query/query-client";
 
 export const router = { replace: vi.fn(), push: vi.fn(), refresh: vi.fn(), back: vi.fn(), prefetch: vi.fn() };
 export const location = { search: "" };
@@ -32,7 +33,7 @@ export function resetPageMocks(search = ""): void {
 }
 
 export function renderPage(ui: ReactElement) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false }, mutations: { retry: false } } });
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false, notifyOnChangeProps: QUERY_NOTIFY_ON_CHANGE }, mutations: { retry: false } } });
   const view = render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
   // Drawn again with new props (a read answered anew), under the same query cache.
   return { ...view, rerender: (next: ReactElement) => view.rerender(<QueryClientProvider client={client}>{next}</QueryClientProvider>) };

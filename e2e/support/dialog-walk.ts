@@ -217,13 +217,16 @@ const SESSION_PATHS = ["/auth/me", "/auth/refresh", "/stats/ping"];
 /**
  * Runs in the page before its scripts: keeps the count of the page's short timers on their way
  * (a field's pause before its check, a retry's wait, the cache's notice of an answer), which set
- * off reads no one has asked for yet. Long ones (a toast's life, a poll) are left out.
+ * off reads no one has asked for yet. Long ones (a toast's life, a poll) are left out. It also
+ * keeps every finished load in the page's timeline, so a rest can tell that code or an answer
+ * arrived while it watched (the buffer would drop them after 250).
  */
 function countShortTimers() {
   const w = window as unknown as { __walkTimers?: Map<number, string> };
   if (w.__walkTimers) return;
   const pending = new Map<number, string>();
   w.__walkTimers = pending;
+  performance.setResourceTimingBufferSize(1_000_000);
   const set = window.setTimeout.bind(window);
   const clear = window.clearTimeout.bind(window);
   window.setTimeout = ((handler: TimerHandler, delay?: number, ...args: unknown[]) => {
@@ -242,24 +245,29 @@ function countShortTimers() {
 }
 
 /**
- * Runs in the page: resolves true once `frames` frames in a row were drawn with no read of the
- * query cache on its way (its mark, on every page) and no short timer pending; false when that
- * has not happened within `within` ms, so the caller can look at the network between tries.
+ * Runs in the page: resolves null once `frames` frames in a row were drawn with no read of the
+ * query cache on its way (its mark, on every page), no short timer pending and no load finished
+ * (a piece's code that arrived is still to run and draw what it reads); else what held it, when
+ * that has not happened within `within` ms, so the caller can look at the network between tries.
  */
 function calmFrames({ frames, within }: { frames: number; within: number }): Promise<string | null> {
   const timers = (window as unknown as { __walkTimers?: Map<number, string> }).__walkTimers;
   const started = performance.now();
+  const loads = () => performance.getEntriesByType("resource").length;
   return new Promise((done) => {
     let calm = 0;
     let drawn = 0;
+    let loaded = loads();
     const frame = () => {
       drawn += 1;
       const reading = document.querySelector('[data-reads="pending"]') !== null;
-      calm = reading || (timers?.size ?? 0) > 0 ? 0 : calm + 1;
+      const arrived = loads() !== loaded;
+      loaded = loads();
+      calm = reading || arrived || (timers?.size ?? 0) > 0 ? 0 : calm + 1;
       const spent = performance.now() - started;
       if (calm >= frames) done(null);
       // A page that draws slowly (a long list) is waited for while nothing of it is pending.
-      else if (calm === 0 && spent > within) done(reading ? "a read of the cache on its way" : `timers: ${[...(timers?.values() ?? [])].join("; ")}`);
+      else if (calm === 0 && spent > within) done(reading ? "a read of the cache on its way" : arrived ? "loads still arriving" : `timers: ${[...(timers?.values() ?? [])].join("; ")}`);
       else if (spent > 10 * within) done(`${drawn} frames drawn in ${Math.round(spent)} ms`);
       else requestAnimationFrame(frame);
     };
@@ -322,17 +330,26 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
     const path = new URL(request.url()).pathname;
     return (path.startsWith("/api/") && !SESSION_PATHS.some((p) => path.startsWith(`/api${p}`))) || path.startsWith("/_next/");
   };
+  // Counts every start and end: a call that came and went while the page was watched is no rest.
+  let moves = 0;
   const started = (request: Request) => {
-    if (counted(request)) inFlight.add(request);
+    // A new document: the old one's loads are dropped, often with no word of their end.
+    if (request.isNavigationRequest() && request.frame() === page.mainFrame()) {
+      moves += inFlight.size;
+      inFlight.clear();
+    }
+    if (!counted(request)) return;
+    inFlight.add(request);
+    moves += 1;
   };
   const ended = (request: Request) => {
-    inFlight.delete(request);
+    if (inFlight.delete(request)) moves += 1;
   };
   page.on("request", started);
   page.on("requestfinished", ended);
   page.on("requestfailed", ended);
   traffic.settle = async () => {
-    const busy = await rested(page, () => (inFlight.size === 0 ? null : `on their way: ${[...inFlight].map((r) => r.url()).join(", ")}`));
+    const busy = await rested(page, () => moves, () => (inFlight.size === 0 ? null : `on their way: ${[...inFlight].map((r) => r.url()).join(", ")}`));
     if (busy) console.warn(`dialog walk: ${page.url()} never rested within ${RESTLESS_AFTER_MS / 1000} s (${busy}); looked at as it stood`);
   };
   traffic.stop = async () => {
@@ -346,13 +363,18 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
 
 /**
  * Waits until the page rests: no read of its cache on its way (a failed one's retry included), no
- * short timer that would set one off, no call or code on its way, for three drawn frames in a row;
- * a read started on another's answer has started by then. Answers what held it when it never rests.
+ * short timer that would set one off, no call or code on its way or arriving, for three drawn
+ * frames in a row, and no call started or ended meanwhile; a read started on another's answer, or
+ * by code that just arrived, has started by then. Answers what held it when it never rests.
  */
-async function rested(page: Page, busy: () => string | null): Promise<string | null> {
+async function rested(page: Page, moves: () => number, busy: () => string | null): Promise<string | null> {
   const deadline = Date.now() + RESTLESS_AFTER_MS;
   for (;;) {
-    const held = (await page.evaluate(calmFrames, { frames: 3, within: 1_000 }).catch(() => "a load")) ?? busy();
+    const before = moves();
+    const held =
+      (await page.evaluate(calmFrames, { frames: 3, within: 1_000 }).catch(() => "a load")) ??
+      busy() ??
+      (moves() === before ? null : "calls started or ended while it was watched");
     if (!held) return null;
     if (Date.now() > deadline) return held;
   }

@@ -23,6 +23,14 @@ export function refreshAfterWrite(client: QueryClient): Promise<void> {
 }
 
 /**
+ * Every change of a read's state redraws the component that asked for it, not only changes of what
+ * its last render looked at: a read handed on to a piece drawn later (a dialog whose code is still
+ * on its way, a drawer, a tab) would otherwise keep that piece on its loading line for good when
+ * the read fails before it is drawn.
+ */
+export const QUERY_NOTIFY_ON_CHANGE = "all" as const;
+
+/**
  * The query cache of one company. Queries run whatever the browser says about
  * the network, so the HTTP client's offline answers reach them; every
  * successful write invalidates the whole cache.
@@ -41,6 +49,7 @@ export function createAppQueryClient(): QueryClient {
     defaultOptions: {
       queries: {
         networkMode: "always",
+        notifyOnChangeProps: QUERY_NOTIFY_ON_CHANGE,
         staleTime: QUERY_STALE_TIME_MS,
         gcTime: QUERY_GC_TIME_MS,
         refetchOnWindowFocus: true,
