@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find app components lib public -type f 2>/dev/null) \
 	package.json next.config.mjs tsconfig.json postcss.config.mjs
 
-.PHONY: deps web native release test test-web test-e2e test-e2e-pending test-e2e-repeat test-native test-release run bench
+.PHONY: deps web native release test test-web test-e2e test-e2e-repeat test-native test-release run bench
 
 build/.deps-stamp: scripts/install-deps.sh package.json package-lock.json
 	bash scripts/install-deps.sh
@@ -41,17 +41,13 @@ release: web
 test-web: deps
 	npx vitest run
 
-# The browser and window tests in E2E_GROUPS groups at once, each in a network namespace of its own
-# (one after another where that is not allowed); each group's output is in build/e2e-groups/.
-# One group unless asked: beside the page walk's browsers the program's window draws too slowly
-# for its tests' limits (seen with three groups on fifteen cores).
-E2E_GROUPS ?= 1
+# The browser tests in E2E_GROUPS groups at once, then the window tests in a group of their own,
+# each in a network namespace of its own (one after another where that is not allowed); each
+# group's output is in build/e2e-groups/. The window tests wait for the browsers: beside the walks'
+# browsers the program's window draws too slowly for their limits.
+E2E_GROUPS ?= 2
 test-e2e: native
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS)
-
-# The browser test that does not pass on main yet, apart from the rest.
-test-e2e-pending: native
-	LOM_E2E_PENDING=1 LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server npx vitest run -c vitest.e2e.config.ts e2e/dialog-walk.e2e.ts
 
 # The browser and window tests N times (each run in a private network namespace);
 # LOAD=4 keeps four CPU workers busy beside them.

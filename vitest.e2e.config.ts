@@ -11,9 +11,6 @@ export default defineConfig({
   test: {
     environment: "node",
     include: ["e2e/**/*.e2e.ts"],
-    // Run apart (make test-e2e-pending) until it passes on main: the dialog walk still finds a fault
-    // in some runs and not in others.
-    exclude: process.env.LOM_E2E_PENDING ? [] : ["e2e/dialog-walk.e2e.ts"],
     globalSetup: ["./e2e/support/global-setup.ts"],
     testTimeout: 60_000,
     hookTimeout: 120_000,

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Runs the browser and window tests in a few groups at once, each group in a private network
-# namespace of its own (their ports are fixed), with its own temporary folder and its own local
-# server and stand-in. The files are dealt to the groups by their known durations
-# (scripts/e2e-durations.tsv), longest first. Each group's output is kept in build/e2e-groups/
-# and shown when the group fails; a summary closes the run. Where `unshare -n` is not allowed the
-# files run one after another, as one vitest run.
+# Runs the browser tests in a few groups at once, then the window tests in a group of their own,
+# each group in a private network namespace of its own (their ports are fixed), with its own
+# temporary folder and its own local server and stand-in. The browser test files are dealt to the
+# groups by their known durations (scripts/e2e-durations.tsv), longest first. Each group's output
+# is kept in build/e2e-groups/ and shown when the group fails; a summary closes the run. Where
+# `unshare -n` is not allowed the files run one after another, as one vitest run.
 #
 #   scripts/e2e-groups.sh [-g GROUPS] [-- test files]
 #
-# LOM_E2E_GROUPS sets the number of groups when -g is not given.
+# GROUPS is the number of browser groups; LOM_E2E_GROUPS sets it when -g is not given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,13 +49,23 @@ if [ "$total" -eq 0 ]; then
   echo "no test files to run" >&2
   exit 1
 fi
-[ "$groups" -gt "$total" ] && groups=$total
+# The window tests run after the browser tests, in a group of their own: beside the walks' browsers
+# the program's window draws too slowly for their limits (seen with three groups on fifteen cores).
+: >"$out/window.files"
+: >"$out/browser.files"
+while read -r file; do
+  if grep -q "support/desktop-window" "$file"; then echo "$file" >>"$out/window.files"; else echo "$file" >>"$out/browser.files"; fi
+done <"$out/files"
+browser_total=$(wc -l <"$out/browser.files")
+window_total=$(wc -l <"$out/window.files")
+[ "$groups" -gt "$browser_total" ] && groups=$browser_total
 
-# Longest first, each to the group with the least time so far; a file not in the table counts a minute.
+# Browser files longest first, each to the group with the least time so far; a file not in the
+# table counts a minute.
 awk -v groups="$groups" '
   FNR == NR { known[$2] = $1; next }
   { print (($0 in known) ? known[$0] : 60), $0 }
-' scripts/e2e-durations.tsv "$out/files" | sort -rn | awk -v groups="$groups" -v out="$out" '
+' scripts/e2e-durations.tsv "$out/browser.files" | sort -rn | awk -v groups="$groups" -v out="$out" '
   {
     best = 0
     for (g = 1; g < groups; g++) if (load[g] < load[best]) best = g
@@ -63,9 +73,15 @@ awk -v groups="$groups" '
     count[best] += 1
     print $2 >> (out "/group-" (best + 1) ".files")
   }
-  END { for (g = 0; g < groups; g++) printf "group %d: %d files, about %d s by their known durations\n", g + 1, 0 + count[g], load[g] }
+  END { for (g = 0; g < groups; g++) printf "group %d: %d browser test files, about %d s by their known durations\n", g + 1, 0 + count[g], load[g] }
 '
-echo "$total test files in $groups groups, each in a network namespace of its own"
+all_groups=$groups
+if [ "$window_total" -gt 0 ]; then
+  all_groups=$((groups + 1))
+  cp "$out/window.files" "$out/group-$all_groups.files"
+  echo "group $all_groups: $window_total window test files, after the browser tests"
+fi
+echo "$total test files: $groups browser groups at once, each in a network namespace of its own, then the window tests"
 
 pids=()
 tmps=()
@@ -75,9 +91,8 @@ stop_groups() {
 trap 'stop_groups; exit 130' INT TERM
 trap 'rm -rf "${tmps[@]}"' EXIT
 
-started=$(date +%s)
-for g in $(seq 1 "$groups"); do
-  files=()
+start_group() {
+  local g=$1 files=() tmp
   mapfile -t files <"$out/group-$g.files"
   tmp=$(mktemp -d "/tmp/lom-e2e-group-$g.XXXXXX")
   tmps+=("$tmp")
@@ -88,25 +103,35 @@ for g in $(seq 1 "$groups"); do
     ip link set lo up && ip route add default dev lo &&
     exec npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile.json="$0" "$@"
   ' "$out/group-$g.json" "${files[@]}" >"$out/group-$g.log" 2>&1 &
-  pids+=($!)
-done
+  pids[g - 1]=$!
+}
 
-failed_groups=()
-for g in $(seq 1 "$groups"); do
+finish_group() {
+  local g=$1 rc
   if wait "${pids[$((g - 1))]}"; then rc=0; else rc=$?; fi
   echo "$rc" >"$out/group-$g.rc"
-done
+}
+
+started=$(date +%s)
+for g in $(seq 1 "$groups"); do start_group "$g"; done
+for g in $(seq 1 "$groups"); do finish_group "$g"; done
+if [ "$all_groups" -gt "$groups" ]; then
+  start_group "$all_groups"
+  finish_group "$all_groups"
+fi
 elapsed=$(( $(date +%s) - started ))
+
+failed_groups=()
 
 # Each file's duration, for scripts/e2e-durations.tsv.
 : >"$out/durations.tsv"
-for g in $(seq 1 "$groups"); do
+for g in $(seq 1 "$all_groups"); do
   [ -f "$out/group-$g.json" ] || continue
   jq -r --arg root "$PWD/" '.testResults[] | "\(((.endTime - .startTime) / 1000) | floor)\t\(.name | ltrimstr($root))"' "$out/group-$g.json" >>"$out/durations.tsv"
 done
 sort -rn -o "$out/durations.tsv" "$out/durations.tsv"
 
-for g in $(seq 1 "$groups"); do
+for g in $(seq 1 "$all_groups"); do
   rc=$(cat "$out/group-$g.rc")
   if [ "$rc" -ne 0 ]; then
     failed_groups+=("$g")
@@ -118,7 +143,7 @@ done
 
 echo
 echo "=================== browser and window tests: summary ==================="
-for g in $(seq 1 "$groups"); do
+for g in $(seq 1 "$all_groups"); do
   rc=$(cat "$out/group-$g.rc")
   line=$(sed -E 's/\x1b\[[0-9;]*m//g' "$out/group-$g.log" | grep -E "^ +(Test Files|Tests) " | sed -E 's/^ +//; s/ +/ /g' | paste -sd ';' -) || true
   echo "group $g: $([ "$rc" -eq 0 ] && echo passed || echo FAILED) — ${line:-no summary (see $out/group-$g.log)}"
