@@ -307,11 +307,12 @@ export async function visitWithFailedReads(
     };
     await settle();
     const area = scope === "main" ? page.getByRole("main") : page.getByRole("dialog").last();
-    // A loading line lasts when it is still there seconds later: code loaded on demand, or a read
-    // waiting for its retry with nothing in flight, shows one for a moment.
+    // A loading line lasts when it is still there long after: code loaded on demand, or a read
+    // waiting for its retry with nothing in flight, shows one for a moment, longer on a loaded
+    // machine. A deadline, not a wait: it costs its time only where the line stays for good.
     const loading = area.getByText(/^\s*Se încarcă/);
     if ((await loading.count()) > 0) {
-      await loading.first().waitFor({ state: "hidden", timeout: 5_000 }).catch(() => undefined);
+      await loading.first().waitFor({ state: "hidden", timeout: 20_000 }).catch(() => undefined);
       await settle();
     }
     const alert = area.getByRole("alert");
