@@ -41,10 +41,10 @@ release: web
 test-web: deps
 	npx vitest run
 
-# The browser tests in E2E_GROUPS groups and the window tests in a group of their own, all at once,
+# The browser tests in E2E_GROUPS groups at once, then the window tests in a group of their own,
 # each in a network namespace of its own (one after another where that is not allowed); each
-# group's output is in build/e2e-groups/. The browser groups run at a lower CPU priority, so that
-# the program's window draws in time for its tests' limits beside the walks' browsers.
+# group's output is in build/e2e-groups/. The window tests wait for the browsers: beside the walks'
+# browsers the program's window draws too slowly for their limits.
 E2E_GROUPS ?= 2
 test-e2e: native
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs the browser tests in a few groups and the window tests in a group of their own, all at once,
+# Runs the browser tests in a few groups at once, then the window tests in a group of their own,
 # each group in a private network namespace of its own (their ports are fixed), with its own
-# temporary folder and its own local server and stand-in. The browser groups run at a lower CPU
-# priority: beside the walks' browsers the program's window would draw too slowly for its tests'
-# limits (seen with three groups on fifteen cores), and the walks wait for what the page shows. The browser test files are dealt to the
+# temporary folder and its own local server and stand-in. The window tests wait for the browsers:
+# beside the walks' browsers the program's window draws too slowly for their limits, even with the
+# browsers at a lower CPU priority (seen on eight cores and on fifteen). The browser test files are dealt to the
 # groups by their known durations (scripts/e2e-durations.tsv), longest first. Each group's output
 # is kept in build/e2e-groups/ and shown when the group fails; a summary closes the run. Where
 # `unshare -n` is not allowed the files run one after another, as one vitest run.
@@ -51,7 +51,7 @@ if [ "$total" -eq 0 ]; then
   echo "no test files to run" >&2
   exit 1
 fi
-# The window tests in a group of their own, at the usual priority.
+# The window tests in a group of their own, after the browser groups.
 : >"$out/window.files"
 : >"$out/browser.files"
 while read -r file; do
@@ -80,9 +80,9 @@ all_groups=$groups
 if [ "$window_total" -gt 0 ]; then
   all_groups=$((groups + 1))
   cp "$out/window.files" "$out/group-$all_groups.files"
-  echo "group $all_groups: $window_total window test files, at the usual priority"
+  echo "group $all_groups: $window_total window test files, after the browser tests"
 fi
-echo "$total test files in $all_groups groups at once, each in a network namespace of its own"
+echo "$total test files: $groups browser groups at once, each in a network namespace of its own, then the window tests"
 
 pids=()
 tmps=()
@@ -93,14 +93,14 @@ trap 'stop_groups; exit 130' INT TERM
 trap 'rm -rf "${tmps[@]}"' EXIT
 
 start_group() {
-  local g=$1 niceness=$2 files=() tmp
+  local g=$1 files=() tmp
   mapfile -t files <"$out/group-$g.files"
   tmp=$(mktemp -d "/tmp/lom-e2e-group-$g.XXXXXX")
   tmps+=("$tmp")
   echo "group $g: ${files[*]}"
   # Each group's own temporary folder and vite cache; its ports, X sockets' abstract names and
   # loopback are its namespace's own, and Xvfb picks a free display number itself.
-  nice -n "$niceness" unshare -n env TMPDIR="$tmp" LOM_E2E_CACHE_DIR="$tmp/vite" bash -c '
+  unshare -n env TMPDIR="$tmp" LOM_E2E_CACHE_DIR="$tmp/vite" bash -c '
     ip link set lo up && ip route add default dev lo &&
     exec npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile.json="$0" "$@"
   ' "$out/group-$g.json" "${files[@]}" >"$out/group-$g.log" 2>&1 &
@@ -114,9 +114,12 @@ finish_group() {
 }
 
 started=$(date +%s)
-for g in $(seq 1 "$groups"); do start_group "$g" 10; done
-[ "$all_groups" -gt "$groups" ] && start_group "$all_groups" 0
-for g in $(seq 1 "$all_groups"); do finish_group "$g"; done
+for g in $(seq 1 "$groups"); do start_group "$g"; done
+for g in $(seq 1 "$groups"); do finish_group "$g"; done
+if [ "$all_groups" -gt "$groups" ]; then
+  start_group "$all_groups"
+  finish_group "$all_groups"
+fi
 elapsed=$(( $(date +%s) - started ))
 
 failed_groups=()
