@@ -35,24 +35,6 @@ async function xdotool(display: string, ...args: string[]): Promise<string> {
   return out;
 }
 
-/**
- * Moves the pointer to (x, y) and answers once the X server has it there. Not `mousemove --sync`:
- * its own wait hung past 20 s once on a loaded machine, the pointer never reported at its place;
- * here the move is sent again while the pointer is elsewhere.
- */
-async function movePointer(display: string, x: number, y: number): Promise<void> {
-  const deadline = Date.now() + 15_000;
-  for (;;) {
-    await xdotool(display, "mousemove", String(x), String(y));
-    for (let ask = 0; ask < 10; ask += 1) {
-      const at = await xdotool(display, "getmouselocation", "--shell");
-      if (new RegExp(`^X=${x}$`, "m").test(at) && new RegExp(`^Y=${y}$`, "m").test(at)) return;
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    if (Date.now() > deadline) throw new Error(`the pointer did not reach ${x},${y} on ${display}`);
-  }
-}
-
 /** A window of the program mapped on the screen, with its place and size. */
 export interface ShownWindow {
   id: string;
@@ -113,7 +95,7 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
   `);
   // Two moves a known step apart: the second one seen is where the pointer is now.
   const first = { x: main.x + 40, y: main.y + 40 };
-  await movePointer(display, first.x, first.y);
+  await xdotool(display, "mousemove", "--sync", String(first.x), String(first.y));
   let last: string | null = null;
   const seenFirst = await win.waitUntil(async () => {
     const now = await win.run<[number, number] | null>(`return window.__lomPointer;`);
@@ -122,7 +104,7 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
     return same ? now : null;
   }, "the page to see the pointer");
   const step = 17;
-  await movePointer(display, first.x + step, first.y + step);
+  await xdotool(display, "mousemove", "--sync", String(first.x + step), String(first.y + step));
   const seen = await win.waitUntil(async () => {
     const now = await win.run<[number, number] | null>(`return window.__lomPointer;`);
     return now && now[0] - seenFirst[0] === step && now[1] - seenFirst[1] === step ? now : null;
@@ -146,7 +128,7 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
   return {
     click: async (element, at) => {
       const point = await pointAt(element, at);
-      await movePointer(display, point.x, point.y);
+      await xdotool(display, "mousemove", "--sync", String(point.x), String(point.y));
       await xdotool(display, "click", "1");
     },
     type: async (text) => {
