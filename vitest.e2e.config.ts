@@ -1,13 +1,11 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
-const root = fileURLToPath(new URL(".", import.meta.url));
-
 // Browser tests: a real Chromium (Debian's) driven by playwright-core against the
 // program's own local server and the stand-in ERP service; window tests: the real
 // program driven through WebKitWebDriver (e2e/support/desktop-window.ts).
 export default defineConfig({
-  resolve: { alias: { "@": root } },
+  resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
   // Groups of files run at once (scripts/e2e-groups.sh) keep their caches apart.
   ...(process.env.LOM_E2E_CACHE_DIR ? { cacheDir: process.env.LOM_E2E_CACHE_DIR } : {}),
   test: {

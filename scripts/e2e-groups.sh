@@ -3,10 +3,10 @@
 # each group in a private network namespace of its own (their ports are fixed), with its own
 # temporary folder and its own local server and stand-in. The window tests wait for the browsers:
 # beside the walks' browsers the program's window draws too slowly for their limits, even with the
-# browsers at a lower CPU priority (seen on eight cores and on fifteen). The browser test files are dealt to the
-# groups by their known durations (scripts/e2e-durations.tsv), longest first. Each group's output
-# is kept in build/e2e-groups/ and shown when the group fails; a summary closes the run. Where
-# `unshare -n` is not allowed the files run one after another, as one vitest run.
+# browsers at a lower CPU priority (seen on eight cores and on fifteen). The browser test files
+# are dealt to the groups by their known durations (scripts/e2e-durations.tsv), longest first.
+# Each group's output is kept in build/e2e-groups/ and shown when the group fails; a summary
+# closes the run. Where `unshare -n` is not allowed the files run one after another.
 #
 #   scripts/e2e-groups.sh [-g GROUPS] [-- test files]
 #
