@@ -1,13 +1,16 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClientProvider } from "@tanstack/react-query";
+import { useState } from "react";
 import { http, HttpResponse } from "msw";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Notification } from "@/lib/api/notifications";
 import { DESKTOP_API, enterDesktop, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import type { FakeShell } from "@/lib/desktop/fake-bridge";
 import { createAppQueryClient } from "@/lib/query/query-client";
+import { useNotificationFeed } from "@/lib/notifications/queries";
 import { NotificationBell } from "./notification-bell";
+import { NotificationPanel } from "./notification-panel";
 
 const push = vi.fn();
 vi.mock("next/navigation", () => ({ usePathname: () => "/dashboard", useRouter: () => ({ push, replace: vi.fn() }) }));
@@ -195,5 +198,45 @@ describe("notification bell", () => {
     await waitFor(() => expect(calls.feed).toBe(4));
     await act(() => vi.advanceTimersByTimeAsync(10));
     expect(notifyCalls()).toHaveLength(1);
+  });
+
+  it("shows a failed feed as a failure with a retry, drawn late without asking the feed again", async () => {
+    const user = userEvent.setup();
+    let failing = true;
+    server.use(
+      http.get(`${DESKTOP_API}/notificari/feed`, () => {
+        calls.feed += 1;
+        return failing ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json([note(1, { title: "Ofertă acceptată" })]);
+      }),
+    );
+    // The panel's code arrives after the bell's read of the feed has failed, as on a slow load.
+    function LateBell() {
+      const feed = useNotificationFeed();
+      const [drawn, setDrawn] = useState(false);
+      return (
+        <>
+          <button type="button" onClick={() => setDrawn(true)} disabled={!feed.isError}>
+            Desenează
+          </button>
+          {drawn ? <NotificationPanel open onOpenChange={() => undefined} anchorRef={{ current: null }} unreadCount={0} feed={feed} onOpenItem={() => undefined} /> : null}
+        </>
+      );
+    }
+    render(
+      <QueryClientProvider client={createAppQueryClient()}>
+        <LateBell />
+      </QueryClientProvider>,
+    );
+    await waitFor(() => expect(screen.getByRole("button", { name: "Desenează" })).toBeEnabled(), { timeout: 5_000 });
+    expect(calls.feed).toBe(2);
+    await user.click(screen.getByRole("button", { name: "Desenează" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Eroare la încărcare.");
+    expect(screen.queryByText("Nicio notificare.")).toBeNull();
+    expect(calls.feed).toBe(2);
+
+    failing = false;
+    await user.click(screen.getByRole("button", { name: "Încearcă din nou" }));
+    expect(await screen.findByText("Ofertă acceptată")).toBeInTheDocument();
+    expect(calls.feed).toBe(3);
   });
 });

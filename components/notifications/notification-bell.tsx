@@ -64,7 +64,7 @@ export function NotificationBell() {
         ) : null}
       </button>
       {panel ? (
-        <panel.NotificationPanel open={open} onOpenChange={setOpen} anchorRef={bellRef} unreadCount={unreadCount} onOpenItem={openItem} />
+        <panel.NotificationPanel open={open} onOpenChange={setOpen} anchorRef={bellRef} unreadCount={unreadCount} feed={feed} onOpenItem={openItem} />
       ) : null}
     </>
   );

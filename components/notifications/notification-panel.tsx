@@ -2,9 +2,11 @@
 
 import type { RefObject } from "react";
 import * as Popover from "@radix-ui/react-popover";
+import type { UseQueryResult } from "@tanstack/react-query";
 import { LoaderCircle } from "lucide-react";
+import { failedRead, ReadFailure } from "@/components/ui/read-gate";
 import type { Notification } from "@/lib/api/notifications";
-import { useMarkNotifications, useNotificationFeed } from "@/lib/notifications/queries";
+import { useMarkNotifications } from "@/lib/notifications/queries";
 import { NotificationRow } from "./notification-row";
 
 export interface NotificationPanelProps {
@@ -13,12 +15,16 @@ export interface NotificationPanelProps {
   /** The bell: the panel hangs below it and a press on it is the bell's own. */
   anchorRef: RefObject<HTMLButtonElement | null>;
   unreadCount: number;
+  /**
+   * The bell's own read of the feed. Not read again here: the panel is drawn, closed, as soon as
+   * its code arrives, and a read of its own would then ask a failed feed again at once.
+   */
+  feed: UseQueryResult<Notification[]>;
   onOpenItem: (item: Notification) => void;
 }
 
 /** The bell's feed panel. */
-export function NotificationPanel({ open, onOpenChange, anchorRef, unreadCount, onOpenItem }: NotificationPanelProps) {
-  const feed = useNotificationFeed();
+export function NotificationPanel({ open, onOpenChange, anchorRef, unreadCount, feed, onOpenItem }: NotificationPanelProps) {
   const { markAllRead } = useMarkNotifications();
   const items = feed.data ?? [];
   const now = Date.now();
@@ -57,6 +63,8 @@ export function NotificationPanel({ open, onOpenChange, anchorRef, unreadCount, 
               <div role="status" aria-label="Se încarcă" className="flex justify-center py-8 text-slate-400">
                 <LoaderCircle className="h-5 w-5 animate-spin" aria-hidden />
               </div>
+            ) : failedRead(feed) ? (
+              <ReadFailure error={feed.error} className="m-3" onRetry={() => feed.refetch()} />
             ) : items.length === 0 ? (
               <p className="px-4 py-8 text-center text-sm text-slate-500">Nicio notificare.</p>
             ) : (
