@@ -20,9 +20,11 @@ const button = document.querySelector("[data-open-search]");
 if (!button || button.getBoundingClientRect().width === 0) return null;
 // What reached the page, for a failure's message.
 window.__lomPresses = [];
-const seen = (e) => window.__lomPresses.push(e.type + (e.key ? ":" + e.key : "") + "@" + Math.round(performance.now()));
-window.addEventListener("keydown", seen, true);
-window.addEventListener("click", seen, true);
+const seen = (e) => {
+  const on = e.target.closest?.("[data-open-search]") ? "button" + (e.target.isConnected ? "" : " (gone)") : e.target.nodeName;
+  window.__lomPresses.push(e.type + (e.key ? ":" + e.key : "") + " on " + on + " @" + Math.round(performance.now()));
+};
+for (const type of ["keydown", "mousedown", "mouseup", "click"]) window.addEventListener(type, seen, true);
 return { button, hydrated: document.querySelector('[data-interactive="true"]') !== null };
 `;
 

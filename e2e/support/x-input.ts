@@ -35,6 +35,21 @@ async function xdotool(display: string, ...args: string[]): Promise<string> {
   return out;
 }
 
+/**
+ * Moves the pointer to (x, y) and returns once the X server has it there. xdotool's own wait is
+ * for a move: asked to go where the pointer already is, it waits 15 s for one that never comes.
+ */
+async function movePointer(display: string, x: number, y: number): Promise<void> {
+  const here = await pointerAt(display);
+  if (here.x === x && here.y === y) return;
+  await xdotool(display, "mousemove", "--sync", String(x), String(y));
+}
+
+async function pointerAt(display: string): Promise<{ x: number; y: number }> {
+  const here = await xdotool(display, "getmouselocation", "--shell");
+  return { x: Number(/^X=(-?\d+)$/m.exec(here)?.[1]), y: Number(/^Y=(-?\d+)$/m.exec(here)?.[1]) };
+}
+
 /** A window of the program mapped on the screen, with its place and size. */
 export interface ShownWindow {
   id: string;
@@ -94,8 +109,12 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
     window.addEventListener("mousemove", (e) => { window.__lomPointer = [e.clientX, e.clientY]; }, { capture: true });
   `);
   // Two moves a known step apart: the second one seen is where the pointer is now.
-  const first = { x: main.x + 40, y: main.y + 40 };
-  await xdotool(display, "mousemove", "--sync", String(first.x), String(first.y));
+  // Not where the pointer already is (an earlier window's test may have left it there): the page
+  // sees only a move.
+  const here = await pointerAt(display);
+  const inset = here.x === main.x + 40 && here.y === main.y + 40 ? 60 : 40;
+  const first = { x: main.x + inset, y: main.y + inset };
+  await movePointer(display, first.x, first.y);
   let last: string | null = null;
   const seenFirst = await win.waitUntil(async () => {
     const now = await win.run<[number, number] | null>(`return window.__lomPointer;`);
@@ -104,7 +123,7 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
     return same ? now : null;
   }, "the page to see the pointer");
   const step = 17;
-  await xdotool(display, "mousemove", "--sync", String(first.x + step), String(first.y + step));
+  await movePointer(display, first.x + step, first.y + step);
   const seen = await win.waitUntil(async () => {
     const now = await win.run<[number, number] | null>(`return window.__lomPointer;`);
     return now && now[0] - seenFirst[0] === step && now[1] - seenFirst[1] === step ? now : null;
@@ -128,7 +147,7 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
   return {
     click: async (element, at) => {
       const point = await pointAt(element, at);
-      await xdotool(display, "mousemove", "--sync", String(point.x), String(point.y));
+      await movePointer(display, point.x, point.y);
       await xdotool(display, "click", "1");
     },
     type: async (text) => {
