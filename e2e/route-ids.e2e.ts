@@ -1,20 +1,26 @@
 // A record or public page opened by an in-app move asks the service only for its own id:
 // the id is read from the router's path, never from the address the previous page left.
-import type { Page } from "playwright-core";
+import type { Page, Request } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { openBrowser, type BrowserSession } from "./support/chromium";
+import { readsAnswered } from "./support/page-checks";
 import { inAppMoveScript, useSignedInBrowser, waitForSignedInPage } from "./support/session";
 
 const baseUrl = inject("baseUrl");
 const standinUrl = inject("standinUrl");
 
-/** The service paths the page asks for from now on, with the answers' statuses. */
+/**
+ * The service paths the page asks for from now on, with the answers' statuses. A read the previous
+ * page asked for before and that is answered after is not one of them.
+ */
 function watchServiceCalls(page: Page): string[] {
   const calls: string[] = [];
   const service = new URL(standinUrl!).origin;
+  const asked = new WeakSet<Request>();
+  page.on("request", (request) => asked.add(request));
   page.on("response", (response) => {
     const url = new URL(response.url());
-    if (url.origin === service && response.request().method() === "GET") calls.push(`${response.status()} ${url.pathname.replace(/^\/api/, "")}`);
+    if (url.origin === service && asked.has(response.request()) && response.request().method() === "GET") calls.push(`${response.status()} ${url.pathname.replace(/^\/api/, "")}`);
   });
   return calls;
 }
@@ -32,6 +38,10 @@ describe.skipIf(!standinUrl)("a record page reached by an in-app move", () => {
     await page.goto(`${baseUrl}/contracte/103/`);
     await waitForSignedInPage(page);
     await page.getByRole("heading", { level: 1, name: "CTR-2026-0003" }).first().waitFor();
+    // The contract's own panels come with code of their own, and read once it arrives: those reads
+    // are the contract's, asked however late.
+    for (const panel of ["Istoric versiuni", "Comentarii"]) await page.getByRole("region", { name: panel }).waitFor();
+    await readsAnswered(page);
     const calls = watchServiceCalls(page);
 
     await moveInApp(page, "/oferte/2/edit/");
