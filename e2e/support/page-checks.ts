@@ -231,7 +231,10 @@ export interface VisitOptions {
 export interface FailedReadsView {
   /** Every read the page asked for, by path under /api with no query. */
   asked: Set<string>;
-  /** The reads that were answered with a failure, as "GET path?query" once each, with how often each was asked. */
+  /**
+   * The reads that were answered with a failure, as "GET path?query" once each, with how often each
+   * was asked within a poll's span: a read that polls asks again on its own on a long visit.
+   */
   failed: Map<string, number>;
   /** Whether the main area shows a failure, and offers to read again. */
   failure: boolean;
@@ -258,7 +261,7 @@ export async function visitWithFailedReads(
   { answer = FAILED_READ, ready = '[data-interactive="true"]', scope = "main", then }: VisitOptions = {},
 ): Promise<FailedReadsView> {
   const asked = new Set<string>();
-  const failed = new Map<string, number>();
+  const failedAt = new Map<string, number[]>();
   const origin = new URL(url).origin;
   let inFlight = 0;
   let lastSeen = Date.now();
@@ -271,7 +274,7 @@ export async function visitWithFailedReads(
     asked.add(path);
     if (!fails(path)) return route.fallback();
     const key = `GET ${path}${target.search}`;
-    failed.set(key, (failed.get(key) ?? 0) + 1);
+    failedAt.set(key, [...(failedAt.get(key) ?? []), Date.now()]);
     return route.fulfill({
       status: answer.status,
       contentType: "application/json",
@@ -316,7 +319,7 @@ export async function visitWithFailedReads(
       await settle();
     }
     const alert = area.getByRole("alert");
-    if (failed.size > 0) await alert.first().waitFor({ timeout: 3_000 }).catch(() => undefined);
+    if (failedAt.size > 0) await alert.first().waitFor({ timeout: 3_000 }).catch(() => undefined);
     const texts = await page.evaluate(
       ({ empty, zero, bare, scope }) => {
         const found: string[] = [];
@@ -345,6 +348,7 @@ export async function visitWithFailedReads(
     for (const button of await area.getByRole("button", { name: SAVE_BUTTON }).all()) {
       if ((await button.isVisible()) && (await button.isEnabled())) saves.push((await button.textContent())?.trim() ?? "");
     }
+    const failed = new Map([...failedAt].map(([key, times]) => [key, mostWithin(times, POLL_SPAN_MS)]));
     return {
       asked,
       failed,
@@ -361,6 +365,20 @@ export async function visitWithFailedReads(
     page.off("requestfailed", ended);
     await page.unroute("**/api/**");
   }
+}
+
+// Shorter than any read's poll (the bell's feed asks every 45 s, a board every 30 s) and far longer
+// than a failed read's one retry: more than two asks within it is a read asked again and again.
+const POLL_SPAN_MS = 25_000;
+
+/** The most of `times` (ms, in order) that fall within one span of `span` ms. */
+function mostWithin(times: number[], span: number): number {
+  let most = 0;
+  for (let first = 0, last = 0; last < times.length; last += 1) {
+    while (times[last] - times[first] >= span) first += 1;
+    most = Math.max(most, last - first + 1);
+  }
+  return most;
 }
 
 // The layout's own reads (menu, bell, company): a page that asks for nothing else has no read of its
