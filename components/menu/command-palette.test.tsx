@@ -124,9 +124,11 @@ describe("command palette", () => {
     });
 
     it.each([
-      ["on the button drawn in its place", true],
-      ["elsewhere", false],
-    ])("a press of the search button replaced under the pointer and released %s opens it: %s", async (_where, opens) => {
+      ["on the button drawn in its place", "copy", true],
+      // WebKit's way when the copy comes during the release: to the pressed button, out of the page.
+      ["to the pressed button, gone from the page", "pressed", true],
+      ["elsewhere", "body", false],
+    ] as const)("a press of the search button replaced under the pointer and released %s (%s) opens it: %s", async (_where, on, opens) => {
       startEarlyScript();
       renderPalette();
       const pressed = document.body.appendChild(Object.assign(document.createElement("button"), { textContent: "Caută..." }));
@@ -134,7 +136,8 @@ describe("command palette", () => {
       pressed.dispatchEvent(new MouseEvent("mousedown", { bubbles: true, button: 0 }));
       const copy = pressed.cloneNode(true) as HTMLElement;
       pressed.replaceWith(copy);
-      act(() => void (opens ? copy : document.body).dispatchEvent(new MouseEvent("mouseup", { bubbles: true, button: 0 })));
+      const target = { copy, pressed, body: document.body }[on];
+      act(() => void target.dispatchEvent(new MouseEvent("mouseup", { bubbles: true, button: 0 })));
       if (opens) expect(await screen.findByRole("combobox")).toBeInTheDocument();
       else expect(screen.queryByRole("combobox")).toBeNull();
       copy.remove();

@@ -36,17 +36,21 @@ export const EARLY_SEARCH_SCRIPT = `(function () {
   }, true);
   // The layout is mounted afresh once the session's company is known: a button pressed just before
   // and released on its new copy gets no click from the engine, and the press is kept here instead.
+  // Where the new copy came during the release itself, WebKit sends the release to the pressed
+  // button, now out of the page, and no window listener hears it: the button's own listener does.
   var pressedOn = null;
-  window.addEventListener("mousedown", function (e) {
-    pressedOn = e.button === 0 ? searchButton(e.target) : null;
-  }, true);
-  window.addEventListener("mouseup", function (e) {
+  var released = function (e) {
     var pressed = pressedOn;
     pressedOn = null;
     if (!pressed || pressed.isConnected || e.button !== 0 || !searchButton(e.target)) return;
     if (early.live) window.dispatchEvent(new Event(${JSON.stringify(OPEN_SEARCH_EVENT)}));
     else early.pending = true;
+  };
+  window.addEventListener("mousedown", function (e) {
+    pressedOn = e.button === 0 ? searchButton(e.target) : null;
+    if (pressedOn) pressedOn.addEventListener("mouseup", released, { once: true });
   }, true);
+  window.addEventListener("mouseup", released, true);
 })();`;
 
 /**
