@@ -2,7 +2,7 @@
 // markup is drawn: before its scripts have hydrated it and before the palette's code has arrived.
 // In the program's window with real presses through the X server (e2e/palette-early-press.e2e.ts
 // holds the code back in Chromium). Every such press opens the palette, once.
-import type { WebElement } from "selenium-webdriver";
+import { error as seleniumError, type WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInToWindow, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
 import { DEMO_OWNER } from "./support/session";
@@ -45,6 +45,22 @@ async function drawnPage(win: DesktopWindow, path: string): Promise<{ button: We
   }
 }
 
+/**
+ * Presses the search button drawn now. The layout may draw it afresh just as it is found; no press
+ * has been sent then, and the new one is pressed.
+ */
+async function pressSearchButton(win: DesktopWindow, input: XInput, drawn: WebElement): Promise<void> {
+  let button = drawn;
+  for (let tries = 0; ; tries += 1) {
+    try {
+      return await input.click(button);
+    } catch (error) {
+      if (!(error instanceof seleniumError.StaleElementReferenceError) || tries >= 20) throw error;
+    }
+    button = await win.waitUntil(() => win.run<WebElement | null>(`return document.querySelector("[data-open-search]");`), "the search button drawn afresh");
+  }
+}
+
 async function paletteOpens(win: DesktopWindow, what: string): Promise<void> {
   try {
     await win.waitUntil(() => win.run<boolean>(PALETTE_SCRIPT), `the palette to open on ${what}`);
@@ -73,7 +89,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests || !canSendRealInput)("the com
         const byButton = i % 2 === 1;
         const what = `${byButton ? "the search button" : "Ctrl+K"} on ${path} (press ${i + 1})`;
         const drawn = await drawnPage(win, path);
-        if (byButton) await input.click(drawn.button);
+        if (byButton) await pressSearchButton(win, input, drawn.button);
         else await input.key("ctrl+k");
         if (!drawn.hydrated) beforeHydration += 1;
         await paletteOpens(win, what);
