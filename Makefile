@@ -44,10 +44,9 @@ test-web: deps
 # The browser tests in E2E_GROUPS groups at once, then the window tests in a group of their own,
 # each in a network namespace of its own (one after another where that is not allowed); each
 # group's output is in build/e2e-groups/. The window tests wait for the browsers: beside the walks'
-# browsers the program's window draws too slowly for their limits. One browser group unless asked:
-# with the two walks at once on eight cores the page walk's visits take long enough for the bell's
-# feed to be asked a second time.
-E2E_GROUPS ?= 1
+# browsers the program's window draws too slowly for their limits. Two browser groups: the page walk
+# and the dialog walk each lead one.
+E2E_GROUPS ?= 2
 test-e2e: native
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS)
 

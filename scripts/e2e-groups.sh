@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-groups=${LOM_E2E_GROUPS:-1}
+groups=${LOM_E2E_GROUPS:-2}
 while [ $# -gt 0 ]; do
   case "$1" in
     -g) groups=$2; shift 2 ;;
