@@ -11,7 +11,7 @@
  */
 import { execFile } from "node:child_process";
 import { existsSync } from "node:fs";
-import type { WebElement } from "selenium-webdriver";
+import { error as seleniumError, type WebElement } from "selenium-webdriver";
 import type { DesktopWindow } from "./desktop-window";
 
 const XDOTOOL = "/usr/bin/xdotool";
@@ -131,14 +131,18 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
   const offset = { x: first.x + step - seen[0], y: first.y + step - seen[1] };
 
   const pointAt = async (element: WebElement, at?: { x: number; y: number }) => {
-    const box = await win.run<{ left: number; top: number; width: number; height: number }>(
+    const box = await win.run<{ left: number; top: number; width: number; height: number } | null>(
       `const el = arguments[0];
        el.scrollIntoView({ block: "center", inline: "nearest" });
        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+       if (!el.isConnected) return null;
        const b = el.getBoundingClientRect();
        return { left: b.left, top: b.top, width: b.width, height: b.height };`,
       element,
     );
+    // An element the page has let go of measures all zeros, and the press would land in the page's
+    // top left corner: the caller finds the element drawn in its place instead.
+    if (!box) throw new seleniumError.StaleElementReferenceError("the element is no longer in the page");
     const x = box.left + (at ? at.x : box.width / 2);
     const y = box.top + (at ? at.y : box.height / 2);
     return { x: Math.round(offset.x + x), y: Math.round(offset.y + y) };
