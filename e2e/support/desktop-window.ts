@@ -26,7 +26,7 @@
  *   `unshare -n bash -c 'ip link set lo up && ip route add default dev lo && …'`.
  */
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from "node:fs";
-import { createServer } from "node:net";
+import { createConnection, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll } from "vitest";
@@ -49,6 +49,55 @@ const WAIT_MS = 30_000;
 // Data folders made for the windows; removed with the display that showed them.
 const madeHomes: string[] = [];
 
+// Display numbers are the whole machine's, whatever the network namespace: the lock files and
+// the sockets under /tmp/.X11-unix are named by them. A server left to pick its own number
+// (-displayfd) takes no lock and, in a namespace of its own, always finds :0 free, so window
+// tests in two namespaces at once shared it. Each server is given a number and takes its lock; a
+// number whose lock is held is passed over.
+const FIRST_DISPLAY = 10;
+const LAST_DISPLAY = 999;
+
+async function startVirtualDisplay(): Promise<{ server: RunningProcess; name: string }> {
+  for (let number = FIRST_DISPLAY; number <= LAST_DISPLAY; number++) {
+    const server = startProcess("Xvfb", XVFB, [`:${number}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"]);
+    const socket = `/tmp/.X11-unix/X${number}`;
+    const deadline = Date.now() + 30_000;
+    for (;;) {
+      if (server.child.exitCode !== null || server.child.signalCode !== null) {
+        if (/already active for display/.test(server.output())) break;
+        throw new Error(`Xvfb did not start on :${number}:\n${server.output()}`);
+      }
+      // The socket may be another server's until this one holds the lock.
+      if (lockHolder(number) === server.child.pid && (await acceptsConnections(socket))) return { server, name: `:${number}` };
+      if (Date.now() > deadline) {
+        await server.stop();
+        throw new Error(`Xvfb did not take connections on :${number} within 30 s:\n${server.output()}`);
+      }
+      await new Promise((wait) => setTimeout(wait, 50));
+    }
+  }
+  throw new Error(`no display number from :${FIRST_DISPLAY} to :${LAST_DISPLAY} was free`);
+}
+
+function lockHolder(number: number): number | null {
+  try {
+    return Number(readFileSync(`/tmp/.X${number}-lock`, "utf8").trim());
+  } catch {
+    return null;
+  }
+}
+
+function acceptsConnections(path: string): Promise<boolean> {
+  return new Promise((answer) => {
+    const socket = createConnection({ path });
+    socket.once("connect", () => {
+      socket.destroy();
+      answer(true);
+    });
+    socket.once("error", () => answer(false));
+  });
+}
+
 /**
  * Registers, in the calling describe block, one private X server for its window tests;
  * when the block ends it stops, and the data folders of its windows are removed.
@@ -57,30 +106,9 @@ export function useVirtualDisplay(): { readonly name: string } {
   let xserver: RunningProcess | null = null;
   let name = "";
   beforeAll(async () => {
-    // The server picks a free display number itself and prints it once it takes connections: a
-    // number picked here by looking at /tmp could be taken by a test running beside this one.
-    const server = startProcess("Xvfb", XVFB, ["-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"]);
-    xserver = server;
-    await new Promise<void>((ready, failed) => {
-      const onData = () => {
-        const shown = /^(\d+)\n/m.exec(server.output());
-        if (!shown) return;
-        name = `:${shown[1]}`;
-        finish();
-      };
-      const onExit = () => finish(new Error(`Xvfb did not start:\n${server.output()}`));
-      const timer = setTimeout(() => finish(new Error(`Xvfb did not start within 30 s:\n${server.output()}`)), 30_000);
-      const finish = (error?: Error) => {
-        clearTimeout(timer);
-        server.child.stdout?.off("data", onData);
-        server.child.off("exit", onExit);
-        if (error) failed(error);
-        else ready();
-      };
-      server.child.stdout?.on("data", onData);
-      server.child.once("exit", onExit);
-      onData();
-    });
+    const started = await startVirtualDisplay();
+    xserver = started.server;
+    name = started.name;
   });
   afterAll(async () => {
     await xserver?.stop();
@@ -364,7 +392,20 @@ export async function openDesktopWindow(display: string, options: OpenOptions = 
       "webkitgtk:browserOptions": { binary: DESKTOP_PROGRAM, args: ["--automation"] },
       ...(options.pageLoad ? { pageLoadStrategy: options.pageLoad } : {}),
     } as never);
-    await driver.getSession();
+    // The driver answers the new session only once the program has started and connected; a
+    // program that ends before that leaves the request unanswered, so the wait has a limit and
+    // the driver's output (the program's own among it) tells why.
+    let sessionTimer: NodeJS.Timeout | undefined;
+    try {
+      await Promise.race([
+        driver.getSession(),
+        new Promise((_, reject) => {
+          sessionTimer = setTimeout(() => reject(new Error(`the program's session did not open within ${WAIT_MS / 1000} s`)), WAIT_MS);
+        }),
+      ]);
+    } finally {
+      clearTimeout(sessionTimer);
+    }
     pid = await waitUntil(() => childRunning(driverProcess.child.pid!, DESKTOP_PROGRAM), "the program to start");
     if (!options.portTaken) await waitUntil(() => isPortOpen(DESKTOP_PORT), `the program to serve port ${DESKTOP_PORT}`);
   } catch (error) {
