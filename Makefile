@@ -41,14 +41,15 @@ release: web
 test-web: deps
 	npx vitest run
 
-# The browser tests in E2E_GROUPS groups at once, then the window tests in a group of their own,
-# each in a network namespace of its own (one after another where that is not allowed); each
-# group's output is in build/e2e-groups/. The window tests wait for the browsers: beside the walks'
-# browsers the program's window draws too slowly for their limits. Two browser groups: the page walk
-# and the dialog walk each lead one.
+# The browser tests in E2E_GROUPS groups at once, then the window tests in E2E_WINDOW_GROUPS groups
+# at once, each in a network namespace of its own (one after another where that is not allowed);
+# each group's output is in build/e2e-groups/. The window tests wait for the browsers: beside the
+# walks' browsers the program's window draws too slowly for their limits. Two browser groups: the
+# page walk and the dialog walk each lead one.
 E2E_GROUPS ?= 2
+E2E_WINDOW_GROUPS ?= 2
 test-e2e: native
-	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS)
+	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS) -w $(E2E_WINDOW_GROUPS)
 
 # The browser and window tests N times (each run in a private network namespace);
 # LOAD=4 keeps four CPU workers busy beside them.

@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
-# Runs the browser tests in a few groups at once, then the window tests in a group of their own,
+# Runs the browser tests in a few groups at once, then the window tests in a few groups at once,
 # each group in a private network namespace of its own (their ports are fixed), with its own
 # temporary folder and its own local server and stand-in. The window tests wait for the browsers:
 # beside the walks' browsers the program's window draws too slowly for their limits, even with the
-# browsers at a lower CPU priority (seen on eight cores and on fifteen). The browser test files
-# are dealt to the groups by their known durations (scripts/e2e-durations.tsv), longest first.
-# Each group's output is kept in build/e2e-groups/ and shown when the group fails; a summary
-# closes the run. Where `unshare -n` is not allowed the files run one after another.
+# browsers at a lower CPU priority (seen on eight cores and on fifteen); beside another window
+# group it keeps them (seen on four cores). The files are dealt to the groups by their known
+# durations (scripts/e2e-durations.tsv), longest first. Each group's output is kept in
+# build/e2e-groups/ and shown when the group fails; a summary closes the run. Where `unshare -n`
+# is not allowed the files run one after another.
 #
-#   scripts/e2e-groups.sh [-g GROUPS] [-- test files]
+#   scripts/e2e-groups.sh [-g GROUPS] [-w WINDOW_GROUPS] [-- test files]
 #
-# GROUPS is the number of browser groups; LOM_E2E_GROUPS sets it when -g is not given.
+# GROUPS is the number of browser groups, WINDOW_GROUPS that of window groups; LOM_E2E_GROUPS and
+# LOM_E2E_WINDOW_GROUPS set them when the flags are not given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 groups=${LOM_E2E_GROUPS:-2}
+window_groups=${LOM_E2E_WINDOW_GROUPS:-2}
 while [ $# -gt 0 ]; do
   case "$1" in
     -g) groups=$2; shift 2 ;;
+    -w) window_groups=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -51,7 +55,7 @@ if [ "$total" -eq 0 ]; then
   echo "no test files to run" >&2
   exit 1
 fi
-# The window tests in a group of their own, after the browser groups.
+# The window tests in groups of their own, after the browser groups.
 : >"$out/window.files"
 : >"$out/browser.files"
 while read -r file; do
@@ -60,29 +64,29 @@ done <"$out/files"
 browser_total=$(wc -l <"$out/browser.files")
 window_total=$(wc -l <"$out/window.files")
 [ "$groups" -gt "$browser_total" ] && groups=$browser_total
+[ "$window_groups" -gt "$window_total" ] && window_groups=$window_total
 
-# Browser files longest first, each to the group with the least time so far; a file not in the
-# table counts a minute.
-awk -v groups="$groups" '
-  FNR == NR { known[$2] = $1; next }
-  { print (($0 in known) ? known[$0] : 60), $0 }
-' scripts/e2e-durations.tsv "$out/browser.files" | sort -rn | awk -v groups="$groups" -v out="$out" '
-  {
-    best = 0
-    for (g = 1; g < groups; g++) if (load[g] < load[best]) best = g
-    load[best] += $1
-    count[best] += 1
-    print $2 >> (out "/group-" (best + 1) ".files")
-  }
-  END { for (g = 0; g < groups; g++) printf "group %d: %d browser test files, about %d s by their known durations\n", g + 1, 0 + count[g], load[g] }
-'
-all_groups=$groups
-if [ "$window_total" -gt 0 ]; then
-  all_groups=$((groups + 1))
-  cp "$out/window.files" "$out/group-$all_groups.files"
-  echo "group $all_groups: $window_total window test files, after the browser tests"
-fi
-echo "$total test files: $groups browser groups at once, each in a network namespace of its own, then the window tests"
+# Files longest first, each to the group with the least time so far; a file not in the table
+# counts a minute. deal FILES FIRST COUNT KIND
+deal() {
+  awk '
+    FNR == NR { known[$2] = $1; next }
+    { print (($0 in known) ? known[$0] : 60), $0 }
+  ' scripts/e2e-durations.tsv "$1" | sort -rn | awk -v first="$2" -v groups="$3" -v kind="$4" -v out="$out" '
+    {
+      best = 0
+      for (g = 1; g < groups; g++) if (load[g] < load[best]) best = g
+      load[best] += $1
+      count[best] += 1
+      print $2 >> (out "/group-" (first + best) ".files")
+    }
+    END { for (g = 0; g < groups; g++) printf "group %d: %d %s test files, about %d s by their known durations\n", first + g, 0 + count[g], kind, load[g] }
+  '
+}
+[ "$groups" -gt 0 ] && deal "$out/browser.files" 1 "$groups" browser
+all_groups=$((groups + window_groups))
+[ "$window_groups" -gt 0 ] && deal "$out/window.files" $((groups + 1)) "$window_groups" window
+echo "$total test files: $groups browser groups at once, then $window_groups window groups at once, each in a network namespace of its own"
 
 pids=()
 tmps=()
@@ -116,10 +120,8 @@ finish_group() {
 started=$(date +%s)
 for g in $(seq 1 "$groups"); do start_group "$g"; done
 for g in $(seq 1 "$groups"); do finish_group "$g"; done
-if [ "$all_groups" -gt "$groups" ]; then
-  start_group "$all_groups"
-  finish_group "$all_groups"
-fi
+for g in $(seq $((groups + 1)) "$all_groups"); do start_group "$g"; done
+for g in $(seq $((groups + 1)) "$all_groups"); do finish_group "$g"; done
 elapsed=$(( $(date +%s) - started ))
 
 failed_groups=()
