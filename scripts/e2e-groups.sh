@@ -103,7 +103,8 @@ start_group() {
   tmps+=("$tmp")
   echo "group $g: ${files[*]}"
   # Each group's own temporary folder and vite cache; its ports, X sockets' abstract names and
-  # loopback are its namespace's own, and Xvfb picks a free display number itself.
+  # loopback are its namespace's own; display numbers are the machine's, and each window test's
+  # X server takes one no other holds.
   unshare -n env TMPDIR="$tmp" LOM_E2E_CACHE_DIR="$tmp/vite" bash -c '
     ip link set lo up && ip route add default dev lo &&
     exec npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile.json="$0" "$@"
