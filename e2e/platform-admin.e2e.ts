@@ -98,7 +98,8 @@ describe.skipIf(!standinUrl)("the platform back office against the stand-in", ()
     await panel.getByLabel("Preț / SMS (taxat tenant)").fill("0.125");
     await panel.getByRole("button", { name: "Salvează" }).click();
     await toast(page, "Configurare salvată.");
-    await expect(panel.getByLabel("Preț / SMS (taxat tenant)").inputValue()).resolves.toBe("0.13");
+    // The toast comes with the save's answer; the field shows the stored price once it is read again.
+    await expect.poll(() => panel.getByLabel("Preț / SMS (taxat tenant)").inputValue()).toBe("0.13");
     const number = page.getByLabel("Număr de test");
     await number.fill("0722 123 456");
     await number.blur();
