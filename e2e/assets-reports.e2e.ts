@@ -163,7 +163,8 @@ describe.skipIf(!standinUrl)("reports and payment instruments", () => {
 
     await row.getByLabel("Status CEC 777").selectOption("refused");
     await page.getByText("Status actualizat.").waitFor();
-    await expect(row.getByLabel("Status CEC 777").inputValue()).resolves.toBe("refused");
+    // The toast comes with the change's answer; the list shows the new status once it is read again.
+    await expect.poll(() => row.getByLabel("Status CEC 777").inputValue()).toBe("refused");
     await page.getByRole("button", { name: "Emise" }).click();
     await expect.poll(() => page.getByTestId("instrument-row").filter({ hasText: "CEC 777" }).count()).toBe(0);
     await page.getByRole("button", { name: "Toate" }).click();
