@@ -26,13 +26,13 @@
  *   `unshare -n bash -c 'ip link set lo up && ip route add default dev lo && …'`.
  */
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from "node:fs";
-import { createConnection, createServer } from "node:net";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll } from "vitest";
 import { WebDriver, type WebElement } from "selenium-webdriver";
 import { Executor, HttpClient } from "selenium-webdriver/http";
-import { isPortOpen, startProcess, type RunningProcess } from "./processes";
+import { acceptsConnections, isPortOpen, startProcess, type RunningProcess } from "./processes";
 import { REPO_ROOT } from "./servers";
 import { DEMO_OWNER } from "./session";
 
@@ -68,7 +68,7 @@ async function startVirtualDisplay(): Promise<{ server: RunningProcess; name: st
         throw new Error(`Xvfb did not start on :${number}:\n${server.output()}`);
       }
       // The socket may be another server's until this one holds the lock.
-      if (lockHolder(number) === server.child.pid && (await acceptsConnections(socket))) return { server, name: `:${number}` };
+      if (lockHolder(number) === server.child.pid && (await acceptsConnections({ path: socket }))) return { server, name: `:${number}` };
       if (Date.now() > deadline) {
         await server.stop();
         throw new Error(`Xvfb did not take connections on :${number} within 30 s:\n${server.output()}`);
@@ -85,17 +85,6 @@ function lockHolder(number: number): number | null {
   } catch {
     return null;
   }
-}
-
-function acceptsConnections(path: string): Promise<boolean> {
-  return new Promise((answer) => {
-    const socket = createConnection({ path });
-    socket.once("connect", () => {
-      socket.destroy();
-      answer(true);
-    });
-    socket.once("error", () => answer(false));
-  });
 }
 
 /**

@@ -1,5 +1,5 @@
 import { spawn, type ChildProcess } from "node:child_process";
-import { createConnection } from "node:net";
+import { createConnection, type NetConnectOpts } from "node:net";
 
 export interface RunningProcess {
   name: string;
@@ -67,8 +67,13 @@ export function waitForOutput(proc: RunningProcess, marker: string, timeoutMs = 
 }
 
 export function isPortOpen(port: number, host = "127.0.0.1"): Promise<boolean> {
+  return acceptsConnections({ port, host });
+}
+
+/** Whether something accepts a connection there now (a TCP port or a unix socket's path). */
+export function acceptsConnections(target: NetConnectOpts): Promise<boolean> {
   return new Promise((resolve) => {
-    const socket = createConnection({ port, host });
+    const socket = createConnection(target);
     socket.once("connect", () => {
       socket.destroy();
       resolve(true);

@@ -114,7 +114,7 @@ export async function xInput(win: DesktopWindow, display: string): Promise<XInpu
   const here = await pointerAt(display);
   const inset = here.x === main.x + 40 && here.y === main.y + 40 ? 60 : 40;
   const first = { x: main.x + inset, y: main.y + inset };
-  await movePointer(display, first.x, first.y);
+  await xdotool(display, "mousemove", "--sync", String(first.x), String(first.y));
   let last: string | null = null;
   const seenFirst = await win.waitUntil(async () => {
     const now = await win.run<[number, number] | null>(`return window.__lomPointer;`);
