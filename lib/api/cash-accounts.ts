@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath } from "./url";
@@ -89,3 +90,6 @@ export const cashAccountsApi = {
 
 export const cashAccountsQueryKey = ["cash-accounts"] as const;
 export const cashAccountsPickerQueryKey = ["cash-accounts-picker"] as const;
+
+// Deleting deactivates: the account stays listed, inactive.
+declareRecordReads("/conturi-casa", { deleteLeaves: { is_active: false } });

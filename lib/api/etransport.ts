@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -70,3 +71,6 @@ export const eTransportApi = {
   validate: (id: number) => apiClient.get<unknown>(apiPath`/etransport/${id}/valideaza`),
   cancel: (id: number) => apiClient.delete<unknown>(apiPath`/etransport/${id}`, { queueOffline: true }),
 };
+
+// A cancelled declaration stays listed, "Anulat".
+declareRecordReads("/etransport", { deleteLeaves: { status: "cancelled" } });

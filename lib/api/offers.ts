@@ -173,8 +173,9 @@ export const offersApi = {
   publicUrl: (token: string) => `${publicOrigin()}/o/${token}`,
 };
 
-// The editor's content is written on /content, and read with the offer.
-declareRecordReads("/oferte", { parts: ["content"] });
+// The editor's content and lines are written on paths of their own, and read with the offer; a
+// permanent deletion takes the offer away, a cancel leaves it listed as cancelled.
+declareRecordReads("/oferte", { parts: ["content", "items/replace", "permanent"], deleteLeaves: { status: "cancelled" } });
 
 export type OfferTemplateCategory = "servicii_web" | "marketing" | "consultanta" | "produse" | "servicii_it" | "generic" | "altele";
 

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -87,3 +88,7 @@ export const productionOrdersApi = {
   execute: (id: number) => apiClient.post<{ number: string }>(apiPath`/comenzi-productie/${id}/execute`, {}, { queueOffline: false }),
   cancel: (id: number) => apiClient.post<{ number: string }>(apiPath`/comenzi-productie/${id}/anulare`, {}, { queueOffline: true }),
 };
+
+// A recipe's save sends its whole ingredient list; a line of the same product keeps its name and
+// costing from the last read until the service answers.
+declareRecordReads("/retete", { bodyLists: { ingredients: { replaces: true, match: "product_id" } } });

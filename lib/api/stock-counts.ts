@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -38,3 +39,7 @@ export const stockCountsApi = {
   finalize: (id: number) => apiClient.post<unknown>(apiPath`/inventariere/${id}/finalizare`, {}, { queueOffline: true }),
   cancel: (id: number) => apiClient.delete<unknown>(apiPath`/inventariere/${id}`, { queueOffline: true }),
 };
+
+// A draft save names the lines it counts by `item_id`; the other lines stay as they are. A
+// cancelled count stays listed.
+declareRecordReads("/inventariere", { bodyLists: { items: { lines: "item_id" } }, deleteLeaves: { status: "cancelled" } });

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { buildUploadForm } from "./uploads";
@@ -124,3 +125,6 @@ export const transportStaffApi = {
     apiClient.post<{ message: string }>("/transport/personal/dispecer-din-angajat", { employee_id: employeeId, email, password }, { carriesSecret: true }),
   removeDispatcher: (id: number) => apiClient.delete<unknown>(apiPath`/transport/personal/dispecer/${id}`, { queueOffline: true }),
 };
+
+// The driver's page reads the driver with the day's figures on a path of its own.
+declareRecordReads("/transport/soferi", { views: ["detaliu"] });

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -90,3 +91,6 @@ export const vehicleCostsApi = {
   deleteComplianceDoc: (id: number) => apiClient.delete<unknown>(apiPath`/transport/conformitate/document/${id}`, { queueOffline: true }),
   summary: (vehicleId: number, months = 12) => apiClient.get<VehicleCostSummary>(`${apiPath`/transport/vehicule/${vehicleId}/costuri`}${buildQueryString({ months })}`, { expect: { object: { grand_total: "number", cost_per_km: "number", currency: "text", by_category: "list" } } }),
 };
+
+// The vehicle's page reads the vehicle with its figures on a path of its own.
+declareRecordReads("/transport/vehicule", { views: ["detaliu"] });

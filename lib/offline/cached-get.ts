@@ -1,7 +1,8 @@
 import { currentSessionKey, type SessionKey } from "@/lib/auth/store";
 import { GET_CACHE_STORE, openOfflineDb } from "./db";
 import { listOutboxFor, type OutboxEntry } from "./outbox";
-import { isListOf, pathOnly, recordKey, writeTarget } from "./record-reads";
+import { declaredListChange, deleteLeaves, isListOf, isReadOf, recordKey, writeTarget, type ListChange } from "./record-reads";
+import { rememberShownRead } from "./shown-reads";
 import { isOfflineModeActive } from "./prefs";
 
 /** The saved copy of a GET answer. `userId` ties the copy to the user who read it. */
@@ -55,10 +56,68 @@ function laidOver(under: unknown, over: unknown): unknown {
 
 const RECORD_METHODS = new Set(["PATCH", "PUT"]);
 
+function idText(value: unknown): string | null {
+  return typeof value === "number" || typeof value === "string" ? String(value) : null;
+}
+
 function sameId(item: unknown, id: string, key: string): boolean {
-  if (!isPlainObject(item)) return false;
-  const own = item[key];
-  return (typeof own === "number" || typeof own === "string") && String(own) === id;
+  return isPlainObject(item) && idText(item[key]) === id;
+}
+
+/**
+ * How a write's body list changes the record's list: as its resource declares; else a list of
+ * plain values, or of lines in the record's own terms, is the new list, its lines matched by `id`.
+ * Lines with fields the record's lines lack are not the record's list (lines named by another
+ * field, ids to act on): laid nowhere rather than over the record's lines.
+ */
+export function listChangeOf(collection: string | null, field: string, sent: unknown[], held: unknown[]): ListChange {
+  const declaredChange = declaredListChange(collection, field);
+  if (declaredChange) return declaredChange;
+  const lines = sent.filter(isPlainObject);
+  if (lines.length === 0) return { replaces: true };
+  const known = new Set(held.filter(isPlainObject).flatMap((line) => Object.keys(line)));
+  if (known.size > 0 && lines.some((line) => Object.keys(line).some((name) => !known.has(name)))) return { ignored: true };
+  return { replaces: true, match: "id" };
+}
+
+function laidList(held: unknown[], sent: unknown[], change: ListChange): unknown[] {
+  if ("ignored" in change) return held;
+  if ("lines" in change) {
+    const key = change.key ?? "id";
+    let out = held;
+    for (const line of sent) {
+      if (!isPlainObject(line)) continue;
+      const id = idText(line[change.lines]);
+      if (id === null) continue;
+      const { [change.lines]: _named, ...fields } = line;
+      out = out.map((old) => (sameId(old, id, key) ? laidOver(old, fields) : old));
+    }
+    return out;
+  }
+  const match = change.match;
+  if (!match) return sent;
+  const unused = [...held];
+  return sent.map((line) => {
+    const id = isPlainObject(line) ? idText(line[match]) : null;
+    const at = id === null ? -1 : unused.findIndex((old) => sameId(old, id, match));
+    if (at === -1) return line;
+    const [old] = unused.splice(at, 1);
+    return laidOver(old, line);
+  });
+}
+
+/** A write's body over a record: its lists as the write changes them, its other fields laid over. */
+function recordWith(record: Record<string, unknown>, body: Record<string, unknown>, collection: string | null): Record<string, unknown> {
+  const out = laidOver(record, body) as Record<string, unknown>;
+  for (const [field, sent] of Object.entries(body)) {
+    if (!Array.isArray(sent)) continue;
+    const held = Array.isArray(record[field]) ? (record[field] as unknown[]) : [];
+    const change = listChangeOf(collection, field, sent, held);
+    // Only a new list may add a field the record had not.
+    if (!("replaces" in change) && !(field in record)) delete out[field];
+    else out[field] = laidList(held, sent, change);
+  }
+  return out;
 }
 
 /** The items of a list read (a plain list or an {items, count} envelope), changed by `change`. */
@@ -72,41 +131,63 @@ function inList(data: unknown, change: (items: unknown[]) => unknown[]): unknown
   return data;
 }
 
-/** One queued write as a read of `path` shows it. */
-function shownWith(data: unknown, entry: OutboxEntry, readPath: string): unknown {
+/** Whether a list asked with a filter on one of `fields` of another value leaves the row out. */
+function filteredOut(readPath: string, fields: Record<string, unknown>): boolean {
+  const at = readPath.indexOf("?");
+  if (at === -1) return false;
+  const query = new URLSearchParams(readPath.slice(at + 1));
+  return Object.entries(fields).some(([field, value]) => query.has(field) && query.getAll(field).every((asked) => asked !== String(value)));
+}
+
+/** One queued write as a read of `readPath` shows it (oldest first, one after another). */
+export function withQueuedWrite(data: unknown, entry: OutboxEntry, readPath: string): unknown {
   const target = writeTarget(entry.path);
-  const own = pathOnly(readPath).replace(/\/+$/, "") === target.record;
+  const own = isReadOf(target, readPath);
   const listed = target.collection !== null && target.id !== null && isListOf(target.collection, readPath);
   const key = target.collection === null ? "id" : recordKey(target.collection);
+  const id = target.id as string;
   if (entry.method === "DELETE") {
-    return listed ? inList(data, (items) => items.filter((item) => !sameId(item, target.id as string, key))) : data;
+    const leaves = target.part === null ? deleteLeaves(target.collection) : undefined;
+    if (!leaves) return listed ? inList(data, (items) => items.filter((item) => !sameId(item, id, key))) : data;
+    // The service keeps the row, changed: shown so, unless the list asks for what it no longer is.
+    if (own && isPlainObject(data)) return laidOver(data, leaves);
+    if (!listed) return data;
+    if (filteredOut(readPath, leaves)) return inList(data, (items) => items.filter((item) => !sameId(item, id, key)));
+    return inList(data, (items) => items.map((item) => (sameId(item, id, key) ? laidOver(item, leaves) : item)));
   }
   if (!isPlainObject(entry.body)) return data;
   const body = entry.body;
-  if (RECORD_METHODS.has(entry.method) || entry.showsOnRead === true) {
-    if (own && isPlainObject(data)) return laidOver(data, body);
+  const recordWrite = RECORD_METHODS.has(entry.method) || target.part !== null;
+  if (recordWrite || entry.showsOnRead === true) {
+    if (own && isPlainObject(data)) return recordWith(data, body, target.collection);
   }
-  if (RECORD_METHODS.has(entry.method) && listed) {
-    return inList(data, (items) => items.map((item) => (sameId(item, target.id as string, key) ? laidOver(item, body) : item)));
+  if (recordWrite && listed) {
+    return inList(data, (items) => items.map((item) => (sameId(item, id, key) && isPlainObject(item) ? recordWith(item, body, target.collection) : item)));
   }
   return data;
 }
 
 /**
  * A read with the writes still queued for its records laid over it, oldest first: a PATCH or PUT
- * over the record's own read and over its item in every list of its resource, a DELETE hiding
- * that item, a settings object (`showsOnRead`) over the read of its path. A form or list reopened
- * before delivery shows what will be sent, so a second edit carries the first. Queued creates stay
- * out of lists: their rows would name an id the service never gave.
+ * (or a write on a declared part) over the record's own read, its views and its item in every
+ * list of its resource, each list of its body as the write changes it (see `listChangeOf`); a
+ * DELETE hiding that item, or leaving it as the service keeps it (`deleteLeaves`); a settings
+ * object (`showsOnRead`) over the read of its path. A form or list reopened before delivery
+ * shows what will be sent, so a second edit carries the first. Queued creates stay out of lists:
+ * their rows would name an id the service never gave. What it answers is remembered as shown
+ * (see `shown-reads`), so a write queued later can be laid over what the page holds.
  */
 export async function withQueuedWrites(path: string, data: unknown, key: SessionKey): Promise<unknown> {
   if (data === null || typeof data !== "object") return data;
+  let shown: unknown = data;
   try {
     const queued = await listOutboxFor(key);
-    return queued.reduce<unknown>((shown, entry) => shownWith(shown, entry, path), data);
+    shown = queued.reduce<unknown>((held, entry) => withQueuedWrite(held, entry, path), data);
   } catch {
-    return data;
+    shown = data;
   }
+  rememberShownRead(key, path, shown);
+  return shown;
 }
 
 /**

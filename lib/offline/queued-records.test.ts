@@ -1,13 +1,23 @@
+import path from "node:path";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it } from "vitest";
 import { apiClient } from "@/lib/api/client";
 import { agendaApi } from "@/lib/api/agenda";
 import { opportunitiesApi } from "@/lib/api/opportunities";
 import { tasksApi } from "@/lib/api/projects";
+import { offersApi } from "@/lib/api/offers";
+import { recipesApi, type RecipeInput } from "@/lib/api/production";
+import { stockCountsApi } from "@/lib/api/stock-counts";
 import { suppliersApi } from "@/lib/api/suppliers";
 import { teamApi } from "@/lib/api/team";
+import { cashAccountsApi } from "@/lib/api/cash-accounts";
+import { eTransportApi } from "@/lib/api/etransport";
+import { driversApi } from "@/lib/api/transport-drivers";
+import { surveyWrites, type ListField, type WriteCall } from "@/lib/api/write-survey";
 import { alice, DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
-import { writeCachedGet } from "./cached-get";
+import { listChangeOf, withQueuedWrite, writeCachedGet } from "./cached-get";
+import type { OutboxEntry } from "./outbox-entry";
+import { writeTarget } from "./record-reads";
 import { listOutboxFor } from "./outbox";
 import { replayOutbox } from "./replay";
 
@@ -165,5 +175,125 @@ describe("a write waiting in the outbox, as the device's reads show it", () => {
     // Delivered, it no longer stands over what the service says since.
     stored = { ...stored, iban: "RO77BTRL0000000000000000" };
     expect(await apiClient.get("/furnizori/5")).toEqual({ ...transport, iban: "RO77BTRL0000000000000000" });
+  });
+});
+
+describe("a list inside a queued write, as the record's reads show it", () => {
+  const line = (id: number, product: string, counted: string | null) => ({ id, product_code: product, product_name: `Produs ${product}`, unit: "buc", system_quantity: "10", counted_quantity: counted });
+  const count = { id: 4, number: "INV-0004", count_date: "2026-12-20", warehouse_code: "DEP", status: "draft", items: [line(41, "A", null), line(42, "B", null), line(43, "C", "3")] };
+
+  it("lays a stock count's counted lines over their own lines, twice, and keeps the others and the count of lines", async () => {
+    await writeCachedGet("/inventariere/4", count, companyA);
+    await writeCachedGet("/inventariere?limit=25&offset=0", { items: [count], count: 1 }, companyA);
+    await stockCountsApi.update(4, { items: [{ item_id: 41, counted_quantity: 8 }] });
+    await stockCountsApi.update(4, { items: [{ item_id: 42, counted_quantity: 12 }] });
+    const shown = [line(41, "A", null), line(42, "B", null), line(43, "C", "3")].map((l) => ({ ...l, counted_quantity: ({ 41: 8, 42: 12 } as Record<number, unknown>)[l.id] ?? l.counted_quantity }));
+    expect((await stockCountsApi.get(4)).items).toEqual(shown);
+    expect((await stockCountsApi.list({ limit: 25, offset: 0 })).items[0].items).toEqual(shown);
+    // What the service is sent stays what the dialog sent: the lines it changed.
+    expect((await listOutboxFor(companyA)).map((entry) => entry.body)).toEqual([{ items: [{ item_id: 41, counted_quantity: 8 }] }, { items: [{ item_id: 42, counted_quantity: 12 }] }]);
+  });
+
+  it("lays a recipe's new ingredient list over the old one, each line of the same product keeping its name and costing", async () => {
+    const ingredient = (id: number, product: number, quantity: string) => ({ id, product_id: product, product_name: `Produs ${product}`, quantity_per_unit: quantity, unit: "g", waste_pct: "0", notes: "", convertible: true, line_cost: "1.50" });
+    const recipe = { id: 2, name: "Pâine", finished_product_id: 9, finished_product_name: "Pâine albă", yield_quantity: "1", yield_unit: "buc", ingredients: [ingredient(21, 5, "500"), ingredient(22, 6, "10")] };
+    await writeCachedGet("/retete/2", recipe, companyA);
+    await writeCachedGet("/retete?limit=25&offset=0", { items: [recipe], count: 1 }, companyA);
+    const body = (quantities: Array<[product: number, quantity: number]>): RecipeInput =>
+      ({ name: "Pâine", finished_product_id: 9, yield_quantity: 1, yield_unit: "buc", portion_weight_g: 0, labor_hours: 0, labor_rate_per_hour: 0, overhead_pct: 0, waste_pct: 0, target_margin_pct: 0, ingredients: quantities.map(([product_id, quantity_per_unit]) => ({ product_id, quantity_per_unit, unit: "g", waste_pct: 0, notes: "" })) });
+    await recipesApi.update(2, body([[5, 550], [6, 10]]));
+    // The second edit drops a line and adds a product the recipe did not have.
+    await recipesApi.update(2, body([[5, 550], [7, 2]]));
+    const rows = (await recipesApi.list({ limit: 25, offset: 0 })).items[0].ingredients;
+    expect(rows.map((i) => [i.product_id, i.product_name, i.convertible, i.line_cost, i.quantity_per_unit])).toEqual([
+      [5, "Produs 5", true, "1.50", 550],
+      [7, undefined, undefined, undefined, 2],
+    ]);
+    expect((await recipesApi.get(2)).ingredients).toEqual(rows);
+  });
+
+  it("shows an offer's lines written on their own path over the offer", async () => {
+    const offer = { id: 3, number: "OF-3", status: "sent", items: [{ id: 31, name: "Site", quantity: 1, unit_price: 100 }] };
+    await writeCachedGet("/oferte/3", offer, companyA);
+    await offersApi.replaceItems(3, [{ id: 31, name: "Site", quantity: 2, unit_price: 100 }, { name: "Hosting", quantity: 1, unit_price: 20 }] as never);
+    expect((await offersApi.get(3)).items).toEqual([{ id: 31, name: "Site", quantity: 2, unit_price: 100 }, { name: "Hosting", quantity: 1, unit_price: 20 }]);
+  });
+
+  it("never lays a list whose lines the record's lines do not hold, named by no declaration", () => {
+    const entry = (body: unknown): OutboxEntry => ({ id: "e", tempId: "e", method: "PATCH", path: "/necunoscut/1", body, createdAt: 0, userId: "7", companyId: "1" });
+    const record = { id: 1, lines: [{ id: 1, name: "A" }, { id: 2, name: "B" }] };
+    expect(withQueuedWrite(record, entry({ lines: [{ line_id: 1, name: "X" }] }), "/necunoscut/1")).toEqual(record);
+    // A list of the record's own lines is the new list, a line of the same id keeping what it had.
+    expect(withQueuedWrite({ ...record, lines: [{ id: 1, name: "A", total: 5 }] }, entry({ lines: [{ id: 1, name: "X" }] }), "/necunoscut/1")).toEqual({ id: 1, lines: [{ id: 1, name: "X", total: 5 }] });
+    // A list of plain values is the new list.
+    expect(withQueuedWrite({ id: 1, tags: ["a", "b"] }, entry({ tags: ["c"] }), "/necunoscut/1")).toEqual({ id: 1, tags: ["c"] });
+  });
+});
+
+// Every write of lib/api that waits in the outbox with a list in its body, read from the source:
+// a new one is held to these rules the day it is written, without being named here.
+describe("every queued write with a list in its body, over a read of its record", () => {
+  const survey = surveyWrites();
+  const laidOnRecord = (call: WriteCall) =>
+    call.where.startsWith("lib/api/") &&
+    (call.options.queueOffline ?? "").split("|").includes("true") &&
+    (call.method === "PATCH" || call.method === "PUT" || call.options.showsOnRead === "true" || writeTarget(call.path).part !== null);
+  const cases = survey.filter((call) => call.lists.length > 0 && laidOnRecord(call)).flatMap((call) => call.lists.map((list) => [`${call.name} ${list.field}`, call, list] as const));
+
+  const loadApiObjects = async () => {
+    for (const file of new Set(cases.map(([, call]) => call.where.split(":")[0]))) await import(/* @vite-ignore */ path.resolve(__dirname, "../..", file));
+  };
+
+  it("finds the writes it must hold", async () => {
+    expect(cases.map(([name]) => name)).toEqual(expect.arrayContaining(["stockCountsApi.update items", "recipesApi.update ingredients", "offersApi.replaceItems items"]));
+    // Each API object declares its reads when it loads.
+    await loadApiObjects();
+  });
+
+  it.each(cases)("%s", async (_name, call, list: ListField) => {
+    await loadApiObjects();
+    const target = writeTarget(call.path);
+    const entry = (body: unknown): OutboxEntry => ({ id: "e", tempId: "e", method: call.method as OutboxEntry["method"], path: call.path, body, createdAt: 0, userId: "7", companyId: "1" });
+    const shown = (record: Record<string, unknown>, body: unknown) => withQueuedWrite(record, entry(body), target.record) as Record<string, unknown>;
+
+    if (list.lineFields === null) {
+      expect(shown({ id: 7, [list.field]: ["old 1", "old 2"] }, { [list.field]: ["new"] })[list.field], "a list of values is the new list").toEqual(["new"]);
+      return;
+    }
+    const sentFields = list.lineFields;
+    // The record's lines as its read has them: the answer's lines, else the body's own.
+    const heldFields = [...new Set(["id", ...(call.answerLists.find((held) => held.field === list.field)?.lineFields || sentFields)])];
+    const held = (n: number) => Object.fromEntries(heldFields.map((field) => [field, field === "id" ? n : `${field} ${n}`]));
+    const record = { id: 7, [list.field]: [held(1), held(2)] };
+    const probe = Object.fromEntries(sentFields.map((field) => [field, `${field} sent`]));
+    const change = listChangeOf(target.collection, list.field, [probe], record[list.field] as unknown[]);
+
+    if ("ignored" in change) {
+      // Only a declaration leaves a record's list unshown: the next edit built from the read would drop this one.
+      expect(sentFields.every((field) => heldFields.includes(field)), `${call.name}: its ${list.field} are not the record's lines; declare how they change it`).toBe(false);
+      expect(shown(record, { [list.field]: [probe] })).toEqual(record);
+      expect.fail(`${call.name}: ${list.field} is laid nowhere; declare how the write changes the record's list`);
+    }
+    if ("lines" in change) {
+      const key = change.key ?? "id";
+      expect(sentFields, `${call.name}: its lines name theirs by ${change.lines}`).toContain(change.lines);
+      expect(heldFields, `${call.name}: the record's lines are named by ${key}`).toContain(key);
+      const sent = { ...probe, [change.lines]: held(1)[key] };
+      const { [change.lines]: _named, ...changed } = sent;
+      expect(shown(record, { [list.field]: [sent] })[list.field]).toEqual([{ ...held(1), ...changed }, held(2)]);
+      return;
+    }
+    // The body's list is the new list: in the record's own terms, and keeping what the service
+    // added to the lines it had, when there is anything such.
+    expect(sentFields.filter((field) => !heldFields.includes(field)), `${call.name}: its ${list.field} hold fields the record's lines lack`).toEqual([]);
+    const added = heldFields.filter((field) => !sentFields.includes(field) && field !== "id");
+    if (added.length === 0) {
+      expect(shown(record, { [list.field]: [probe] })[list.field]).toEqual([change.match && sentFields.includes(change.match) ? { ...held(1), ...probe, [change.match]: probe[change.match] } : probe]);
+      return;
+    }
+    expect(change.match !== undefined && sentFields.includes(change.match) && heldFields.includes(change.match), `${call.name}: its ${list.field} would lose ${added.join(", ")}; declare how its lines are matched`).toBe(true);
+    const match = change.match as string;
+    const sent = { ...probe, [match]: held(2)[match] };
+    expect(shown(record, { [list.field]: [sent] })[list.field]).toEqual([{ ...held(2), ...sent }]);
   });
 });

@@ -7,11 +7,32 @@
 export interface RecordReads {
   /** Other list reads holding the resource's records; "*" stands for one path segment. */
   lists?: string[];
-  /** Parts of a record written on a path of their own (C/{id}/{part}): they land on C/{id}. */
+  /** Parts of a record written on a path of their own (C/{id}/{part}, a part may span segments): they land on C/{id}, whatever the write's method. */
   parts?: string[];
+  /** Reads of one record on a path of their own (C/{id}/{view}): they show the record's writes as C/{id} does. */
+  views?: string[];
   /** The field that holds a record's id in its lists, when it is not `id` (a member's `user_id`). */
   key?: string;
+  /** How a list in a write's body changes the record's list of the same name, where the default reading does not hold. */
+  bodyLists?: Record<string, ListChange>;
+  /**
+   * The fields a DELETE of a record leaves on it when the service keeps the row (a cancelled
+   * offer's status): the row stays in lists with them, where the default hides it. A list asked
+   * with one of these fields as a filter of another value still loses it, as the service's would.
+   */
+  deleteLeaves?: Record<string, string | number | boolean>;
 }
+
+/**
+ * A list in a write's body, as the write changes the record's list of the same name.
+ * - `replaces`: the body's list is the new list. Each of its lines that names an old line by
+ *   `match` (default `id`) keeps what the service added to it (a product's name, a cost) until the
+ *   service answers; a line that names none is shown as sent.
+ * - `lines`: the body names the lines it changes by its field `lines`, holding a line's `key`
+ *   (default `id`); the other lines stay as they are.
+ * - `ignored`: the list is no part of the record (ids to act on): laid nowhere.
+ */
+export type ListChange = { replaces: true; match?: string } | { lines: string; key?: string } | { ignored: true };
 
 const declared = new Map<string, RecordReads>();
 
@@ -26,6 +47,8 @@ export interface WriteTarget {
   /** The collection whose lists hold the record, with the record's id there; none for a path of one segment. */
   collection: string | null;
   id: string | null;
+  /** The declared part the write was made on (C/{id}/{part}), else null. */
+  part: string | null;
 }
 
 export function pathOnly(path: string): string {
@@ -41,18 +64,45 @@ function decoded(segment: string): string {
   }
 }
 
+/** `record` split as C/{id}/{rest} for one of the collection's declared `rest`s, or null. */
+function onOwnPath(record: string, declaredOf: (reads: RecordReads) => string[] | undefined): { collection: string; id: string; rest: string } | null {
+  const segments = record.split("/");
+  for (let restLength = 1; segments.length - restLength >= 3; restLength++) {
+    const rest = segments.slice(-restLength).join("/");
+    const collection = segments.slice(0, -restLength - 1).join("/");
+    const reads = declared.get(collection);
+    if (reads && declaredOf(reads)?.includes(rest)) return { collection, id: segments[segments.length - restLength - 1], rest };
+  }
+  return null;
+}
+
 export function writeTarget(path: string): WriteTarget {
   const record = pathOnly(path).replace(/\/+$/, "");
+  const own = onOwnPath(record, (reads) => reads.parts);
+  if (own) return { record: `${own.collection}/${own.id}`, collection: own.collection, id: decoded(own.id), part: own.rest };
   const segments = record.split("/");
-  if (segments.length >= 4) {
-    const collection = segments.slice(0, -2).join("/");
-    if (declared.get(collection)?.parts?.includes(segments[segments.length - 1])) {
-      const id = segments[segments.length - 2];
-      return { record: `${collection}/${id}`, collection, id: decoded(id) };
-    }
-  }
-  if (segments.length >= 3) return { record, collection: segments.slice(0, -1).join("/"), id: decoded(segments[segments.length - 1]) };
-  return { record, collection: null, id: null };
+  if (segments.length >= 3) return { record, collection: segments.slice(0, -1).join("/"), id: decoded(segments[segments.length - 1]), part: null };
+  return { record, collection: null, id: null, part: null };
+}
+
+/** Whether a read (query cut) is the record's own read, or one of its declared views. */
+export function isReadOf(target: WriteTarget, readPath: string): boolean {
+  const path = pathOnly(readPath).replace(/\/+$/, "");
+  if (path === target.record) return true;
+  const view = onOwnPath(path, (reads) => reads.views);
+  return view !== null && view.collection === target.collection && decoded(view.id) === target.id;
+}
+
+/** The declared reading of a body list of the collection's writes, if any. */
+export function declaredListChange(collection: string | null, field: string): ListChange | undefined {
+  if (collection === null) return undefined;
+  const own = declared.get(collection)?.bodyLists;
+  return own && Object.prototype.hasOwnProperty.call(own, field) ? own[field] : undefined;
+}
+
+/** What a DELETE leaves of the collection's records, when the service keeps them. */
+export function deleteLeaves(collection: string | null): Record<string, string | number | boolean> | undefined {
+  return collection === null ? undefined : declared.get(collection)?.deleteLeaves;
 }
 
 function matches(pattern: string, path: string): boolean {
