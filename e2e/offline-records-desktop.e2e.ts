@@ -1,54 +1,15 @@
 // Inside the real window, with "Stocare pe dispozitiv" on and the service down: two edits of one
 // record, each saved while the first still waits in the outbox, both reach the service, and the
 // reopened form shows both before and after they are delivered, so a later save keeps them.
-import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
-import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
-import { heldWrites, standin, asOwner } from "./support/outbox";
+import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay } from "./support/desktop-window";
+import { asOwner, patchesTaken, saveQueued, serviceBack, shows, standin, typeOver } from "./support/outbox";
 
 const standinUrl = inject("standinUrl");
 
-const QUEUED = "Fără conexiune: modificarea se trimite când revine rețeaua.";
 const IBAN = "RO98BACX0000001234567890";
 const PHONE = "0722333444";
 const BARCODE = "5940000000991";
-
-/** Sets a field's value as typing it whole would (React hears the input event). */
-async function typeOver(win: DesktopWindow, field: WebElement, value: string): Promise<void> {
-  await win.run(
-    `const [el, value] = arguments;
-     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(el), "value").set.call(el, value);
-     el.dispatchEvent(new Event("input", { bubbles: true }));`,
-    field,
-    value,
-  );
-}
-
-/** Waits until the field shows `value`. */
-async function shows(win: DesktopWindow, field: WebElement, value: string, what: string): Promise<void> {
-  await win.waitUntil(async () => (await field.getAttribute("value")) === value, `${what} to show ${value}`);
-}
-
-/** Saves with the service down and waits for the queued text; answers once the outbox holds `held` writes. */
-async function saveQueued(win: DesktopWindow, button: WebElement, held: number): Promise<void> {
-  await dismissToasts(win);
-  await win.click(button);
-  await win.byText(QUEUED);
-  await win.waitUntil(async () => (await heldWrites(win)) === held, `the outbox to hold ${held} writes`);
-}
-
-/** How many PATCHes of `path` the service took. */
-async function patchesTaken(path: string): Promise<number> {
-  const { items } = (await (await standin("/__requests")).json()) as { items: Array<{ method: string; path: string; status: number }> };
-  return items.filter((r) => r.method === "PATCH" && r.path === path && r.status < 300).length;
-}
-
-/** Lifts the outage and waits until the outbox has delivered everything. */
-async function serviceBack(win: DesktopWindow): Promise<void> {
-  await standin("/__outage", { mode: null });
-  // The tries while the service was down have stretched the outbox's wait, up to a minute.
-  await win.waitUntil(async () => (await heldWrites(win)) === 0, "the outbox to deliver", 90_000);
-}
 
 interface Supplier {
   iban: string;

@@ -8,6 +8,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import type { Company, User } from "@/lib/auth/types";
 import { installFakeShell, type FakeShell } from "@/lib/desktop/fake-bridge";
 import { OFFLINE_STORES, openOfflineDb } from "@/lib/offline/db";
+import { forgetShownReads } from "@/lib/offline/shown-reads";
 import { useOfflinePrefs } from "@/lib/offline/prefs";
 import { resetApiBase } from "./api-base";
 import { configureApiAuth } from "./auth-hooks";
@@ -82,6 +83,7 @@ export async function resetWorld(): Promise<void> {
   useAuthStore.setState({ accessToken: null, user: null, companies: [], selectedCompanyId: null, isHydrated: false });
   useOfflinePrefs.setState({ storeOnDevice: false, keepFiles: true });
   localStorage.clear();
+  forgetShownReads();
   await wipeOfflineDb();
 }
 

@@ -25,6 +25,17 @@ export function onOutboxChange(listener: Listener): () => void {
   };
 }
 
+type QueuedListener = (entry: OutboxEntry) => void;
+const queuedListeners = new Set<QueuedListener>();
+
+/** Hears each write this page queues, once stored, so that what the page holds can show it at once. */
+export function onOutboxQueued(listener: QueuedListener): () => void {
+  queuedListeners.add(listener);
+  return () => {
+    queuedListeners.delete(listener);
+  };
+}
+
 export type NewOutboxEntry = Omit<OutboxEntry, "seq" | "userId" | "companyId"> &
   Partial<Pick<OutboxEntry, "userId" | "companyId">>;
 
@@ -68,8 +79,16 @@ export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry>
   const db = await openOfflineDb();
   const seq = await db.add(OUTBOX_STORE, stored);
   enqueuedIds.push(stored.id);
+  const queued = { ...stored, seq: Number(seq) };
+  for (const listener of [...queuedListeners]) {
+    try {
+      listener(queued);
+    } catch {
+      // The write is kept whatever a listener does.
+    }
+  }
   notify();
-  return { ...stored, seq: Number(seq) };
+  return queued;
 }
 
 export async function listOutboxFor(key: { userId: string; companyId: string }): Promise<OutboxEntry[]> {

@@ -16,8 +16,10 @@ import {
 } from "@/lib/offline/query-storage";
 import { onWriteSent } from "@/lib/api/write-listeners";
 import { onSessionResumed } from "@/lib/auth/restore-session";
+import { onOutboxQueued } from "@/lib/offline/outbox";
 import { setReplayAfterSuccess } from "@/lib/offline/replay";
 import { createAppQueryClient, refreshAfterWrite } from "./query-client";
+import { showQueuedWrite } from "./queued-writes";
 import { startOutboxReplay } from "./replay-on-reconnect";
 import { installRevalidation } from "./revalidation";
 
@@ -52,6 +54,13 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
     setReplayAfterSuccess(invalidateAll);
     // Dialogs and screens that call the API objects directly change data too.
     const stopWrites = onWriteSent(invalidateAll);
+    // A write kept in the outbox shows at once in what the page holds, and every read is asked
+    // again as after a write the service took: the device's copies show it too.
+    const stopQueued = onOutboxQueued((entry) => {
+      if (entry.userId !== userId || entry.companyId !== companyId) return;
+      showQueuedWrite(client, entry);
+      invalidateAll();
+    });
     startOutboxReplay();
     const removeRevalidation = installRevalidation(client);
     // A session that ran without the service is live again: what failed, or came from the
@@ -60,10 +69,11 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
     // The cache is not cleared here: clearing would persist an empty copy over the company's saved one.
     return () => {
       stopWrites();
+      stopQueued();
       removeRevalidation();
       stopResumed();
     };
-  }, [client]);
+  }, [client, userId, companyId]);
 
   const persister = useMemo(
     () =>
