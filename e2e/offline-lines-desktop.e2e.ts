@@ -4,7 +4,7 @@
 import type { WebElement } from "selenium-webdriver";
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay, type DesktopWindow } from "./support/desktop-window";
-import { asOwner, patchesTaken, saveQueued, serviceBack, shows, standin, typeOver } from "./support/outbox";
+import { asOwner, heldWrites, patchesTaken, saveQueued, serviceBack, shows, standin, typeOver } from "./support/outbox";
 
 const standinUrl = inject("standinUrl");
 
@@ -52,7 +52,12 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("offline edits of records wit
     const countShows = async (counted: Record<string, string>, what: string) => {
       const dialog = await openCount();
       await win.waitUntil(async () => (await rowTexts(win, dialog, '[data-testid="count-line"]')).length === lines.length && (await rowTexts(win, dialog, '[data-testid="count-line"]')).every((text) => lines.some((l) => text.startsWith(`${l.product_code} — `))), `${what}: every line of the count`);
-      for (const line of lines) await shows(win, await win.byLabel(`Numărat ${line.product_code}`, { within: dialog }), counted[line.product_code] ?? "", `${what}: ${line.product_code}`);
+      try {
+        for (const line of lines) await shows(win, await win.byLabel(`Numărat ${line.product_code}`, { within: dialog }), counted[line.product_code] ?? "", `${what}: ${line.product_code}`);
+      } catch (error) {
+        const values = await Promise.all(lines.map(async (line) => `${line.product_code}=${await (await win.byLabel(`Numărat ${line.product_code}`, { within: dialog })).getAttribute("value")}`));
+        throw new Error(`${String(error)}; the fields: ${values.join(" ")}; outbox: ${await heldWrites(win)}; the page: ${await win.run<string>("return document.body.innerText.slice(0, 1500);")}`);
+      }
       return dialog;
     };
     const ingredientRows = async () => rowTexts(win, await win.byRole("article", recipeBefore.name), "li");

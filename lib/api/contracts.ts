@@ -293,8 +293,9 @@ export const contractsApi = {
     apiClient.post<unknown>(apiPath`/contracte/${id}/sign-native/finalize`, { session_id: sessionId, signature_b64: signatureB64 }, { queueOffline: false }),
 };
 
-// The contract's details are written on /meta, and read with the contract.
-declareRecordReads("/contracte", { parts: ["meta"] });
+// The contract's details are written on /meta, and read with the contract; a permanent deletion
+// takes the contract away, a cancel leaves it listed as cancelled.
+declareRecordReads("/contracte", { parts: ["meta", "permanent"], deleteLeaves: { status: "cancelled" } });
 
 /** The PDF of a contract, for the authenticated download. */
 export const contractDownloadPath = (id: string) => apiPath`/contracte/${id}/download`;

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient, downloadAuthenticatedFile } from "./client";
 import type { ListResponse } from "./types";
 import { buildUploadForm, type UploadFile } from "./uploads";
@@ -101,3 +102,6 @@ export const expensesApi = {
   subscriptions: () => apiClient.get<Expense[]>("/cheltuieli/abonamente", { expect: "list" }),
   generateRecurring: () => apiClient.post<unknown>("/cheltuieli/genereaza-recurente", undefined, { queueOffline: false }),
 };
+
+// A cancelled expense stays listed.
+declareRecordReads("/cheltuieli", { deleteLeaves: { status: "cancelled" } });

@@ -145,8 +145,9 @@ export const invoicesApi = {
   history: (id: number | string) => apiClient.get<InvoiceHistoryEntry[]>(apiPath`/facturi/${id}/istoric`, { expect: "list" }),
 };
 
-// The lines are written on /items, and read with the invoice.
-declareRecordReads("/facturi", { parts: ["items"] });
+// The lines are written on /items, and read with the invoice; a permanent deletion takes the
+// invoice away, a cancel leaves it listed as cancelled (its number stays used).
+declareRecordReads("/facturi", { parts: ["items", "permanent"], deleteLeaves: { status: "cancelled" } });
 
 export interface InvoiceListParams {
   q?: string;

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -50,3 +51,6 @@ export const nirApi = {
   /** The service reverses the receipt's stock movements. */
   cancel: (id: number) => apiClient.delete<{ message?: string } | undefined>(apiPath`/nir/${id}`, { queueOffline: true }),
 };
+
+// A cancelled receipt stays listed, its stock movements reversed.
+declareRecordReads("/nir", { deleteLeaves: { status: "cancelled" } });

@@ -297,3 +297,23 @@ describe("every queued write with a list in its body, over a read of its record"
     expect(shown(record, { [list.field]: [sent] })[list.field]).toEqual([{ ...held(2), ...sent }]);
   });
 });
+
+// A cancel of lib/api, read from the source: the service keeps the row, so its lists keep it too.
+describe("every queued cancel, over the lists of its records", () => {
+  const cancels = surveyWrites().filter((call) => call.where.startsWith("lib/api/") && call.method === "DELETE" && /\.cancel$/.test(call.name));
+
+  it("finds the cancels", () => {
+    expect(cancels.map((call) => call.name)).toEqual(expect.arrayContaining(["offersApi.cancel", "eTransportApi.cancel", "stockCountsApi.cancel"]));
+  });
+
+  it.each(cancels.map((call) => [call.name, call] as const))("%s", async (_name, call) => {
+    await import(/* @vite-ignore */ path.resolve(__dirname, "../..", call.where.split(":")[0]));
+    const target = writeTarget(call.path);
+    const entry: OutboxEntry = { id: "e", tempId: "e", method: "DELETE", path: call.path, createdAt: 0, userId: "7", companyId: "1" };
+    const rows = { items: [{ id: Number(target.id), status: "draft", is_active: true }, { id: 8, status: "draft", is_active: true }], count: 2 };
+    const shown = withQueuedWrite(rows, entry, target.collection as string) as typeof rows;
+    expect(shown.count, `${call.name}: the service keeps a cancelled row; declare what its DELETE leaves`).toBe(2);
+    expect(shown.items[1]).toEqual(rows.items[1]);
+    expect(shown.items[0]).not.toEqual(rows.items[0]);
+  });
+});
