@@ -66,9 +66,9 @@ function sameId(item: unknown, id: string, key: string): boolean {
 
 /**
  * How a write's body list changes the record's list: as its resource declares; else a list of
- * plain values, or of lines in the record's own terms, is the new list, its lines matched by `id`.
- * Lines with fields the record's lines lack are not the record's list (lines named by another
- * field, ids to act on): laid nowhere rather than over the record's lines.
+ * plain values, or of lines, is the new list, its lines matched by `id`. Lines naming something by
+ * an id the record's lines do not hold (`item_id` where they have `id`) are not the record's new
+ * list but say which of its lines change: laid nowhere rather than as the record's lines.
  */
 export function listChangeOf(collection: string | null, field: string, sent: unknown[], held: unknown[]): ListChange {
   const declaredChange = declaredListChange(collection, field);
@@ -76,7 +76,8 @@ export function listChangeOf(collection: string | null, field: string, sent: unk
   const lines = sent.filter(isPlainObject);
   if (lines.length === 0) return { replaces: true };
   const known = new Set(held.filter(isPlainObject).flatMap((line) => Object.keys(line)));
-  if (known.size > 0 && lines.some((line) => Object.keys(line).some((name) => !known.has(name)))) return { ignored: true };
+  const namesOther = (name: string) => !known.has(name) && /(^|_)id$|Id$/.test(name);
+  if (known.size > 0 && lines.some((line) => Object.keys(line).some(namesOther))) return { ignored: true };
   return { replaces: true, match: "id" };
 }
 

@@ -225,6 +225,8 @@ describe("a list inside a queued write, as the record's reads show it", () => {
     expect(withQueuedWrite(record, entry({ lines: [{ line_id: 1, name: "X" }] }), "/necunoscut/1")).toEqual(record);
     // A list of the record's own lines is the new list, a line of the same id keeping what it had.
     expect(withQueuedWrite({ ...record, lines: [{ id: 1, name: "A", total: 5 }] }, entry({ lines: [{ id: 1, name: "X" }] }), "/necunoscut/1")).toEqual({ id: 1, lines: [{ id: 1, name: "X", total: 5 }] });
+    // A field the record's lines happen to lack (a discount left out at 0) is no sign of another list.
+    expect(withQueuedWrite(record, entry({ lines: [{ id: 2, name: "Y", discount_percent: 5 }] }), "/necunoscut/1")).toEqual({ id: 1, lines: [{ id: 2, name: "Y", discount_percent: 5 }] });
     // A list of plain values is the new list.
     expect(withQueuedWrite({ id: 1, tags: ["a", "b"] }, entry({ tags: ["c"] }), "/necunoscut/1")).toEqual({ id: 1, tags: ["c"] });
   });
