@@ -6,100 +6,11 @@
 // caught the day it is written, and a shared options object (`{ ...publicCall }`) counts too.
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import ts from "typescript";
 import { describe, expect, it } from "vitest";
 import { isSecretFieldName } from "@/lib/offline/queueable";
+import { surveyWrites, type WriteCall } from "./write-survey";
 
 const root = path.resolve(__dirname, "../..");
-const WRITES = new Set(["post", "put", "patch", "delete"]);
-
-interface WriteCall {
-  where: string;
-  name: string;
-  method: string;
-  /** The option of each kind, as the checker sees its literal type ("true", "false", "boolean"), or none. */
-  options: Record<"queueOffline" | "changesData" | "carriesSecret" | "skipAuth", string | undefined>;
-  /** Field names of the body's type, nested ones included. */
-  fields: string[];
-}
-
-function surveyWrites(): WriteCall[] {
-  const config = ts.parseJsonConfigFileContent(ts.readConfigFile(path.join(root, "tsconfig.json"), ts.sys.readFile).config, ts.sys, root);
-  const sources = config.fileNames.filter((file) => /\/(lib|components|app)\//.test(file) && !/\.test\.tsx?$/.test(file));
-  const program = ts.createProgram(sources, { ...config.options, incremental: false, noEmit: true });
-  const checker = program.getTypeChecker();
-  const calls: WriteCall[] = [];
-
-  const optionOf = (type: ts.Type | undefined, name: string, at: ts.Node): string | undefined => {
-    if (!type) return undefined;
-    const kinds = (type.isUnion() ? type.types : [type]).map((member) => {
-      const property = member.getProperty(name);
-      return property ? checker.typeToString(checker.getTypeOfSymbolAtLocation(property, at)) : undefined;
-    });
-    // A union chooses only when each of its members does.
-    return kinds.every((kind) => kind !== undefined) ? [...new Set(kinds)].join("|") : undefined;
-  };
-
-  const fieldsOf = (type: ts.Type, at: ts.Node, into: Set<string>, depth = 0): void => {
-    if (depth > 4) return;
-    if (type.isUnion() || type.isIntersection()) return type.types.forEach((member) => fieldsOf(member, at, into, depth));
-    if (checker.isArrayType(type)) return fieldsOf(checker.getTypeArguments(type as ts.TypeReference)[0], at, into, depth + 1);
-    if (!(type.flags & ts.TypeFlags.Object)) return;
-    // Uploads are sent as they are and never queued; their methods are no fields.
-    if (type.getSymbol()?.getName() === "FormData") return;
-    for (const property of type.getProperties()) {
-      into.add(property.getName());
-      fieldsOf(checker.getTypeOfSymbolAtLocation(property, at), at, into, depth + 1);
-    }
-  };
-
-  const nameOf = (node: ts.Node, file: ts.SourceFile): string => {
-    const names: string[] = [];
-    for (let n: ts.Node | undefined = node; n; n = n.parent) {
-      if ((ts.isPropertyAssignment(n) || ts.isMethodDeclaration(n)) && n.name) names.unshift(n.name.getText(file));
-      if (ts.isVariableDeclaration(n) || (ts.isFunctionDeclaration(n) && n.name)) {
-        names.unshift(n.name!.getText(file));
-        break;
-      }
-    }
-    return names.join(".");
-  };
-
-  for (const file of program.getSourceFiles()) {
-    if (!sources.includes(file.fileName)) continue;
-    const visit = (node: ts.Node): void => {
-      if (
-        ts.isCallExpression(node) &&
-        ts.isPropertyAccessExpression(node.expression) &&
-        node.expression.expression.getText(file) === "apiClient" &&
-        WRITES.has(node.expression.name.text)
-      ) {
-        const method = node.expression.name.text;
-        const options = node.arguments[method === "delete" ? 1 : 2];
-        const optionsType = options ? checker.getTypeAtLocation(options) : undefined;
-        const body = method === "delete" ? undefined : node.arguments[1];
-        const fields = new Set<string>();
-        if (body) fieldsOf(checker.getTypeAtLocation(body), body, fields);
-        const line = file.getLineAndCharacterOfPosition(node.getStart(file)).line + 1;
-        calls.push({
-          where: `${path.relative(root, file.fileName)}:${line}`,
-          name: nameOf(node, file),
-          method: method.toUpperCase(),
-          options: {
-            queueOffline: optionOf(optionsType, "queueOffline", node),
-            changesData: optionOf(optionsType, "changesData", node),
-            carriesSecret: optionOf(optionsType, "carriesSecret", node),
-            skipAuth: optionOf(optionsType, "skipAuth", node),
-          },
-          fields: [...fields],
-        });
-      }
-      ts.forEachChild(node, visit);
-    };
-    visit(file);
-  }
-  return calls;
-}
 
 const calls = surveyWrites();
 /** A literal on every path of the call ("true", "false", or each by a condition); a plain `boolean` chooses nothing. */
