@@ -2,7 +2,8 @@
 
 import { useEffect, useState } from "react";
 import { isDesktopShell } from "@/lib/desktop/bridge";
-import { countOutbox, onOutboxChange } from "@/lib/offline/outbox";
+import { useAuthStore } from "@/lib/auth/store";
+import { listOutboxFor, onOutboxChange } from "@/lib/offline/outbox";
 import { useStoreOnDevice } from "@/lib/offline/prefs";
 import { replayOutbox } from "@/lib/offline/replay";
 
@@ -10,13 +11,22 @@ function browserOnline(): boolean {
   return typeof navigator === "undefined" || navigator.onLine !== false;
 }
 
-/** "Offline" or "Se sincronizează", with the number of writes waiting. Desktop program with store on device only. */
+/**
+ * "Offline" or "Se sincronizează", with the number of the selected company's writes waiting: those
+ * of another company or user do not leave from here, so they are not said to be syncing.
+ * Desktop program with store on device only.
+ */
 export function OfflineBadge() {
   const storeOnDevice = useStoreOnDevice();
   const [desktop, setDesktop] = useState(false);
   const [online, setOnline] = useState(true);
-  const [pending, setPending] = useState(0);
+  // Tied to the company it was counted for, so a switch never shows the previous company's count.
+  const [counted, setCounted] = useState<{ of: string; n: number } | null>(null);
+  const userId = useAuthStore((s) => (s.user?.id === null || s.user?.id === undefined ? null : String(s.user.id)));
+  const companyId = useAuthStore((s) => (s.selectedCompanyId === null || s.selectedCompanyId === undefined ? null : String(s.selectedCompanyId)));
   const active = desktop && storeOnDevice;
+  const sessionKey = userId === null || companyId === null ? null : `${userId}/${companyId}`;
+  const pending = counted !== null && counted.of === sessionKey ? counted.n : 0;
 
   useEffect(() => {
     setDesktop(isDesktopShell());
@@ -27,8 +37,9 @@ export function OfflineBadge() {
     if (!active) return;
     let alive = true;
     const recount = () => {
-      countOutbox()
-        .then((n) => alive && setPending(n))
+      if (userId === null || companyId === null) return;
+      listOutboxFor({ userId, companyId })
+        .then((entries) => alive && setCounted({ of: `${userId}/${companyId}`, n: entries.length }))
         .catch(() => undefined);
     };
     const goneOnline = () => {
@@ -46,7 +57,7 @@ export function OfflineBadge() {
       window.removeEventListener("online", goneOnline);
       window.removeEventListener("offline", goneOffline);
     };
-  }, [active]);
+  }, [active, userId, companyId]);
 
   if (!active || (online && pending === 0)) return null;
   // From medium screens up the assistant's button sits in the side menu's foot, at the left:
