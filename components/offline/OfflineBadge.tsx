@@ -2,10 +2,9 @@
 
 import { useEffect, useState } from "react";
 import { isDesktopShell } from "@/lib/desktop/bridge";
-import { useAuthStore } from "@/lib/auth/store";
-import { listOutboxFor, onOutboxChange } from "@/lib/offline/outbox";
 import { useStoreOnDevice } from "@/lib/offline/prefs";
 import { replayOutbox } from "@/lib/offline/replay";
+import { useQueuedWrites } from "@/lib/offline/use-queued-writes";
 
 function browserOnline(): boolean {
   return typeof navigator === "undefined" || navigator.onLine !== false;
@@ -20,13 +19,8 @@ export function OfflineBadge() {
   const storeOnDevice = useStoreOnDevice();
   const [desktop, setDesktop] = useState(false);
   const [online, setOnline] = useState(true);
-  // Tied to the company it was counted for, so a switch never shows the previous company's count.
-  const [counted, setCounted] = useState<{ of: string; n: number } | null>(null);
-  const userId = useAuthStore((s) => (s.user?.id === null || s.user?.id === undefined ? null : String(s.user.id)));
-  const companyId = useAuthStore((s) => (s.selectedCompanyId === null || s.selectedCompanyId === undefined ? null : String(s.selectedCompanyId)));
   const active = desktop && storeOnDevice;
-  const sessionKey = userId === null || companyId === null ? null : `${userId}/${companyId}`;
-  const pending = counted !== null && counted.of === sessionKey ? counted.n : 0;
+  const pending = useQueuedWrites(active)?.length ?? 0;
 
   useEffect(() => {
     setDesktop(isDesktopShell());
@@ -35,29 +29,18 @@ export function OfflineBadge() {
 
   useEffect(() => {
     if (!active) return;
-    let alive = true;
-    const recount = () => {
-      if (userId === null || companyId === null) return;
-      listOutboxFor({ userId, companyId })
-        .then((entries) => alive && setCounted({ of: `${userId}/${companyId}`, n: entries.length }))
-        .catch(() => undefined);
-    };
     const goneOnline = () => {
       setOnline(true);
       void replayOutbox();
     };
     const goneOffline = () => setOnline(false);
-    recount();
-    const unsubscribe = onOutboxChange(recount);
     window.addEventListener("online", goneOnline);
     window.addEventListener("offline", goneOffline);
     return () => {
-      alive = false;
-      unsubscribe();
       window.removeEventListener("online", goneOnline);
       window.removeEventListener("offline", goneOffline);
     };
-  }, [active, userId, companyId]);
+  }, [active]);
 
   if (!active || (online && pending === 0)) return null;
   // From medium screens up the assistant's button sits in the side menu's foot, at the left:

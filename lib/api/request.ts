@@ -143,6 +143,7 @@ async function answerOffline(
       userId: route.key.userId,
       companyId: route.key.companyId,
       ...(options.showsOnRead ? { showsOnRead: true } : {}),
+      ...(typeof window !== "undefined" ? { page: window.location.pathname } : {}),
     });
     return provisionalAnswer(entry);
   }

@@ -72,6 +72,20 @@ export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry>
   return { ...stored, seq: Number(seq) };
 }
 
+/** Gives the queued writes `ids` the screen's name for them; a write already sent is left alone. */
+export async function nameOutboxEntries(ids: readonly string[], what: string): Promise<void> {
+  if (ids.length === 0) return;
+  const wanted = new Set(ids);
+  const db = await openOfflineDb();
+  const tx = db.transaction(OUTBOX_STORE, "readwrite");
+  let cursor = await tx.store.openCursor();
+  while (cursor) {
+    if (wanted.has(cursor.value.id)) await cursor.update({ ...cursor.value, what });
+    cursor = await cursor.continue();
+  }
+  await tx.done;
+}
+
 export async function listOutboxFor(key: { userId: string; companyId: string }): Promise<OutboxEntry[]> {
   const db = await openOfflineDb();
   const all = await db.getAll(OUTBOX_STORE);
