@@ -1,29 +1,15 @@
 import { currentSessionKey } from "@/lib/auth/store";
 import { OUTBOX_FAILED_STORE, OUTBOX_STORE, openOfflineDb } from "./db";
+import { listenerSet } from "./listener-set";
 import type { FailedOutboxEntry, OutboxEntry } from "./outbox-entry";
 
 export type { FailedOutboxEntry, OutboxEntry, OutboxMethod } from "./outbox-entry";
 export { newOutboxId, provisionalAnswer } from "./outbox-entry";
 
-type Listener = () => void;
-const listeners = new Set<Listener>();
+const changes = listenerSet();
+const notify = () => changes.tell();
 
-function notify(): void {
-  for (const listener of [...listeners]) {
-    try {
-      listener();
-    } catch {
-      // One broken listener must not stop the others.
-    }
-  }
-}
-
-export function onOutboxChange(listener: Listener): () => void {
-  listeners.add(listener);
-  return () => {
-    listeners.delete(listener);
-  };
-}
+export const onOutboxChange = changes.on;
 
 export type NewOutboxEntry = Omit<OutboxEntry, "seq" | "userId" | "companyId"> &
   Partial<Pick<OutboxEntry, "userId" | "companyId">>;

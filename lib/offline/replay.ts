@@ -2,6 +2,7 @@ import { apiRequest } from "@/lib/api/request";
 import { ApiError } from "@/lib/api/api-error";
 import { currentSessionKey } from "@/lib/auth/store";
 import { listOutboxFor, markOutboxDelivered, moveOutboxToFailed, removeOutboxEntry, type OutboxEntry } from "./outbox";
+import { listenerSet } from "./listener-set";
 import { browserReportsOffline, isOfflineModeActive } from "./prefs";
 
 export interface ReplayOutcome {
@@ -18,26 +19,10 @@ export interface ReplayRefusal {
   detail: string;
 }
 
-type RefusalListener = (refusal: ReplayRefusal) => void;
-const refusalListeners = new Set<RefusalListener>();
+const refusals = listenerSet<ReplayRefusal>();
 
 /** Tells each write the replay moved aside, so the user hears of it; answers the unsubscribe. */
-export function onReplayRefused(listener: RefusalListener): () => void {
-  refusalListeners.add(listener);
-  return () => {
-    refusalListeners.delete(listener);
-  };
-}
-
-function tellRefused(refusal: ReplayRefusal): void {
-  for (const listener of [...refusalListeners]) {
-    try {
-      listener(refusal);
-    } catch {
-      // One broken listener must not stop the replay.
-    }
-  }
-}
+export const onReplayRefused = refusals.on;
 
 function sameKey(a: { userId: string; companyId: string } | null, b: { userId: string; companyId: string }): boolean {
   return Boolean(a && a.userId === b.userId && a.companyId === b.companyId);
@@ -76,7 +61,7 @@ export async function replayOutbox(): Promise<ReplayOutcome> {
           if (error.status === 401 || error.status === 403) break;
           await moveOutboxToFailed(entry, `${error.status}: ${error.detail}`);
           failed += 1;
-          tellRefused({ entry, status: error.status, detail: error.detail });
+          refusals.tell({ entry, status: error.status, detail: error.detail });
           continue;
         }
         break;
