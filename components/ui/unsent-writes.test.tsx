@@ -101,7 +101,7 @@ describe("offline, a write that cannot wait", () => {
       await saveAndTell(async () => {
         await sent(call)();
       }, "Eroare.");
-      if (toasts.error.mock.calls[0]?.[0] !== MODIFICATION) wrong.push(`${where}: toast ${String(toasts.error.mock.calls[0]?.[0])}`);
+      if (toasts.error.mock.calls[0]?.[0] !== text) wrong.push(`${where}: toast ${String(toasts.error.mock.calls[0]?.[0])}`);
     }
     expect(wrong).toEqual([]);
     expect(await countOutbox()).toBe(0);

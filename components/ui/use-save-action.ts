@@ -75,7 +75,8 @@ export async function saveAndTell(write: SaveWrite, failure: string, queued = DE
   } catch (error) {
     // What was queued still leaves later; what failed is told as well.
     report.settle();
-    toast.error(error instanceof UnsentWriteError ? unsentWriteText(queued) : errorText(error, failure));
+    // A write that could not leave is named as the screen names it; else by what it is (a change, a question).
+    toast.error(error instanceof UnsentWriteError ? (queued === DEFAULT_QUEUED_SUBJECT ? error.message : unsentWriteText(queued)) : errorText(error, failure));
     await report.named();
     return false;
   }
