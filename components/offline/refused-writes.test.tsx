@@ -91,6 +91,8 @@ describe("a queued write the service refuses at replay", () => {
 
   it.each([
     [{ what: "bonul", page: "/pos" }, "Sesiunea este închisă.", "Serviciul a refuzat bonul (/pos): Sesiunea este închisă."],
+    [{ what: "bonul", page: "/pos/" }, "Sesiunea este închisă.", "Serviciul a refuzat bonul (/pos): Sesiunea este închisă."],
+    [{ page: "/" }, "Conflict", "Serviciul a refuzat modificarea (/): Conflict"],
     [{ what: "închiderea zilei" }, "Deja închisă.", "Serviciul a refuzat închiderea zilei: Deja închisă."],
     [{ page: "/contracte/101" }, "Conflict", "Serviciul a refuzat modificarea (/contracte/101): Conflict"],
     [{ what: "", page: "" }, "Conflict", "Serviciul a refuzat modificarea: Conflict"],

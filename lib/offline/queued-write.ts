@@ -29,7 +29,9 @@ export async function runWrite<T>(call: () => Promise<T>): Promise<{ answer: T; 
  */
 export function refusedText(entry: { what?: string; page?: string }, detail: string): string {
   const what = entry.what || "modificarea";
-  const where = entry.page ? ` (${entry.page})` : "";
+  // The exported pages' addresses end in "/": the page is named as its link reads.
+  const page = entry.page && entry.page !== "/" ? entry.page.replace(/\/+$/, "") : entry.page;
+  const where = page ? ` (${page})` : "";
   return `Serviciul a refuzat ${what}${where}: ${detail}`;
 }
 
