@@ -224,7 +224,9 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("held writes inside the deskt
       await standin("/__outage", { mode: "down" });
       try {
         await win.click(await win.byRole("button", "Caută în ANAF", { within: collaborator }));
-        await win.byText("CUI negăsit.");
+        // The service was not asked: the lookup says the connection is missing, not that the CUI is unknown.
+        await win.byText("Cererea nu se poate trimite fără conexiune; încearcă din nou când revine rețeaua.");
+        expect(await shows(win, "CUI negăsit.")).toBe(false);
         expect(await shows(win, "Fără conexiune")).toBe(false);
         expect(await heldWrites(win)).toBe(0);
         expect(await (await win.byLabel("Firmă", { within: collaborator })).getAttribute("value")).toBe("");

@@ -7,7 +7,7 @@ import { inputClass, labelClass, primaryButton, secondaryButton } from "@/compon
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { clientsApi, clientsPickerQueryKey, type Client } from "@/lib/api/clients";
 import { contractsApi, type Contract } from "@/lib/api/contracts";
-import { metaBody, type MetaForm } from "@/lib/contracts/detail-actions";
+import { metaBody, metaForm, type MetaForm } from "@/lib/contracts/detail-actions";
 import { failureText } from "@/lib/contracts/token-signing";
 import { ClientSelect } from "./ClientSelect";
 import { ScanFileList } from "./ScanFileList";
@@ -17,16 +17,7 @@ import { useReadForm } from "@/lib/ui/use-read-form";
 
 export function MetaDialog({ contract: c, onClose, onSaved }: { contract: Contract; onClose: () => void; onSaved: () => Promise<unknown> }) {
   const clients = useQuery({ queryKey: clientsPickerQueryKey, queryFn: () => clientsApi.list({ is_active: true, limit: 500 }), staleTime: 300_000 });
-  const [form, setForm] = useReadForm(c, (): MetaForm => ({
-    clientId: c.client_id === null || c.client_id === undefined ? "" : String(c.client_id),
-    number: c.number ?? "",
-    name: c.name ?? "",
-    issueDate: (c.issue_date ?? "").slice(0, 10),
-    validUntil: (c.valid_until ?? "").slice(0, 10),
-    value: c.total_value ?? "",
-    currency: c.currency || "RON",
-    notes: c.notes ?? "",
-  }));
+  const [form, setForm] = useReadForm(c, metaForm);
   const [saving, setSaving] = useState(false);
   const set = (key: keyof MetaForm) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
   const clientList: Client[] = clients.data?.items ?? [];

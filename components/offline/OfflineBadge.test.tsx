@@ -1,7 +1,8 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import { bob, DESKTOP_API, enterDesktop, firmaA, firmaB, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
+import { useAuthStore } from "@/lib/auth/store";
 import { enqueueOutbox } from "@/lib/offline/outbox";
 import { OfflineBadge } from "./OfflineBadge";
 
@@ -44,6 +45,27 @@ describe("offline badge", () => {
       window.dispatchEvent(new Event("online"));
     });
     await waitFor(() => expect(screen.queryByRole("status")).toBeNull());
+  });
+
+  it("counts only the selected company's writes, of the signed-in user, across a switch", async () => {
+    // Six of the first company's writes wait, and one of another user's.
+    for (let i = 1; i <= 6; i += 1) await queue(`/a${i}`);
+    await enqueueOutbox({ id: "bob", tempId: "bob", method: "POST", path: "/b", body: {}, createdAt: 1, userId: String(bob.id), companyId: String(firmaB.id) });
+    render(<OfflineBadge />);
+    await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent("Se sincronizează · 6 în așteptare"));
+    act(() => useAuthStore.setState({ selectedCompanyId: firmaB.id }));
+    await waitFor(() => expect(screen.queryByRole("status")).toBeNull());
+    setBrowserOnline(false);
+    act(() => {
+      window.dispatchEvent(new Event("offline"));
+    });
+    expect(await screen.findByRole("status")).toHaveTextContent(/^Offline$/);
+    await act(async () => {
+      await queue("/b1");
+    });
+    await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent("Offline · 1 în așteptare"));
+    act(() => useAuthStore.setState({ selectedCompanyId: firmaA.id }));
+    await waitFor(() => expect(screen.getByRole("status")).toHaveTextContent("Offline · 6 în așteptare"));
   });
 
   it("stays hidden with store on device off or outside the desktop program", async () => {

@@ -2,21 +2,25 @@
 
 import { useEffect, useState } from "react";
 import { isDesktopShell } from "@/lib/desktop/bridge";
-import { countOutbox, onOutboxChange } from "@/lib/offline/outbox";
 import { useStoreOnDevice } from "@/lib/offline/prefs";
 import { replayOutbox } from "@/lib/offline/replay";
+import { useQueuedWrites } from "@/lib/offline/use-queued-writes";
 
 function browserOnline(): boolean {
   return typeof navigator === "undefined" || navigator.onLine !== false;
 }
 
-/** "Offline" or "Se sincronizează", with the number of writes waiting. Desktop program with store on device only. */
+/**
+ * "Offline" or "Se sincronizează", with the number of the selected company's writes waiting: those
+ * of another company or user do not leave from here, so they are not said to be syncing.
+ * Desktop program with store on device only.
+ */
 export function OfflineBadge() {
   const storeOnDevice = useStoreOnDevice();
   const [desktop, setDesktop] = useState(false);
   const [online, setOnline] = useState(true);
-  const [pending, setPending] = useState(0);
   const active = desktop && storeOnDevice;
+  const pending = useQueuedWrites(active)?.length ?? 0;
 
   useEffect(() => {
     setDesktop(isDesktopShell());
@@ -25,24 +29,14 @@ export function OfflineBadge() {
 
   useEffect(() => {
     if (!active) return;
-    let alive = true;
-    const recount = () => {
-      countOutbox()
-        .then((n) => alive && setPending(n))
-        .catch(() => undefined);
-    };
     const goneOnline = () => {
       setOnline(true);
       void replayOutbox();
     };
     const goneOffline = () => setOnline(false);
-    recount();
-    const unsubscribe = onOutboxChange(recount);
     window.addEventListener("online", goneOnline);
     window.addEventListener("offline", goneOffline);
     return () => {
-      alive = false;
-      unsubscribe();
       window.removeEventListener("online", goneOnline);
       window.removeEventListener("offline", goneOffline);
     };

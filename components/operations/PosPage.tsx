@@ -4,13 +4,16 @@ import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Plus, Receipt, Trash2 } from "lucide-react";
 import { buttonClass, Field, inputClass, PageHeader } from "@/components/purchases/page-parts";
-import { posApi, type PosLine } from "@/lib/api/pos";
+import { posApi, posSessionClosePath, type PosLine } from "@/lib/api/pos";
 import { useAuthStore } from "@/lib/auth/store";
 import { formNumber } from "@/lib/purchases/product-form";
 import { lineAmount, receiptTotal, zeroAsEmpty } from "@/lib/stock/operations-rules";
 import { ModuleSwitch } from "./ModuleSwitch";
 import { gateReads } from "@/components/ui/read-gate";
 import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
+import { queuedText } from "@/lib/offline/queued-write";
+import { useQueuedWrites } from "@/lib/offline/use-queued-writes";
+import { useStoreOnDevice } from "@/lib/offline/prefs";
 
 function CashRegister() {
   const queryClient = useQueryClient();
@@ -24,9 +27,11 @@ function CashRegister() {
   const [price, setPrice] = useState(0);
   const [lines, setLines] = useState<PosLine[]>([]);
   const { saving: busy, runSave: runBusyWrite } = useSaveAction();
+  const storeOnDevice = useStoreOnDevice();
+  const queued = useQueuedWrites(storeOnDevice);
 
-  const run = async (work: SaveWrite) => {
-    await runBusyWrite(work, "Eroare.");
+  const run = async (work: SaveWrite, subject?: string) => {
+    await runBusyWrite(work, "Eroare.", subject);
   };
   const refetch = () => Promise.all([queryClient.invalidateQueries({ queryKey: ["pos-registers"] }), queryClient.invalidateQueries({ queryKey: ["pos-sessions"] })]);
 
@@ -58,6 +63,12 @@ function CashRegister() {
       </button>
     );
 
+  // A day whose closing waits in the outbox takes no more sales: the service would refuse them
+  // once the closing is delivered before them. Until the outbox is read, nothing is offered.
+  const closingQueued = !storeOnDevice ? false : queued === null ? null : queued.some((e) => e.method === "POST" && e.path === posSessionClosePath(session.id));
+  if (closingQueued) return <p className="text-sm text-slate-600">{queuedText("închiderea zilei")}</p>;
+  const selling = closingQueued === false;
+
   const add = () => {
     setLines((ls) => [...ls, { name: name.trim(), quantity: formNumber(quantity), unit_price: price, vat_rate: 19 }]);
     setName("");
@@ -69,13 +80,13 @@ function CashRegister() {
       const answer = await posApi.createSale(session.id, lines, method);
       done(`Bon #${answer.receipt_number} — ${answer.total} RON`);
       setLines([]);
-    });
+    }, "bonul");
   const closeDay = () =>
     run(async (done) => {
       const answer = await posApi.closeSession(session.id);
       done(`Raport Z #${answer.z_number}: ${answer.total_sales} RON`);
       await refetch();
-    });
+    }, "închiderea zilei");
 
   return (
     <div className="grid gap-4 lg:grid-cols-2">
@@ -121,14 +132,14 @@ function CashRegister() {
         )}
         <p className="text-right font-semibold">Total: {receiptTotal(lines)} RON</p>
         <div className="flex gap-2">
-          <button type="button" className={buttonClass.primary} disabled={lines.length === 0 || busy} onClick={() => void sell("cash")}>
+          <button type="button" className={buttonClass.primary} disabled={lines.length === 0 || busy || !selling} onClick={() => void sell("cash")}>
             Numerar
           </button>
-          <button type="button" className={buttonClass.secondary} disabled={lines.length === 0 || busy} onClick={() => void sell("card")}>
+          <button type="button" className={buttonClass.secondary} disabled={lines.length === 0 || busy || !selling} onClick={() => void sell("card")}>
             Card
           </button>
         </div>
-        <button type="button" className={buttonClass.secondary} disabled={busy} onClick={() => void closeDay()}>
+        <button type="button" className={buttonClass.secondary} disabled={busy || !selling} onClick={() => void closeDay()}>
           Închide ziua (Raport Z)
         </button>
       </section>

@@ -3,7 +3,7 @@
 import { useCallback, useRef, useState } from "react";
 import { toast, type ExternalToast } from "sonner";
 import { errorText } from "@/lib/api/error-text";
-import { outboxEnqueueCount } from "@/lib/offline/outbox";
+import { nameOutboxEntries, outboxEnqueueCount, outboxEnqueuedSince } from "@/lib/offline/outbox";
 import { unsentWriteText, UnsentWriteError } from "@/lib/offline/queueable";
 import { queuedText } from "@/lib/offline/queued-write";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
@@ -24,9 +24,12 @@ function saveReport(queued: string) {
   const before = outboxEnqueueCount();
   let told = false;
   const wasQueued = () => outboxEnqueueCount() > before;
+  // Named, a write the service refuses later is told by what the screen calls it.
+  const name = () => nameOutboxEntries(outboxEnqueuedSince(before), queued).catch(() => undefined);
   const tellQueued = () => {
     if (told) return;
     told = true;
+    void name();
     toast.info(queuedText(queued));
   };
   return {
@@ -37,6 +40,10 @@ function saveReport(queued: string) {
     }) as SaveDone,
     settle: () => {
       if (wasQueued()) tellQueued();
+    },
+    /** After the save's last write: every write it queued carries its name. */
+    named: async () => {
+      if (wasQueued()) await name();
     },
   };
 }
@@ -63,11 +70,14 @@ export async function saveAndTell(write: SaveWrite, failure: string, queued = DE
   try {
     await write(report.done);
     report.settle();
+    await report.named();
     return true;
   } catch (error) {
     // What was queued still leaves later; what failed is told as well.
     report.settle();
-    toast.error(error instanceof UnsentWriteError ? unsentWriteText(queued) : errorText(error, failure));
+    // A write that could not leave is named as the screen names it; else by what it is (a change, a question).
+    toast.error(error instanceof UnsentWriteError ? (queued === DEFAULT_QUEUED_SUBJECT ? error.message : unsentWriteText(queued)) : errorText(error, failure));
+    await report.named();
     return false;
   }
 }

@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { SESSION_SNAPSHOT_KEY } from "@/lib/auth/snapshot";
 import { authApi, NATIVE_REFRESH_KEY, notificationsApi, presenceApi, requiresTwoFactor, searchApi } from "./index";
 import { countOutbox } from "@/lib/offline/outbox";
+import { UnsentWriteError } from "@/lib/offline/queueable";
 import { BROWSER_API, DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "./testing";
 
 const server = startTestService();
@@ -110,7 +111,7 @@ describe("foundation API objects", () => {
     setOfflineMode(true);
     setBrowserOnline(false);
     server.use(http.post(`${DESKTOP_API}/stats/ping`, () => HttpResponse.error()));
-    await expect(presenceApi.ping({ vid: "v", path: "/", nav: true, label: "", company_id: "" })).rejects.toBeInstanceOf(TypeError);
+    await expect(presenceApi.ping({ vid: "v", path: "/", nav: true, label: "", company_id: "" })).rejects.toBeInstanceOf(UnsentWriteError);
     expect(await countOutbox()).toBe(0);
   });
 });

@@ -248,7 +248,7 @@ describe("offline writes", () => {
   });
 
   it.each<readonly [string, () => Promise<unknown>, abstract new (...args: never[]) => Error]>([
-    ["form data", () => apiClient.post("/uploads", new FormData()), TypeError],
+    ["form data", () => apiClient.post("/uploads", new FormData()), UnsentWriteError],
     ["a skipAuth call", () => apiClient.post("/stats/ping", { vid: "v" }, { skipAuth: true }), TypeError],
     ["a sign-in call under /auth", () => apiClient.post("/auth/select-company", { company_id: 2 }), TypeError],
     // A secret never waits on the device: the failure says it could not leave and to try again.
@@ -292,7 +292,8 @@ describe("offline writes", () => {
     server.use(http.all(`${DESKTOP_API}/*`, () => HttpResponse.error()));
     for (const online of [true, false]) {
       setBrowserOnline(online);
-      await expect(call()).rejects.toBeInstanceOf(TypeError);
+      // It says the connection is missing, not a bare failure.
+      await expect(call()).rejects.toBeInstanceOf(UnsentWriteError);
     }
     expect(await countOutbox()).toBe(0);
   });

@@ -23,6 +23,9 @@ export interface PosLine {
   vat_rate: number;
 }
 
+/** Where a session is closed (the day's Z report); a closing waiting offline is found by it. */
+export const posSessionClosePath = (id: number) => apiPath`/pos/sesiuni/${id}/inchide`;
+
 export const posApi = {
   moduleStatus: () => apiClient.get<ModuleStatus>("/pos/modul", { expect: { object: { enabled: "flag" } } }),
   toggleModule: (enabled: boolean, features?: Record<string, unknown>) =>
@@ -31,7 +34,7 @@ export const posApi = {
   createRegister: (body: { name: string }) => apiClient.post<PosRegister>("/pos/case", body, { queueOffline: true }),
   listSessions: (status?: string) => apiClient.get<PosSession[]>(`/pos/sesiuni${buildQueryString({ status })}`, { expect: "list" }),
   openSession: (registerId: number, openingCash = 0) => apiClient.post<PosSession>("/pos/sesiuni/deschide", { register_id: registerId, opening_cash: openingCash }, { queueOffline: false }),
-  closeSession: (id: number) => apiClient.post<{ z_number: number; total_sales: string | number }>(apiPath`/pos/sesiuni/${id}/inchide`, undefined, { queueOffline: true }),
+  closeSession: (id: number) => apiClient.post<{ z_number: number; total_sales: string | number }>(posSessionClosePath(id), undefined, { queueOffline: true }),
   zReport: (id: number) => apiClient.get<unknown>(apiPath`/pos/sesiuni/${id}/raport-z`),
   createSale: (sessionId: number, lines: PosLine[], method: "cash" | "card" = "cash") =>
     apiClient.post<{ receipt_number: number | string; total: string | number }>("/pos/bonuri", { session_id: sessionId, payment_method: method, lines }, { queueOffline: true }),

@@ -4,7 +4,7 @@ import { isDesktopShell } from "@/lib/desktop/bridge";
 import { readCachedGet, withQueuedWrites, writeCachedGet } from "@/lib/offline/cached-get";
 import { enqueueOutbox, newOutboxId, provisionalAnswer, type OutboxMethod } from "@/lib/offline/outbox";
 import { browserReportsOffline, isOfflineModeActive } from "@/lib/offline/prefs";
-import { heldOffDevice, mayQueueOffline, UnsentWriteError } from "@/lib/offline/queueable";
+import { isAuthPath, mayQueueOffline, UnsentWriteError } from "@/lib/offline/queueable";
 import { getApiBase } from "./api-base";
 import { ApiError, apiErrorFromResponse, offlineReadError } from "./api-error";
 import { checkedAnswer, type AnswerShape } from "./answer-shape";
@@ -143,6 +143,7 @@ async function answerOffline(
       userId: route.key.userId,
       companyId: route.key.companyId,
       ...(options.showsOnRead ? { showsOnRead: true } : {}),
+      ...(typeof window !== "undefined" ? { page: window.location.pathname } : {}),
     });
     return provisionalAnswer(entry);
   }
@@ -184,8 +185,11 @@ export async function apiRequest<T = unknown>(
   } catch (error) {
     if (isAbortError(error, options.signal)) throw error;
     if (route) return (await answerOffline(route, path, method, options)) as T;
-    // Device storage is on, but this write may not wait there: say so rather than a bare failure.
-    if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && isOfflineModeActive() && heldOffDevice(path, body, options)) throw new UnsentWriteError();
+    // Device storage is on, but this write may not wait there (it is wanted now, only asks, holds
+    // a secret or a file): it says the connection is missing rather than a bare failure.
+    if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && isOfflineModeActive() && !isAuthPath(path)) {
+      throw new UnsentWriteError(options.changesData === false ? "cererea" : "modificarea");
+    }
     throw error;
   }
 

@@ -1,3 +1,5 @@
+import { listenerSet } from "@/lib/offline/listener-set";
+
 /**
  * Who hears of a write the service took. The query cache listens here, so a write
  * refreshes every view of what it changed whichever screen or dialog sent it.
@@ -7,22 +9,8 @@ export interface SentWrite {
   path: string;
 }
 
-type Listener = (write: SentWrite) => void;
-const listeners = new Set<Listener>();
+// A broken listener must not fail a write the service already took.
+const sent = listenerSet<SentWrite>();
 
-export function onWriteSent(listener: Listener): () => void {
-  listeners.add(listener);
-  return () => {
-    listeners.delete(listener);
-  };
-}
-
-export function notifyWriteSent(write: SentWrite): void {
-  for (const listener of [...listeners]) {
-    try {
-      listener(write);
-    } catch {
-      // A broken listener must not fail a write the service already took.
-    }
-  }
-}
+export const onWriteSent = sent.on;
+export const notifyWriteSent = sent.tell;

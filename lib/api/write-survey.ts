@@ -27,6 +27,10 @@ export interface WriteCall {
   lists: ListField[];
   /** The list fields of the answer the call is typed with (the record, for most writes). */
   answerLists: ListField[];
+  /** The path's leading literal text ("/contracte/" of apiPath`/contracte/${id}/meta`); empty when it is built elsewhere. */
+  pathHead: string;
+  /** The body is form data (an upload). */
+  formData: boolean;
 }
 
 /** "/inventariere/${id}" → "/inventariere/7"; a query (`?…`, `buildQueryString(…)`) is cut. */
@@ -37,6 +41,14 @@ function samplePath(text: string): string {
   out = out.replace(/apiPath/g, "").replace(/[`"']/g, "");
   const cut = out.search(/[?\s+]/);
   return cut === -1 ? out : out.slice(0, cut);
+}
+
+function pathHeadOf(node: ts.Expression | undefined): string {
+  if (!node) return "";
+  if (ts.isStringLiteralLike(node)) return node.text;
+  if (ts.isTemplateExpression(node)) return node.head.text;
+  if (ts.isTaggedTemplateExpression(node)) return pathHeadOf(node.template);
+  return "";
 }
 
 export function surveyWrites(): WriteCall[] {
@@ -120,6 +132,7 @@ export function surveyWrites(): WriteCall[] {
         const fields = new Set<string>();
         if (body) fieldsOf(checker.getTypeAtLocation(body), body, fields);
         const answer = node.typeArguments?.[0] ? checker.getTypeFromTypeNode(node.typeArguments[0]) : undefined;
+        const bodyType = body ? checker.getTypeAtLocation(body) : undefined;
         const line = file.getLineAndCharacterOfPosition(node.getStart(file)).line + 1;
         calls.push({
           where: `${path.relative(root, file.fileName)}:${line}`,
@@ -134,8 +147,10 @@ export function surveyWrites(): WriteCall[] {
             showsOnRead: optionOf(optionsType, "showsOnRead", node),
           },
           fields: [...fields],
-          lists: body ? listsOf(checker.getTypeAtLocation(body), body) : [],
+          lists: body && bodyType ? listsOf(bodyType, body) : [],
           answerLists: listsOf(answer, node),
+          pathHead: pathHeadOf(node.arguments[0]),
+          formData: bodyType?.getSymbol()?.getName() === "FormData",
         });
       }
       ts.forEachChild(node, visit);

@@ -41,6 +41,20 @@ export interface MetaForm {
   notes: string;
 }
 
+/** The data dialog's fields as the contract's read fills them. */
+export function metaForm(c: Contract): MetaForm {
+  return {
+    clientId: c.client_id === null || c.client_id === undefined ? "" : String(c.client_id),
+    number: c.number ?? "",
+    name: c.name ?? "",
+    issueDate: (c.issue_date ?? "").slice(0, 10),
+    validUntil: (c.valid_until ?? "").slice(0, 10),
+    value: c.total_value ?? "",
+    currency: c.currency || "RON",
+    notes: c.notes ?? "",
+  };
+}
+
 /** The data dialog's body: number and name trimmed, the issue date only when set, an empty validity clears it. */
 export function metaBody(form: MetaForm) {
   const n = Number.parseFloat(form.value.replace(",", "."));

@@ -4,6 +4,7 @@ import { listOutboxFor, type OutboxEntry } from "./outbox";
 import { declaredListChange, deleteLeaves, isListOf, isReadOf, recordKey, writeTarget, type ListChange } from "./record-reads";
 import { rememberShownRead } from "./shown-reads";
 import { isOfflineModeActive } from "./prefs";
+import { inReadType } from "./read-shape";
 
 /** The saved copy of a GET answer. `userId` ties the copy to the user who read it. */
 export interface CachedGet {
@@ -45,7 +46,7 @@ function isPlainObject(value: unknown): value is Record<string, unknown> {
 
 /** `over` laid on `under`: objects field by field, anything else replaced; a field left undefined is not sent, so it changes nothing. */
 function laidOver(under: unknown, over: unknown): unknown {
-  if (!isPlainObject(under) || !isPlainObject(over)) return over;
+  if (!isPlainObject(under) || !isPlainObject(over)) return inReadType(under, over);
   const out: Record<string, unknown> = { ...under };
   for (const [field, value] of Object.entries(over)) {
     if (field === "__proto__" || value === undefined) continue;

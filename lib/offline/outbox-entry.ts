@@ -15,6 +15,10 @@ export interface OutboxEntry {
   companyId: string;
   /** A settings object written by POST that a read of the same path shows while it waits (see `withQueuedWrites`). */
   showsOnRead?: boolean;
+  /** What the screen called the write ("bonul"), so that a refusal at replay can name it. */
+  what?: string;
+  /** The page it was made on. */
+  page?: string;
 }
 
 export interface FailedOutboxEntry extends OutboxEntry {

@@ -1,29 +1,15 @@
 import { currentSessionKey } from "@/lib/auth/store";
 import { OUTBOX_FAILED_STORE, OUTBOX_STORE, openOfflineDb } from "./db";
+import { listenerSet } from "./listener-set";
 import type { FailedOutboxEntry, OutboxEntry } from "./outbox-entry";
 
 export type { FailedOutboxEntry, OutboxEntry, OutboxMethod } from "./outbox-entry";
 export { newOutboxId, provisionalAnswer } from "./outbox-entry";
 
-type Listener = () => void;
-const listeners = new Set<Listener>();
+const changes = listenerSet();
+const notify = () => changes.tell();
 
-function notify(): void {
-  for (const listener of [...listeners]) {
-    try {
-      listener();
-    } catch {
-      // One broken listener must not stop the others.
-    }
-  }
-}
-
-export function onOutboxChange(listener: Listener): () => void {
-  listeners.add(listener);
-  return () => {
-    listeners.delete(listener);
-  };
-}
+export const onOutboxChange = changes.on;
 
 type QueuedListener = (entry: OutboxEntry) => void;
 const queuedListeners = new Set<QueuedListener>();
@@ -89,6 +75,20 @@ export async function enqueueOutbox(entry: NewOutboxEntry): Promise<OutboxEntry>
   }
   notify();
   return queued;
+}
+
+/** Gives the queued writes `ids` the screen's name for them; a write already sent is left alone. */
+export async function nameOutboxEntries(ids: readonly string[], what: string): Promise<void> {
+  if (ids.length === 0) return;
+  const wanted = new Set(ids);
+  const db = await openOfflineDb();
+  const tx = db.transaction(OUTBOX_STORE, "readwrite");
+  let cursor = await tx.store.openCursor();
+  while (cursor) {
+    if (wanted.has(cursor.value.id)) await cursor.update({ ...cursor.value, what });
+    cursor = await cursor.continue();
+  }
+  await tx.done;
 }
 
 export async function listOutboxFor(key: { userId: string; companyId: string }): Promise<OutboxEntry[]> {

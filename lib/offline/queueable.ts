@@ -64,20 +64,18 @@ export function mayQueueOffline(path: string, body: unknown, hints: QueueHints =
   return !isAuthPath(path) && !holdsSecret(body, hints);
 }
 
-/** What a write says that could not leave and that the device never keeps (it holds a secret). */
+/** What a write says that could not leave and that the device does not keep for later. */
 export function unsentWriteText(what: string): string {
   return `${what.charAt(0).toUpperCase()}${what.slice(1)} nu se poate trimite fără conexiune; încearcă din nou când revine rețeaua.`;
 }
 
-/** A write that may not wait in the outbox for what it holds (sign-in calls keep their own failure). */
-export function heldOffDevice(path: string, body: unknown, hints: QueueHints = {}): boolean {
-  return !isAuthPath(path) && holdsSecret(body, hints);
-}
-
-/** A write with device storage on that found no service and was not queued for the secret it holds. */
+/**
+ * A write with device storage on that found no service and was not queued: it holds a secret or a
+ * file, or its answer is wanted now. `what` names it in the text ("modificarea", "cererea").
+ */
 export class UnsentWriteError extends Error {
-  constructor() {
-    super(unsentWriteText("modificarea"));
+  constructor(what = "modificarea") {
+    super(unsentWriteText(what));
     this.name = "UnsentWriteError";
   }
 }

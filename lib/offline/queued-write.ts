@@ -23,6 +23,18 @@ export async function runWrite<T>(call: () => Promise<T>): Promise<{ answer: T; 
   return { answer, queued, delivered };
 }
 
+/**
+ * What a queued write says when the service refused it at replay: what the screen called it
+ * (else "modificarea"), the page it was made on and the service's reason.
+ */
+export function refusedText(entry: { what?: string; page?: string }, detail: string): string {
+  const what = entry.what || "modificarea";
+  // The exported pages' addresses end in "/": the page is named as its link reads.
+  const page = entry.page && entry.page !== "/" ? entry.page.replace(/\/+$/, "") : entry.page;
+  const where = page ? ` (${page})` : "";
+  return `Serviciul a refuzat ${what}${where}: ${detail}`;
+}
+
 /** What a queued write says: it leaves when the network is back. */
 export function queuedText(what: string): string {
   return `Fără conexiune: ${what} se trimite când revine rețeaua.`;

@@ -1,7 +1,8 @@
 import { apiRequest } from "@/lib/api/request";
 import { ApiError } from "@/lib/api/api-error";
 import { currentSessionKey } from "@/lib/auth/store";
-import { listOutboxFor, markOutboxDelivered, moveOutboxToFailed, removeOutboxEntry } from "./outbox";
+import { listOutboxFor, markOutboxDelivered, moveOutboxToFailed, removeOutboxEntry, type OutboxEntry } from "./outbox";
+import { listenerSet } from "./listener-set";
 import { browserReportsOffline, isOfflineModeActive } from "./prefs";
 
 export interface ReplayOutcome {
@@ -10,6 +11,18 @@ export interface ReplayOutcome {
 }
 
 let running = false;
+
+/** A queued write the service refused when it was replayed; it was moved among the failed writes. */
+export interface ReplayRefusal {
+  entry: OutboxEntry;
+  status: number;
+  detail: string;
+}
+
+const refusals = listenerSet<ReplayRefusal>();
+
+/** Tells each write the replay moved aside, so the user hears of it; answers the unsubscribe. */
+export const onReplayRefused = refusals.on;
 
 function sameKey(a: { userId: string; companyId: string } | null, b: { userId: string; companyId: string }): boolean {
   return Boolean(a && a.userId === b.userId && a.companyId === b.companyId);
@@ -48,6 +61,7 @@ export async function replayOutbox(): Promise<ReplayOutcome> {
           if (error.status === 401 || error.status === 403) break;
           await moveOutboxToFailed(entry, `${error.status}: ${error.detail}`);
           failed += 1;
+          refusals.tell({ entry, status: error.status, detail: error.detail });
           continue;
         }
         break;

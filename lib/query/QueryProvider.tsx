@@ -5,6 +5,7 @@ import { createAsyncStoragePersister } from "@tanstack/query-async-storage-persi
 import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { OfflineBadge } from "@/components/offline/OfflineBadge";
+import { RefusedWritesToast } from "@/components/offline/RefusedWritesToast";
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { useStoreOnDevice } from "@/lib/offline/prefs";
 import {
@@ -92,6 +93,7 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
       <ReadsMark />
       {children}
       <OfflineBadge />
+      <RefusedWritesToast />
       {globals}
     </>
   );
