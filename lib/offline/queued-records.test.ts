@@ -205,8 +205,9 @@ describe("a list inside a queued write, as the record's reads show it", () => {
     // The second edit drops a line and adds a product the recipe did not have.
     await recipesApi.update(2, body([[5, 550], [7, 2]]));
     const rows = (await recipesApi.list({ limit: 25, offset: 0 })).items[0].ingredients;
+    // A kept line shows the quantity in the read's own type (text); a new one as it was sent.
     expect(rows.map((i) => [i.product_id, i.product_name, i.convertible, i.line_cost, i.quantity_per_unit])).toEqual([
-      [5, "Produs 5", true, "1.50", 550],
+      [5, "Produs 5", true, "1.50", "550"],
       [7, undefined, undefined, undefined, 2],
     ]);
     expect((await recipesApi.get(2)).ingredients).toEqual(rows);
