@@ -263,6 +263,43 @@ TEST(CloseRequests, AskThePageFirstAndCloseAHungOneOnTheNextRequest) {
   }
 }
 
+// The page's answer to a close request, however late it comes: a change it
+// keeps is asked about, nothing kept closes the window, and an answer no
+// request waits for any more does nothing.
+TEST(CloseRequests, ThePageIsWaitedForAndItsAnswerDecides) {
+  enum Event { request, question, stay, leave };
+  using enum PageAnswerStep;
+  struct Case {
+    const char* name;
+    std::vector<Event> before;
+    bool keeps;
+    PageAnswerStep step;
+  };
+  const Case cases[] = {
+      {"a change kept, however busy the page was", {request}, true, show_question},
+      {"nothing kept", {request}, false, close},
+      {"no request asked", {}, true, none},
+      {"a reload's question is open", {request, question}, true, none},
+      {"the user stayed meanwhile", {request, question, stay}, false, none},
+      {"asked again after staying", {request, question, stay, request}, true, show_question},
+  };
+  for (const auto& c : cases) {
+    CloseRequests requests;
+    for (Event event : c.before) {
+      if (event == request) requests.requested();
+      else if (event == question) requests.question_shown();
+      else requests.answered(event == leave);
+    }
+    EXPECT_EQ(requests.page_answered(c.keeps), c.step) << c.name;
+  }
+  // A busy page's first request waits for it; only the next one closes without it.
+  CloseRequests busy;
+  EXPECT_EQ(busy.requested(), CloseStep::ask_page);
+  EXPECT_EQ(busy.page_answered(true), show_question);
+  busy.question_shown();
+  EXPECT_EQ(busy.requested(), CloseStep::show_question);
+}
+
 TEST(OpenedDocument, ItsNameStaysOneFileInTheDownloadsFolder) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
       {"Contract-CTR-2026-0001.pdf", "Contract-CTR-2026-0001.pdf"},

@@ -880,7 +880,7 @@ class GtkWebkitApplication final : public Application, public App {
     if (!window || !window->view) return FALSE;
     switch (window->close.requested()) {
       case CloseStep::ask_page:
-        webkit_web_view_try_close(window->view);
+        ask_page_to_close(*window, self);
         return TRUE;
       case CloseStep::show_question:
         if (window->question) gtk_window_present(GTK_WINDOW(window->question));
@@ -889,6 +889,59 @@ class GtkWebkitApplication final : public Application, public App {
         return FALSE;
     }
     return FALSE;
+  }
+
+  // WebKit's own way (webkit_web_view_try_close) closes a page that has not
+  // answered within 50 ms, whatever it would have said: a page busy for a moment
+  // lost its change without a question. The page is asked by a script instead,
+  // which waits for it however long it is busy. A page a WebDriver session
+  // controls keeps the engine's way, whose question the session answers.
+  static constexpr const char* kKeepsAChangeScript = R"((() => {
+  let event;
+  try {
+    event = document.createEvent("BeforeUnloadEvent");
+    event.initEvent("beforeunload", false, true);
+  } catch {
+    event = new Event("beforeunload", { cancelable: true });
+  }
+  window.dispatchEvent(event);
+  return event.defaultPrevented || (typeof event.returnValue === "string" && event.returnValue !== "");
+})())";
+
+  static void ask_page_to_close(Window& window, GtkWebkitApplication* self) {
+    if (webkit_web_view_is_controlled_by_automation(window.view)) {
+      webkit_web_view_try_close(window.view);
+      return;
+    }
+    webkit_web_view_evaluate_javascript(window.view, kKeepsAChangeScript, -1, nullptr, nullptr, nullptr,
+                                        on_close_answer, self);
+  }
+
+  static void on_close_answer(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    auto* view = WEBKIT_WEB_VIEW(source);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
+    Window* window = self->window_of_view(view);  // gone when the window closed meanwhile
+    if (!value) {
+      // The page could not run the question (it was being replaced): the engine asks it.
+      if (window && window->close.closing() && !window->question) webkit_web_view_try_close(view);
+      if (error) g_error_free(error);
+      return;
+    }
+    const bool keeps = jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+    g_object_unref(value);
+    if (!window) return;
+    switch (window->close.page_answered(keeps)) {
+      case PageAnswerStep::show_question:
+        self->show_leave_question(*window, nullptr);
+        break;
+      case PageAnswerStep::close:
+        if (window->window) gtk_widget_destroy(window->window);
+        break;
+      case PageAnswerStep::none:
+        break;
+    }
   }
 
   // The page agreed to close. Only on the user's request: a script's own
@@ -909,6 +962,15 @@ class GtkWebkitApplication final : public Application, public App {
         webkit_web_view_is_controlled_by_automation(view)) {
       return FALSE;
     }
+    self->show_leave_question(*window, dialog);
+    return TRUE;
+  }
+  static constexpr const char* kPageDialogKey = "lom-page-dialog";
+
+  // The question, for the page's own dialog (a reload, a close the engine asked)
+  // or, without one, for a close request the page said it keeps a change at.
+  void show_leave_question(Window& shown_over, WebKitScriptDialog* dialog) {
+    Window* window = &shown_over;
     if (window->question) gtk_widget_destroy(window->question);  // an earlier one, never answered
     const auto& words = kLeaveQuestion;
     GtkWidget* question = gtk_message_dialog_new(GTK_WINDOW(window->window),
@@ -921,30 +983,34 @@ class GtkWebkitApplication final : public Application, public App {
     // Enter, Escape and closing the question all keep the page.
     gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
     // The page waits for its answer until the question goes, however it goes.
-    webkit_script_dialog_ref(dialog);
-    g_object_set_data_full(G_OBJECT(question), kPageDialogKey, dialog, [](gpointer held) {
-      auto* page_dialog = static_cast<WebKitScriptDialog*>(held);
-      webkit_script_dialog_close(page_dialog);
-      webkit_script_dialog_unref(page_dialog);
-    });
-    g_signal_connect(question, "response", G_CALLBACK(on_question_answered), self);
-    g_signal_connect(question, "destroy", G_CALLBACK(on_question_gone), self);
+    if (dialog) {
+      webkit_script_dialog_ref(dialog);
+      g_object_set_data_full(G_OBJECT(question), kPageDialogKey, dialog, [](gpointer held) {
+        auto* page_dialog = static_cast<WebKitScriptDialog*>(held);
+        webkit_script_dialog_close(page_dialog);
+        webkit_script_dialog_unref(page_dialog);
+      });
+    }
+    g_signal_connect(question, "response", G_CALLBACK(on_question_answered), this);
+    g_signal_connect(question, "destroy", G_CALLBACK(on_question_gone), this);
     window->question = question;
     window->close.question_shown();
     gtk_window_present(GTK_WINDOW(question));
-    return TRUE;
   }
-  static constexpr const char* kPageDialogKey = "lom-page-dialog";
 
   static void on_question_answered(GtkDialog* question, gint response, gpointer data) {
     auto* self = static_cast<GtkWebkitApplication*>(data);
     const bool leave = response == GTK_RESPONSE_ACCEPT;
     auto* dialog = static_cast<WebKitScriptDialog*>(g_object_get_data(G_OBJECT(question), kPageDialogKey));
     if (dialog) webkit_script_dialog_confirm_set_confirmed(dialog, leave);
+    GtkWidget* closes = nullptr;  // asked by no page dialog: leaving closes the window here
     for (auto& window : self->windows_) {
-      if (window->question == GTK_WIDGET(question)) window->close.answered(leave);
+      if (window->question != GTK_WIDGET(question)) continue;
+      window->close.answered(leave);
+      if (leave && !dialog) closes = window->window;
     }
     gtk_widget_destroy(GTK_WIDGET(question));  // answers the page
+    if (closes) gtk_widget_destroy(closes);
   }
 
   static void on_question_gone(GtkWidget* question, gpointer data) {
