@@ -210,6 +210,43 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a passing service fault insi
     }
   });
 
+  it("keeps the user signed in through two page loads within a second, the first one's renewal answered only after the second was asked for", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    const held = async () => ((await (await standin("/__held")).json()) as { waiting: Record<string, number> }).waiting["POST /auth/refresh"] ?? 0;
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      await win.byRole("heading", "Astăzi");
+      const signedInWith = await stored(win, REFRESH_KEY);
+      expect(signedInWith).not.toBeNull();
+      const before = (await requests()).length;
+      // The service rotates the token of the next renewal, and its answer is slow to come back.
+      await standin("/__hold", { method: "POST", path: "/auth/refresh", hold: true });
+      await win.run(`location.reload();`);
+      await win.waitUntil(async () => (await held()) === 1, "the first page load's renewal to reach the service");
+      // The page that asked is replaced before the answer comes.
+      await win.run(`window.__firstLoad = true; location.reload();`);
+      await standin("/__hold", { method: "POST", path: "/auth/refresh", hold: false });
+      const landed = await win.waitUntil(async () => {
+        const page = await win.run<{ first: boolean; signIn: boolean; today: boolean }>(
+          `return { first: window.__firstLoad === true, signIn: !!document.querySelector("input[autocomplete='username']"),
+                    today: [...document.querySelectorAll("h1, h2, h3, h4, [role=heading]")].some((h) => h.textContent.trim() === "Astăzi") };`,
+        );
+        return !page.first && (page.signIn || page.today) ? page : null;
+      }, "the second page load to show the dashboard or the sign-in page");
+      expect(landed, "the second page load's view").toEqual({ first: false, signIn: false, today: true });
+      // Each load renewed once, in turn, each with the token the one before was given.
+      const renewals = await sentSince(before, (r) => r.path === "/auth/refresh");
+      expect(renewals.map((r) => r.status)).toEqual([200, 200]);
+      const kept = await stored(win, REFRESH_KEY);
+      expect(kept).not.toBeNull();
+      expect(kept).not.toBe(signedInWith);
+    } finally {
+      await standin("/__hold", { method: "POST", path: "/auth/refresh", hold: false });
+      await win.close();
+    }
+  });
+
   it("signs out at start when the service refuses the renewal with a 403 (the session revoked elsewhere)", async () => {
     await standin("/__reset", {});
     let win = await openDesktopWindow(display.name);

@@ -5,7 +5,7 @@ import { SESSION_SNAPSHOT_KEY } from "@/lib/auth/snapshot";
 import { apiBaseFor } from "./api-base";
 import { apiErrorFromResponse } from "./api-error";
 import { configureApiAuth } from "./auth-hooks";
-import { ApiError, apiClient, getApiBase, NATIVE_REFRESH_KEY } from "./client";
+import { ApiError, apiClient, getApiBase, NATIVE_REFRESH_KEY, refreshAccessToken } from "./client";
 import {
   BROWSER_API,
   DESKTOP_API,
@@ -321,6 +321,58 @@ describe("token renewal", () => {
     // Tried again at the next refused call.
     await expect(apiClient.get("/x")).rejects.toBeDefined();
     expect(refreshes).toBe(2);
+  });
+
+  it("shows the desktop window the renewal under way until its rotated token is kept, whatever its end", async () => {
+    const pending = () => (window as unknown as { __LOM_SESSION_RENEWAL__?: Promise<void> }).__LOM_SESSION_RENEWAL__;
+    enterDesktop();
+    signIn();
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    let answer: () => Response = () => HttpResponse.json({ access_token: "tok-2", refresh_token: "r-2" });
+    // Each renewal waits at the service until let go, once it has arrived there.
+    const held: Array<() => void> = [];
+    let arrived: () => void = () => undefined;
+    const arrival = () => new Promise<void>((resolve) => (arrived = resolve));
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, async () => {
+        await new Promise<void>((resolve) => {
+          held.push(resolve);
+          arrived();
+        });
+        return answer();
+      }),
+    );
+    let there = arrival();
+    const renewed = refreshAccessToken();
+    const shown = pending();
+    expect(shown).toBeInstanceOf(Promise);
+    await there;
+    // Until the service answers, the spent token is all this page holds.
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
+    held.shift()?.();
+    await shown;
+    // Settled only once the rotated token is kept; then nothing is under way.
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-2");
+    await expect(renewed).resolves.toBe(true);
+    expect(pending()).toBeUndefined();
+    // A failed renewal settles it too, and never rejects the window's wait.
+    answer = () => new HttpResponse(null, { status: 503 });
+    there = arrival();
+    const failed = refreshAccessToken();
+    const failing = pending();
+    await there;
+    held.shift()?.();
+    await expect(failing).resolves.toBeUndefined();
+    await expect(failed).resolves.toBe(false);
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-2");
+  });
+
+  it("shows no renewal to a browser window", async () => {
+    signIn();
+    server.use(http.post(`${BROWSER_API}/auth/refresh`, () => HttpResponse.json({ access_token: "t1" })));
+    const renewed = refreshAccessToken();
+    expect((window as unknown as Record<string, unknown>).__LOM_SESSION_RENEWAL__).toBeUndefined();
+    await expect(renewed).resolves.toBe(true);
   });
 
   it("starts a new renewal for a later 401 once the first one has finished", async () => {

@@ -301,11 +301,32 @@ export function refreshSession(): Promise<RefreshAnswer> {
     }
   })();
   renewal = pending;
+  const settled = pending.then(
+    () => undefined,
+    () => undefined,
+  );
+  if (isDesktopShell()) announceRenewal(settled);
   const clear = () => {
     if (renewal === pending) renewal = null;
   };
   pending.then(clear, clear);
   return pending;
+}
+
+/**
+ * Inside the desktop program the window holds a new page back until the renewal under way here
+ * has ended: the service rotates the refresh token, so an answer lost with this page would leave
+ * the next one only the spent token, and the user signed out. The window awaits this promise,
+ * which settles once the returned token is kept (or the renewal failed).
+ */
+const RENEWAL_GLOBAL = "__LOM_SESSION_RENEWAL__";
+
+function announceRenewal(settled: Promise<void>): void {
+  const global = window as unknown as Record<string, unknown>;
+  global[RENEWAL_GLOBAL] = settled;
+  void settled.then(() => {
+    if (global[RENEWAL_GLOBAL] === settled) delete global[RENEWAL_GLOBAL];
+  });
 }
 
 /** Answers whether the shared renewal succeeded. */

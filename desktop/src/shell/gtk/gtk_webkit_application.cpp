@@ -540,7 +540,10 @@ class GtkWebkitApplication final : public Application, public App {
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
       self->note_requested_save(view, WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      return FALSE;
+      // A save is no new page; and only a page of the program's own may be renewing.
+      if (decision_address(decision, type).starts_with("blob:") || !self->shows_own_page(view)) return FALSE;
+      hold_until_renewal_ends(view, decision);
+      return TRUE;
     }
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -559,6 +562,62 @@ class GtkWebkitApplication final : public Application, public App {
       self->report_save(std::string(without_fragment(address)), save_failed_message(""), true);
     }
     return TRUE;
+  }
+
+  // A page replaced while it renews the session would lose the service's answer,
+  // and with it the one refresh token the service still takes (it rotates them):
+  // the next page would sign the user out. So a new page waits until the renewal
+  // the page has under way has ended and its token is kept; a page that does not
+  // answer holds it back no longer than kRenewalHoldLimit.
+  static constexpr const char* kRenewalEndedScript =
+      "try { await window.__LOM_SESSION_RENEWAL__; } catch (_) {} return true;";
+  static constexpr guint kRenewalHoldLimitMs = 10000;
+  struct HeldNavigation {
+    WebKitPolicyDecision* decision;
+    guint limit = 0;
+    int owners = 2;  // the page's answer and the limit's timer
+    bool decided = false;
+  };
+  static void release_navigation(HeldNavigation* held) {
+    if (!held->decided) {
+      held->decided = true;
+      webkit_policy_decision_use(held->decision);
+    }
+    if (--held->owners == 0) {
+      g_object_unref(held->decision);
+      delete held;
+    }
+  }
+  bool shows_own_page(WebKitWebView* view) {
+    Window* window = window_of_view(view);
+    return window && !window->committed_uri.empty() &&
+           top_level_navigation(window->committed_uri, navigation_origins()) == TopLevelNavigation::stay;
+  }
+  static void hold_until_renewal_ends(WebKitWebView* view, WebKitPolicyDecision* decision) {
+    auto* held = new HeldNavigation{WEBKIT_POLICY_DECISION(g_object_ref(decision))};
+    held->limit = g_timeout_add(kRenewalHoldLimitMs, on_renewal_hold_limit, held);
+    webkit_web_view_call_async_javascript_function(view, kRenewalEndedScript, -1, nullptr, nullptr, nullptr, nullptr,
+                                                   on_renewal_ended, held);
+  }
+  static gboolean on_renewal_hold_limit(gpointer data) {
+    auto* held = static_cast<HeldNavigation*>(data);
+    held->limit = 0;
+    release_navigation(held);
+    return G_SOURCE_REMOVE;
+  }
+  static void on_renewal_ended(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* held = static_cast<HeldNavigation*>(data);
+    GError* error = nullptr;
+    if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)) {
+      g_object_unref(value);
+    }
+    if (error) g_error_free(error);  // no page to ask (one still loading): nothing to wait for
+    if (held->limit != 0) {
+      g_source_remove(held->limit);
+      held->limit = 0;
+      --held->owners;
+    }
+    release_navigation(held);
   }
 
   // A link followed to one of the page's own files is a save it asks for; WebKit
