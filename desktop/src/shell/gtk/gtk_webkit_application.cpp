@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,6 +139,9 @@ struct Window {
   // The last save failure the page was told of, and when: a page replaced just after may
   // never have shown it, so the next page is told again.
   std::optional<std::pair<nlohmann::json, std::chrono::steady_clock::time_point>> failure_told;
+  // The saves that failed lately, told or not: counted again on the next page
+  // with those its page never got, since the page they were told to may have gone.
+  std::deque<std::pair<std::string, std::chrono::steady_clock::time_point>> failed_lately;
   CloseRequests close;            // the user's requests to close it, and the page's answers
   GtkWidget* question = nullptr;  // the page's question before it is left, while shown
 };
@@ -856,6 +860,12 @@ class GtkWebkitApplication final : public Application, public App {
   void report_save(const std::string& source, const std::string& failure, bool tell_user) {
     if (!failure.empty()) {
       std::fprintf(stderr, "lom: %s\n", failure.c_str());
+      const auto now = std::chrono::steady_clock::now();
+      for (auto& window : windows_) {
+        auto& lately = window->failed_lately;
+        while (!lately.empty() && now - lately.front().second >= kRetellFailureWithin) lately.pop_front();
+        lately.emplace_back(source, now);
+      }
       // Told to the page now shown, or to the next one when it was replaced meanwhile.
       if (tell_user) {
         const nlohmann::json notice{{"message", failure}, {"source", source}};
@@ -893,13 +903,25 @@ class GtkWebkitApplication final : public Application, public App {
       window->committed_uri = uri ? uri : "";
       self->events_->forget_listeners();
       // The page that asked is gone: the user hears of its saves that never
-      // started on the next page, once for all of them.
-      const auto lost = window->requested_saves.forget();
-      for (const auto& source : lost) std::fprintf(stderr, "lom: %s was not saved\n", source.c_str());
+      // started on the next page, once for all of them, each by its address
+      // (which the page that asked for it names).
+      const auto not_started = window->requested_saves.forget();
+      for (const auto& source : not_started) std::fprintf(stderr, "lom: %s was not saved\n", source.c_str());
       auto told = std::exchange(window->failure_told, std::nullopt);
+      const auto now = std::chrono::steady_clock::now();
+      // With those that failed just before it went, told to it or not: it may
+      // never have shown them, and a burst's were told once, uncounted.
+      std::vector<std::string> lost;
+      for (auto& [source, at] : window->failed_lately) {
+        if (now - at < kRetellFailureWithin) lost.push_back(std::move(source));
+      }
+      window->failed_lately.clear();
+      lost.insert(lost.end(), not_started.begin(), not_started.end());
+      if (not_started.empty() && lost.size() < 2) lost.clear();  // one failure: told again as it was
       if (!lost.empty()) {
-        self->events_->emit_or_keep(kSaveFailedEvent, {{"message", save_failed_message("")}, {"source", lost.front()}});
-      } else if (told && std::chrono::steady_clock::now() - told->second < kRetellFailureWithin) {
+        self->events_->emit_or_keep(kSaveFailedEvent,
+                                    {{"message", save_failed_message("")}, {"source", lost.front()}, {"lost", lost}});
+      } else if (told && now - told->second < kRetellFailureWithin) {
         // Told to the page just before it went: it may never have shown it.
         self->events_->emit_or_keep(kSaveFailedEvent, told->first);
       }
