@@ -247,6 +247,34 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a passing service fault insi
     }
   });
 
+  it("renews at most a few times a minute for the whole program, however often its page is loaded", { timeout: 150_000 }, async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    const today = () => win.run<boolean>(`return !window.__replaced && [...document.querySelectorAll("h1, h2, h3, h4, [role=heading]")].some((h) => h.textContent.trim() === "Astăzi");`);
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      await win.byRole("heading", "Astăzi");
+      const before = (await requests()).length;
+      const renewals = async () => (await sentSince(before, (r) => r.path === "/auth/refresh")).length;
+      const started = Date.now();
+      // Each load renews at start: six loads use the minute's share.
+      for (let load = 1; load <= 6; load++) {
+        await win.run(`window.__replaced = true; location.reload();`);
+        await win.waitUntil(today, `load ${load} to show the dashboard`);
+      }
+      expect(await renewals()).toBe(6);
+      // The seventh waits for its turn, a minute after the first, and the user stays signed in.
+      await win.run(`window.__replaced = true; location.reload();`);
+      await win.waitUntil(async () => (await renewals()) === 7, "the seventh load's renewal", 90_000);
+      expect(Date.now() - started).toBeGreaterThanOrEqual(60_000);
+      await win.waitUntil(today, "the seventh load to show the dashboard");
+      expect((await sentSince(before, (r) => r.path === "/auth/refresh")).map((r) => r.status)).toEqual(Array(7).fill(200));
+      expect(await stored(win, REFRESH_KEY)).not.toBeNull();
+    } finally {
+      await win.close();
+    }
+  });
+
   it("signs out at start when the service refuses the renewal with a 403 (the session revoked elsewhere)", async () => {
     await standin("/__reset", {});
     let win = await openDesktopWindow(display.name);

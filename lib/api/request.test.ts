@@ -344,9 +344,10 @@ describe("token renewal", () => {
     );
     let there = arrival();
     const renewed = refreshAccessToken();
+    await there;
+    // Shown once it is sent.
     const shown = pending();
     expect(shown).toBeInstanceOf(Promise);
-    await there;
     // Until the service answers, the spent token is all this page holds.
     expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
     held.shift()?.();
@@ -359,12 +360,52 @@ describe("token renewal", () => {
     answer = () => new HttpResponse(null, { status: 503 });
     there = arrival();
     const failed = refreshAccessToken();
-    const failing = pending();
     await there;
+    const failing = pending();
     held.shift()?.();
     await expect(failing).resolves.toBeUndefined();
     await expect(failed).resolves.toBe(false);
     expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-2");
+  });
+
+  it.each([
+    ["inside the desktop program, the window's earlier pages' starts count", true],
+    ["in a browser, each page keeps its own pace", false],
+  ])("paces the renewals %s", async (_label, desktop) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      if (desktop) enterDesktop();
+      signIn();
+      // A minute's share started by earlier pages of this window, 30 s ago (and one the clock cannot place).
+      const now = Date.now();
+      sessionStorage.setItem("lomerp_renewal_starts", JSON.stringify([...Array(6).fill(now - 30_000), now + 3_600_000]));
+      let refreshes = 0;
+      server.use(
+        http.post(`${desktop ? DESKTOP_API : BROWSER_API}/auth/refresh`, () => {
+          refreshes += 1;
+          return HttpResponse.json({ access_token: "t2", refresh_token: "r-2" });
+        }),
+      );
+      const renewed = refreshAccessToken();
+      await vi.advanceTimersByTimeAsync(29_000);
+      expect(refreshes).toBe(desktop ? 0 : 1);
+      // Waiting for its turn, nothing is under way that a page load could lose.
+      expect((window as unknown as Record<string, unknown>).__LOM_SESSION_RENEWAL__).toBeUndefined();
+      await vi.advanceTimersByTimeAsync(1_000);
+      await expect(renewed).resolves.toBe(true);
+      expect(refreshes).toBe(1);
+      // This page's start is there for the next page of the window, beside those of its last minute.
+      const kept = JSON.parse(sessionStorage.getItem("lomerp_renewal_starts") ?? "[]") as number[];
+      if (desktop) {
+        expect(kept).toHaveLength(7);
+        expect(kept.filter((at) => at > Date.now())).toEqual([]);
+      } else {
+        expect(kept).toEqual([...Array(6).fill(now - 30_000), now + 3_600_000]);
+      }
+    } finally {
+      vi.useRealTimers();
+      sessionStorage.clear();
+    }
   });
 
   it("shows no renewal to a browser window", async () => {
