@@ -572,7 +572,7 @@ class GtkWebkitApplication final : public Application, public App {
   // and with it the one refresh token the service still takes (it rotates them):
   // the next page would sign the user out. So a new page waits until the renewal
   // the page has under way has ended and its token is kept; a page that does not
-  // answer holds it back no longer than kRenewalHoldLimit.
+  // answer holds it back no longer than kRenewalHoldLimitMs.
   static constexpr const char* kRenewalEndedScript =
       "try { await window.__LOM_SESSION_RENEWAL__; } catch (_) {} return true;";
   static constexpr guint kRenewalHoldLimitMs = 10000;
