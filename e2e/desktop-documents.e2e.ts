@@ -360,15 +360,17 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("files of the page inside the
     }
   });
 
-  it("tells the next page of the saves a page replaced in the middle of its burst did not get", async () => {
+  it.each([
+    ["200 links, the page replaced at once", 200, 0],
+    ["50 links, the page replaced 30 ms after the last", 50, 30],
+  ])("tells the next page how many of the saves a page replaced in the middle of its burst did not get: %s", async (_label, count, after) => {
     const folder = homeWithRecordingViewer();
     const win = await openDesktopWindow(display.name, { home: folder.home });
     try {
       await win.byLabel("Email sau telefon");
-      // 200 links followed at once, and the page replaced before WebKit has started their saves.
-      const count = 200;
+      // Links followed at once, and the page replaced before WebKit has started all their saves.
       await win.run(
-        `const count = arguments[0];
+        `const [count, after] = arguments;
          for (let i = 0; i < count; i++) {
            const link = document.createElement("a");
            link.href = URL.createObjectURL(new Blob(["inlocuit " + i], { type: "text/plain" }));
@@ -377,20 +379,28 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("files of the page inside the
            link.click();
            link.remove();
          }
-         setTimeout(() => location.replace("/login?dupa=rafala"), 0);`,
+         setTimeout(() => location.replace("/login?dupa=rafala"), after);`,
         count,
+        after,
       );
       await win.waitUntil(async () => new URL(await win.driver.getCurrentUrl()).search === "?dupa=rafala", "the page to be replaced");
       await win.byLabel("Email sau telefon");
-      // Every file was saved, or the page now shown says, once, that some were not.
+      // Every file was saved, or the page now shown says, once, how many were not.
       const kept = () => savedNames(folder.downloads).filter((name) => name.startsWith("inlocuit-")).length;
       await win.waitUntil(
         async () => kept() === count || (await win.driver.findElements({ css: "[data-sonner-toast]" })).length > 0,
         "every save to be kept, or a word on those that were not",
       );
       if (kept() < count) {
-        await win.byText(SAVE_FAILED);
-        expect((await win.driver.findElements({ css: "[data-sonner-toast]" })).length).toBe(1);
+        const toasts = await win.driver.findElements({ css: "[data-sonner-toast]" });
+        expect(toasts.length).toBe(1);
+        const text = await win.run<string>(`const toast = document.querySelector("[data-sonner-toast]");
+           return (toast.querySelector("[data-title]") ?? toast).textContent.trim();`);
+        const told = /^(\d+) (de )?fișiere nu au putut fi salvate\.$/.exec(text);
+        const notSaved = told ? Number(told[1]) : text === SAVE_FAILED ? 1 : NaN;
+        expect(notSaved, text).toBeGreaterThan(0);
+        // The rest were saved: those told of and those kept make the whole burst.
+        await win.waitUntil(async () => kept() === count - notSaved, `${count - notSaved} files to be kept`);
       }
       for (const name of savedNames(folder.downloads).filter((n) => n.startsWith("inlocuit-"))) {
         expect(readFileSync(join(folder.downloads, name), "utf8")).toBe(`inlocuit ${name.replace(/\D/g, "")}`);

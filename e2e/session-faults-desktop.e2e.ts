@@ -210,6 +210,71 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a passing service fault insi
     }
   });
 
+  it("keeps the user signed in through two page loads within a second, the first one's renewal answered only after the second was asked for", async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    const held = async () => ((await (await standin("/__held")).json()) as { waiting: Record<string, number> }).waiting["POST /auth/refresh"] ?? 0;
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      await win.byRole("heading", "Astăzi");
+      const signedInWith = await stored(win, REFRESH_KEY);
+      expect(signedInWith).not.toBeNull();
+      const before = (await requests()).length;
+      // The service rotates the token of the next renewal, and its answer is slow to come back.
+      await standin("/__hold", { method: "POST", path: "/auth/refresh", hold: true });
+      await win.run(`location.reload();`);
+      await win.waitUntil(async () => (await held()) === 1, "the first page load's renewal to reach the service");
+      // The page that asked is replaced before the answer comes.
+      await win.run(`window.__firstLoad = true; location.reload();`);
+      await standin("/__hold", { method: "POST", path: "/auth/refresh", hold: false });
+      const landed = await win.waitUntil(async () => {
+        const page = await win.run<{ first: boolean; signIn: boolean; today: boolean }>(
+          `return { first: window.__firstLoad === true, signIn: !!document.querySelector("input[autocomplete='username']"),
+                    today: [...document.querySelectorAll("h1, h2, h3, h4, [role=heading]")].some((h) => h.textContent.trim() === "Astăzi") };`,
+        );
+        return !page.first && (page.signIn || page.today) ? page : null;
+      }, "the second page load to show the dashboard or the sign-in page");
+      expect(landed, "the second page load's view").toEqual({ first: false, signIn: false, today: true });
+      // Each load renewed once, in turn, each with the token the one before was given.
+      const renewals = await sentSince(before, (r) => r.path === "/auth/refresh");
+      expect(renewals.map((r) => r.status)).toEqual([200, 200]);
+      const kept = await stored(win, REFRESH_KEY);
+      expect(kept).not.toBeNull();
+      expect(kept).not.toBe(signedInWith);
+    } finally {
+      await standin("/__hold", { method: "POST", path: "/auth/refresh", hold: false });
+      await win.close();
+    }
+  });
+
+  it("renews at most a few times a minute for the whole program, however often its page is loaded", { timeout: 150_000 }, async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    const today = () => win.run<boolean>(`return !window.__replaced && [...document.querySelectorAll("h1, h2, h3, h4, [role=heading]")].some((h) => h.textContent.trim() === "Astăzi");`);
+    try {
+      await signInToWindow(win, DEMO_OWNER);
+      await win.byRole("heading", "Astăzi");
+      const before = (await requests()).length;
+      const renewals = async () => (await sentSince(before, (r) => r.path === "/auth/refresh")).length;
+      const started = Date.now();
+      // Each load renews at start: six loads use the minute's share.
+      for (let load = 1; load <= 6; load++) {
+        await win.run(`window.__replaced = true; location.reload();`);
+        await win.waitUntil(today, `load ${load} to show the dashboard`);
+      }
+      expect(await renewals()).toBe(6);
+      // The seventh waits for its turn, a minute after the first, and the user stays signed in.
+      await win.run(`window.__replaced = true; location.reload();`);
+      await win.waitUntil(async () => (await renewals()) === 7, "the seventh load's renewal", 90_000);
+      expect(Date.now() - started).toBeGreaterThanOrEqual(60_000);
+      await win.waitUntil(today, "the seventh load to show the dashboard");
+      expect((await sentSince(before, (r) => r.path === "/auth/refresh")).map((r) => r.status)).toEqual(Array(7).fill(200));
+      expect(await stored(win, REFRESH_KEY)).not.toBeNull();
+    } finally {
+      await win.close();
+    }
+  });
+
   it("signs out at start when the service refuses the renewal with a 403 (the session revoked elsewhere)", async () => {
     await standin("/__reset", {});
     let win = await openDesktopWindow(display.name);

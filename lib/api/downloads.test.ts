@@ -6,7 +6,7 @@ import { listenSaveFailures, SAVE_FAILED_EVENT, SAVE_OUTCOME_EVENT } from "@/lib
 import { SaveFailedError } from "./api-error";
 import { configureApiAuth } from "./auth-hooks";
 import { ApiError, downloadAuthenticatedFile, fetchAuthenticatedText, getBlob } from "./client";
-import { saveBlob } from "./downloads";
+import { saveBlob, saveFile } from "./downloads";
 import { errorText } from "./error-text";
 import { BROWSER_API, DESKTOP_API, enterDesktop, leaveDesktop, resetWorld, signIn, startTestService } from "./testing";
 
@@ -349,6 +349,24 @@ describe("a save's outcome in the desktop program", () => {
     windowAnswers({ saved: false, message: "Fișierul „QR-LOT.png” nu a putut fi salvat." });
     saveBlob(new Blob(["png"]), "QR-LOT.png");
     expect(shown).toEqual(["Fișierul „QR-LOT.png” nu a putut fi salvat."]);
+    stop();
+  });
+
+  it("names, on the next page, the saves a page replaced meanwhile asked for and never got", async () => {
+    let made = 0;
+    Object.assign(URL, { createObjectURL: () => `blob:http://localhost:1430/n-${++made}`, revokeObjectURL: () => undefined });
+    const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => undefined);
+    saveBlob(new Blob(["png"]), "QR-LOT.png");
+    void saveFile(new Blob(["%PDF"]), "Factura FCT-0043.pdf");
+    saveBlob(new Blob(["csv"]), "export.csv");
+    await vi.waitFor(() => expect(click).toHaveBeenCalledTimes(3));
+    // The page is gone; the next one hears of the addresses of the saves it never got.
+    const shown: string[] = [];
+    const stop = listenSaveFailures((message) => shown.push(message));
+    await vi.waitFor(() => expect(shell!.listenerCount(SAVE_FAILED_EVENT)).toBe(1));
+    const lost = ["blob:http://localhost:1430/n-2", "blob:http://localhost:1430/n-1"];
+    shell!.emit(SAVE_FAILED_EVENT, { message: "Fișierul nu a putut fi salvat.", source: lost[0], lost });
+    expect(shown).toEqual(["2 fișiere nu au putut fi salvate: „Factura FCT-0043.pdf”, „QR-LOT.png”."]);
     stop();
   });
 

@@ -1,4 +1,5 @@
 import { isDesktopShell } from "@/lib/desktop/bridge";
+import { noteRequestedSave } from "@/lib/desktop/requested-saves";
 import { dispositionFilename, nameOfKind, openPlan } from "@/lib/documents/document-kind";
 import { safeFileName } from "@/lib/documents/file-name";
 import { isApiOriginUrl, resolveApiUrl } from "./api-base";
@@ -130,6 +131,7 @@ function linkSave(blob: Blob, filename: string): { objectUrl: string; click: () 
     const link = document.createElement("a");
     link.href = objectUrl;
     link.download = safeFileName(filename);
+    if (isDesktopShell()) noteRequestedSave(objectUrl, link.download);
     link.rel = "noopener";
     document.body.appendChild(link);
     link.click();

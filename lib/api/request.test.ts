@@ -5,7 +5,7 @@ import { SESSION_SNAPSHOT_KEY } from "@/lib/auth/snapshot";
 import { apiBaseFor } from "./api-base";
 import { apiErrorFromResponse } from "./api-error";
 import { configureApiAuth } from "./auth-hooks";
-import { ApiError, apiClient, getApiBase, NATIVE_REFRESH_KEY } from "./client";
+import { ApiError, apiClient, getApiBase, NATIVE_REFRESH_KEY, refreshAccessToken } from "./client";
 import {
   BROWSER_API,
   DESKTOP_API,
@@ -321,6 +321,99 @@ describe("token renewal", () => {
     // Tried again at the next refused call.
     await expect(apiClient.get("/x")).rejects.toBeDefined();
     expect(refreshes).toBe(2);
+  });
+
+  it("shows the desktop window the renewal under way until its rotated token is kept, whatever its end", async () => {
+    const pending = () => (window as unknown as { __LOM_SESSION_RENEWAL__?: Promise<void> }).__LOM_SESSION_RENEWAL__;
+    enterDesktop();
+    signIn();
+    localStorage.setItem(NATIVE_REFRESH_KEY, "r-1");
+    let answer: () => Response = () => HttpResponse.json({ access_token: "tok-2", refresh_token: "r-2" });
+    // Each renewal waits at the service until let go, once it has arrived there.
+    const held: Array<() => void> = [];
+    let arrived: () => void = () => undefined;
+    const arrival = () => new Promise<void>((resolve) => (arrived = resolve));
+    server.use(
+      http.post(`${DESKTOP_API}/auth/refresh`, async () => {
+        await new Promise<void>((resolve) => {
+          held.push(resolve);
+          arrived();
+        });
+        return answer();
+      }),
+    );
+    let there = arrival();
+    const renewed = refreshAccessToken();
+    await there;
+    // Shown once it is sent.
+    const shown = pending();
+    expect(shown).toBeInstanceOf(Promise);
+    // Until the service answers, the spent token is all this page holds.
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-1");
+    held.shift()?.();
+    await shown;
+    // Settled only once the rotated token is kept; then nothing is under way.
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-2");
+    await expect(renewed).resolves.toBe(true);
+    expect(pending()).toBeUndefined();
+    // A failed renewal settles it too, and never rejects the window's wait.
+    answer = () => new HttpResponse(null, { status: 503 });
+    there = arrival();
+    const failed = refreshAccessToken();
+    await there;
+    const failing = pending();
+    held.shift()?.();
+    await expect(failing).resolves.toBeUndefined();
+    await expect(failed).resolves.toBe(false);
+    expect(localStorage.getItem(NATIVE_REFRESH_KEY)).toBe("r-2");
+  });
+
+  it.each([
+    ["inside the desktop program, the window's earlier pages' starts count", true],
+    ["in a browser, each page keeps its own pace", false],
+  ])("paces the renewals %s", async (_label, desktop) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      if (desktop) enterDesktop();
+      signIn();
+      // A minute's share started by earlier pages of this window, 30 s ago (and one the clock cannot place).
+      const now = Date.now();
+      sessionStorage.setItem("lomerp_renewal_starts", JSON.stringify([...Array(6).fill(now - 30_000), now + 3_600_000]));
+      let refreshes = 0;
+      server.use(
+        http.post(`${desktop ? DESKTOP_API : BROWSER_API}/auth/refresh`, () => {
+          refreshes += 1;
+          return HttpResponse.json({ access_token: "t2", refresh_token: "r-2" });
+        }),
+      );
+      const renewed = refreshAccessToken();
+      await vi.advanceTimersByTimeAsync(29_000);
+      expect(refreshes).toBe(desktop ? 0 : 1);
+      // Waiting for its turn, nothing is under way that a page load could lose.
+      expect((window as unknown as Record<string, unknown>).__LOM_SESSION_RENEWAL__).toBeUndefined();
+      await vi.advanceTimersByTimeAsync(1_000);
+      await expect(renewed).resolves.toBe(true);
+      expect(refreshes).toBe(1);
+      // This page's start is there for the next page of the window, beside those of its last minute.
+      const kept = JSON.parse(sessionStorage.getItem("lomerp_renewal_starts") ?? "[]") as number[];
+      if (desktop) {
+        expect(kept).toHaveLength(7);
+        expect(kept.filter((at) => at > Date.now())).toEqual([]);
+      } else {
+        expect(kept).toEqual([...Array(6).fill(now - 30_000), now + 3_600_000]);
+      }
+    } finally {
+      vi.useRealTimers();
+      sessionStorage.clear();
+    }
+  });
+
+  it("shows no renewal to a browser window", async () => {
+    signIn();
+    server.use(http.post(`${BROWSER_API}/auth/refresh`, () => HttpResponse.json({ access_token: "t1" })));
+    const renewed = refreshAccessToken();
+    expect((window as unknown as Record<string, unknown>).__LOM_SESSION_RENEWAL__).toBeUndefined();
+    await expect(renewed).resolves.toBe(true);
   });
 
   it("starts a new renewal for a later 401 once the first one has finished", async () => {

@@ -238,7 +238,7 @@ let renewal: Promise<RefreshAnswer> | null = null;
  * focus, visibility or network event): one at a time, and at most `RENEWALS_PER_MINUTE` starts in
  * any minute. A renewal asked for beyond that waits for its turn, and every caller meanwhile
  * shares it. The restoration's own timer (3 s, doubling) stays within it. Counted by timers, not
- * by the clock, so a clock set back or forward changes nothing.
+ * by the clock, so a clock set back or forward changes nothing within a page.
  */
 export const RENEWALS_PER_MINUTE = 6;
 const MINUTE_MS = 60_000;
@@ -246,25 +246,74 @@ let startsThisMinute = 0;
 let paceGeneration = 0;
 const waitingForTurn: Array<() => void> = [];
 
-/** Counts a start for the next minute. */
-function countRenewalStart(): void {
+/**
+ * Inside the desktop program the pace is the program's, not the page's: a page load would
+ * otherwise start a fresh count. The starts of the window's earlier pages are kept in its session
+ * storage, which lasts as long as the program, by the clock (the only time two pages share).
+ */
+const PACE_KEY = "lomerp_renewal_starts";
+let earlierPagesCounted = false;
+
+function storedStarts(): number[] {
+  try {
+    const parsed: unknown = JSON.parse(sessionStorage.getItem(PACE_KEY) ?? "[]");
+    return Array.isArray(parsed) ? parsed.filter((at): at is number => typeof at === "number") : [];
+  } catch {
+    return [];
+  }
+}
+
+/** Counts a start until `ms` from now. */
+function countStartFor(ms: number): void {
   startsThisMinute += 1;
   const generation = paceGeneration;
   setTimeout(() => {
     if (generation !== paceGeneration) return;
     startsThisMinute -= 1;
     waitingForTurn.shift()?.();
-  }, MINUTE_MS);
+  }, ms);
+}
+
+/** The window's earlier pages' starts of the last minute count here too, each for what is left of its minute. */
+function countEarlierPagesStarts(): void {
+  if (earlierPagesCounted || !isDesktopShell()) return;
+  earlierPagesCounted = true;
+  const now = Date.now();
+  for (const at of storedStarts()) {
+    const left = MINUTE_MS - (now - at);
+    // Older than a minute, or after now (a clock set back): nothing to count.
+    if (left > 0 && left <= MINUTE_MS) countStartFor(left);
+  }
+}
+
+/** Counts a start for the next minute, for this page and the window's next ones. */
+function countRenewalStart(): void {
+  countStartFor(MINUTE_MS);
+  if (!isDesktopShell()) return;
+  const now = Date.now();
+  try {
+    const recent = storedStarts().filter((at) => at <= now && now - at < MINUTE_MS);
+    sessionStorage.setItem(PACE_KEY, JSON.stringify([...recent, now]));
+  } catch {
+    // Storage unavailable: this page keeps its own pace.
+  }
 }
 
 async function renewalTurn(): Promise<void> {
+  countEarlierPagesStarts();
   while (startsThisMinute >= RENEWALS_PER_MINUTE) await new Promise<void>((resolve) => waitingForTurn.push(resolve));
 }
 
-/** Test hook: forgets the renewals made so far. */
+/** Test hook: forgets the renewals made so far, by this page and by earlier ones. */
 export function resetRenewalPace(): void {
   paceGeneration += 1;
   startsThisMinute = 0;
+  earlierPagesCounted = false;
+  try {
+    sessionStorage.removeItem(PACE_KEY);
+  } catch {
+    // Nothing kept.
+  }
   for (const release of waitingForTurn.splice(0)) release();
 }
 
@@ -285,9 +334,7 @@ export function isRefreshRefused(error: unknown): boolean {
  */
 export function refreshSession(): Promise<RefreshAnswer> {
   if (renewal) return renewal;
-  const pending = (async () => {
-    await renewalTurn();
-    countRenewalStart();
+  const send = async (): Promise<RefreshAnswer> => {
     try {
       const answer = await apiRequest<RefreshAnswer>(REFRESH_PATH, {
         method: "POST",
@@ -303,6 +350,21 @@ export function refreshSession(): Promise<RefreshAnswer> {
       if (isRefreshRefused(error)) setNativeRefreshToken(null);
       throw error;
     }
+  };
+  const pending = (async () => {
+    await renewalTurn();
+    countRenewalStart();
+    const sent = send();
+    // Only once it is sent: a renewal still waiting for its turn loses nothing when the page goes.
+    if (isDesktopShell()) {
+      announceRenewal(
+        sent.then(
+          () => undefined,
+          () => undefined,
+        ),
+      );
+    }
+    return sent;
   })();
   renewal = pending;
   const clear = () => {
@@ -310,6 +372,22 @@ export function refreshSession(): Promise<RefreshAnswer> {
   };
   pending.then(clear, clear);
   return pending;
+}
+
+/**
+ * Inside the desktop program the window holds a new page back until the renewal under way here
+ * has ended: the service rotates the refresh token, so an answer lost with this page would leave
+ * the next one only the spent token, and the user signed out. The window awaits this promise,
+ * which settles once the returned token is kept (or the renewal failed).
+ */
+const RENEWAL_GLOBAL = "__LOM_SESSION_RENEWAL__";
+
+function announceRenewal(settled: Promise<void>): void {
+  const global = window as unknown as Record<string, unknown>;
+  global[RENEWAL_GLOBAL] = settled;
+  void settled.then(() => {
+    if (global[RENEWAL_GLOBAL] === settled) delete global[RENEWAL_GLOBAL];
+  });
 }
 
 /** Answers whether the shared renewal succeeded. */

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeShell } from "./fake-bridge";
+import { noteRequestedSave } from "./requested-saves";
 import {
   checkForUpdate,
   getAppVersion,
@@ -79,6 +80,25 @@ describe("failed saves the window reports", () => {
     expect(shown).toEqual(["Fișierul „bon.html” nu a putut fi salvat."]);
     stop();
     await vi.waitFor(() => expect(shell!.listenerCount(SAVE_FAILED_EVENT)).toBe(0));
+  });
+
+  it("count and name, on the next page, the saves a page replaced in the middle of its burst never got", async () => {
+    sessionStorage.clear();
+    shell = installFakeShell();
+    // What the page before asked for; the third was not one of the client's own saves.
+    noteRequestedSave("blob:http://localhost:1430/a", "Factura FCT-0041.pdf");
+    noteRequestedSave("blob:http://localhost:1430/b", "Factura FCT-0042.pdf");
+    const shown: string[] = [];
+    const stop = listenSaveFailures((message) => shown.push(message));
+    await vi.waitFor(() => expect(shell!.listenerCount(SAVE_FAILED_EVENT)).toBe(1));
+    const lost = ["blob:http://localhost:1430/a", "blob:http://localhost:1430/b", "blob:http://localhost:1430/c"];
+    shell.emit(SAVE_FAILED_EVENT, { message: "Fișierul nu a putut fi salvat.", source: lost[0], lost });
+    shell.emit(SAVE_FAILED_EVENT, { message: "Fișierul nu a putut fi salvat.", source: lost[2], lost: [lost[2]] });
+    expect(shown).toEqual([
+      "3 fișiere nu au putut fi salvate: „Factura FCT-0041.pdf”, „Factura FCT-0042.pdf”.",
+      "Fișierul nu a putut fi salvat.",
+    ]);
+    stop();
   });
 
   it("listens to nothing in a browser", () => {

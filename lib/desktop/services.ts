@@ -2,6 +2,7 @@
 // of these does nothing or answers none (installUpdate fails with its message).
 import { SaveFailedError } from "@/lib/api/api-error";
 import { createChannel, invokeService, isDesktopShell, listenShellEvent } from "./bridge";
+import { lostSavesMessage, requestedSaveNames } from "./requested-saves";
 
 export async function openExternalUrl(url: string): Promise<void> {
   try {
@@ -44,7 +45,9 @@ export function installExternalLinkInterceptor(): () => void {
 
 /**
  * The shell's event for a save (or a document opened) that failed, once for a burst of them; its
- * payload's `message` is the user's text, its `source` the address the file was saved from.
+ * payload's `message` is the user's text, its `source` the address the file was saved from, and
+ * `lost`, on the page after one replaced in the middle of its saves, the addresses of all those
+ * that page asked for and the window never got.
  */
 export const SAVE_FAILED_EVENT = "lom://save-failed";
 
@@ -97,7 +100,10 @@ export function listenSaveFailures(show: (message: string) => void): () => void 
   if (!isDesktopShell()) return () => undefined;
   let unlisten: (() => void) | null = null;
   let removed = false;
-  listenShellEvent<{ message?: unknown; source?: unknown }>(SAVE_FAILED_EVENT, ({ payload }) => {
+  listenShellEvent<{ message?: unknown; source?: unknown; lost?: unknown }>(SAVE_FAILED_EVENT, ({ payload }) => {
+    // The saves a page replaced meanwhile asked for and never got: counted, and named where known.
+    const lost = Array.isArray(payload?.lost) ? payload.lost.filter((s): s is string => typeof s === "string") : [];
+    if (lost.length) return show(lostSavesMessage(lost.length, requestedSaveNames(lost)));
     if (typeof payload?.source === "string" && awaitedSaves.has(payload.source)) return;
     if (typeof payload?.message === "string" && payload.message) show(payload.message);
   })

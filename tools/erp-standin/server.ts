@@ -1,4 +1,5 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
+import { waitWhileHeld } from "./answer-hold";
 import { answerOverride } from "./answer-override";
 import { applyCors } from "./cors";
 import { HttpError, isDesktopClient, parseCookies, type Reply, type StandinRequest } from "./http";
@@ -144,6 +145,7 @@ export function createStandin(state = new StandinState()): Standin {
       throw err;
     }
     log(reply.status);
+    if (!path.startsWith("/__")) await waitWhileHeld(state, method, path);
     if (path === "/__outage") server.closeIdleConnections();
     if (outage === "answer-lost" && req.method !== "GET" && req.method !== "OPTIONS") {
       dropConnection(res);

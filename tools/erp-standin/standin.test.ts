@@ -222,6 +222,26 @@ describe("stand-in answer override, lifted", () => {
   });
 });
 
+describe("stand-in answers held back", () => {
+  it("carries a held renewal out and sends its answer only once let go, the spent token refused meanwhile", async () => {
+    const login = (await call("/auth/login", { body: owner, desktop: true })).json;
+    await call("/__hold", { body: { method: "POST", path: "/auth/refresh", hold: true } });
+    const renewal = call("/auth/refresh", { body: { refresh_token: login.refresh_token }, desktop: true });
+    let waiting = 0;
+    while (waiting === 0) waiting = (await call("/__held")).json.waiting["POST /auth/refresh"] ?? 0;
+    expect(waiting).toBe(1);
+    // Already rotated: the token it was sent is spent, though its answer has not come back.
+    const second = call("/auth/refresh", { body: { refresh_token: login.refresh_token }, desktop: true });
+    await call("/__hold", { body: { method: "POST", path: "/auth/refresh", hold: false } });
+    const first = await renewal;
+    expect(first.status).toBe(200);
+    expect((await second).status).toBe(401);
+    expect((await call("/__held")).json.waiting["POST /auth/refresh"]).toBe(0);
+    // Let go, the path answers at once again.
+    expect((await call("/auth/refresh", { body: { refresh_token: first.json.refresh_token }, desktop: true })).status).toBe(200);
+  });
+});
+
 describe("stand-in request log", () => {
   it("tells tests who called what, with the body's field names and never their values", async () => {
     const login = (await call("/auth/login", { body: owner, desktop: true, origin: "http://localhost:1430" })).json;

@@ -9,6 +9,11 @@ CloseStep CloseRequests::requested() {
   return CloseStep::ask_page;
 }
 
+PageAnswerStep CloseRequests::page_answered(bool keeps) {
+  if (!asked_ || question_open_) return PageAnswerStep::none;
+  return keeps ? PageAnswerStep::show_question : PageAnswerStep::close;
+}
+
 void CloseRequests::question_shown() { question_open_ = true; }
 
 void CloseRequests::answered(bool leave) {

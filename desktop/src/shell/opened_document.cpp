@@ -40,6 +40,22 @@ std::string lower(std::string_view text) {
 // Under the 255 bytes a file name may take, with room for a partial-file suffix;
 // a numbered copy ("name (2).pdf") is cut to it as well.
 constexpr std::size_t kMaxNameBytes = 200;
+// What a cut keeps whole at the end of a name: a short tail after its last dot.
+// A longer tail is no extension, only more of the name, and gives way as the rest does.
+constexpr std::size_t kMaxExtensionBytes = 10;
+
+std::size_t extension_start(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name.size() - dot > kMaxExtensionBytes) return name.size();
+  return dot;
+}
+
+// The first `keep` bytes of `text`, never half a letter.
+std::string utf8_prefix(std::string_view text, std::size_t keep) {
+  if (keep >= text.size()) return std::string(text);
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(text.substr(0, keep));
+}
 
 // One character of UTF-8 text: its code point and its length in bytes, or
 // nullopt for a byte that starts no valid character.
@@ -139,11 +155,9 @@ std::optional<std::string> clean_file_name(std::string_view raw) {
   if (device_name(name)) name.insert(0, "_");
   if (name.size() > kMaxNameBytes) {
     // Keep the extension, cut the stem (at a UTF-8 boundary).
-    auto dot = name.rfind('.');
-    std::string ext = dot != std::string::npos && name.size() - dot <= 10 ? name.substr(dot) : "";
-    std::size_t keep = kMaxNameBytes - ext.size();
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-    name = name.substr(0, keep) + ext;
+    const std::size_t dot = extension_start(name);
+    const std::string ext = name.substr(dot);
+    name = utf8_prefix(std::string_view(name).substr(0, dot), kMaxNameBytes - ext.size()) + ext;
     while (!name.empty() && name.front() == ' ') name.erase(0, 1);
   }
   if (name.empty() || name.front() == '.') return std::nullopt;
@@ -164,18 +178,12 @@ bool viewer_may_open(std::string_view name) {
 
 std::string numbered_name(const std::string& name, int n) {
   if (n < 2) return name;
-  const auto dot = name.rfind('.');
-  const bool has_ext = dot != std::string::npos && dot != 0;
-  std::string stem = has_ext ? name.substr(0, dot) : name;
-  const std::string ext = has_ext ? name.substr(dot) : "";
+  const std::size_t dot = extension_start(name);
+  const std::string ext = name.substr(dot);
   const std::string number = " (" + std::to_string(n) + ")";
-  // The copy's name stays within the limit too: the stem gives way (at a UTF-8 boundary).
-  if (stem.size() + number.size() + ext.size() > kMaxNameBytes && number.size() + ext.size() < kMaxNameBytes) {
-    std::size_t keep = kMaxNameBytes - number.size() - ext.size();
-    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
-    stem.resize(keep);
-  }
-  return stem + number + ext;
+  // The copy's name stays within the limit too: the stem gives way (at a UTF-8
+  // boundary); the extension and the number are short enough to leave it room.
+  return utf8_prefix(std::string_view(name).substr(0, dot), kMaxNameBytes - number.size() - ext.size()) + number + ext;
 }
 
 std::filesystem::path downloads_folder(const BaseDirectories& dirs) {

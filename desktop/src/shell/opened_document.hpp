@@ -36,6 +36,8 @@ bool viewer_may_open(std::string_view name);
 
 // The name of the n-th copy: "stem (n).ext" for n >= 2, the name itself for 1;
 // the stem is cut so that the copy's name keeps within the 200 bytes as well.
+// Only a short tail after the last dot is an extension kept whole; a longer one
+// is part of the stem.
 std::string numbered_name(const std::string& name, int n);
 
 // Where saved files go: the user's downloads folder, or "Downloads" in the

@@ -263,6 +263,43 @@ TEST(CloseRequests, AskThePageFirstAndCloseAHungOneOnTheNextRequest) {
   }
 }
 
+// The page's answer to a close request, however late it comes: a change it
+// keeps is asked about, nothing kept closes the window, and an answer no
+// request waits for any more does nothing.
+TEST(CloseRequests, ThePageIsWaitedForAndItsAnswerDecides) {
+  enum Event { request, question, stay, leave };
+  using enum PageAnswerStep;
+  struct Case {
+    const char* name;
+    std::vector<Event> before;
+    bool keeps;
+    PageAnswerStep step;
+  };
+  const Case cases[] = {
+      {"a change kept, however busy the page was", {request}, true, show_question},
+      {"nothing kept", {request}, false, close},
+      {"no request asked", {}, true, none},
+      {"a reload's question is open", {request, question}, true, none},
+      {"the user stayed meanwhile", {request, question, stay}, false, none},
+      {"asked again after staying", {request, question, stay, request}, true, show_question},
+  };
+  for (const auto& c : cases) {
+    CloseRequests requests;
+    for (Event event : c.before) {
+      if (event == request) requests.requested();
+      else if (event == question) requests.question_shown();
+      else requests.answered(event == leave);
+    }
+    EXPECT_EQ(requests.page_answered(c.keeps), c.step) << c.name;
+  }
+  // A busy page's first request waits for it; only the next one closes without it.
+  CloseRequests busy;
+  EXPECT_EQ(busy.requested(), CloseStep::ask_page);
+  EXPECT_EQ(busy.page_answered(true), show_question);
+  busy.question_shown();
+  EXPECT_EQ(busy.requested(), CloseStep::show_question);
+}
+
 TEST(OpenedDocument, ItsNameStaysOneFileInTheDownloadsFolder) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
       {"Contract-CTR-2026-0001.pdf", "Contract-CTR-2026-0001.pdf"},
@@ -393,6 +430,39 @@ TEST(SavedFile, ItsNameIsCleanedByOneRule) {
     EXPECT_TRUE(copy.substr(0, copy.rfind(" (")).ends_with("ă")) << copy;  // never half a letter
   }
   EXPECT_EQ(numbered_name("raport.pdf", 2), "raport (2).pdf");
+}
+
+// Every numbered copy keeps within the 200 bytes, whatever follows the name's last dot.
+TEST(SavedFile, ANumberedCopyKeepsWithinTheLimitWhateverItsLastDotStarts) {
+  const std::string b197(197, 'b'), b195(195, 'b'), x196(196, 'x');
+  struct Case {
+    const char* what;
+    std::string name;
+    int n;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a tail of 198 bytes after the dot is no extension", "a." + b197, 2, "a." + std::string(194, 'b') + " (2)"},
+      {"a tail of 196 bytes", "a." + b195, 2, "a." + std::string(194, 'b') + " (2)"},
+      {"a tail just too long for an extension", x196 + ".abcdefghij", 2, x196 + " (2)"},
+      {"the longest extension kept", x196 + ".abcdefghi", 2, std::string(186, 'x') + " (2).abcdefghi"},
+      {"a long number", "a." + b197, 123456789, "a." + std::string(186, 'b') + " (123456789)"},
+      {"no dot at all", std::string(200, 'z'), 2, std::string(196, 'z') + " (2)"},
+      {"a short name", "a.b", 3, "a (3).b"},
+      {"the first copy is the name itself", "a." + b197, 1, "a." + b197},
+  };
+  for (const auto& c : cases) {
+    const auto copy = numbered_name(c.name, c.n);
+    EXPECT_LE(copy.size(), 200u) << c.what;
+    EXPECT_EQ(copy, c.expected) << c.what;
+  }
+  // A letter of two bytes where the cut falls is left out whole.
+  const std::string letters = "a." + std::string(193, 'b') + "ăăă";
+  EXPECT_EQ(numbered_name(letters, 2), "a." + std::string(193, 'b') + " (2)");
+  // A name cleaned to the limit is numbered within it too.
+  const auto cleaned = clean_file_name("a." + std::string(300, 'b'));
+  ASSERT_TRUE(cleaned);
+  EXPECT_LE(numbered_name(*cleaned, 2).size(), 200u);
 }
 
 // A run of blanks of any kind is one space: no run pushes the real extension

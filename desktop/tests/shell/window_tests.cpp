@@ -361,6 +361,27 @@ TEST_F(MainWindow, LeavingAtTheQuestionClosesTheProgram) {
   EXPECT_EQ(closing.run.program().wait(kStartTimeout), 0) << closing.run.stderr_text();
 }
 
+TEST_F(MainWindow, APageBusyForSecondsKeepsItsQuestionAtTheFirstCloseRequest) {
+  ClosingRun closing(*x_);
+  ASSERT_TRUE(closing.window) << closing.run.stderr_text();
+  const auto loaded = closing.keep_a_change();
+  // Asked while its script runs for seconds more: the page answers late, and asks.
+  closing.step("busy");
+  closing.request_close();
+  auto question = find_window(closing.run.display(), kLeaveQuestion, kStartTimeout);
+  ASSERT_TRUE(question) << closing.run.stderr_text();
+  EXPECT_EQ(closing.run.program().wait(0ms), std::nullopt);
+  press_keys(closing.run.display(), question->id, {"Escape"});
+  EXPECT_TRUE(window_goes(closing.run.display(), kLeaveQuestion, kStartTimeout));
+  // The same page, with its change.
+  const auto alive = closing.step("alive-after-busy");
+  EXPECT_EQ(alive["loaded"], loaded);
+  EXPECT_EQ(alive["keep"], true);
+  closing.step("release");
+  closing.request_close();
+  EXPECT_EQ(closing.run.program().wait(kStartTimeout), 0) << closing.run.stderr_text();
+}
+
 TEST_F(MainWindow, APageThatNoLongerAnswersDoesNotKeepTheWindowOpen) {
   ClosingRun closing(*x_);
   ASSERT_TRUE(closing.window) << closing.run.stderr_text();

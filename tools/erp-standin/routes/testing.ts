@@ -1,11 +1,12 @@
 import { accounts } from "../accounts/store";
+import { heldAnswers, setAnswerHold } from "../answer-hold";
 import { setAnswerOverride } from "../answer-override";
 import { json, noContent } from "../http";
 import { setOutageMode } from "../outage";
 import { loggedRequests } from "../request-log";
 import type { Router } from "../router";
 
-/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS, which calls came in, an outage, and a path's answer replaced. */
+/** Test-only endpoints: restore the seed, read what would have been sent by e-mail or SMS, which calls came in, an outage, a path's answer replaced, and its answers held back. */
 export function registerTestingRoutes(router: Router): void {
   router
     .post("/__reset", (req) => {
@@ -27,5 +28,10 @@ export function registerTestingRoutes(router: Router): void {
     .post("/__answer", (req) => {
       setAnswerOverride(req.state, req.body);
       return noContent();
-    });
+    })
+    .post("/__hold", (req) => {
+      setAnswerHold(req.state, req.body);
+      return noContent();
+    })
+    .get("/__held", (req) => json({ waiting: heldAnswers(req.state) }));
 }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,6 +139,9 @@ struct Window {
   // The last save failure the page was told of, and when: a page replaced just after may
   // never have shown it, so the next page is told again.
   std::optional<std::pair<nlohmann::json, std::chrono::steady_clock::time_point>> failure_told;
+  // The saves that failed lately, told or not: counted again on the next page
+  // with those its page never got, since the page they were told to may have gone.
+  std::deque<std::pair<std::string, std::chrono::steady_clock::time_point>> failed_lately;
   CloseRequests close;            // the user's requests to close it, and the page's answers
   GtkWidget* question = nullptr;  // the page's question before it is left, while shown
 };
@@ -540,7 +544,10 @@ class GtkWebkitApplication final : public Application, public App {
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
       self->note_requested_save(view, WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      return FALSE;
+      // A save is no new page; and only a page of the program's own may be renewing.
+      if (decision_address(decision, type).starts_with("blob:") || !self->shows_own_page(view)) return FALSE;
+      hold_until_renewal_ends(view, decision);
+      return TRUE;
     }
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -559,6 +566,62 @@ class GtkWebkitApplication final : public Application, public App {
       self->report_save(std::string(without_fragment(address)), save_failed_message(""), true);
     }
     return TRUE;
+  }
+
+  // A page replaced while it renews the session would lose the service's answer,
+  // and with it the one refresh token the service still takes (it rotates them):
+  // the next page would sign the user out. So a new page waits until the renewal
+  // the page has under way has ended and its token is kept; a page that does not
+  // answer holds it back no longer than kRenewalHoldLimitMs.
+  static constexpr const char* kRenewalEndedScript =
+      "try { await window.__LOM_SESSION_RENEWAL__; } catch (_) {} return true;";
+  static constexpr guint kRenewalHoldLimitMs = 10000;
+  struct HeldNavigation {
+    WebKitPolicyDecision* decision;
+    guint limit = 0;
+    int owners = 2;  // the page's answer and the limit's timer
+    bool decided = false;
+  };
+  static void release_navigation(HeldNavigation* held) {
+    if (!held->decided) {
+      held->decided = true;
+      webkit_policy_decision_use(held->decision);
+    }
+    if (--held->owners == 0) {
+      g_object_unref(held->decision);
+      delete held;
+    }
+  }
+  bool shows_own_page(WebKitWebView* view) {
+    Window* window = window_of_view(view);
+    return window && !window->committed_uri.empty() &&
+           top_level_navigation(window->committed_uri, navigation_origins()) == TopLevelNavigation::stay;
+  }
+  static void hold_until_renewal_ends(WebKitWebView* view, WebKitPolicyDecision* decision) {
+    auto* held = new HeldNavigation{WEBKIT_POLICY_DECISION(g_object_ref(decision))};
+    held->limit = g_timeout_add(kRenewalHoldLimitMs, on_renewal_hold_limit, held);
+    webkit_web_view_call_async_javascript_function(view, kRenewalEndedScript, -1, nullptr, nullptr, nullptr, nullptr,
+                                                   on_renewal_ended, held);
+  }
+  static gboolean on_renewal_hold_limit(gpointer data) {
+    auto* held = static_cast<HeldNavigation*>(data);
+    held->limit = 0;
+    release_navigation(held);
+    return G_SOURCE_REMOVE;
+  }
+  static void on_renewal_ended(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* held = static_cast<HeldNavigation*>(data);
+    GError* error = nullptr;
+    if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)) {
+      g_object_unref(value);
+    }
+    if (error) g_error_free(error);  // no page to ask (one still loading): nothing to wait for
+    if (held->limit != 0) {
+      g_source_remove(held->limit);
+      held->limit = 0;
+      --held->owners;
+    }
+    release_navigation(held);
   }
 
   // A link followed to one of the page's own files is a save it asks for; WebKit
@@ -797,6 +860,12 @@ class GtkWebkitApplication final : public Application, public App {
   void report_save(const std::string& source, const std::string& failure, bool tell_user) {
     if (!failure.empty()) {
       std::fprintf(stderr, "lom: %s\n", failure.c_str());
+      const auto now = std::chrono::steady_clock::now();
+      for (auto& window : windows_) {
+        auto& lately = window->failed_lately;
+        while (!lately.empty() && now - lately.front().second >= kRetellFailureWithin) lately.pop_front();
+        lately.emplace_back(source, now);
+      }
       // Told to the page now shown, or to the next one when it was replaced meanwhile.
       if (tell_user) {
         const nlohmann::json notice{{"message", failure}, {"source", source}};
@@ -834,13 +903,25 @@ class GtkWebkitApplication final : public Application, public App {
       window->committed_uri = uri ? uri : "";
       self->events_->forget_listeners();
       // The page that asked is gone: the user hears of its saves that never
-      // started on the next page, once for all of them.
-      const auto lost = window->requested_saves.forget();
-      for (const auto& source : lost) std::fprintf(stderr, "lom: %s was not saved\n", source.c_str());
+      // started on the next page, once for all of them, each by its address
+      // (which the page that asked for it names).
+      const auto not_started = window->requested_saves.forget();
+      for (const auto& source : not_started) std::fprintf(stderr, "lom: %s was not saved\n", source.c_str());
       auto told = std::exchange(window->failure_told, std::nullopt);
+      const auto now = std::chrono::steady_clock::now();
+      // With those that failed just before it went, told to it or not: it may
+      // never have shown them, and a burst's were told once, uncounted.
+      std::vector<std::string> lost;
+      for (auto& [source, at] : window->failed_lately) {
+        if (now - at < kRetellFailureWithin) lost.push_back(std::move(source));
+      }
+      window->failed_lately.clear();
+      lost.insert(lost.end(), not_started.begin(), not_started.end());
+      if (not_started.empty() && lost.size() < 2) lost.clear();  // one failure: told again as it was
       if (!lost.empty()) {
-        self->events_->emit_or_keep(kSaveFailedEvent, {{"message", save_failed_message("")}, {"source", lost.front()}});
-      } else if (told && std::chrono::steady_clock::now() - told->second < kRetellFailureWithin) {
+        self->events_->emit_or_keep(kSaveFailedEvent,
+                                    {{"message", save_failed_message("")}, {"source", lost.front()}, {"lost", lost}});
+      } else if (told && now - told->second < kRetellFailureWithin) {
         // Told to the page just before it went: it may never have shown it.
         self->events_->emit_or_keep(kSaveFailedEvent, told->first);
       }
@@ -880,7 +961,7 @@ class GtkWebkitApplication final : public Application, public App {
     if (!window || !window->view) return FALSE;
     switch (window->close.requested()) {
       case CloseStep::ask_page:
-        webkit_web_view_try_close(window->view);
+        ask_page_to_close(*window, self);
         return TRUE;
       case CloseStep::show_question:
         if (window->question) gtk_window_present(GTK_WINDOW(window->question));
@@ -889,6 +970,59 @@ class GtkWebkitApplication final : public Application, public App {
         return FALSE;
     }
     return FALSE;
+  }
+
+  // WebKit's own way (webkit_web_view_try_close) closes a page that has not
+  // answered within 50 ms, whatever it would have said: a page busy for a moment
+  // lost its change without a question. The page is asked by a script instead,
+  // which waits for it however long it is busy. A page a WebDriver session
+  // controls keeps the engine's way, whose question the session answers.
+  static constexpr const char* kKeepsAChangeScript = R"((() => {
+  let event;
+  try {
+    event = document.createEvent("BeforeUnloadEvent");
+    event.initEvent("beforeunload", false, true);
+  } catch {
+    event = new Event("beforeunload", { cancelable: true });
+  }
+  window.dispatchEvent(event);
+  return event.defaultPrevented || (typeof event.returnValue === "string" && event.returnValue !== "");
+})())";
+
+  static void ask_page_to_close(Window& window, GtkWebkitApplication* self) {
+    if (webkit_web_view_is_controlled_by_automation(window.view)) {
+      webkit_web_view_try_close(window.view);
+      return;
+    }
+    webkit_web_view_evaluate_javascript(window.view, kKeepsAChangeScript, -1, nullptr, nullptr, nullptr,
+                                        on_close_answer, self);
+  }
+
+  static void on_close_answer(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* self = static_cast<GtkWebkitApplication*>(data);
+    auto* view = WEBKIT_WEB_VIEW(source);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
+    Window* window = self->window_of_view(view);  // gone when the window closed meanwhile
+    if (!value) {
+      // The page could not run the question (it was being replaced): the engine asks it.
+      if (window && window->close.closing() && !window->question) webkit_web_view_try_close(view);
+      if (error) g_error_free(error);
+      return;
+    }
+    const bool keeps = jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+    g_object_unref(value);
+    if (!window) return;
+    switch (window->close.page_answered(keeps)) {
+      case PageAnswerStep::show_question:
+        self->show_leave_question(*window, nullptr);
+        break;
+      case PageAnswerStep::close:
+        if (window->window) gtk_widget_destroy(window->window);
+        break;
+      case PageAnswerStep::none:
+        break;
+    }
   }
 
   // The page agreed to close. Only on the user's request: a script's own
@@ -909,6 +1043,15 @@ class GtkWebkitApplication final : public Application, public App {
         webkit_web_view_is_controlled_by_automation(view)) {
       return FALSE;
     }
+    self->show_leave_question(*window, dialog);
+    return TRUE;
+  }
+  static constexpr const char* kPageDialogKey = "lom-page-dialog";
+
+  // The question, for the page's own dialog (a reload, a close the engine asked)
+  // or, without one, for a close request the page said it keeps a change at.
+  void show_leave_question(Window& shown_over, WebKitScriptDialog* dialog) {
+    Window* window = &shown_over;
     if (window->question) gtk_widget_destroy(window->question);  // an earlier one, never answered
     const auto& words = kLeaveQuestion;
     GtkWidget* question = gtk_message_dialog_new(GTK_WINDOW(window->window),
@@ -921,30 +1064,34 @@ class GtkWebkitApplication final : public Application, public App {
     // Enter, Escape and closing the question all keep the page.
     gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
     // The page waits for its answer until the question goes, however it goes.
-    webkit_script_dialog_ref(dialog);
-    g_object_set_data_full(G_OBJECT(question), kPageDialogKey, dialog, [](gpointer held) {
-      auto* page_dialog = static_cast<WebKitScriptDialog*>(held);
-      webkit_script_dialog_close(page_dialog);
-      webkit_script_dialog_unref(page_dialog);
-    });
-    g_signal_connect(question, "response", G_CALLBACK(on_question_answered), self);
-    g_signal_connect(question, "destroy", G_CALLBACK(on_question_gone), self);
+    if (dialog) {
+      webkit_script_dialog_ref(dialog);
+      g_object_set_data_full(G_OBJECT(question), kPageDialogKey, dialog, [](gpointer held) {
+        auto* page_dialog = static_cast<WebKitScriptDialog*>(held);
+        webkit_script_dialog_close(page_dialog);
+        webkit_script_dialog_unref(page_dialog);
+      });
+    }
+    g_signal_connect(question, "response", G_CALLBACK(on_question_answered), this);
+    g_signal_connect(question, "destroy", G_CALLBACK(on_question_gone), this);
     window->question = question;
     window->close.question_shown();
     gtk_window_present(GTK_WINDOW(question));
-    return TRUE;
   }
-  static constexpr const char* kPageDialogKey = "lom-page-dialog";
 
   static void on_question_answered(GtkDialog* question, gint response, gpointer data) {
     auto* self = static_cast<GtkWebkitApplication*>(data);
     const bool leave = response == GTK_RESPONSE_ACCEPT;
     auto* dialog = static_cast<WebKitScriptDialog*>(g_object_get_data(G_OBJECT(question), kPageDialogKey));
     if (dialog) webkit_script_dialog_confirm_set_confirmed(dialog, leave);
+    GtkWidget* closes = nullptr;  // asked by no page dialog: leaving closes the window here
     for (auto& window : self->windows_) {
-      if (window->question == GTK_WIDGET(question)) window->close.answered(leave);
+      if (window->question != GTK_WIDGET(question)) continue;
+      window->close.answered(leave);
+      if (leave && !dialog) closes = window->window;
     }
     gtk_widget_destroy(GTK_WIDGET(question));  // answers the page
+    if (closes) gtk_widget_destroy(closes);
   }
 
   static void on_question_gone(GtkWidget* question, gpointer data) {

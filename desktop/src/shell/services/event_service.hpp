@@ -20,7 +20,8 @@ namespace lom::shell {
 inline constexpr const char* kFocusChangedEvent = "lom://focus-changed";
 // The event the shell raises when a save or a document the page opens fails,
 // once for a burst of them; its payload {message, source} holds the text the
-// page shows the user.
+// page shows the user, and on the page after one replaced in the middle of its
+// saves, "lost" the addresses of every save that page asked for and never got.
 inline constexpr const char* kSaveFailedEvent = "lom://save-failed";
 // The event at the end of every save and every document the page opens, for
 // the page that waits for it: {source (the address it was saved from), saved,

@@ -207,9 +207,9 @@ async function closeChecks() {
       done = step;
       if (step.startsWith("keep")) keep = true;
       else if (step.startsWith("release")) keep = false;
-      else if (step.startsWith("hang")) {
+      else if (step.startsWith("hang") || step.startsWith("busy")) {
         // Told while the page is already blocked (a synchronous call), so the test's close
-        // request can never reach a page that still answers.
+        // request can never reach a page that still answers; a busy page answers again later.
         const told = new XMLHttpRequest();
         told.open("POST", recorder + "/report", false);
         try {
@@ -217,7 +217,9 @@ async function closeChecks() {
         } catch {
           // The recorder's answer carries no CORS headers; it was received all the same.
         }
-        for (;;) {}
+        const until = step.startsWith("busy") ? performance.now() + 5000 : Infinity;
+        while (performance.now() < until) {}
+        continue;
       }
       await report(step, { loaded, keep });
     }
