@@ -129,7 +129,7 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
     for (const key of ["", "00000000000000000000000000000000"]) {
       for (const address of ["", "00000000000000000000000000000000:1:"]) {
         const body = JSON.stringify({ key, cmd: "plugin:app|version", args: {} });
-        (out.forged = out.forged || []).push(typeof handler.postMessage(address + body));
+        (out.forged = out.forged || []).push(String(await handler.postMessage(address + body)));
       }
     }
   }
