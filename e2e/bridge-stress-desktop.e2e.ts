@@ -19,8 +19,10 @@ const SECONDS = Number(process.env.LOM_BRIDGE_STRESS_SECONDS ?? 75);
 const REPORT_PORT = 1431;
 // The UI process's memory is first read once the page has been reloaded and changed a few times.
 const WARM_MS = 20_000;
-// How much the UI process's resident memory may grow from then to the end of the run.
-const RSS_GROWTH_LIMIT_KB = 96 * 1024;
+// How much the UI process's resident memory may grow from then to the end of the run (about
+// 2 MB in 75 s and in 180 s here). Under AddressSanitizer freed memory is held back in its
+// quarantine, so there it is not measured.
+const RSS_GROWTH_LIMIT_KB = 32 * 1024;
 
 interface Report {
   load: string;
@@ -41,6 +43,10 @@ function residentKb(pid: number): number {
   const match = /^VmRSS:\s+(\d+) kB$/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
   if (!match) throw new Error(`no VmRSS for ${pid}`);
   return Number(match[1]);
+}
+
+function underAddressSanitizer(pid: number): boolean {
+  return readFileSync(`/proc/${pid}/maps`, "utf8").includes("libasan");
 }
 
 function listen(server: Server, port: number): Promise<void> {
@@ -73,7 +79,7 @@ describe.skipIf(!existsSync(STRESS_PROGRAM) || !existsSync("/usr/bin/Xvfb"))("th
         lastReportAt = Date.now();
         if (report.noBridge) faults.push(`no bridge on ${report.href}`);
         if (report.wrong > 0) faults.push(`${report.wrong} answers that were not their calls' on ${report.href}: ${JSON.stringify(report.wrongSamples)}`);
-        if (report.overdue > 0) faults.push(`${report.overdue} calls unanswered for ${report.oldest} ms on ${report.href}, which still shows`);
+        if (report.overdue > 0) faults.push(`${report.overdue} calls unanswered for 8 rounds (the oldest for ${report.oldest} ms) on ${report.href}, which still shows`);
         loads.set(report.load, report);
       });
     });
@@ -115,7 +121,7 @@ describe.skipIf(!existsSync(STRESS_PROGRAM) || !existsSync("/usr/bin/Xvfb"))("th
       expect(loads.size).toBeGreaterThanOrEqual(Math.floor(SECONDS / 15));
       // Only calls in flight when their page went stay unanswered.
       expect(answered).toBeGreaterThan(made * 0.8);
-      expect(endKb - warmKb).toBeLessThanOrEqual(RSS_GROWTH_LIMIT_KB);
+      if (!underAddressSanitizer(pid)) expect(endKb - warmKb).toBeLessThanOrEqual(RSS_GROWTH_LIMIT_KB);
     } finally {
       await program.stop();
       await new Promise((done) => server.close(() => done(undefined)));

@@ -6,8 +6,10 @@
   const REPORT = "http://127.0.0.1:1431/report";
   const PER_ROUND = 80;
   const ROUND_MS = 250;
-  // A call of a page that still shows must be answered by then, however loaded the machine.
-  const OVERDUE_MS = 15000;
+  // A call of a page that still shows must be answered within this many of the page's own
+  // rounds (which slow down with the machine): a page lives 15 rounds, so the calls of its
+  // first rounds must all be answered before it goes.
+  const OVERDUE_ROUNDS = 8;
   const internals = window.__LOM_SHELL_INTERNALS__;
   const load = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 10);
   const startedAt = Date.now();
@@ -16,7 +18,7 @@
   let rounds = 0;
   let wrong = 0;
   const wrongSamples = [];
-  const waiting = new Map(); // call number -> when it was made
+  const waiting = new Map(); // call number -> when it was made: { at, round }
 
   const refused = (command) => ({ ok: false, error: "Command " + command + " not allowed by ACL" });
   const anyAnswer = (answer) => answer.ok || typeof answer.error === "string";
@@ -50,7 +52,7 @@
 
   function call(command, args, fits) {
     const n = ++made;
-    waiting.set(n, Date.now());
+    waiting.set(n, { at: Date.now(), round: rounds });
     const settle = (answer) => {
       waiting.delete(n);
       answered++;
@@ -83,9 +85,9 @@
     const now = Date.now();
     let overdue = 0;
     let oldest = 0;
-    for (const at of waiting.values()) {
+    for (const { at, round } of waiting.values()) {
       oldest = Math.max(oldest, now - at);
-      if (now - at > OVERDUE_MS) overdue++;
+      if (rounds - round >= OVERDUE_ROUNDS) overdue++;
     }
     const text = JSON.stringify({
       load, href: location.href, rounds, made, answered, waiting: waiting.size, overdue, oldest,
