@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find app components lib public -type f 2>/dev/null) \
 	package.json next.config.mjs tsconfig.json postcss.config.mjs
 
-.PHONY: deps web native release test test-web test-e2e test-e2e-repeat test-native test-release run bench
+.PHONY: deps web native release release-stress asan-stress test test-web test-e2e test-e2e-repeat test-native test-release run bench
 
 build/.deps-stamp: scripts/install-deps.sh package.json package-lock.json
 	bash scripts/install-deps.sh
@@ -35,8 +35,20 @@ native: web
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 release: web
-	cmake -S desktop -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOM_BUILD_TESTS=OFF
+	cmake -S desktop -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOM_BUILD_TESTS=OFF -DLOM_BUILD_BRIDGE_STRESS=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target lom-desktop
+
+# The bridge's stress program, built as the release is (its window test runs it).
+release-stress: release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target lom-bridge-stress
+
+# The same under AddressSanitizer, for a run by hand:
+#   LOM_BRIDGE_STRESS_BIN=$(ASAN_DIR)/tests/bridge_stress/lom-bridge-stress LOM_BRIDGE_STRESS_SECONDS=180 …
+ASAN_DIR := build/desktop-asan
+asan-stress: web
+	cmake -S desktop -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOM_BUILD_TESTS=OFF \
+		-DLOM_BUILD_BRIDGE_STRESS=ON -DLOM_WEBDRIVER_AUTOMATION=OFF -DLOM_ASAN=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target lom-bridge-stress
 
 test-web: deps
 	npx vitest run
@@ -48,14 +60,14 @@ test-web: deps
 # page walk and the dialog walk each lead one.
 E2E_GROUPS ?= 2
 E2E_WINDOW_GROUPS ?= 2
-test-e2e: native
+test-e2e: native release-stress
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-groups.sh -g $(E2E_GROUPS) -w $(E2E_WINDOW_GROUPS)
 
 # The browser and window tests N times (each run in a private network namespace);
 # LOAD=4 keeps four CPU workers busy beside them.
 N ?= 20
 LOAD ?= 0
-test-e2e-repeat: native
+test-e2e-repeat: native release-stress
 	LOM_LOCAL_SERVER_BIN=$(abspath $(BUILD_DIR))/tools/lom-local-server bash scripts/e2e-repeat.sh -n $(N) --load $(LOAD)
 
 test-native: native

@@ -124,7 +124,7 @@ export function freePort(): Promise<number> {
 }
 
 /** The environment of the program: its own home and data folders, the test's display, no session bus. */
-function programEnv(home: string, display: string, extra: Record<string, string>): NodeJS.ProcessEnv {
+export function programEnv(home: string, display: string, extra: Record<string, string>): NodeJS.ProcessEnv {
   const env: NodeJS.ProcessEnv = { ...process.env };
   delete env.WAYLAND_DISPLAY;
   delete env.AT_SPI_BUS_ADDRESS;

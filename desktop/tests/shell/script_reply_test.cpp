@@ -1,16 +1,18 @@
-// The answers of the bridge's script messages, without a display: JavaScriptCore
-// and a GLib loop on the test's thread stand in for WebKit and the main loop.
+// The answers of the bridge's script messages, without a display: the shell's
+// script runs in a JavaScriptCore context of the test's own, which stands in for
+// the page, and a GLib loop on the test's thread for the main loop.
 #include <gtest/gtest.h>
 
 #include <jsc/jsc.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "shell/bridge_internals_script.hpp"
+#include "shell/bridge_router.hpp"
 #include "shell/gtk/script_reply.hpp"
 
 namespace lom::shell {
@@ -18,125 +20,182 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What reached one message's sink, and on which thread.
-struct Sent {
-  std::vector<std::string> texts;
-  std::vector<JSCContext*> contexts;
-  int releases = 0;
-  std::optional<std::thread::id> thread;
+TEST(MessageAddress, IsTakenFromTheFrontAndTheCallsTextKept) {
+  std::string text = R"(0123456789abcdef0123456789abcdef:17:{"key":"k","cmd":"plugin:app|version","args":{}})";
+  auto to = take_message_address(text);
+  ASSERT_TRUE(to);
+  EXPECT_EQ(to->page_load, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(to->call, 17u);
+  EXPECT_EQ(text, R"({"key":"k","cmd":"plugin:app|version","args":{}})");
+  // A call's text may hold colons of its own.
+  std::string colons = R"(ab:9007199254740991:{"cmd":"a:b:c"})";
+  to = take_message_address(colons);
+  ASSERT_TRUE(to);
+  EXPECT_EQ(to->call, 9007199254740991u);
+  EXPECT_EQ(colons, R"({"cmd":"a:b:c"})");
+}
+
+TEST(MessageAddress, AnythingElseHasNoAddressAndIsLeftAsItWas) {
+  const std::string cases[] = {
+      R"({"key":"","cmd":"plugin:app|version","args":{}})",  // as a frame of another page posts it
+      "",
+      ":1:{}",
+      "ab:1",
+      "ab::{}",
+      "ab:0:{}",
+      "ab:-1:{}",
+      "ab:+1:{}",
+      "ab:1x:{}",
+      "ab: 1:{}",
+      "ab:9007199254740992:{}",
+      "ab:99999999999999999999999:{}",
+      "AB:1:{}",
+      "a b:1:{}",
+      std::string(65, 'a') + ":1:{}",
+  };
+  for (const auto& text : cases) {
+    std::string kept = text;
+    EXPECT_FALSE(take_message_address(kept)) << text;
+    EXPECT_EQ(kept, text);
+  }
+}
+
+// The page: the shell's script in a context of its own, posting into `posted`.
+class Page {
+ public:
+  explicit Page(const std::string& origin = "http://localhost:1430") : context_(jsc_context_new()) {
+    run(R"(
+      var window = globalThis;
+      window.location = { origin: )" + nlohmann::json(origin).dump() + R"( };
+      var posted = [];
+      var seed = )" + std::to_string(next_seed_++) + R"(;
+      window.crypto = { getRandomValues(bytes) { for (let i = 0; i < bytes.length; i++) bytes[i] = (seed + i * 37) & 255; return bytes; } };
+      window.webkit = { messageHandlers: { lomShell: { postMessage(text) { posted.push(text); } } } };
+      var settled = {};
+      function call(name, command, args) {
+        window.__LOM_SHELL_INTERNALS__.invoke(command, args).then(
+          (value) => { settled[name] = { ok: value }; },
+          (error) => { settled[name] = { error }; });
+      }
+    )");
+    run(bridge_internals_script("secret-key", {"http://localhost:1430"}));
+  }
+  ~Page() { g_object_unref(context_); }
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  std::string run(const std::string& script) {
+    JSCValue* value = jsc_context_evaluate(context_, script.c_str(), -1);
+    if (JSCException* exception = jsc_context_get_exception(context_)) {
+      ADD_FAILURE() << jsc_exception_get_message(exception) << "\n" << script;
+      jsc_context_clear_exception(context_);
+    }
+    char* text = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+    std::string out = text ? text : "undefined";
+    g_free(text);
+    g_object_unref(value);
+    return out;
+  }
+  nlohmann::json json(const std::string& expression) { return nlohmann::json::parse(run(expression)); }
+
+  // What the page posted for its latest call: its address and the call's text.
+  std::pair<MessageAddress, std::string> last_posted() {
+    std::string text = json("posted[posted.length - 1]").get<std::string>();
+    auto to = take_message_address(text);
+    EXPECT_TRUE(to) << text;
+    return {to.value_or(MessageAddress{}), text};
+  }
+  nlohmann::json settled(const std::string& name) { return json("settled[" + nlohmann::json(name).dump() + "] ?? null"); }
+
+ private:
+  JSCContext* context_;
+  static inline int next_seed_ = 1;  // each page's random bytes differ from every other's
 };
 
-ScriptReplySink recording(Sent& sent) {
-  return {
-      [&sent](JSCValue* value) {
-        char* text = jsc_value_to_string(value);
-        sent.texts.emplace_back(text);
-        g_free(text);
-        sent.contexts.push_back(jsc_value_get_context(value));
-        sent.thread = std::this_thread::get_id();
-      },
-      [&sent] { ++sent.releases; },
-  };
+TEST(ScriptAnswer, ReachesTheCallItIsAddressedToWithTheAnswersAsTheyWere) {
+  Page page;
+  page.run(R"(call("version", "plugin:app|version", {}))");
+  auto [version, text] = page.last_posted();
+  // The call's text is the router's own message, key included.
+  auto message = parse_bridge_message(text);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->key, "secret-key");
+  EXPECT_EQ(message->command, "plugin:app|version");
+  page.run(R"(call("refused", "plugin:log|log", { level: 1 }))");
+  auto [refused, unused] = page.last_posted();
+  EXPECT_EQ(refused.page_load, version.page_load);
+  EXPECT_NE(refused.call, version.call);
+
+  page.run(answer_script(refused, command_error(not_allowed_message("plugin:log|log"))));
+  page.run(answer_script(version, nlohmann::json("1.3.3")));
+  EXPECT_EQ(page.settled("version"), nlohmann::json({{"ok", "1.3.3"}}));
+  EXPECT_EQ(page.settled("refused"), nlohmann::json({{"error", "Command plugin:log|log not allowed by ACL"}}));
+}
+
+TEST(ScriptAnswer, OneForAnotherPageLoadOrAlreadyAnsweredIsDropped) {
+  Page earlier;
+  Page page;  // the same page loaded again: a fresh bridge, counting calls from the start
+  earlier.run(R"(call("first", "plugin:app|version", {}))");
+  page.run(R"(call("first", "plugin:path|join", { paths: ["a", "b"] }))");
+  auto [old_address, old_text] = earlier.last_posted();
+  auto [address, text] = page.last_posted();
+  ASSERT_NE(old_address.page_load, address.page_load);
+  ASSERT_EQ(old_address.call, address.call);
+
+  // The earlier load's answer never lands in the call of the same number here.
+  page.run(answer_script(old_address, nlohmann::json("1.3.3")));
+  EXPECT_EQ(page.settled("first"), nullptr);
+  // Nor does an answer to a call that was never made.
+  page.run(answer_script({address.page_load, address.call + 5}, nlohmann::json("x")));
+  EXPECT_EQ(page.settled("first"), nullptr);
+
+  page.run(answer_script(address, nlohmann::json("a/b")));
+  EXPECT_EQ(page.settled("first"), nlohmann::json({{"ok", "a/b"}}));
+  page.run(answer_script(address, command_error("late")));
+  EXPECT_EQ(page.settled("first"), nlohmann::json({{"ok", "a/b"}}));
+}
+
+TEST(ScriptAnswer, AnyTextIsCarriedAsItIsAndStaysData) {
+  Page page;
+  const std::string hostile = "\"); window.hacked = 1; (\"\\ </script> \u2028\u2029 '`${1}` \x01 ş";
+  nlohmann::json value = {{"text", hostile}, {"__proto__", {{"polluted", true}}}, {"n", 1.5}, {"none", nullptr}};
+  page.run(R"(call("odd", "plugin:app|version", {}))");
+  page.run(answer_script(page.last_posted().first, value));
+  EXPECT_EQ(page.settled("odd"), nlohmann::json({{"ok", value}}));
+  EXPECT_EQ(page.run("typeof window.hacked"), "\"undefined\"");
+  // "__proto__" is a key of the answer, not its prototype.
+  EXPECT_EQ(page.run(R"(Object.getPrototypeOf(settled.odd.ok) === Object.prototype && "polluted" in settled.odd.ok)"),
+            "false");
+  // Bytes that are no UTF-8 arrive replaced, never as a broken script.
+  page.run(R"(call("bytes", "plugin:app|version", {}))");
+  page.run(answer_script(page.last_posted().first, command_error("bad \xff\xfe end")));
+  EXPECT_EQ(page.settled("bytes"), nlohmann::json({{"error", "bad \uFFFD\uFFFD end"}}));
+}
+
+TEST(ScriptAnswer, APageWithoutTheKeysOriginStillAddressesItsCalls) {
+  Page page("http://127.0.0.1:9");
+  page.run(R"(call("x", "plugin:app|version", {}))");
+  auto [address, text] = page.last_posted();
+  EXPECT_EQ(parse_bridge_message(text)->key, "");
+  page.run(answer_script(address, command_error(not_allowed_message("plugin:app|version"))));
+  EXPECT_EQ(page.settled("x"), nlohmann::json({{"error", "Command plugin:app|version not allowed by ACL"}}));
 }
 
 // Turns the test thread's loop until `done` holds (or a generous limit passes).
 template <class Done>
 void run_loop_until(Done done) {
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  struct Check {
-    Done* done;
-    GMainLoop* loop;
-    std::chrono::steady_clock::time_point deadline;
-  } check{&done, loop, deadline};
-  g_timeout_add(
-      5,
-      [](gpointer data) -> gboolean {
-        auto* c = static_cast<Check*>(data);
-        if ((*c->done)() || std::chrono::steady_clock::now() > c->deadline) {
-          g_main_loop_quit(c->loop);
-          return G_SOURCE_REMOVE;
-        }
-        return G_SOURCE_CONTINUE;
-      },
-      &check);
-  g_main_loop_run(loop);
-  g_main_loop_unref(loop);
+  while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, TRUE);
 }
 
-TEST(ScriptReply, AnswersInTheShellsOwnContextWhateverBecameOfTheMessagesContext) {
-  // WebKit's side: a message's value in a context of its own, released before the answer.
-  JSCContext* message_context = jsc_context_new();
-  JSCValue* message = jsc_value_new_string(message_context, "{\"cmd\":\"slow\"}");
-  gpointer released_context = message_context;
-  g_object_add_weak_pointer(G_OBJECT(message_context), &released_context);
-
-  Sent sent;
-  Reply reply = make_script_reply(recording(sent));
-  g_object_unref(message);
-  g_object_unref(message_context);
-  EXPECT_EQ(released_context, nullptr) << "the message's context outlived WebKit's reference";
-
-  std::thread([reply] { reply(nlohmann::json{{"n", 1}}); }).join();
-  run_loop_until([&] { return sent.releases > 0; });
-  ASSERT_EQ(sent.texts, std::vector<std::string>{R"({"ok":true,"value":{"n":1}})"});
-  EXPECT_EQ(sent.contexts.front(), reply_context());
-
-  // The same context for every later answer: it is never released under a message.
-  Sent later;
-  make_script_reply(recording(later))(std::unexpected(std::string("Command x not allowed by ACL")));
-  run_loop_until([&] { return later.releases > 0; });
-  ASSERT_EQ(later.texts, std::vector<std::string>{R"({"ok":false,"error":"Command x not allowed by ACL"})"});
-  EXPECT_EQ(later.contexts.front(), reply_context());
-  EXPECT_TRUE(JSC_IS_CONTEXT(reply_context()));
-}
-
-TEST(ScriptReply, AnAnswerFromAnotherThreadIsMadeOnTheMainThread) {
-  Sent sent;
-  Reply reply = make_script_reply(recording(sent));
-  std::thread worker([reply] { reply(nlohmann::json("done")); });
+TEST(RunOnMain, WorkFromAnotherThreadRunsOnTheMainThreadOnly) {
+  std::optional<std::thread::id> ran_on;
+  std::thread worker([&] { run_on_main([&] { ran_on = std::this_thread::get_id(); }); });
   worker.join();
-  // Nothing happens on the worker: the answer waits for the main loop.
-  EXPECT_TRUE(sent.texts.empty());
-  EXPECT_EQ(sent.releases, 0);
-  run_loop_until([&] { return sent.releases > 0; });
-  EXPECT_EQ(sent.texts, std::vector<std::string>{R"({"ok":true,"value":"done"})"});
-  EXPECT_EQ(sent.thread, std::this_thread::get_id());
-}
-
-TEST(ScriptReply, OnlyTheFirstAnswerIsSentAndTheMessageIsLetGoOnce) {
-  Sent sent;
-  {
-    Reply reply = make_script_reply(recording(sent));
-    Reply copy = reply;
-    std::thread([copy] { copy(nlohmann::json(1)); }).join();
-    reply(nlohmann::json(2));
-    copy(std::unexpected(std::string("late")));
-  }
-  run_loop_until([&] { return sent.releases > 0; });
-  // Whatever else was queued runs now, before counting.
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-  EXPECT_EQ(sent.texts, std::vector<std::string>{R"({"ok":true,"value":1})"});
-  EXPECT_EQ(sent.releases, 1);
-}
-
-TEST(ScriptReply, AMessageNeverAnsweredIsLetGoOnTheMainThread) {
-  Sent sent;
-  std::optional<std::thread::id> released_on;
-  {
-    Reply reply = make_script_reply({[&sent](JSCValue*) { sent.texts.emplace_back("sent"); },
-                                     [&] {
-                                       ++sent.releases;
-                                       released_on = std::this_thread::get_id();
-                                     }});
-    // The last copy dies on a worker, as a service's would.
-    std::thread([dropped = std::move(reply)] {}).join();
-  }
-  run_loop_until([&] { return sent.releases > 0; });
-  EXPECT_TRUE(sent.texts.empty());
-  EXPECT_EQ(sent.releases, 1);
-  EXPECT_EQ(released_on, std::this_thread::get_id());
+  // Nothing ran on the worker: the work waits for the main loop.
+  EXPECT_FALSE(ran_on);
+  run_loop_until([&] { return ran_on.has_value(); });
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -125,9 +125,12 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   try { out.parent = typeof parent.__LOM_SHELL_INTERNALS__; } catch (e) { out.parent = "blocked"; }
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.lomShell;
   if (handler) {
+    // Bare, and with an address made up for the top page's calls: nothing comes back here.
     for (const key of ["", "00000000000000000000000000000000"]) {
-      const answer = await handler.postMessage(JSON.stringify({ key, cmd: "plugin:app|version", args: {} }));
-      (out.forged = out.forged || []).push(JSON.parse(answer));
+      for (const address of ["", "00000000000000000000000000000000:1:"]) {
+        const body = JSON.stringify({ key, cmd: "plugin:app|version", args: {} });
+        (out.forged = out.forged || []).push(String(await handler.postMessage(address + body)));
+      }
     }
   }
   await fetch("/report", { method: "POST", body: JSON.stringify({ name: "frame", value: out }) });
@@ -170,8 +173,7 @@ TEST_F(MainWindow, LocalPagesGetTheirGrantedCommandsAndNothingElse) {
   EXPECT_EQ(frame["internals"], "undefined");
   EXPECT_EQ(frame["global"], "undefined");
   EXPECT_EQ(frame["parent"], "blocked");
-  nlohmann::json refused = {{"ok", false}, {"error", not_allowed("plugin:app|version")}};
-  EXPECT_EQ(frame["forged"], nlohmann::json({refused, refused}));
+  EXPECT_EQ(frame["forged"], nlohmann::json({"undefined", "undefined", "undefined", "undefined"}));
 
   EXPECT_EQ(run.folder().opened_urls(),
             std::vector<std::string>{(run.folder().path() / "home").string()});

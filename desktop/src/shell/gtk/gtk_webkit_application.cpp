@@ -1,7 +1,7 @@
 // The window shell on GTK 3 + WebKitGTK: the event loop, the main window with
 // its web view, the bridge (user scripts at document start in the top frame,
-// one script message handler with replies) and the delivery of events and
-// channel messages to the page.
+// one script message handler, answers run as script in the page) and the
+// delivery of events and channel messages to the page.
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -41,10 +41,6 @@
 
 namespace lom::shell {
 namespace {
-
-std::string dump_for_script(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 // The channel id from the form a page passes it in ({"__LOM_CHANNEL__": id}).
 std::optional<std::uint64_t> channel_id(const nlohmann::json& channel) {
@@ -133,6 +129,7 @@ struct Window {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   std::string committed_uri;  // the URL of the document the top frame shows
+  std::uint64_t page_load = 0;  // counts the documents the top frame has shown
   DocumentOpenLimit open_limit{kMaxOpensPerMinute, std::chrono::minutes(1)};
   RequestedSaves requested_saves;  // links to the page's files, until their saves start
   bool shows_notice = false;       // a message of the program's in place of any page
@@ -284,8 +281,8 @@ class GtkWebkitApplication final : public Application, public App {
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     add_bridge_scripts(content);
-    g_signal_connect(content, "script-message-with-reply-received::lomShell", G_CALLBACK(on_message), this);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
+    g_signal_connect(content, "script-message-received::lomShell", G_CALLBACK(on_message), this);
+    webkit_user_content_manager_register_script_message_handler(content, kBridgeHandlerName);
 
     window->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                                 "user-content-manager", content, "is-controlled-by-automation",
@@ -471,24 +468,37 @@ class GtkWebkitApplication final : public Application, public App {
     };
   }
 
-  // The answer is made in the shell's own script context, never in the message's:
-  // WebKit releases that one on a timer of its own (see script_reply.hpp).
-  void handle_message(Window& window, std::string& text, WebKitScriptMessageReply* reply) {
-    webkit_script_message_reply_ref(reply);
-    Reply answer = make_script_reply({
-        [reply](JSCValue* value) { webkit_script_message_reply_return_value(reply, value); },
-        [reply] { webkit_script_message_reply_unref(reply); },
-    });
+  Window* window_of_label(const std::string& label) {
+    for (auto& window : windows_) {
+      if (window->label == label) return window.get();
+    }
+    return nullptr;
+  }
+
+  // The answer runs as script in the view that asked, on the main thread, and only
+  // while that view still shows the document that asked: one for a page that has
+  // gone is dropped (the page's bridge would drop it too, by its load's token).
+  void handle_message(Window& window, std::string& text, MessageAddress to) {
+    Reply answer = [this, label = window.label, page_load = window.page_load, to](CommandResult result) {
+      run_on_main([this, label, page_load, script = answer_script(to, result)] {
+        Window* asked = window_of_label(label);
+        if (!asked || !asked->view || asked->page_load != page_load) return;
+        webkit_web_view_evaluate_javascript(asked->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr);
+      });
+    };
     router_->receive(text, key_, window.label, window.committed_uri, std::move(answer), channel_sender(), this);
   }
 
   // --- signal handlers -----------------------------------------------------
 
-  static gboolean on_message(WebKitUserContentManager* content, JSCValue* value, WebKitScriptMessageReply* reply,
-                             gpointer data) {
+  // The message's value is WebKit's, in a script context of WebKit's: it is read
+  // here, once, and nothing of it is kept.
+  static void on_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer data) {
     auto* self = static_cast<GtkWebkitApplication*>(data);
     Window* window = self->window_of_content(content);
-    if (!window) return FALSE;
+    if (!window) return;
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
     std::string text;
     if (jsc_value_is_string(value)) {
       char* raw = jsc_value_to_string(value);
@@ -498,13 +508,14 @@ class GtkWebkitApplication final : public Application, public App {
       }
       g_free(raw);
     }
-    // Too deep or too large for a call of ours: no answer at all, and nothing built of it.
-    if (!bridge_message_within_limits(text)) {
+    // No address to answer at, or too deep or too large for a call of ours: no
+    // answer at all, and nothing built of it.
+    auto to = take_message_address(text);
+    if (!to || !bridge_message_within_limits(text)) {
       wipe_text(text);
-      return TRUE;
+      return;
     }
-    self->handle_message(*window, text, reply);
-    return TRUE;
+    self->handle_message(*window, text, std::move(*to));
   }
 
   // What the main window does with a top-level navigation to `url`: true when
@@ -901,6 +912,7 @@ class GtkWebkitApplication final : public Application, public App {
     if (Window* window = self->window_of_view(view)) {
       const char* uri = webkit_web_view_get_uri(view);
       window->committed_uri = uri ? uri : "";
+      ++window->page_load;
       self->events_->forget_listeners();
       // The page that asked is gone: the user hears of its saves that never
       // started on the next page, once for all of them, each by its address

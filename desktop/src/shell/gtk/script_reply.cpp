@@ -2,10 +2,8 @@
 
 #include <glib.h>
 
-#include <atomic>
-#include <memory>
-
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <charconv>
 
 namespace lom::shell {
 
@@ -26,10 +24,8 @@ void run_on_main(std::function<void()> work) {
       task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-JSCContext* reply_context() {
-  // Deliberately never released: it must outlive every message of the program.
-  static JSCContext* const context = jsc_context_new();
-  return context;
+std::string dump_for_script(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string reply_text(const CommandResult& result) {
@@ -46,39 +42,40 @@ std::string reply_text(const CommandResult& result) {
 
 namespace {
 
-// One message's sink, shared by the copies of its Reply.
-class PendingReply {
- public:
-  explicit PendingReply(ScriptReplySink sink) : sink_(std::move(sink)) {}
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
+// The bridge's page-load tokens are 32 hex digits; its call numbers stay below 2^53.
+constexpr std::size_t kMaxPageLoadLength = 64;
+constexpr std::uint64_t kMaxCallNumber = (std::uint64_t{1} << 53) - 1;
 
-  // The first answer only; the rest are dropped where they are given.
-  void answer(CommandResult result) {
-    if (answered_.exchange(true)) return;
-    run_on_main([sink = sink_, result = std::move(result)] {
-      JSCValue* value = jsc_value_new_string(reply_context(), reply_text(result).c_str());
-      if (sink.send) sink.send(value);
-      g_object_unref(value);
-      if (sink.release) sink.release();
-    });
-  }
-
-  ~PendingReply() {
-    if (answered_.load() || !sink_.release) return;
-    run_on_main(std::move(sink_.release));
-  }
-
- private:
-  ScriptReplySink sink_;
-  std::atomic<bool> answered_{false};
-};
+bool is_token_char(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
 
-Reply make_script_reply(ScriptReplySink sink) {
-  auto pending = std::make_shared<PendingReply>(std::move(sink));
-  return [pending](CommandResult result) { pending->answer(std::move(result)); };
+std::optional<MessageAddress> take_message_address(std::string& text) {
+  const std::string_view all(text);
+  const auto first = all.find(':');
+  if (first == 0 || first == std::string_view::npos || first > kMaxPageLoadLength) return std::nullopt;
+  const std::string_view load = all.substr(0, first);
+  if (!std::ranges::all_of(load, is_token_char)) return std::nullopt;
+  const auto second = all.find(':', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = all.substr(first + 1, second - first - 1);
+  std::uint64_t call = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), call);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || call == 0 ||
+      call > kMaxCallNumber) {
+    return std::nullopt;
+  }
+  MessageAddress address{std::string(load), call};
+  text.erase(0, second + 1);
+  return address;
+}
+
+std::string answer_script(const MessageAddress& to, const CommandResult& result) {
+  // The answer travels as a string the page parses, as it always has: a JSON text
+  // read as an object literal would give "__proto__" keys their script meaning.
+  return "window.__LOM_SHELL_INTERNALS__ && window.__LOM_SHELL_INTERNALS__.answer(" +
+         dump_for_script(to.page_load) + ", " + std::to_string(to.call) + ", " +
+         dump_for_script(reply_text(result)) + ");";
 }
 
 }  // namespace lom::shell

@@ -1,16 +1,19 @@
 #pragma once
-// The answers of the bridge's script messages, made on the main thread in one
-// script context of our own.
+// The answers of the bridge's script messages. A page posts each call as text
+// with its address (the page load's token and the call's number); the answer
+// goes back as script run in the view that asked, addressed the same way.
 //
-// WebKit hands each message over as a value in a script context that it lets
-// go of soon after the signal; a reference kept for a later answer became the
-// context's last, and its teardown from the main loop then crashed inside
-// JavaScriptCore. So the message's context is never kept: every answer is made
-// in reply_context(), which lives as long as the program.
-#include <jsc/jsc.h>
-
+// No script value or context of ours is ever made in this process: WebKit
+// makes each message's value in a context it tears down on a timer of its own,
+// and answers made as values (in that context or one of ours) crashed inside
+// JavaScriptCore when that teardown met them.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "../shell.hpp"
 
@@ -20,23 +23,25 @@ namespace lom::shell {
 // runs, else from that loop. Never on the calling thread otherwise.
 void run_on_main(std::function<void()> work);
 
-// The script context of every answer; made on the first call (main thread only).
-JSCContext* reply_context();
+// A value as script source: JSON text, any invalid UTF-8 replaced.
+std::string dump_for_script(const nlohmann::json& value);
 
 // The page's form of an answer: {"ok":true,"value":…} or {"ok":false,"error":…}.
 std::string reply_text(const CommandResult& result);
 
-// Where the answer of one message goes: `send` gets the answer's value, then
-// `release` lets the message go (also when it is never answered). Each runs at
-// most once, on the main thread.
-struct ScriptReplySink {
-  std::function<void(JSCValue*)> send;
-  std::function<void()> release;
+// Where one call's answer goes: the page load that made it and its number there.
+struct MessageAddress {
+  std::string page_load;
+  std::uint64_t call = 0;
 };
 
-// The Reply of one message: the first answer, from any thread, is carried to the
-// main thread, made in reply_context() and sent; later ones are dropped. When the
-// last copy goes unanswered, the message is let go all the same.
-Reply make_script_reply(ScriptReplySink sink);
+// A message as the page posts it, "<page load>:<call>:<call's text>". On success
+// `text` keeps only the call's text, moved within its own buffer (so that a
+// wipe of it still reaches every byte); nullopt leaves `text` as it was.
+std::optional<MessageAddress> take_message_address(std::string& text);
+
+// The script that hands `result` to the call at `to`. The page's bridge drops it
+// unless that page load still shows and the call still waits.
+std::string answer_script(const MessageAddress& to, const CommandResult& result);
 
 }  // namespace lom::shell
