@@ -15,7 +15,7 @@ JOBS ?= $(shell nproc)
 WEB_SOURCES := $(shell find app components lib public -type f 2>/dev/null) \
 	package.json next.config.mjs tsconfig.json postcss.config.mjs
 
-.PHONY: deps web native release release-stress asan-stress test test-web test-e2e test-e2e-repeat test-native test-release run bench
+.PHONY: deps web native release release-stress asan-stress test test-web test-first-load test-e2e test-e2e-repeat test-native test-release run bench
 
 build/.deps-stamp: scripts/install-deps.sh package.json package-lock.json
 	bash scripts/install-deps.sh
@@ -53,6 +53,11 @@ asan-stress: web
 test-web: deps
 	npx vitest run
 
+# Every exported page's first-load JavaScript within the budget `make bench` measures it against.
+FIRST_LOAD_BUDGET_KB ?= 250
+test-first-load: web
+	python3 bench/first-load/first_load.py --out out --budget-kb $(FIRST_LOAD_BUDGET_KB) --check
+
 # The browser tests in E2E_GROUPS groups at once, then the window tests in E2E_WINDOW_GROUPS groups
 # at once, each in a network namespace of its own (one after another where that is not allowed);
 # each group's output is in build/e2e-groups/. The window tests wait for the browsers: beside the
@@ -79,6 +84,7 @@ test-release: release
 
 # ctest runs last so that its summary closes the run.
 test: native
+	$(MAKE) --no-print-directory test-first-load
 	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory test-e2e
 	$(MAKE) --no-print-directory test-release

@@ -1,5 +1,5 @@
 import type { ReactElement } from "react";
-import { fireEvent, screen, within } from "@testing-library/react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { http, HttpResponse } from "msw";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/components/auth/test-support";
@@ -36,6 +36,8 @@ const screens: [name: string, screen: ReactElement, answers: Record<string, unkn
     "",
   ],
   ["the e-mail sender", <SenderCard key="s" />, { "/notificari/email-sender": { from_name: "LOM Demo", company_name: { name: "Agro Demo SRL" } } }, null, "Nume expeditor", "LOM Demo"],
+  // A number where text belongs shows as its text: the screen may trim it, search in it, save it.
+  ["the e-mail sender with a number for its name", <SenderCard key="s" />, { "/notificari/email-sender": { from_name: 5, company_name: 12 } }, null, "Nume expeditor", "5"],
   [
     "the transport alerts' settings",
     <TransportNotificationsPage key="s" />,
@@ -63,6 +65,20 @@ const screens: [name: string, screen: ReactElement, answers: Record<string, unkn
     "CUI",
     "",
   ],
+  [
+    "the company dialog with numbers for its texts",
+    <AccountPage key="s" />,
+    {
+      "/auth/me": { user: alice, companies: [], selected_company_id: 1 },
+      "/auth/sessions": [],
+      "/companies/current": { name: 7, cui: 16000001, is_vat_payer: true, city: "Cluj", postal_code: 400001 },
+    },
+    async () => {
+      fireEvent.click(await screen.findByRole("button", { name: /Date firmă.*7/ }));
+    },
+    "Denumire firmă",
+    "7",
+  ],
 ];
 
 describe("a screen whose settings came with fields of another kind", () => {
@@ -85,5 +101,32 @@ describe("a screen whose one field it cannot go without came of another kind", (
     expect(await screen.findByRole("button", { name: "Încearcă din nou" })).toBeInTheDocument();
     expect(screen.queryByRole("button", { name: "Salvează" })).toBeNull();
     expect(screen.queryByText("Ceva nu a mers bine")).toBeNull();
+  });
+});
+
+describe("the transport alerts' settings read with values of another kind", () => {
+  // [answer, what the save sends]: every key of the record, each of its own type.
+  const recipients = { email_recipients: ["a@x.ro"], phone_recipients: [] };
+  it.each([
+    [{ email_enabled: "da", sms_enabled: 1, ...recipients, compliance_days: "30" }, { email_enabled: false, sms_enabled: false, ...recipients, compliance_days: 30 }],
+    [{ email_enabled: true, sms_enabled: "false", ...recipients, compliance_days: 14 }, { email_enabled: true, sms_enabled: false, ...recipients, compliance_days: 14 }],
+    [{ sms_enabled: true, ...recipients, compliance_days: "7" }, { email_enabled: false, sms_enabled: true, ...recipients, compliance_days: 7 }],
+  ])("%j saves %j", async (answer, sent) => {
+    const posted: unknown[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/transport/notificari`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/transport/notificari/setari`, () => HttpResponse.json(answer)),
+      http.post(`${BROWSER_API}/transport/notificari/setari`, async ({ request }) => {
+        posted.push(await request.json());
+        return HttpResponse.json(sent);
+      }),
+    );
+    renderPage(<TransportNotificationsPage />);
+    fireEvent.click(await screen.findByRole("button", { name: "Setări" }));
+    await screen.findByLabelText("Destinatari email (separați prin virgulă)");
+    expect(screen.getByLabelText("Trimite pe email")).toHaveProperty("checked", sent.email_enabled);
+    expect(screen.getByLabelText("Trimite pe SMS")).toHaveProperty("checked", sent.sms_enabled);
+    fireEvent.click(screen.getByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(posted).toEqual([sent]));
   });
 });

@@ -114,4 +114,45 @@ describe.skipIf(!standinUrl)("answers of an unexpected shape", () => {
       await page.unroute("**/api/integrations/open-banking/status");
     }
   });
+
+  // A number where text belongs is shown as its text: the dialog trims and saves it as any text.
+  it.each([
+    {
+      name: "the company dialog",
+      screen: "/setari/cont",
+      read: "**/api/companies/current",
+      body: { name: 7, cui: 16000001, is_vat_payer: true, city: "Cluj", postal_code: 400001 },
+      open: async (page: Page) => {
+        const opening = page.getByRole("button", { name: /^Date firmă/ });
+        await waitForHydration(opening);
+        await opening.click();
+        return page.getByRole("dialog", { name: "Date firmă" });
+      },
+      fields: [
+        ["Denumire firmă", "7"],
+        ["CUI", "16000001"],
+        ["Cod poștal", "400001"],
+      ],
+    },
+    {
+      name: "the e-mail sender",
+      screen: "/setari/comunicare",
+      read: "**/api/notificari/email-sender",
+      body: { from_name: 5, company_name: 12 },
+      open: async (page: Page) => page.getByRole("main"),
+      fields: [["Nume expeditor", "5"]],
+    },
+  ])("shows $name read with numbers for its texts", async ({ screen, read, body, open, fields }) => {
+    const { page } = session;
+    await page.route(read, (route) => (route.request().method() === "GET" ? answer(route, page, body) : route.continue()));
+    try {
+      await page.goto(`${baseUrl}${screen}`);
+      await waitForSignedInPage(page);
+      const area = await open(page);
+      for (const [label, value] of fields) await expect.poll(() => area.getByLabel(label, { exact: true }).inputValue()).toBe(value);
+      expect(await page.getByText(CRASH_TEXT).count()).toBe(0);
+    } finally {
+      await page.unroute(read);
+    }
+  });
 });

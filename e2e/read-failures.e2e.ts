@@ -116,13 +116,6 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
         back: (page: Page) => page.getByRole("link", { name: "Înapoi la flotă" }),
       },
       {
-        name: "/transport/curse/9999",
-        screen: "/transport/curse/9999",
-        open: async () => undefined,
-        text: "Cursa nu a fost găsită.",
-        back: (page: Page) => page.getByRole("link", { name: "Înapoi la curse" }),
-      },
-      {
         name: "/oferte/9999/edit",
         screen: "/oferte/9999/edit",
         open: async () => undefined,
@@ -182,6 +175,18 @@ describe.skipIf(!standinUrl)("a failed read against the stand-in", () => {
       } finally {
         await page.unrouteAll();
       }
+    });
+
+    it("/transport/curse/9999 leaves only the way back: no failure text, no retry", async () => {
+      const { page } = session;
+      const read = page.waitForResponse((response) => new URL(response.url()).pathname === "/api/transport/curse/9999/detaliu");
+      await page.goto(`${baseUrl}/transport/curse/9999`);
+      await expect(read.then((response) => response.status())).resolves.toBe(404);
+      const main = page.getByRole("main");
+      await main.getByRole("link", { name: "Înapoi la curse" }).waitFor();
+      await main.getByRole("status").waitFor({ state: "detached" });
+      await expect(main.innerText().then((text) => text.trim())).resolves.toBe("Înapoi la curse");
+      await expect(page.getByRole("button", { name: "Încearcă din nou" }).count()).resolves.toBe(0);
     });
 
     it("/driver tells an account without a driver so, once, instead of an empty trip list", async () => {

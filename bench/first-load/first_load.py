@@ -11,6 +11,9 @@ the compressed size of each module part in the chunks the route loads first
 are left out).
 Those sizes are compressed one module at a time, so they add up to more than
 the chunks' real gzip size; they rank, the page figure above is the measure.
+
+With --check it only names the pages over the budget and fails when there is
+one: `make test` runs it on the web export.
 """
 import argparse
 import collections
@@ -83,6 +86,7 @@ def main():
     ap.add_argument("--no-analyze", action="store_true")
     ap.add_argument("--all", action="store_true", help="print every page")
     ap.add_argument("--table", default="build/first-load-pages.txt", help="where every page's figure is written")
+    ap.add_argument("--check", action="store_true", help="only name the pages over the budget, and fail when there is one")
     args = ap.parse_args()
     budget = args.budget_kb * 1024
 
@@ -95,6 +99,13 @@ def main():
         with open(args.table, "w", encoding="utf-8") as f:
             for size, route, n in pages:
                 f.write(f"{kb(size):7.1f} KB  {'over' if size > budget else 'ok  '}  {route}  ({n} scripts)\n")
+    if args.check:
+        for size, route, n in over:
+            print(f"first-load JavaScript over the {args.budget_kb:g} KB budget: {route} {kb(size):.1f} KB ({n} scripts)")
+        heaviest = pages[0]
+        print(f"first-load JavaScript of {len(pages)} pages: heaviest {heaviest[1]} {kb(heaviest[0]):.1f} KB, "
+              f"median {kb(pages[len(pages) // 2][0]):.1f} KB, budget {args.budget_kb:g} KB (every page: {args.table})")
+        sys.exit(1 if over else 0)
     print(f"pages: {len(pages)}, over {args.budget_kb:g} KB: {len(over)} (every page: {args.table})")
     for size, route, n in over:
         print(f"  over budget: {route} {kb(size):.1f} KB")

@@ -1,17 +1,16 @@
 "use client";
 
-import { Suspense, useEffect, useState, type ReactNode } from "react";
+import { Suspense, useEffect, useState, useSyncExternalStore, type ReactNode } from "react";
 import { useAuthStore } from "@/lib/auth/store";
 import { AssistantDockLauncher, assistantDock } from "@/components/assistant/assistant-dock-launcher";
 import { HelpDrawer, helpDrawerPanel } from "@/components/help/help-drawer";
-import { BottomNav } from "@/components/menu/bottom-nav";
 import { CommandPalette, commandPalettePanel } from "@/components/menu/command-palette";
 import { SideMenu } from "@/components/menu/side-menu";
 import { TopBar } from "@/components/menu/top-bar";
 import { userMenuDropdown } from "@/components/menu/user-menu";
 import { NotificationBell, notificationPanel } from "@/components/notifications/notification-bell";
 import { dialogPrimitives } from "@/components/ui/dialog-on-demand";
-import { useLoadWhenIdle } from "@/components/ui/on-demand";
+import { onDemand, useLoadWhenIdle, useOnDemand } from "@/components/ui/on-demand";
 import { useCopilotStore } from "@/lib/assistant/store";
 import { OrderAlarmProvider } from "@/components/admin/vignette/OrderAlarmProvider";
 import { AuthGuard } from "./auth-guard";
@@ -21,6 +20,30 @@ import { UnsavedChangesGuard } from "./unsaved-changes-guard";
 
 export interface AppLayoutProps {
   children: ReactNode;
+}
+
+// The bottom bar of narrow screens (below the side menu's breakpoint): the window is wider from
+// its smallest size, so it is fetched only where it shows.
+const bottomNav = onDemand(() => import("@/components/menu/bottom-nav"));
+const NARROW = "(max-width: 767px)";
+
+// A document without media queries (a test's) counts as wide.
+const narrowQuery = () => (typeof window.matchMedia === "function" ? window.matchMedia(NARROW) : null);
+
+function subscribeNarrow(change: () => void) {
+  const query = narrowQuery();
+  query?.addEventListener("change", change);
+  return () => query?.removeEventListener("change", change);
+}
+
+function NarrowBottomNav() {
+  const narrow = useSyncExternalStore(
+    subscribeNarrow,
+    () => narrowQuery()?.matches ?? false,
+    () => false,
+  );
+  const BottomNav = useOnDemand(bottomNav, narrow)?.BottomNav;
+  return narrow && BottomNav ? <BottomNav /> : null;
 }
 
 // What the first paint does not need comes after it, before the first press if the user is not quick.
@@ -65,7 +88,7 @@ export function AppLayout({ children }: AppLayoutProps) {
             </div>
           </main>
         </div>
-        <BottomNav />
+        <NarrowBottomNav />
         <CommandPalette onAskAssistant={(question) => useCopilotStore.getState().ask(question)} />
         <HelpDrawer />
         <AssistantDockLauncher />

@@ -44,6 +44,8 @@ const DATED: ReadonlySet<ReportId> = new Set(["sinteza", "tva", "top_clienti", "
 
 const money = (v: number | string | null | undefined) => formatAmount2(v ?? 0);
 const ron = (v: number | string | null | undefined) => `${money(v)} RON`;
+// A rate the answer left out is shown as unknown, never as "undefined%".
+const percent = (v: number | string | null | undefined) => (v === null || v === undefined ? "—" : `${v}%`);
 const toneText = { red: "text-red-700", amber: "text-amber-700", green: "text-green-700" } as const;
 
 function Nothing() {
@@ -225,7 +227,7 @@ export function ReportsPage() {
             <div className="grid grid-cols-2 gap-3 md:grid-cols-4">
               <Card label="Total oferte" value={d.total} />
               <Card label="Câștigate (vândute)" value={d.won} tone="text-green-700" />
-              <Card label="Rată conversie" value={`${d.conversion_rate}%`} />
+              <Card label="Rată conversie" value={percent(d.conversion_rate)} />
               <Card label="Valoare ofertată" value={ron(d.total_value)} />
             </div>
             <ListTable headers={["Status", "Număr"]}>

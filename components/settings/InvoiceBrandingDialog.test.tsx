@@ -102,4 +102,24 @@ describe("the invoice look", () => {
     expect(within(dialog).queryByRole("alert")).toBeNull();
     expect(seen.patches).toEqual([]);
   });
+
+  it("holds the save while a template's demo is still on its way", async () => {
+    serve();
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    service.use(
+      http.get(`${BROWSER_API}/facturi/templates/demo`, async ({ request }) => {
+        if (new URL(request.url).searchParams.get("template") === "clasic") await held;
+        return new HttpResponse("<p>demo</p>", { headers: { "Content-Type": "text/html" } });
+      }),
+    );
+    renderPage(<InvoiceBrandingDialog open onClose={() => {}} />);
+    const dialog = await screen.findByRole("dialog", { name: "Personalizare factură" });
+    await within(dialog).findByTitle("Model Coral Pro");
+    expect(within(dialog).getByRole("button", { name: "Salvează" })).toBeDisabled();
+    release();
+    await within(dialog).findByTitle("Model Clasic");
+    await waitFor(() => expect(within(dialog).getByRole("button", { name: "Salvează" })).toBeEnabled());
+    expect(within(dialog).queryByRole("alert")).toBeNull();
+  });
 });

@@ -14,6 +14,7 @@ import { defaultBrandingSettings, type BrandingSettings } from "@/lib/api/settin
 import { MAX_LOGO_BYTES } from "@/lib/sales/invoicing-settings";
 import { TemplateCard, useTemplateDemos } from "./TemplateCard";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
+import { readState } from "@/lib/query/read-state";
 import { useCompanySettings } from "./use-company-settings";
 
 const LOGO_TYPES = "image/png,image/jpeg,image/webp,image/svg+xml";
@@ -30,8 +31,9 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   const fileRef = useRef<HTMLInputElement>(null);
 
   const demos = useTemplateDemos(templates.data ?? [], open);
-  // A model is chosen by its look: while a demo could not be read, the choice is not saved blind.
+  // A model is chosen by its look: until every demo is read (or while one could not be), the choice is not saved blind.
   const failedDemos = demos.filter((demo) => failedRead(demo));
+  const demosShown = readState(demos).kind === "ready";
   const [touched, setTouched] = useState(false);
   const stored = settings.data?.branding;
 
@@ -91,7 +93,7 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       size="xl"
       title="Personalizare factură"
       description="Alege modelul de factură, logo-ul și culoarea de brand. Modelul ales se aplică atât în previzualizare cât și în PDF-ul descărcat / trimis."
-      footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} blocked={failedDemos.length > 0} />}
+      footer={<SaveCancelButtons onCancel={onClose} onSave={() => void save()} saving={saving} blocked={!demosShown} />}
       reads={[settings, templates]}
     >
       <div className="space-y-5">

@@ -196,7 +196,8 @@ export function TripDetailPage() {
           </div>
         </>
       ) : (
-        gateReads([detail], { loading: null })
+        // A trip that is not there leaves the way back alone: no text, no retry.
+        gateReads([detail], { loading: null, notFound: <></> })
       )}
     </div>
   );

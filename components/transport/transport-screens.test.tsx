@@ -281,9 +281,10 @@ describe("driver page", () => {
 
 describe("record pages", () => {
   it.each([
-    ["/transport/curse/a%2F..%2Fx/", <TripDetailPage key="trip" />, "/transport/curse/a%2F..%2Fx/detaliu", "Înapoi la curse"],
-    ["/transport/soferi/a%2F..%2Fx/", <DriverDetailPage key="driver" />, "/transport/soferi/a%2F..%2Fx/detaliu", "Înapoi la șoferi"],
-  ])("%s asks the service for that one record and, when it is missing, says so beside the way back, with no retry", async (address, page, asked, back) => {
+    // A missing trip leaves its way back alone; a missing driver is said so beside it.
+    ["/transport/curse/a%2F..%2Fx/", <TripDetailPage key="trip" />, "/transport/curse/a%2F..%2Fx/detaliu", "Înapoi la curse", null],
+    ["/transport/soferi/a%2F..%2Fx/", <DriverDetailPage key="driver" />, "/transport/soferi/a%2F..%2Fx/detaliu", "Înapoi la șoferi", "Nu există."],
+  ])("%s asks the service for that one record and, when it is missing, shows the way back with no retry", async (address, page, asked, back, missing) => {
     const paths: string[] = [];
     service.use(
       http.get(`${BROWSER_API}/transport/*`, ({ request }) => {
@@ -297,7 +298,8 @@ describe("record pages", () => {
       await waitFor(() => expect(paths).toEqual([`/api${asked}`]));
       await waitFor(() => expect(screen.queryByRole("status")).toBeNull());
       expect(screen.getByRole("link", { name: back })).toBeTruthy();
-      expect((await screen.findByRole("alert")).textContent).toBe("Nu există.");
+      if (missing) expect((await screen.findByRole("alert")).textContent).toBe(missing);
+      else await waitFor(() => expect(document.body.textContent?.trim()).toBe(back));
       expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
       expect(screen.queryByRole("heading")).toBeNull();
     } finally {
@@ -308,9 +310,9 @@ describe("record pages", () => {
 
 describe("a failed read", () => {
   it.each([
-    ["/transport/curse/7/", <TripDetailPage key="trip" />, "/transport/curse/7/detaliu", "Înapoi la curse"],
-    ["/transport/soferi/7/", <DriverDetailPage key="driver" />, "/transport/soferi/7/detaliu", "Înapoi la șoferi"],
-  ])("%s answered 500 shows the failure with its retry beside the way back, not a missing record", async (address, page, read, back) => {
+    ["/transport/curse/7/", <TripDetailPage key="trip" />, "/transport/curse/7/detaliu", "Înapoi la curse", null],
+    ["/transport/soferi/7/", <DriverDetailPage key="driver" />, "/transport/soferi/7/detaliu", "Înapoi la șoferi", "Nu există."],
+  ])("%s answered 500 shows the failure with its retry beside the way back, not a missing record", async (address, page, read, back, missing) => {
     let fail = true;
     service.use(http.get(`${BROWSER_API}${read}`, () => (fail ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json({ detail: "Nu există." }, { status: 404 }))));
     window.history.pushState({}, "", address);
@@ -320,8 +322,9 @@ describe("a failed read", () => {
       expect(screen.getByRole("link", { name: back })).toBeTruthy();
       fail = false;
       fireEvent.click(screen.getByRole("button", { name: "Încearcă din nou" }));
-      // Asked again, the record is not there: said so, with no further retry.
-      await waitFor(() => expect(screen.getByRole("alert").textContent).toBe("Nu există."));
+      // Asked again, the record is not there: said so (or only the way back), with no further retry.
+      if (missing) await waitFor(() => expect(screen.getByRole("alert").textContent).toBe(missing));
+      else await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
       expect(screen.queryByRole("button", { name: "Încearcă din nou" })).toBeNull();
     } finally {
       window.history.pushState({}, "", "/");

@@ -15,10 +15,12 @@ export function isJsonObject(value: unknown): value is Record<string, unknown> {
 }
 
 /**
- * What a record's field holds: `"text"` (a number passes too: it shows as text), `"number"` (a number,
- * or a decimal written as text, as the service sends amounts), `"flag"`, `"list"`, `"object"`.
+ * What a record's field holds: `"text"` (a number passes too, read as its text: every screen may
+ * treat it as a string), `"number"` (a number, or a decimal written as text, as the service sends
+ * amounts), `"integer"` (a whole number, one written as text read as the number, so that a form
+ * sends it back as a number), `"flag"`, `"list"`, `"object"`.
  */
-export type FieldKind = "text" | "number" | "flag" | "list" | "object";
+export type FieldKind = "text" | "number" | "integer" | "flag" | "list" | "object";
 
 /** A field's kind, or for a section of settings the record it holds, read the same way. */
 export type FieldShape = FieldKind | RecordShape;
@@ -57,10 +59,15 @@ export function fieldAs(kind: FieldShape, value: unknown): unknown {
   }
   switch (kind) {
     case "text":
-      return typeof value === "string" || (typeof value === "number" && Number.isFinite(value)) ? value : undefined;
+      if (typeof value === "number") return Number.isFinite(value) ? String(value) : undefined;
+      return typeof value === "string" ? value : undefined;
     case "number":
       if (typeof value === "number") return Number.isFinite(value) ? value : undefined;
       return typeof value === "string" && isDecimalText(value) ? value : undefined;
+    case "integer": {
+      const number = typeof value === "string" && isDecimalText(value) ? Number(value) : value;
+      return typeof number === "number" && Number.isSafeInteger(number) ? number : undefined;
+    }
     case "flag":
       return typeof value === "boolean" ? value : undefined;
     case "list":

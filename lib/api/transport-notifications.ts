@@ -41,9 +41,10 @@ export const transportNotificationsApi = {
   getSettings: () => apiClient.get<TransportAlertSettings>(`${base}/setari`, {
       expect: {
         object: { email_enabled: "flag", sms_enabled: "flag", email_recipients: "list", phone_recipients: "list" },
-        fields: { compliance_days: "number" },
-        // The form lists the recipients: none stored reads as an empty list.
-        defaults: { email_recipients: [], phone_recipients: [] },
+        fields: { compliance_days: "integer" },
+        // The form lists the recipients: none stored reads as an empty list. A channel that is not
+        // a flag shows off, and is saved as it shows.
+        defaults: { email_enabled: false, sms_enabled: false, email_recipients: [], phone_recipients: [] },
       },
     }),
   setSettings: (settings: TransportAlertSettings) => apiClient.post<TransportAlertSettings>(`${base}/setari`, settings, { queueOffline: true }),

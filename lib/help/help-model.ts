@@ -1,4 +1,5 @@
 import { adminZone, menuZones, settingsZone } from "@/lib/menu/menu-zones";
+import { menuKeywords } from "@/lib/menu/menu-keywords";
 import { routeTaglines, zoneTaglines } from "@/lib/menu/taglines";
 import type { MenuItem, MenuZone } from "@/lib/menu/types";
 import type { CuratedHelpEntry } from "./curated-content";
@@ -43,7 +44,7 @@ export function helpSlug(route: string): string {
 }
 
 interface WalkedItem {
-  item: Pick<MenuItem, "label" | "href" | "icon" | "keywords" | "permission" | "comingSoon">;
+  item: Pick<MenuItem, "label" | "href" | "icon" | "permission" | "comingSoon">;
   zone: MenuZone;
   group?: string;
 }
@@ -52,7 +53,7 @@ function walkMenu(): WalkedItem[] {
   const out: WalkedItem[] = [];
   for (const zone of [...menuZones, settingsZone, adminZone]) {
     if (zone.href && !zone.items?.length && !zone.groups?.length) {
-      out.push({ item: { label: zone.label, href: zone.href, icon: zone.icon, keywords: [] }, zone });
+      out.push({ item: { label: zone.label, href: zone.href, icon: zone.icon }, zone });
     }
     for (const item of zone.items ?? []) out.push({ item, zone });
     for (const group of zone.groups ?? []) for (const item of group.items) out.push({ item, zone, group: group.label });
@@ -76,7 +77,7 @@ function skeletonArticle({ item, zone, group }: WalkedItem): HelpArticle {
     zoneLabel: zone.label,
     title: item.label,
     summary,
-    keywords: item.keywords ?? [],
+    keywords: [...menuKeywords(item)],
     blocks,
     status: "skeleton",
   };

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { adminZone, menuZones, settingsZone } from "./menu-zones";
 import { applyVariant, filterMenu, flattenMenu, withoutHidden } from "./filter-menu";
 import { parseHiddenMenuLabels } from "./hidden-sections";
+import { menuKeywordKey, menuKeywordKeys, menuKeywords } from "./menu-keywords";
 import type { MenuModule } from "./types";
 
 const slugs = (zones: { slug: string }[]) => zones.map((z) => z.slug);
@@ -26,8 +27,17 @@ describe("menu sections", () => {
 
   it("gives every entry lower-case keywords without diacritics", () => {
     for (const e of flattenMenu([...menuZones, settingsZone, adminZone])) {
-      for (const k of e.keywords) expect(k).toMatch(/^[a-z0-9 \-]+$/);
+      for (const k of menuKeywords(e)) expect(k).toMatch(/^[a-z0-9 \-]+$/);
     }
+  });
+
+  // The search words live apart from the menu: an entry added or renamed without them, or words
+  // left behind by one removed, would go unnoticed.
+  it("has search words for every entry that is not only a section's link, and none for an entry the menu lacks", () => {
+    const entries = flattenMenu([...menuZones, settingsZone, adminZone]);
+    const sections = new Set([...menuZones, settingsZone, adminZone].filter((z) => z.href && !z.items && !z.groups).map((z) => z.label));
+    expect(entries.filter((e) => !sections.has(e.label) && menuKeywords(e).length === 0).map(menuKeywordKey)).toEqual([]);
+    expect(menuKeywordKeys().filter((key) => !entries.some((e) => menuKeywordKey(e) === key))).toEqual([]);
   });
 });
 
@@ -100,7 +110,8 @@ describe("hidden sections", () => {
 describe("flattenMenu", () => {
   it("lists a link-only section as one entry and group items with their group", () => {
     const flat = flattenMenu(menuZones);
-    expect(flat[0]).toMatchObject({ label: "Tablou de bord", href: "/dashboard", zoneLabel: "Tablou de bord", keywords: [] });
+    expect(flat[0]).toMatchObject({ label: "Tablou de bord", href: "/dashboard", zoneLabel: "Tablou de bord" });
+    expect(menuKeywords(flat[0])).toEqual([]);
     expect(flat.find((e) => e.href === "/transport/curse")).toMatchObject({ zoneLabel: "Transport", groupLabel: "Operațional" });
     expect(flat.some((e) => e.href === "/transport/dashboard")).toBe(false);
   });

@@ -71,10 +71,10 @@ export function flattenMenu(zones: readonly MenuZone[]): FlatMenuEntry[] {
   for (const zone of zones) {
     const base = { zoneLabel: zone.label, zoneSlug: zone.slug };
     if (zone.href && !zone.items && !zone.groups) {
-      entries.push({ ...base, label: zone.label, href: zone.href, keywords: [], icon: zone.icon });
+      entries.push({ ...base, label: zone.label, href: zone.href, icon: zone.icon });
     }
     for (const i of zone.items ?? []) {
-      entries.push({ ...base, label: i.label, href: i.href, keywords: i.keywords, comingSoon: i.comingSoon, icon: i.icon });
+      entries.push({ ...base, label: i.label, href: i.href, comingSoon: i.comingSoon, icon: i.icon });
     }
     for (const g of zone.groups ?? []) {
       for (const i of g.items) {
@@ -83,7 +83,6 @@ export function flattenMenu(zones: readonly MenuZone[]): FlatMenuEntry[] {
           groupLabel: g.label,
           label: i.label,
           href: i.href,
-          keywords: i.keywords,
           comingSoon: i.comingSoon,
           icon: i.icon,
         });

@@ -1,3 +1,4 @@
+import { menuKeywords } from "./menu-keywords";
 import type { FlatMenuEntry } from "./types";
 import type { QuickAction } from "./quick-actions";
 
@@ -62,7 +63,7 @@ export function buildPaletteRows(input: {
 
   input.navigation.forEach((e, i) => {
     if (e.comingSoon) return;
-    if (!matches(e.label, e.zoneLabel, ...e.keywords)) return;
+    if (!matches(e.label, e.zoneLabel, ...menuKeywords(e))) return;
     const sublabel = e.groupLabel ? `${e.zoneLabel} · ${e.groupLabel}` : e.zoneLabel;
     rows.push({ id: `nav-${i}`, section: "Navigare", label: e.label, sublabel, href: e.href, kind: "nav", entry: e });
   });

@@ -8,8 +8,6 @@ export interface MenuItem {
   /** "#" for an entry that is not available yet. */
   href: string;
   icon: LucideIcon;
-  /** Lower-case search words without diacritics. */
-  keywords: string[];
   permission?: string;
   comingSoon?: boolean;
 }
@@ -40,7 +38,6 @@ export interface FlatMenuEntry {
   zoneLabel: string;
   zoneSlug: string;
   groupLabel?: string;
-  keywords: string[];
   comingSoon?: boolean;
   icon: LucideIcon;
 }

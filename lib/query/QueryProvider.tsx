@@ -1,20 +1,12 @@
 "use client";
 
 import { QueryClientProvider, useIsFetching } from "@tanstack/react-query";
-import { createAsyncStoragePersister } from "@tanstack/query-async-storage-persister";
-import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { OfflineBadge } from "@/components/offline/OfflineBadge";
 import { RefusedWritesToast } from "@/components/offline/RefusedWritesToast";
+import { onDemand, useOnDemand } from "@/components/ui/on-demand";
 import { isDesktopShell } from "@/lib/desktop/bridge";
 import { useStoreOnDevice } from "@/lib/offline/prefs";
-import {
-  idbQueryStorage,
-  PERSIST_THROTTLE_MS,
-  PERSISTED_CACHE_BUSTER,
-  PERSISTED_CACHE_MAX_AGE_MS,
-  persistedQueryCacheKey,
-} from "@/lib/offline/query-storage";
 import { onWriteSent } from "@/lib/api/write-listeners";
 import { onSessionResumed } from "@/lib/auth/restore-session";
 import { onOutboxQueued } from "@/lib/offline/outbox";
@@ -25,6 +17,9 @@ import { startOutboxReplay } from "./replay-on-reconnect";
 import { installRevalidation } from "./revalidation";
 
 export const ANON = "anon";
+
+// Only offline mode keeps the cache on the device: its persister stays out of everyone's first load.
+const persistedProvider = onDemand(() => import("./persisted-provider"));
 
 export interface QueryProviderProps {
   userId: string;
@@ -76,17 +71,7 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
     };
   }, [client, userId, companyId]);
 
-  const persister = useMemo(
-    () =>
-      persist
-        ? createAsyncStoragePersister({
-            storage: idbQueryStorage,
-            key: persistedQueryCacheKey(userId, companyId),
-            throttleTime: PERSIST_THROTTLE_MS,
-          })
-        : null,
-    [persist, userId, companyId],
-  );
+  const persisted = useOnDemand(persistedProvider, persist);
 
   const content = (
     <>
@@ -98,14 +83,14 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
     </>
   );
 
-  if (persister) {
+  if (persist) {
+    // Nothing is drawn before the device's copy can be restored: a page drawn meanwhile would ask
+    // the service for what the device holds, and be drawn again from scratch.
+    if (!persisted) return null;
     return (
-      <PersistQueryClientProvider
-        client={client}
-        persistOptions={{ persister, maxAge: PERSISTED_CACHE_MAX_AGE_MS, buster: PERSISTED_CACHE_BUSTER }}
-      >
+      <persisted.PersistedQueryProvider client={client} userId={userId} companyId={companyId}>
         {content}
-      </PersistQueryClientProvider>
+      </persisted.PersistedQueryProvider>
     );
   }
   return <QueryClientProvider client={client}>{content}</QueryClientProvider>;
