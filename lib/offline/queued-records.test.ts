@@ -366,8 +366,12 @@ describe("every queued DELETE, over the lists of its records", () => {
 
   it("finds the DELETEs, built in place or by a shared maker", async () => {
     expect(deletes.map((call) => call.name)).toEqual(expect.arrayContaining(["productsApi.deactivate", "clientsApi.remove", "vehiclesApi.deactivate", "hrApi.employees.deactivate"]));
-    const built = deletes.filter((call) => !call.pathHead.startsWith("/"));
-    expect((await Promise.all(built.map(sentPaths))).flat()).toEqual(expect.arrayContaining(["/agricultura/parcele/7", "/agricultura/campanii/7", "/admin/tenants/7?hard=true"]));
+    const sent: string[] = [];
+    // One after another: each stubs the client for its own calls.
+    for (const call of deletes) sent.push(...(await sentPaths(call)));
+    expect(sent).toEqual(expect.arrayContaining(["/agricultura/parcele/7", "/agricultura/campanii/7", "/admin/tenants/7?hard=true"]));
+    // Each removal named is still a DELETE of the API objects.
+    expect(sent).toEqual(expect.arrayContaining([...REMOVED]));
   });
 
   it.each(deletes.map((call) => [`${call.name} (${call.where})`, call] as const))("%s", async (_name, call) => {
