@@ -1,6 +1,6 @@
 "use client";
 
-import { QueryClientProvider, useIsFetching } from "@tanstack/react-query";
+import { QueryClientProvider, useIsFetching, type QueryClient } from "@tanstack/react-query";
 import { createAsyncStoragePersister } from "@tanstack/query-async-storage-persister";
 import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
 import { useEffect, useMemo, useState, type ReactNode } from "react";
@@ -17,7 +17,7 @@ import {
 } from "@/lib/offline/query-storage";
 import { onWriteSent } from "@/lib/api/write-listeners";
 import { onSessionResumed } from "@/lib/auth/restore-session";
-import { onOutboxQueued } from "@/lib/offline/outbox";
+import { listOutboxFor, onOutboxQueued } from "@/lib/offline/outbox";
 import { setReplayAfterSuccess } from "@/lib/offline/replay";
 import { createAppQueryClient, refreshAfterWrite } from "./query-client";
 import { showQueuedWrite } from "./queued-writes";
@@ -42,6 +42,16 @@ export interface QueryProviderProps {
 function ReadsMark() {
   const reading = useIsFetching() > 0;
   return <span hidden data-reads={reading ? "pending" : "settled"} />;
+}
+
+/**
+ * A restored cache may have been saved before a write was queued (its saves wait a moment, and
+ * the program may close in that moment): while the outbox holds the company's writes, every
+ * restored read is asked again, so it shows them as the device's copies do, fresh or not.
+ */
+async function askAgainUnderQueuedWrites(client: QueryClient, key: { userId: string; companyId: string }): Promise<void> {
+  const queued = await listOutboxFor(key).catch(() => []);
+  if (queued.length > 0) await refreshAfterWrite(client);
 }
 
 /** The query cache of one signed-in company; persisted in the browser database in offline mode. */
@@ -103,6 +113,7 @@ export function QueryProvider({ userId, companyId, children, globals }: QueryPro
       <PersistQueryClientProvider
         client={client}
         persistOptions={{ persister, maxAge: PERSISTED_CACHE_MAX_AGE_MS, buster: PERSISTED_CACHE_BUSTER }}
+        onSuccess={() => void askAgainUnderQueuedWrites(client, { userId, companyId })}
       >
         {content}
       </PersistQueryClientProvider>
