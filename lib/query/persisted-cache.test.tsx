@@ -30,18 +30,21 @@ const mount = () =>
     </CompanyQueryScope>,
   );
 
+/** Shows the service's total and waits until the company's cache is saved with it, then closes. */
+async function showAndSave(total: string) {
+  server.use(http.get(`${DESKTOP_API}/dashboard`, () => HttpResponse.json({ total })));
+  const shown = mount();
+  await waitFor(() => expect(screen.getByTestId("total")).toHaveTextContent(total));
+  await waitFor(async () => expect(await idbQueryStorage.getItem(persistedQueryCacheKey("7", "1"))).toContain(total), { timeout: 10_000 });
+  shown.unmount();
+}
+
 describe("persisted query cache", () => {
   it("restores the company's cache for the same user after a restart, keeps it through a company switch, and gives it to no one else", async () => {
     enterDesktop();
     signIn();
     setOfflineMode(true);
-    server.use(http.get(`${DESKTOP_API}/dashboard`, () => HttpResponse.json({ total: "100.00" })));
-    const first = mount();
-    await waitFor(() => expect(screen.getByTestId("total")).toHaveTextContent("100.00"));
-    await waitFor(async () => expect(await idbQueryStorage.getItem(persistedQueryCacheKey("7", "1"))).toContain("100.00"), {
-      timeout: 10_000,
-    });
-    first.unmount();
+    await showAndSave("100.00");
 
     server.use(http.get(`${DESKTOP_API}/dashboard`, () => HttpResponse.json({ detail: "x" }, { status: 503 })));
     const second = mount();
@@ -60,11 +63,7 @@ describe("persisted query cache", () => {
     enterDesktop();
     signIn();
     setOfflineMode(true);
-    server.use(http.get(`${DESKTOP_API}/dashboard`, () => HttpResponse.json({ total: "100.00" })));
-    const first = mount();
-    await waitFor(() => expect(screen.getByTestId("total")).toHaveTextContent("100.00"));
-    await waitFor(async () => expect(await idbQueryStorage.getItem(persistedQueryCacheKey("7", "1"))).toContain("100.00"), { timeout: 10_000 });
-    first.unmount();
+    await showAndSave("100.00");
 
     // Queued with no page to lay it over: the saved cache never saw it.
     setBrowserOnline(false);
