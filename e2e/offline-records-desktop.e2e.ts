@@ -1,6 +1,7 @@
 // Inside the real window, with "Stocare pe dispozitiv" on and the service down: two edits of one
 // record, each saved while the first still waits in the outbox, both reach the service, and the
-// reopened form shows both before and after they are delivered, so a later save keeps them.
+// reopened form shows both before and after they are delivered, so a later save keeps them. A
+// product deactivated there stays listed as inactive, reloaded too, as the service keeps it.
 import { describe, expect, inject, it } from "vitest";
 import { canRunWindowTests, DESKTOP_PORT, dismissToasts, openDesktopWindow, signInWithDeviceStorage, useVirtualDisplay } from "./support/desktop-window";
 import { asOwner, patchesTaken, saveQueued, serviceBack, shows, standin, typeOver } from "./support/outbox";
@@ -17,6 +18,7 @@ interface Supplier {
 }
 interface Product {
   id: number;
+  is_active: boolean;
   barcode: string;
   selling_price_no_vat: string | number;
 }
@@ -181,6 +183,48 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("two offline edits of one rec
       await win.byText("Setări facturare salvate.");
       await win.waitUntil(async () => (await patchesTaken("/proiecte/1")) === 4, "the save after delivery to reach the service");
       expect(Number((await asOwner<{ hourly_rate: string }>("/proiecte/1")).hourly_rate)).toBe(200);
+    } finally {
+      await standin("/__outage", { mode: null });
+      await win.close();
+    }
+  });
+});
+
+describe.skipIf(!standinUrl || !canRunWindowTests)("a deactivation queued inside the desktop window", () => {
+  const display = useVirtualDisplay();
+
+  it("leaves the product listed as inactive, reloaded too, until and after delivery", { timeout: 240_000 }, async () => {
+    await standin("/__reset", {});
+    const win = await openDesktopWindow(display.name);
+    const NAME = "Ciment Portland 40kg";
+    const row = () => win.run<string | null>(`return [...document.querySelectorAll("tbody tr")].find((tr) => tr.textContent.includes(arguments[0]))?.innerText ?? null;`, NAME);
+    const listedInactive = async (what: string) => {
+      try {
+        await win.waitUntil(async () => /\bInactiv\b/.test((await row()) ?? ""), `${what}: the product listed as inactive`);
+      } catch (error) {
+        throw new Error(`${String(error)}; the row: ${await row()}`);
+      }
+      expect(await win.run<number>(`return document.querySelectorAll('[aria-label="Dezactivează ' + arguments[0] + '"]').length;`, NAME)).toBe(0);
+    };
+    try {
+      await signInWithDeviceStorage(win);
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/produse-servicii`);
+      await win.byText(NAME);
+      await standin("/__outage", { mode: "down" });
+      try {
+        await dismissToasts(win);
+        await win.click(await win.byRole("button", `Dezactivează ${NAME}`));
+        await saveQueued(win, await win.byRole("button", "Confirmă", { within: await win.byRole("dialog", "Confirmare") }), 1);
+        await listedInactive("before delivery");
+        await win.driver.get(`http://localhost:${DESKTOP_PORT}/produse-servicii`);
+        await listedInactive("reloaded before delivery");
+      } finally {
+        await standin("/__outage", { mode: null });
+      }
+      await serviceBack(win);
+      expect((await asOwner<{ items: Product[] }>("/produse?q=CIM-40")).items.find((p) => p.id === 1)).toMatchObject({ is_active: false });
+      await win.driver.get(`http://localhost:${DESKTOP_PORT}/produse-servicii`);
+      await listedInactive("after delivery");
     } finally {
       await standin("/__outage", { mode: null });
       await win.close();

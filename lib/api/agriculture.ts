@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { getApiBase } from "./api-base";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
@@ -355,8 +356,13 @@ export interface ParcelImportItem {
   centroid_lon: number | null;
 }
 
+/** What a resource's DELETE does: the service deletes its record, or keeps it inactive. */
+type Deletion = "deletes" | "deactivates";
+
 /** The plain CRUD calls of one resource under /agricultura. */
-function crud<T>(base: string) {
+function crud<T>(base: string, deletion: Deletion) {
+  // A deactivated record stays listed, inactive, except where the list asks for active ones.
+  if (deletion === "deactivates") declareRecordReads(base, { deleteLeaves: { is_active: false }, deleteUnlisted: ["active_only=true"] });
   return {
     list: (filters: Filters = {}) => apiClient.get<ListResponse<T>>(`${base}${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
     create: (body: object) => apiClient.post<T>(base, body, { queueOffline: true }),
@@ -365,17 +371,17 @@ function crud<T>(base: string) {
   };
 }
 
-export const farmsApi = crud<Farm>("/agricultura/ferme");
-export const parcelsApi = crud<Parcel>("/agricultura/parcele");
-export const cropsApi = crud<Crop>("/agricultura/culturi");
+export const farmsApi = crud<Farm>("/agricultura/ferme", "deactivates");
+export const parcelsApi = crud<Parcel>("/agricultura/parcele", "deactivates");
+export const cropsApi = crud<Crop>("/agricultura/culturi", "deactivates");
 
 export const cropCampaignsApi = {
-  ...crud<CropCycle>("/agricultura/campanii"),
+  ...crud<CropCycle>("/agricultura/campanii", "deletes"),
   detail: (id: Id) => apiClient.get<CropCycleDetail>(apiPath`/agricultura/campanii/${id}/detaliu`, { expect: { object: { cycle: "object", labor_fuel_cost: "number", inputs_cost: "number", total_cost: "number" } } }),
 };
 
 export const fieldWorksApi = {
-  ...crud<FieldOperation>("/agricultura/lucrari"),
+  ...crud<FieldOperation>("/agricultura/lucrari", "deletes"),
   detail: (id: Id) => apiClient.get<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}`, { expect: { object: { inputs_cost: "number", inputs: "list", id: "number", parcel_id: "number" } } }),
   addInput: (id: Id, inputId: Id, quantity: number) =>
     apiClient.post<FieldOperationDetail>(apiPath`/agricultura/lucrari/${id}/inputuri`, { agri_input_id: inputId, quantity }, { queueOffline: true }),
@@ -383,7 +389,7 @@ export const fieldWorksApi = {
 };
 
 export const agriInputsApi = {
-  ...crud<AgriInput>("/agricultura/inputuri"),
+  ...crud<AgriInput>("/agricultura/inputuri", "deactivates"),
   adjustStock: (id: Id, delta: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/stoc`, { delta, note }, { queueOffline: true }),
   receive: (id: Id, receipt: InputReceipt) => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/receptie`, receipt, { queueOffline: true }),
   writeoff: (id: Id, quantity: number, note = "") => apiClient.post<AgriInput>(apiPath`/agricultura/inputuri/${id}/casare`, { quantity, note }, { queueOffline: true }),
@@ -391,10 +397,10 @@ export const agriInputsApi = {
     apiClient.get<ListResponse<InputMovement>>(`${apiPath`/agricultura/inputuri/${id}/jurnal`}${buildQueryString(filters)}`, { expect: { object: { items: "list", count: "number" } } }),
 };
 
-export const agriMachineryApi = crud<AgriMachine>("/agricultura/utilaje");
+export const agriMachineryApi = crud<AgriMachine>("/agricultura/utilaje", "deactivates");
 
 export const sensorsApi = {
-  ...crud<Sensor>("/agricultura/senzori"),
+  ...crud<Sensor>("/agricultura/senzori", "deactivates"),
   options: () => apiClient.get<unknown>("/agricultura/senzori/optiuni"),
   readings: (id: Id, filters: Filters = {}) => apiClient.get<unknown>(`${apiPath`/agricultura/senzori/${id}/citiri`}${buildQueryString(filters)}`),
   addReading: (id: Id, reading: SensorReading) => apiClient.post<Sensor>(apiPath`/agricultura/senzori/${id}/citiri`, reading, { queueOffline: true }),
@@ -422,7 +428,7 @@ export const satelliteApi = {
 };
 
 export const agriLotsApi = {
-  ...crud<HarvestLot>("/agricultura/loturi"),
+  ...crud<HarvestLot>("/agricultura/loturi", "deactivates"),
   passport: (id: Id) => apiClient.get<ProductPassport>(apiPath`/agricultura/loturi/${id}/pasaport`, { expect: { object: { crop_name: "text", variety: "text", lot_code: "text", company_name: "text" } } }),
 };
 

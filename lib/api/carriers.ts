@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -79,3 +80,6 @@ export const carriersApi = {
   performance: () => apiClient.get<CarrierPerformanceRow[]>("/transport/transportatori/performanta", { expect: "list" }),
   recomputeKpi: () => apiClient.post<{ carriers_updated: number }>("/transport/transportatori/recalculeaza-kpi", {}, { queueOffline: false }),
 };
+
+// A deleted carrier is only deactivated, and the list holds the active ones.
+declareRecordReads("/transport/transportatori", { deleteLeaves: { is_active: false }, deleteUnlisted: ["/transport/transportatori"] });

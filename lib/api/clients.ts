@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -60,3 +61,6 @@ export const clientsApi = {
   setPortalPassword: (client_id: number, password: string, send_email = false) =>
     apiClient.post<{ email_sent: boolean; email?: string }>("/admin/portal-client/set-password", { client_id, password, send_email }, { carriesSecret: true }),
 };
+
+// A deleted customer is only deactivated: its documents keep their data, and it stays listed inactive.
+declareRecordReads("/clienti", { deleteLeaves: { is_active: false } });

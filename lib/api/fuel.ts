@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import { apiPath, buildQueryString } from "./url";
 
@@ -68,3 +69,6 @@ export const fuelApi = {
   listExciseRates: () => apiClient.get<unknown[]>(`${BASE}/acciza/rate`, { expect: "list" }),
   seedExciseRates: () => apiClient.post<{ created: number }>(`${BASE}/acciza/seed`, undefined, { queueOffline: false }),
 };
+
+// A deleted card is only deactivated: listed inactive, but not among the active ones.
+declareRecordReads("/transport/combustibil/carduri", { deleteLeaves: { is_active: false }, deleteUnlisted: ["active_only=true"] });

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient, downloadAuthenticatedFile } from "./client";
 import { builtFileName } from "@/lib/documents/file-name";
 import { apiPath, buildQueryString } from "./url";
@@ -436,3 +437,6 @@ export const hrApi = {
     documents: () => apiClient.get<OwnDocument[]>("/hr/eu/documente", { expect: "list" }),
   },
 };
+
+// A deleted employee is only deactivated: listed inactive, but not among the active ones.
+declareRecordReads("/hr/angajati", { deleteLeaves: { is_active: false }, deleteUnlisted: ["active_only=true"] });

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import { apiPath, buildQueryString } from "./url";
 
@@ -90,3 +91,6 @@ export const maintenanceApi = {
   addRecord: (body: RecordCreate) => apiClient.post<MaintenanceRecord>("/transport/mentenanta/istoric", body, { queueOffline: true }),
   spareParts: (warehouseId?: number, q?: string) => apiClient.get<SparePart[]>(`/transport/mentenanta/piese${buildQueryString({ warehouse_id: warehouseId, q })}`, { expect: "list" }),
 };
+
+// A deleted plan is only deactivated: listed inactive, but not among the active ones.
+declareRecordReads("/transport/mentenanta/planuri", { deleteLeaves: { is_active: false }, deleteUnlisted: ["active_only=true"] });

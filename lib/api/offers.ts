@@ -238,3 +238,6 @@ export const offerTemplatesApi = {
   saveOfferAsTemplate: (offer: number | string, body: SaveAsTemplateBody) =>
     apiClient.post<OfferTemplate>(apiPath`/oferte/${offer}/save-as-template`, body, { queueOffline: true }),
 };
+
+// A deleted template is only deactivated: listed inactive, but not among the active ones.
+declareRecordReads("/sabloane-oferte", { deleteLeaves: { is_active: false }, deleteUnlisted: ["active_only=true"] });

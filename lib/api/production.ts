@@ -91,4 +91,6 @@ export const productionOrdersApi = {
 
 // A recipe's save sends its whole ingredient list; a line of the same product keeps its name and
 // costing from the last read until the service answers.
-declareRecordReads("/retete", { bodyLists: { ingredients: { replaces: true, match: "product_id" } } });
+// The service deactivates a recipe with production orders and deletes one without: until it
+// answers, the row stays listed, inactive, rather than vanish and maybe come back.
+declareRecordReads("/retete", { bodyLists: { ingredients: { replaces: true, match: "product_id" } }, deleteLeaves: { is_active: false } });

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import type { ListResponse } from "./types";
 import { apiPath, buildQueryString } from "./url";
@@ -101,3 +102,6 @@ export const productsApi = {
   replenishment: (warehouseId?: number | null) =>
     apiClient.get<ReplenishmentReport>(`/produse/aprovizionare${buildQueryString({ warehouse_id: warehouseId })}`, { expect: { object: { count: "number", total_estimated_cost: "number", rows: "list" } } }),
 };
+
+// A deleted product is only deactivated: its stock history stays, and the catalogue lists it inactive.
+declareRecordReads("/produse", { deleteLeaves: { is_active: false } });

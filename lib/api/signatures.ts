@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import { apiPath, buildQueryString } from "./url";
 
@@ -55,3 +56,6 @@ export const signaturesApi = {
   delete: (id: string) => apiClient.delete<unknown>(apiPath`/semnaturi/${id}`, { queueOffline: true }),
   spvStatus: () => apiClient.get<SpvCertStatus>("/semnaturi/cert-spv/status", { expect: { object: { badge_color: "text", message: "text" } } }),
 };
+
+// A deleted image is only deactivated, and the list holds the active ones.
+declareRecordReads("/semnaturi", { deleteLeaves: { is_active: false }, deleteUnlisted: ["/semnaturi"] });

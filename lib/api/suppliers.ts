@@ -46,8 +46,9 @@ export const suppliersApi = {
   delete: (id: number) => apiClient.delete<unknown>(apiPath`/furnizori/${id}`, { queueOffline: true }),
 };
 
-// The register lists suppliers from /furnizori/full, beside the pickers' /furnizori.
-declareRecordReads("/furnizori", { lists: ["/furnizori/full"] });
+// The register lists suppliers from /furnizori/full, beside the pickers' /furnizori. A deleted
+// supplier is only deactivated: the register keeps it, inactive; the pickers list active ones.
+declareRecordReads("/furnizori", { lists: ["/furnizori/full"], deleteLeaves: { is_active: false }, deleteUnlisted: ["/furnizori"] });
 
 /** The suppliers of a picker, whether the answer is a plain list or an envelope. */
 export function supplierItems(answer: Supplier[] | ListResponse<Supplier> | null | undefined): Supplier[] {

@@ -92,5 +92,6 @@ export const vehicleCostsApi = {
   summary: (vehicleId: number, months = 12) => apiClient.get<VehicleCostSummary>(`${apiPath`/transport/vehicule/${vehicleId}/costuri`}${buildQueryString({ months })}`, { expect: { object: { grand_total: "number", cost_per_km: "number", currency: "text", by_category: "list" } } }),
 };
 
-// The vehicle's page reads the vehicle with its figures on a path of its own.
-declareRecordReads("/transport/vehicule", { views: ["detaliu"] });
+// The vehicle's page reads the vehicle with its figures on a path of its own. A deleted vehicle is
+// only deactivated: listed inactive, but not among the active ones.
+declareRecordReads("/transport/vehicule", { views: ["detaliu"], deleteLeaves: { is_active: false }, deleteUnlisted: ["active_only=true"] });

@@ -1,3 +1,4 @@
+import { declareRecordReads } from "@/lib/offline/record-reads";
 import { apiClient } from "./client";
 import { apiPath, buildQueryString } from "./url";
 
@@ -34,3 +35,7 @@ export const warehousesApi = {
   /** Deletes a warehouse without stock history, deactivates one with history. */
   delete: (id: number) => apiClient.delete<{ message?: string }>(apiPath`/gestiuni/${id}`, { queueOffline: true }),
 };
+
+// The service deactivates a warehouse with stock history and deletes one without: until it
+// answers, the row stays listed, inactive, rather than vanish and maybe come back.
+declareRecordReads("/gestiuni", { deleteLeaves: { is_active: false } });

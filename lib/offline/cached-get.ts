@@ -1,7 +1,7 @@
 import { currentSessionKey, type SessionKey } from "@/lib/auth/store";
 import { GET_CACHE_STORE, openOfflineDb } from "./db";
 import { listOutboxFor, type OutboxEntry } from "./outbox";
-import { declaredListChange, deleteLeaves, isListOf, isReadOf, recordKey, writeTarget, type ListChange } from "./record-reads";
+import { declaredListChange, deleteLeaves, isListOf, isReadOf, recordKey, unlistsKept, writeTarget, type ListChange } from "./record-reads";
 import { rememberShownRead } from "./shown-reads";
 import { isOfflineModeActive } from "./prefs";
 import { inReadType } from "./read-shape";
@@ -154,7 +154,7 @@ export function withQueuedWrite(data: unknown, entry: OutboxEntry, readPath: str
     // The service keeps the row, changed: shown so, unless the list asks for what it no longer is.
     if (own && isPlainObject(data)) return laidOver(data, leaves);
     if (!listed) return data;
-    if (filteredOut(readPath, leaves)) return inList(data, (items) => items.filter((item) => !sameId(item, id, key)));
+    if (filteredOut(readPath, leaves) || unlistsKept(target.collection, readPath)) return inList(data, (items) => items.filter((item) => !sameId(item, id, key)));
     return inList(data, (items) => items.map((item) => (sameId(item, id, key) ? laidOver(item, leaves) : item)));
   }
   if (!isPlainObject(entry.body)) return data;

@@ -1,6 +1,6 @@
 import path from "node:path";
 import { http, HttpResponse } from "msw";
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { apiClient } from "@/lib/api/client";
 import { agendaApi } from "@/lib/api/agenda";
 import { opportunitiesApi } from "@/lib/api/opportunities";
@@ -17,7 +17,7 @@ import { surveyWrites, type ListField, type WriteCall } from "@/lib/api/write-su
 import { alice, DESKTOP_API, enterDesktop, resetWorld, setBrowserOnline, setOfflineMode, signIn, startTestService } from "@/lib/api/testing";
 import { listChangeOf, withQueuedWrite, writeCachedGet } from "./cached-get";
 import type { OutboxEntry } from "./outbox-entry";
-import { writeTarget } from "./record-reads";
+import { deleteLeaves, recordKey, unlistsKept, writeTarget } from "./record-reads";
 import { listOutboxFor } from "./outbox";
 import { replayOutbox } from "./replay";
 
@@ -90,7 +90,8 @@ describe("a write waiting in the outbox, as the device's reads show it", () => {
       "a DELETE of the record",
       () => apiClient.delete("/furnizori/5"),
       {
-        record: transport,
+        // The service keeps a deleted supplier, inactive: the pickers and the active register drop it.
+        record: { ...transport, is_active: false },
         "list without a query": others,
         "list with a query": [],
         "paged list of the register": { items: [others[0]], count: 26 },
@@ -318,5 +319,112 @@ describe("every queued cancel, over the lists of its records", () => {
     expect(shown.count, `${call.name}: the service keeps a cancelled row; declare what its DELETE leaves`).toBe(2);
     expect(shown.items[1]).toEqual(rows.items[1]);
     expect(shown.items[0]).not.toEqual(rows.items[0]);
+  });
+});
+
+// The DELETEs of lib/api whose record the service removes; every other one declares what it
+// leaves, so a new DELETE is held to it the day it is written, without being named here.
+const REMOVED = new Set([
+  "/facturi/7/permanent", "/oferte/7/permanent", "/contracte/7/permanent",
+  "/facturi-recurente/7", "/plati/7", "/chitante/7", "/serii/7", "/uploads/7", "/legaturi/7",
+  "/contracte-comentarii/7", "/oportunitati/7", "/oportunitati/7/comentarii/7", "/oportunitati/7/assignees/7",
+  "/proiecte/7", "/proiecte/7/membri/7", "/proiecte/7/colaboratori/7", "/sarcini/7", "/tichete/7", "/echipament/7", "/colaboratori/7",
+  "/agenda/boards/7", "/agenda/boards/7/members/7", "/agenda/lists/7", "/agenda/labels/7", "/agenda/cards/7",
+  "/agenda/cards/7/assignees/7", "/agenda/cards/7/labels/7", "/agenda/checklist/7", "/agenda/comments/7", "/agenda/cards/7/links/7",
+  "/hr/angajati/7/documente/7", "/hr/departamente/7", "/hr/posturi/7", "/hr/concedii/7",
+  "/agricultura/campanii/7", "/agricultura/lucrari/7", "/agricultura/lucrari/7/inputuri/7", "/agricultura/harta/overlay/7",
+  "/transport/devize/7", "/transport/cmr/7", "/transport/expeditii/7", "/transport/expeditii/7/linii/7", "/transport/expeditii/7/curse/7",
+  "/transport/expeditii/7/pick-tasks/7", "/transport/cheltuieli/7", "/transport/conformitate/document/7", "/transport/curse/7/costuri/7",
+  "/transport/transportatori/tarife/7", "/transport/securitate/dispozitive/7", "/transport/cold-chain/profiluri/7",
+  "/transport/burse/integrari/7", "/transport/burse/oferte/7", "/transport/personal/dispecer/7",
+  "/integrations/smtp/config", "/integrations/open-banking/connections/7", "/team/members/7", "/team/roles/7",
+  "/admin/tenants/7?hard=true", "/admin/tenants/7/users/7", "/admin/platform-admins/7", "/admin/docs/override",
+]);
+
+/** The paths a DELETE call sends: its own when written in place, else as its API objects build it. */
+async function sentPaths(call: WriteCall): Promise<string[]> {
+  const module = (await import(/* @vite-ignore */ path.resolve(__dirname, "../..", call.where.split(":")[0]))) as Record<string, unknown>;
+  if (call.pathHead.startsWith("/")) return [call.path];
+  const stubs = (["get", "post", "put", "patch", "delete"] as const).map((method) => vi.spyOn(apiClient, method).mockResolvedValue(undefined as never));
+  const name = call.name.split(".").pop() as string;
+  const visit = async (value: unknown, depth: number): Promise<void> => {
+    if (value === null || typeof value !== "object" || depth > 2) return;
+    const own = (value as Record<string, unknown>)[name];
+    if (typeof own === "function") await Promise.resolve((own as (...args: unknown[]) => unknown)(7, 7, 7)).catch(() => undefined);
+    for (const inner of Object.values(value)) await visit(inner, depth + 1);
+  };
+  try {
+    for (const value of Object.values(module)) await visit(value, 0);
+    return [...new Set(stubs[4].mock.calls.map(([sent]) => String(sent)))];
+  } finally {
+    stubs.forEach((stub) => stub.mockRestore());
+  }
+}
+
+describe("every queued DELETE, over the lists of its records", () => {
+  const deletes = surveyWrites().filter((call) => call.where.startsWith("lib/api/") && call.method === "DELETE");
+
+  it("finds the DELETEs, built in place or by a shared maker", async () => {
+    expect(deletes.map((call) => call.name)).toEqual(expect.arrayContaining(["productsApi.deactivate", "clientsApi.remove", "vehiclesApi.deactivate", "hrApi.employees.deactivate"]));
+    const sent: string[] = [];
+    // One after another: each stubs the client for its own calls.
+    for (const call of deletes) sent.push(...(await sentPaths(call)));
+    expect(sent).toEqual(expect.arrayContaining(["/agricultura/parcele/7", "/agricultura/campanii/7", "/admin/tenants/7?hard=true"]));
+    // Each removal named is still a DELETE of the API objects.
+    expect(sent).toEqual(expect.arrayContaining([...REMOVED]));
+  });
+
+  it.each(deletes.map((call) => [`${call.name} (${call.where})`, call] as const))("%s", async (_name, call) => {
+    const paths = await sentPaths(call);
+    expect(paths.length, `${call.name}: its path is found`).toBeGreaterThan(0);
+    for (const sent of paths) {
+      const target = writeTarget(sent);
+      const collection = target.collection as string;
+      const leaves = target.part === null ? deleteLeaves(target.collection) : undefined;
+      const entry: OutboxEntry = { id: "e", tempId: "e", method: "DELETE", path: sent, createdAt: 0, userId: "7", companyId: "1" };
+      const key = recordKey(collection);
+      const rows = { items: [{ [key]: Number(target.id) || target.id, status: "draft", is_active: true }, { [key]: 8, status: "draft", is_active: true }], count: 2 };
+      const shown = (read: string) => withQueuedWrite(rows, entry, read) as typeof rows;
+      if (REMOVED.has(sent)) {
+        expect(leaves, `${sent}: the service removes it; it leaves nothing`).toBeUndefined();
+        expect(shown(collection)).toEqual({ items: [rows.items[1]], count: 1 });
+        continue;
+      }
+      expect(leaves, `${sent}: declare what its DELETE leaves, or list it among the removed`).toBeDefined();
+      const kept = { ...rows.items[0], ...leaves };
+      expect(shown(collection)).toEqual(unlistsKept(collection, collection) ? { items: [rows.items[1]], count: 1 } : { items: [kept, rows.items[1]], count: 2 });
+      // A list asking for what the row no longer is leaves it out, as the service's would.
+      for (const [field, value] of Object.entries(leaves ?? {})) expect(shown(`${collection}?${field}=${String(rows.items[0][field])}`).count, `${sent} ${field}`).toBe(1);
+      expect(withQueuedWrite({ ...rows.items[0] }, entry, target.record)).toEqual(kept);
+    }
+  });
+});
+
+describe("a DELETE's kept row, over the reads that list only what it no longer is", () => {
+  const entry = (sent: string): OutboxEntry => ({ id: "e", tempId: "e", method: "DELETE", path: sent, createdAt: 0, userId: "7", companyId: "1" });
+  const rows = [{ id: 3, name: "A", is_active: true }, { id: 4, name: "B", is_active: true }];
+  const inactive = { id: 3, name: "A", is_active: false };
+
+  it.each([
+    // Asked for the active ones only: the deactivated row goes, as the service would leave it out.
+    ["an employee in the active list", "/hr/angajati/3", "/hr/angajati?active_only=true", [rows[1]]],
+    ["an employee in the whole list", "/hr/angajati/3", "/hr/angajati?active_only=false", [inactive, rows[1]]],
+    ["an employee in the list without a filter", "/hr/angajati/3", "/hr/angajati?q=A", [inactive, rows[1]]],
+    ["a vehicle among the active ones", "/transport/vehicule/3", "/transport/vehicule?active_only=true&limit=50", [rows[1]]],
+    ["a maintenance plan in the whole list", "/transport/mentenanta/planuri/3", "/transport/mentenanta/planuri?active_only=false", [inactive, rows[1]]],
+    ["a template among the active ones", "/sabloane-oferte/3", "/sabloane-oferte?active_only=true", [rows[1]]],
+    ["a parcel in the whole list", "/agricultura/parcele/3", "/agricultura/parcele?limit=50", [inactive, rows[1]]],
+    ["a parcel among the active ones", "/agricultura/parcele/3", "/agricultura/parcele?active_only=true", [rows[1]]],
+    ["a customer asked as active", "/clienti/3", "/clienti?is_active=true", [rows[1]]],
+    ["a customer asked as inactive", "/clienti/3", "/clienti?is_active=false", [inactive, rows[1]]],
+    // The pickers list active suppliers; the register lists them all.
+    ["a supplier in a picker", "/furnizori/3", "/furnizori?q=A", [rows[1]]],
+    ["a supplier in the register", "/furnizori/3", "/furnizori/full?limit=50", [inactive, rows[1]]],
+    ["a carrier, listed only while active", "/transport/transportatori/3", "/transport/transportatori", [rows[1]]],
+    ["a product in the catalogue", "/produse/3", "/produse?limit=50", [inactive, rows[1]]],
+  ])("%s", async (_name, sent, read, want) => {
+    await import("@/lib/api/hr");
+    await Promise.all(["vehicles", "maintenance", "offers", "agriculture", "clients", "suppliers", "carriers", "products"].map((file) => import(/* @vite-ignore */ path.resolve(__dirname, "../api", `${file}.ts`))));
+    expect(withQueuedWrite({ items: rows, count: 2 }, entry(sent), read)).toEqual({ items: want, count: want.length });
   });
 });

@@ -21,6 +21,11 @@ export interface RecordReads {
    * with one of these fields as a filter of another value still loses it, as the service's would.
    */
   deleteLeaves?: Record<string, string | number | boolean>;
+  /**
+   * The reads that leave a kept row out, as the service's do: a list path ("*" for a segment)
+   * whose lists hold only active records, or a query filter `name=value` (`active_only=true`).
+   */
+  deleteUnlisted?: string[];
 }
 
 /**
@@ -103,6 +108,20 @@ export function declaredListChange(collection: string | null, field: string): Li
 /** What a DELETE leaves of the collection's records, when the service keeps them. */
 export function deleteLeaves(collection: string | null): Record<string, string | number | boolean> | undefined {
   return collection === null ? undefined : declared.get(collection)?.deleteLeaves;
+}
+
+/** Whether a list read leaves out a row its DELETE kept (`deleteUnlisted`). */
+export function unlistsKept(collection: string | null, readPath: string): boolean {
+  if (collection === null) return false;
+  const at = readPath.indexOf("?");
+  const query = new URLSearchParams(at === -1 ? "" : readPath.slice(at + 1));
+  const path = pathOnly(readPath).replace(/\/+$/, "");
+  return (declared.get(collection)?.deleteUnlisted ?? []).some((read) => {
+    const eq = read.indexOf("=");
+    if (eq === -1) return matches(read, path);
+    const name = read.slice(0, eq);
+    return query.has(name) && query.getAll(name).every((asked) => asked === read.slice(eq + 1));
+  });
 }
 
 function matches(pattern: string, path: string): boolean {
