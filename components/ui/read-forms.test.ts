@@ -14,8 +14,6 @@ const ROOT = join(__dirname, "..", "..");
 const NOT_A_READ: Record<string, string> = {
   "components/accounting/common.tsx text": "an input's own text, set again from `value` by its effect",
   "components/documents/NumberInput.tsx text": "an input's own text, set again from `value` whenever it is not focused",
-  "components/admin/platform/shared.tsx form": "refilled from every fresh status answer, so a panel shows what the service stored after a save",
-  "components/admin/platform/shared.tsx stamp": "the time of the status answer the panel's form was last filled from",
   "components/agenda/KanbanBoard.tsx lists": "the board's drag copy, rebuilt from each new board by its effect, never during a drag",
   "components/agriculture/FarmMap.tsx ring": "the ring being drawn on the map, started from the dialog's boundary (which follows the read)",
   "components/agriculture/ParcelDialogs.tsx form": "the overlay form starts from the constant blank overlay",
