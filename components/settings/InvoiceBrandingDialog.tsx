@@ -15,6 +15,7 @@ import { MAX_LOGO_BYTES } from "@/lib/sales/invoicing-settings";
 import { TemplateCard, useTemplateDemos } from "./TemplateCard";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { useCompanySettings } from "./use-company-settings";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const LOGO_TYPES = "image/png,image/jpeg,image/webp,image/svg+xml";
 
@@ -23,7 +24,6 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   const queryClient = useQueryClient();
   const settings = useCompanySettings();
   const templates = useQuery({ queryKey: invoiceTemplatesQueryKey, queryFn: () => invoicesApi.listTemplates(), staleTime: 1_800_000, enabled: open });
-  const [form, setForm] = useState<BrandingSettings>(defaultBrandingSettings);
   const [logo, setLogo] = useState<File | null>(null);
   const [logoUrl, setLogoUrl] = useState<string | null>(null);
   const { saving, runSave } = useSaveAction();
@@ -32,18 +32,14 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   const demos = useTemplateDemos(templates.data ?? [], open);
   // A model is chosen by its look: while a demo could not be read, the choice is not saved blind.
   const failedDemos = demos.filter((demo) => failedRead(demo));
-  const [touched, setTouched] = useState(false);
   const stored = settings.data?.branding;
+  // Each opening starts from the stored section (it may arrive after opening).
+  const [form, setForm] = useReadForm(stored, (read): BrandingSettings => read ?? defaultBrandingSettings, open);
 
   useEffect(() => {
     if (!open) return;
-    setTouched(false);
     setLogo(null);
   }, [open]);
-  // Until the user changes something, the dialog shows the stored section (it may arrive after opening).
-  useEffect(() => {
-    if (open && !touched) setForm(stored ?? defaultBrandingSettings);
-  }, [open, touched, stored]);
 
   useEffect(() => {
     if (!logo) {
@@ -56,7 +52,6 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   }, [logo]);
 
   const set = (fields: Partial<BrandingSettings>) => {
-    setTouched(true);
     setForm((f) => ({ ...f, ...fields }));
   };
   const color = form.brand_color ?? defaultBrandingSettings.brand_color;
@@ -68,7 +63,6 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       if (fileRef.current) fileRef.current.value = "";
       return;
     }
-    setTouched(true);
     setLogo(file);
   };
 

@@ -41,6 +41,8 @@ export function mergeRead<F>(form: F, filled: F, fresh: F): F {
 interface Filled<F> {
   /** The read the form was last filled from, by value. */
   readKey: string;
+  /** The opening the form belongs to, by value. */
+  openingKey: string;
   /** What that read gave the form. */
   filled: F;
   form: F;
@@ -60,17 +62,24 @@ export type MarkStored = () => void;
  * form itself (the same object) while the form took it untouched, so a form that keeps its own
  * unsaved-changes baseline can move it with a refill. The fourth marks the form stored (after a
  * save whose read may come back in the service's own spelling of what was sent).
+ * `opening` names the form's opening (a dialog opened again, another record): a new one starts
+ * the form afresh from the read, dropping what was typed in the last.
  */
-export function useReadForm<R, F>(read: R, toForm: (read: R) => F): [F, Dispatch<SetStateAction<F>>, F, MarkStored] {
+export function useReadForm<R, F>(read: R, toForm: (read: R) => F, opening?: unknown): [F, Dispatch<SetStateAction<F>>, F, MarkStored] {
   const readKey = valueKey(read);
+  const openingKey = valueKey(opening);
   const [state, setState] = useState<Filled<F>>(() => {
     const form = toForm(read);
-    return { readKey, filled: form, form };
+    return { readKey, openingKey, filled: form, form };
   });
   let current = state;
-  if (readKey !== state.readKey) {
+  if (openingKey !== state.openingKey) {
+    const form = toForm(read);
+    current = { readKey, openingKey, filled: form, form };
+    setState(current);
+  } else if (readKey !== state.readKey) {
     const fresh = toForm(read);
-    current = { readKey, filled: fresh, form: mergeRead(state.form, state.filled, fresh) };
+    current = { readKey, openingKey, filled: fresh, form: mergeRead(state.form, state.filled, fresh) };
     setState(current);
   }
   const setForm = useCallback<Dispatch<SetStateAction<F>>>(
