@@ -327,18 +327,20 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
       return route.fulfill({ status: 503, contentType: "application/json", headers, body: JSON.stringify({ detail: "Scriere refuzată de test." }) });
     }
     traffic.asked.add(path);
-    if (!fails(path) && change) {
-      const changing = change;
-      const response = await route.fetch().catch(() => null);
-      if (!response) return route.abort();
-      const text = await response.text();
+    const changing = change;
+    if (!fails(path) && changing) {
+      // The service's own answer, asked from here with the page's headers (its session among them).
+      const asked = await fetch(request.url(), { headers: await request.allHeaders() }).catch(() => null);
+      if (!asked) return route.abort();
+      const text = await asked.text();
+      const answered = Object.fromEntries([...asked.headers].filter(([name]) => !/^(content-(length|encoding)|transfer-encoding|connection)$/i.test(name)));
       let body: unknown;
       try {
         body = JSON.parse(text);
       } catch {
-        return route.fulfill({ response, body: text });
+        return route.fulfill({ status: asked.status, headers: answered, body: text });
       }
-      return route.fulfill({ response, body: JSON.stringify(changing(path, body)) });
+      return route.fulfill({ status: asked.status, headers: answered, body: JSON.stringify(changing(path, body)) });
     }
     if (!fails(path)) return route.fallback();
     traffic.failed.add(path);

@@ -19,6 +19,8 @@ interface Field {
   before: string;
   /** Its label, for the faults. */
   name: string;
+  /** Its place among the fields of the same label. */
+  nth: number;
 }
 
 /** What one form was, for the run's counts. */
@@ -109,7 +111,10 @@ function markTypeable(page: boolean): FieldInfo[] {
   };
   const flat = (text: string | null | undefined) => (text ?? "").trim().replace(/\s+/g, " ");
   const nameOf = (el: HTMLElement) => {
-    const label = el.getAttribute("aria-label") || (el as HTMLInputElement).labels?.[0]?.innerText || el.getAttribute("placeholder") || el.getAttribute("name") || el.id;
+    // A label's own words, without the text of the control it wraps (a picker's options).
+    const wrapping = (el as HTMLInputElement).labels?.[0]?.cloneNode(true) as HTMLElement | undefined;
+    for (const inner of wrapping?.querySelectorAll("input, select, textarea") ?? []) inner.remove();
+    const label = el.getAttribute("aria-label") || wrapping?.textContent || el.getAttribute("placeholder") || el.getAttribute("name") || el.id;
     return flat(label).slice(0, 60);
   };
   const found: FieldInfo[] = [];
@@ -172,6 +177,15 @@ function markSaves(typed: number[]): { name: string; fields: number[] }[] {
   });
 }
 
+// A label may show a read's value (a price "cu adaos"): it is matched without its numbers and marks.
+const matchName = (name: string) => name.replaceAll(SUFFIX, "").replace(/[\d.,]+/g, "#");
+
+/** Field `field` among the fields found again: by its place while the form has as many, else by its label and place among its namesakes. */
+function find(found: FieldInfo[], field: Field, count: number): FieldInfo | undefined {
+  if (found.length === count) return found[field.at];
+  return found.filter((info) => matchName(info.name) === matchName(field.name))[field.nth];
+}
+
 /** What the walk types into field `at` of a kind: a text of its own, a number of its own, another choice. */
 function typedFor(at: number, field: FieldInfo): string | null {
   if (field.kind === "choice") return field.options.find((o) => o !== field.value && o !== "") ?? null;
@@ -203,7 +217,8 @@ function carries(body: string, kind: Field["kind"], typed: string): boolean {
   }
   return leaves.some((leaf) => {
     const n = typeof leaf === "number" ? leaf : typeof leaf === "string" && NUMERIC.test(leaf) ? Number(leaf) : NaN;
-    return [wanted, wanted * 100, wanted / 100, wanted * 1_000_000].some((w) => Math.abs(n - w) < 1e-6 || Math.round(w) === n);
+    // In another unit (cents, micros, per hectare) it is the same digits.
+    return Array.from({ length: 13 }, (_, k) => wanted * 10 ** (k - 6)).some((w) => Math.abs(n - w) < 1e-6 * Math.max(1, Math.abs(w)) || Math.round(w) === n);
   });
 }
 
@@ -221,7 +236,7 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
   for (const [at, info] of infos.entries()) {
     // Every other field is left as the read filled it.
     const typed = at % 2 === 0 ? typedFor(at, info) : null;
-    const field: Field = { at, kind: info.kind, typed, before: info.value, name: info.name || `#${at + 1}` };
+    const field: Field = { at, kind: info.kind, typed, before: info.value, name: info.name, nth: infos.slice(0, at).filter((other) => matchName(other.name) === matchName(info.name)).length };
     fields.push(field);
     if (typed === null) continue;
     const el = page.locator(`[data-form-walk="${at}"]`);
@@ -229,20 +244,30 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
     if (!(await done.then(() => true).catch(() => false))) field.typed = null;
   }
   await traffic.settle();
-  // What the fields show once typed (a field may take what was typed its own way: "70" as "70.00").
+  // What the fields show once typed (a field may take what was typed its own way: "70" as "70.00");
+  // a field the typing itself took away (another kind picked) is not looked at again.
   const typedShown = await page.evaluate(markTypeable, onPage);
-  for (const field of fields) if (field.typed !== null && typedShown[field.at]) field.typed = typedShown[field.at].value;
+  for (const field of fields) {
+    const info = find(typedShown, field, infos.length);
+    if (!info) field.typed = null;
+    else if (field.typed !== null) field.typed = info.value;
+  }
   // Another user changes the records, and every read of the page comes back: the window focused again.
   const seen = new Map<string, string | null>();
-  traffic.changeWith((_path, body) => changeAnswer(body, seen));
+  traffic.changeWith((path, body) => {
+    if (process.env.WALK_DEBUG) console.log(`form walk: changed ${path}`);
+    return changeAnswer(body, seen);
+  });
+  if (process.env.WALK_DEBUG) await page.evaluate(() => document.querySelector("[data-form-walk]")?.setAttribute("data-walk-probe", "1"));
   await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+  if (process.env.WALK_DEBUG) console.log(`form walk: ${label}: reads coming back changed`);
   await traffic.settle();
+  if (process.env.WALK_DEBUG) console.log(`form walk: ${label}: settled, the first field ${(await page.locator("[data-walk-probe]").count()) ? "kept" : "drawn afresh"}`);
   const faults: string[] = [];
   const after = await page.evaluate(markTypeable, onPage);
-  const byName = new Map(after.map((info, at) => [info.name, at]));
-  const now = (field: Field) => (after.length === infos.length ? after[field.at] : after[byName.get(field.name) ?? -1]);
+  const now = (field: Field) => find(after, field, typedShown.length);
   const untouched: Field[] = [];
-  for (const field of fields) {
+  for (const field of fields.filter((f) => find(typedShown, f, infos.length))) {
     const info = now(field);
     if (field.typed !== null) {
       if (!info) faults.push(`${label}: the field "${field.name}" was gone once the reads came back`);
