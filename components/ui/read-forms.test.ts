@@ -66,6 +66,16 @@ const NOT_A_READ: Record<string, string> = {
   "components/tollshop/TollSuccessPage.tsx t": "the texts of the visitor's language",
   "components/ui/date-calendar-panel.tsx place": "where the calendar sits under its field",
   "components/ui/dialog-host-view.tsx text": "the starting text of each new question the dialog queue asks",
+  "components/admin/vignette/order-alarm-desk.tsx alarm": "the newest order the alarm rings for",
+  "components/auth/slider/SliderChallenge.tsx renderedWidth": "the slider's drawn width",
+  "components/contracts/editor/SearchBar.tsx current": "the match of the search being shown",
+  "components/invoices/InvoicesPage.tsx openId": "the invoice the address asks to open, once the list holds it",
+  "components/offers/OfferPreview.tsx width": "the preview's measured size",
+  "components/offers/OfferPreview.tsx height": "the preview's measured size",
+  "components/tollshop/TollSuccessPage.tsx order": "the order's state, polled until it is settled",
+  "components/tollshop/VignetteCartBar.tsx codes": "the cart's codes that are still on sale",
+  "components/transport/DispatchModal.tsx vehicleId": "the suggested vehicle, taken only while the user has picked none",
+  "components/transport/DispatchModal.tsx driverId": "the suggested driver, taken only while the user has picked none",
 };
 
 function sources(dir: string): string[] {
@@ -123,9 +133,12 @@ function statesSetInEffects(path: string, text: string): string[] {
     for (const statement of fn.body.statements) {
       const call = ts.isExpressionStatement(statement) ? statement.expression : null;
       if (!call || !ts.isCallExpression(call) || !ts.isIdentifier(call.expression) || !/^use(Layout)?Effect$/.test(call.expression.text)) continue;
+      // A value the effect takes from the render first (`const data = query.data`) is the render's too.
+      const seen = new Set(locals);
       const walk = (node: ts.Node): void => {
+        if (ts.isVariableDeclaration(node) && node.initializer && namedLocals(node.initializer, seen).length > 0) bindNames(node.name, seen);
         if (ts.isCallExpression(node) && ts.isIdentifier(node.expression) && setters.has(node.expression.text) && node.arguments.length > 0) {
-          if (namedLocals(node.arguments[0], locals).length > 0) found.add(`${path} ${setters.get(node.expression.text)}`);
+          if (namedLocals(node.arguments[0], seen).length > 0) found.add(`${path} ${setters.get(node.expression.text)}`);
         }
         ts.forEachChild(node, walk);
       };
@@ -206,12 +219,14 @@ describe("the forms filled from a read", () => {
     const fixture = `function F({ open, stored }: { open: boolean; stored?: { name: string } }) {
       const [name, setName] = useState("");
       const [count, setCount] = useState(0);
+      const [title, setTitle] = useState("");
       useEffect(() => { if (open && stored) setName(stored.name); }, [open, stored]);
       useEffect(() => { setCount((c) => c + 1); }, [open]);
+      useEffect(() => { const data = stored; if (data) setTitle(data.name); }, [stored]);
       return <><Form key={JSON.stringify(stored)} /><button key={JSON.stringify(stored)} /></>;
     }`;
-    expect(statesSetInEffects("fixture.tsx", fixture)).toEqual(["fixture.tsx name"]);
-    expect(keyedByRead("fixture.tsx", fixture)).toEqual(["fixture.tsx:6"]);
+    expect(statesSetInEffects("fixture.tsx", fixture)).toEqual(["fixture.tsx name", "fixture.tsx title"]);
+    expect(keyedByRead("fixture.tsx", fixture)).toEqual(["fixture.tsx:8"]);
   });
 
   it("go through useReadForm, unless what they start from or are set from is not a read", () => {

@@ -1,5 +1,5 @@
 import type { Page } from "playwright-core";
-import { AREAS, GIVE_UP_MS, describe, listOpeners, load, markOpened, press, watchTraffic, type Traffic } from "./dialog-walk";
+import { AREAS, GIVE_UP_MS, SUBMIT, describe, listOpeners, load, markOpened, press, watchTraffic, type Traffic } from "./dialog-walk";
 
 /**
  * The walk over what a user types: on every form of a page and in everything its presses open,
@@ -119,7 +119,8 @@ function markTypeable(page: boolean): FieldInfo[] {
   };
   const found: FieldInfo[] = [];
   for (const el of area.querySelectorAll<HTMLElement>("input, textarea, select")) {
-    if (el.closest('[aria-hidden="true"], [role="search"], nav, thead')) continue;
+    // A toolbar's pickers shape the text being edited (a font size), they are no field of the form.
+    if (el.closest('[aria-hidden="true"], [role="search"], [role="toolbar"], nav, thead')) continue;
     if (page && el.closest('[role="dialog"], [role="alertdialog"]')) continue;
     const input = el as HTMLInputElement;
     if (input.disabled || input.readOnly || !shown(el)) continue;
@@ -149,7 +150,7 @@ function markMain(): boolean {
 }
 
 /** Runs in the page: the save buttons of the marked area beside the typed fields (each field's nearest), with the fields each one sends. */
-function markSaves(typed: number[]): { name: string; fields: number[] }[] {
+function markSaves({ typed, sends }: { typed: number[]; sends: string }): { name: string; fields: number[] }[] {
   for (const el of document.querySelectorAll("[data-form-save]")) el.removeAttribute("data-form-save");
   const area = document.querySelector("[data-walk-area]");
   if (!area) return [];
@@ -161,11 +162,12 @@ function markSaves(typed: number[]): { name: string; fields: number[] }[] {
   const saves = new Map<HTMLButtonElement, number[]>();
   for (const at of typed) {
     let el: Element | null = area.querySelector(`[data-form-walk="${at}"]`);
-    // The nearest container of the field that holds a save.
+    // The nearest container of the field that holds a button sending something: a save there is
+    // the field's; another (a row's "Adaugă") sends the field its own way, which is not looked at.
     while (el && el !== area.parentElement) {
-      const button = [...el.querySelectorAll("button")].find((b) => shown(b) && !b.disabled && /^(Salvează|Înregistrează|Creează|Actualizează|Aplică)/.test(flat(b.innerText)) && !/test/i.test(flat(b.innerText)));
+      const button = [...el.querySelectorAll("button")].find((b) => shown(b) && !b.disabled && new RegExp(sends).test(flat(b.innerText)) && !/test/i.test(flat(b.innerText)));
       if (button) {
-        saves.set(button, [...(saves.get(button) ?? []), at]);
+        if (/^(Salvează|Înregistrează|Creează|Actualizează|Aplică)/.test(flat(button.innerText))) saves.set(button, [...(saves.get(button) ?? []), at]);
         break;
       }
       el = el.parentElement;
@@ -182,8 +184,9 @@ const matchName = (name: string) => name.replaceAll(SUFFIX, "").replace(/[\d.,]+
 
 /** Field `field` among the fields found again: by its place while the form has as many, else by its label and place among its namesakes. */
 function find(found: FieldInfo[], field: Field, count: number): FieldInfo | undefined {
-  if (found.length === count) return found[field.at];
-  return found.filter((info) => matchName(info.name) === matchName(field.name))[field.nth];
+  const name = matchName(field.name);
+  if (found[field.at] && matchName(found[field.at].name) === name) return found[field.at];
+  return found.filter((info) => matchName(info.name) === name)[field.nth] ?? (found.length === count ? found[field.at] : undefined);
 }
 
 /** What the walk types into field `at` of a kind: a text of its own, a number of its own, another choice. */
@@ -277,15 +280,17 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
   for (const field of untouched) {
     const info = now(field);
     const changed = seen.get(field.before);
-    // Only a field that showed a read's value as it came is held to show the changed one.
-    if (!info || !changed || field.before === "" || field.kind === "choice") continue;
+    // Only a field that showed a read's value as it came is held to show the changed one, and only
+    // a value no default shares by chance (a 0, a 19 % rate, a "%").
+    const distinctive = NUMERIC.test(field.before) ? field.before.length >= 4 : field.before.trim().length >= 4;
+    if (!info || !changed || !distinctive || field.kind === "choice") continue;
     if (info.value !== changed) faults.push(`${label}: "${field.name}", left as "${field.before}", shows "${info.value}", not the read's new "${changed}"`);
   }
   traffic.changeWith(null);
   // The save sends what was typed: each form's first save beside the typed fields.
   const typedFields = fields.filter((f) => f.typed !== null);
   let saved = false;
-  const saves = await page.evaluate(markSaves, typedFields.map((f) => f.at));
+  const saves = await page.evaluate(markSaves, { typed: typedFields.map((f) => f.at), sends: SUBMIT.source });
   for (const [at, save] of saves.entries()) {
     const sentBefore = traffic.bodies.length;
     await page.locator(`[data-form-save="${at}"]`).click({ timeout: GIVE_UP_MS }).catch(() => undefined);
