@@ -51,12 +51,9 @@ const NOT_A_READ: Record<string, string> = {
   // The editors below keep their own unsaved state, with their autosave and leave warning, and take
   // the read again only when they are opened anew.
   "components/contracts/ContractEditPage.tsx doc": "the contract editor's document, kept by its autosave",
-  "components/contracts/ContractEditPage.tsx meta": "the contract editor's details, kept by its autosave",
   "components/contracts/ContractEditPage.tsx valueText": "the contract editor's value field, kept by its autosave",
   "components/offers/OfferBlockEditor.tsx blocks": "the offer editor's blocks, kept by its autosave",
   "components/offers/OfferBlockEditor.tsx text": "a block's own height field",
-  "components/offers/OfferEditorPage.tsx fields": "the offer editor's details, kept by its autosave, filled again only for another offer or a template",
-  "components/offers/OfferEditorPage.tsx items": "the offer editor's lines, kept by its autosave, filled again only for another offer or a template",
   // Set in effects from what is not a read.
   "components/admin/vignette/VignetteOrdersTab.tsx page": "the list's page, kept within the rows there are",
   "components/docvia/DocviaAccessPage.tsx session": "the browser's stored session for the address's token",

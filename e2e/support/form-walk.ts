@@ -300,7 +300,9 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
     if (sent.length === 0) continue;
     saved = true;
     const bodies = sent.join("\n");
-    const missing = typedFields.filter((f) => save.fields.includes(f.at) && !carries(bodies, f.kind, f.typed!));
+    // A field that started empty may be no field of the record (a calculator beside the form): only
+    // a field the read filled is held to go out with the save.
+    const missing = typedFields.filter((f) => save.fields.includes(f.at) && f.before !== "" && !carries(bodies, f.kind, f.typed!));
     for (const f of missing) faults.push(`${label}: "${save.name}" did not send the typed "${f.typed}" of "${f.name}" (sent ${traffic.writes.slice(sentBefore).join(", ")})`);
   }
   return { seen: { target: label, fields: fields.length, typed: typedFields.length, saved }, faults };
