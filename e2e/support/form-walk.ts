@@ -94,7 +94,8 @@ export function changeAnswer(body: unknown, seen: Map<string, string | null>, ke
   return body;
 }
 
-type FieldInfo = { kind: "text" | "number" | "choice"; type: string; value: string; name: string; options: string[] };
+/** `whole`: the place of the one value it is part of (a document's blocks, marked `data-one-field`), or -1. */
+type FieldInfo = { kind: "text" | "number" | "choice"; type: string; value: string; name: string; options: string[]; whole: number };
 
 /**
  * Runs in the page: the typeable fields of the marked area (the main area for the page's own
@@ -136,7 +137,8 @@ function markTypeable(page: boolean): FieldInfo[] {
     const options = tag === "select" ? [...(el as HTMLSelectElement).options].filter((o) => !o.disabled).map((o) => o.value) : [];
     if (tag === "select" && options.length < 2) continue;
     el.setAttribute("data-form-walk", String(found.length));
-    found.push({ kind, type, value: (el as HTMLInputElement).value, name: nameOf(el), options });
+    const whole = el.closest("[data-one-field]");
+    found.push({ kind, type, value: (el as HTMLInputElement).value, name: nameOf(el), options, whole: whole ? [...area.querySelectorAll("[data-one-field]")].indexOf(whole) : -1 });
   }
   return found;
 }
@@ -270,6 +272,8 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
   const after = await page.evaluate(markTypeable, onPage);
   const now = (field: Field) => find(after, field, typedShown.length);
   const untouched: Field[] = [];
+  // A field that is part of one value with a typed field (a document's other blocks) was changed with it.
+  const changedWholes = new Set(fields.filter((f) => f.typed !== null).map((f) => infos[f.at].whole).filter((w) => w >= 0));
   for (const field of fields.filter((f) => find(typedShown, f, infos.length))) {
     const info = now(field);
     if (field.typed !== null) {
@@ -283,7 +287,7 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
     // Only a field that showed a read's value as it came is held to show the changed one, and only
     // a value no default shares by chance (a 0, a 19 % rate, a "%").
     const distinctive = NUMERIC.test(field.before) ? field.before.length >= 4 : field.before.trim().length >= 4;
-    if (!info || !changed || !distinctive || field.kind === "choice") continue;
+    if (!info || !changed || !distinctive || field.kind === "choice" || changedWholes.has(infos[field.at].whole)) continue;
     if (info.value !== changed) faults.push(`${label}: "${field.name}", left as "${field.before}", shows "${info.value}", not the read's new "${changed}"`);
   }
   traffic.changeWith(null);
@@ -342,8 +346,10 @@ export async function walkForms(page: Page, url: string, ready?: string, limit =
       if (page.url() !== before) continue;
       const label = describe(opener);
       let kind: string | null = await page.evaluate(markOpened, { areas: AREAS, inPlace: false });
-      // A section unfolded in place (its fields inside a panel already there) is walked with the page's fields.
-      if (!kind && (await page.evaluate(markMain)) && (await page.evaluate(markTypeable, true)).length > (own.seen?.fields ?? 0)) kind = "inline";
+      // A section unfolded in place (its fields inside a panel already there) is walked with the
+      // page's fields; a press that only lengthens the page's own form (a new line) opened nothing.
+      const unfolded = (await page.locator('[data-walk-target][aria-expanded="true"]').count()) > 0;
+      if (!kind && unfolded && (await page.evaluate(markMain)) && (await page.evaluate(markTypeable, true)).length > (own.seen?.fields ?? 0)) kind = "inline";
       if (!kind) {
         dirty = false;
         continue;

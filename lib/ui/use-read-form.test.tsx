@@ -72,7 +72,7 @@ describe("the rule of a read coming back under a form", () => {
     { name: "a nested record field by field", form: { addr: { city: "Iași", zip: "1" } }, filled: { addr: { city: "Cluj", zip: "1" } }, fresh: { addr: { city: "Arad", zip: "2" } }, want: { addr: { city: "Iași", zip: "2" } } },
     { name: "a list the user made longer is one field", form: { tags: ["a", "x"] }, filled: { tags: ["a"] }, fresh: { tags: ["b"] }, want: { tags: ["a", "x"] } },
     { name: "a list the read made shorter is one field", form: { tags: ["x", "b"] }, filled: { tags: ["a", "b"] }, fresh: { tags: ["c"] }, want: { tags: ["x", "b"] } },
-    { name: "a list of the same length item by item", form: { lines: [{ q: "9", p: "1" }, { q: "2", p: "2" }] }, filled: { lines: [{ q: "1", p: "1" }, { q: "2", p: "2" }] }, fresh: { lines: [{ q: "1", p: "5" }, { q: "3", p: "2" }] }, want: { lines: [{ q: "9", p: "5" }, { q: "3", p: "2" }] } },
+    { name: "a list the user changed in place is one field", form: { lines: [{ q: "9" }, { q: "2" }] }, filled: { lines: [{ q: "1" }, { q: "2" }] }, fresh: { lines: [{ q: "1" }, { q: "3" }] }, want: { lines: [{ q: "9" }, { q: "2" }] } },
     { name: "a field only the new read has", form: { a: "x" }, filled: { a: "1" }, fresh: { a: "1", c: "new" }, want: { a: "x", c: "new" } },
     { name: "a field the new read dropped, untouched", form: { a: "x", b: "2" }, filled: { a: "1", b: "2" }, fresh: { a: "1" }, want: { a: "x" } },
     { name: "a plain value typed", form: "typed", filled: "old", fresh: "new", want: "typed" },

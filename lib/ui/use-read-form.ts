@@ -18,18 +18,11 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 /**
  * What a form holds once a new read comes back: each field the user changed (it no longer holds
  * what the last read gave it) keeps the typed value; each field the user left follows the new
- * read. Fields of a nested record are taken one by one, and so are the items of a list that kept
- * its length; a plain value is one field.
+ * read. Fields of a nested record are taken one by one; a list (lines, a document's nodes) or a
+ * plain value is one field.
  */
 export function mergeRead<F>(form: F, filled: F, fresh: F): F {
   if (valueKey(form) === valueKey(filled)) return fresh;
-  // A list of as many items as the read gives, before and now, is taken item by item; a list the
-  // user or the read made longer or shorter is one field.
-  if (Array.isArray(form) && Array.isArray(filled) && Array.isArray(fresh)) {
-    if (form.length !== filled.length || filled.length !== fresh.length) return form;
-    const merged = form.map((item, i) => mergeRead(item, filled[i], fresh[i]));
-    return (valueKey(merged) === valueKey(fresh) ? fresh : merged) as F;
-  }
   if (!isRecord(form) || !isRecord(filled) || !isRecord(fresh)) return form;
   const merged: Record<string, unknown> = {};
   for (const key of new Set([...Object.keys(fresh), ...Object.keys(form)])) {
