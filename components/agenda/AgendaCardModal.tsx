@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Calendar, Check, CheckSquare, History, Link2, MessageSquare, Plus, Tag, Trash2, UserPlus, X } from "lucide-react";
@@ -17,6 +17,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { Avatar, agendaPeople } from "./Avatar";
 import { EntityPicker } from "./EntityPicker";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const PRIORITIES: AgendaPriority[] = ["", "low", "medium", "high", "urgent"];
 const fail = (error: unknown) => toast.error(errorText(error, "Operație eșuată."));
@@ -27,20 +28,14 @@ export function AgendaCardModal({ cardId, boardLabels, onClose }: { cardId: stri
   const queryKey = ["agenda-card", String(cardId)];
   const card = useQuery({ queryKey, queryFn: () => agendaApi.getCard(cardId) });
   const users = useQuery({ queryKey: teamMembersQueryKey, queryFn: () => teamApi.listMembers() });
-  const [title, setTitle] = useState("");
-  const [content, setContent] = useState("");
+  const [text, setText] = useReadForm(card.data ?? null, (read) => ({ title: read?.title ?? "", content: read?.content ?? "" }), String(cardId));
+  const { title, content } = text;
+  const setTitle = (value: string) => setText((t) => ({ ...t, title: value }));
+  const setContent = (value: string) => setText((t) => ({ ...t, content: value }));
   const [item, setItem] = useState("");
   const [comment, setComment] = useState("");
   const [picking, setPicking] = useState(false);
   const [addingMember, setAddingMember] = useState(false);
-  const copiedFor = useRef<string | null>(null);
-
-  useEffect(() => {
-    if (!card.data || copiedFor.current === String(cardId)) return;
-    copiedFor.current = String(cardId);
-    setTitle(card.data.title);
-    setContent(card.data.content ?? "");
-  }, [card.data, cardId]);
 
   const patchCache = (update: (c: AgendaCard) => AgendaCard) => queryClient.setQueryData<AgendaCard>(queryKey, (c) => (c ? update(c) : c));
   const refetchBoard = () => queryClient.invalidateQueries({ predicate: isAgendaQuery });

@@ -28,6 +28,7 @@ import { ValueFields } from "./ValueFields";
 import { useSingleFlight } from "./use-single-flight";
 import { ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 // Shown only on their tabs.
 const ContractCommentsPanel = dynamic(() => import("./ContractCommentsPanel").then((m) => m.ContractCommentsPanel), { ssr: false });
@@ -59,9 +60,12 @@ function ContractEdit({ initial }: { initial: Contract }) {
   const readOnly = isReadOnlyStatus(contract.status);
 
   const [doc, setDoc] = useState<ContractDocument>(() => normaliseDocument(initial.content));
-  const [meta, setMeta] = useState<EditMeta>(() => metaFromContract(initial));
+  // The details follow the contract as it is read again, but for what the user changed; a save
+  // sends what shows.
+  const [meta, setMeta] = useReadForm(contract, metaFromContract);
   const docRef = useRef(doc);
   const metaRef = useRef(meta);
+  metaRef.current = meta;
   const editorRef = useRef<Editor | null>(null);
   const [editorKey, setEditorKey] = useState(0);
   const [pending, setPending] = useState<PendingSelection | null>(null);

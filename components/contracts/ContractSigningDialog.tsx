@@ -28,6 +28,7 @@ import { DrawingCanvas, type DrawingCanvasHandle, type PenRules } from "./Drawin
 import { TokenSigningPanel } from "./TokenSigningPanel";
 import { useSingleFlight } from "./use-single-flight";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const DIALOG_PEN: PenRules = { colour: "#0b1430", width: 2, background: "#ffffff" };
 
@@ -227,18 +228,19 @@ function ManualTab({
   // Fetched only while this tab shows.
   const assets = useQuery({ queryKey: ["signature-assets-all"], queryFn: () => signaturesApi.list(), staleTime: 60_000 });
   const split = splitSignatureAssets(Array.isArray(assets.data) ? assets.data : []);
-  const [signatureId, setSignatureId] = useState<string | null>(null);
-  const [stampId, setStampId] = useState<string | null>(null);
+  // The first signature and stamp are chosen once the assets arrive.
+  const [picked, setPicked] = useReadForm({ signatureId: split.signatureId, stampId: split.stampId }, (read) => read);
+  const { signatureId, stampId } = picked;
+  const setSignatureId = (value: string | null) => setPicked((p) => ({ ...p, signatureId: value }));
+  const setStampId = (next: (current: string | null) => string | null) => setPicked((p) => ({ ...p, stampId: next(p.stampId) }));
   const preselected = useRef(false);
   const canvas = useRef<DrawingCanvasHandle>(null);
 
   useEffect(() => {
     if (!assets.data || preselected.current) return;
     preselected.current = true;
-    setSignatureId(split.signatureId);
-    setStampId(split.stampId);
     if (split.signatures.length === 0) setMode("draw");
-  }, [assets.data, split.signatureId, split.stampId, split.signatures.length, setMode]);
+  }, [assets.data, split.signatures.length, setMode]);
 
   const hasSignature = split.signatures.length > 0;
 
@@ -331,7 +333,7 @@ function ManualTab({
               <>
                 <div className="flex items-center justify-between">
                   <p className="font-medium">Ștampilă (opțional)</p>
-                  <button type="button" className="text-xs text-slate-600 underline" onClick={() => setStampId(null)}>
+                  <button type="button" className="text-xs text-slate-600 underline" onClick={() => setStampId(() => null)}>
                     Renunță la ștampilă
                   </button>
                 </div>

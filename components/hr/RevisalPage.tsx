@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Check, ChevronDown, ChevronRight, Eye, Send } from "lucide-react";
 import { toast } from "sonner";
@@ -10,6 +10,7 @@ import { PanelDialog } from "@/components/ui/panel-dialog";
 import { errorText } from "@/lib/api/error-text";
 import { hrApi, type RegesConfigWrite } from "@/lib/api/hr";
 import { formatRoDate } from "@/lib/invoices/display-dates";
+import { useReadForm } from "@/lib/ui/use-read-form";
 import { REGES_TOKEN_URL_EXAMPLE, previewText, regesWebUrl } from "@/lib/hr/reges";
 import { roAmount } from "@/lib/hr/rules";
 import { Badge, PageTitle, smallButton, useCompanyId } from "./hr-ui";
@@ -21,14 +22,15 @@ function RegesPanel() {
   const queryClient = useQueryClient();
   const [open, setOpen] = useState(false);
   const config = useQuery({ queryKey: ["reges-config"], queryFn: hrApi.reges.getConfig });
-  const [form, setForm] = useState({ username: "", author_id: "", token_url: "", environment: "test" });
+  const stored = config.data;
+  const [form, setForm, , markStored] = useReadForm(stored, () => ({
+    username: stored?.username ?? "",
+    author_id: stored?.author_id ?? "",
+    token_url: stored?.token_url ?? "",
+    environment: stored?.environment || "test",
+  }));
   const [password, setPassword] = useState("");
   const [busy, setBusy] = useState(false);
-  const stored = config.data;
-
-  useEffect(() => {
-    if (stored) setForm({ username: stored.username ?? "", author_id: stored.author_id ?? "", token_url: stored.token_url ?? "", environment: stored.environment || "test" });
-  }, [stored]);
 
   const save = async () => {
     setBusy(true);
@@ -36,6 +38,7 @@ function RegesPanel() {
     if (password.trim()) body.password = password.trim();
     await saveAndTell(async (done) => {
       await hrApi.reges.saveConfig(body);
+      markStored();
       done("Config REGES salvat.");
       setPassword("");
       await queryClient.invalidateQueries({ queryKey: ["reges-config"] });

@@ -1,15 +1,16 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ReadFailure } from "@/components/ui/read-gate";
 import { Check, LoaderCircle, Save } from "lucide-react";
 import { ListTable } from "@/components/ui/list-table";
 import { hrApi, type TimesheetRow } from "@/lib/api/hr";
-import { MONTH_NAMES, TIMESHEET_FIELDS, mergeTimesheet, timesheetValues, wholeNumber, type TimesheetField } from "@/lib/hr/rules";
+import { MONTH_NAMES, TIMESHEET_FIELDS, timesheetValues, wholeNumber, type TimesheetField } from "@/lib/hr/rules";
 import { MonthYearPicker, PageTitle, smallButton, useCompanyId } from "./hr-ui";
 import { ownEntry } from "@/lib/format/own-key";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 /** What the fields show: the typed text, read as a whole number only when saved. */
 type RowText = Record<TimesheetField, string>;
@@ -30,10 +31,6 @@ export function TimesheetPage() {
   const queryClient = useQueryClient();
   const now = new Date();
   const [period, setPeriod] = useState({ year: now.getFullYear(), month: now.getMonth() + 1 });
-  const [values, setValues] = useState<Record<number, RowText>>({});
-  const dirty = useRef(new Set<number>());
-  const justSaved = useRef<number | null>(null);
-  const loadedFor = useRef("");
   const rowSaves = useSaveAction<number>();
 
   const sheet = useQuery({
@@ -43,24 +40,14 @@ export function TimesheetPage() {
     staleTime: 30_000,
   });
 
-  // A new answer for the month on screen keeps the rows being edited; another month starts from its answer.
-  useEffect(() => {
-    if (!sheet.data) return;
-    const key = `${period.year}-${period.month}`;
-    const rows = sheet.data;
-    if (loadedFor.current !== key) {
-      loadedFor.current = key;
-      dirty.current = new Set();
-      setValues(Object.fromEntries(rows.map((r) => [r.employee_id, rowText(r)])));
-    } else {
-      setValues((current) => mergeTimesheet(rows, current, dirty.current, justSaved.current, rowText));
-      if (justSaved.current !== null) dirty.current.delete(justSaved.current);
-    }
-    justSaved.current = null;
-  }, [sheet.data, period.year, period.month]);
+  // A new answer for the month on screen keeps what was typed and refills the rest; another month starts from its answer.
+  const [values, setValues] = useReadForm(
+    sheet.data,
+    (rows): Record<number, RowText> => Object.fromEntries((rows ?? []).map((r) => [r.employee_id, rowText(r)])),
+    `${period.year}-${period.month}`,
+  );
 
   const edit = (employeeId: number, field: TimesheetField, typed: string) => {
-    dirty.current.add(employeeId);
     setValues((current) => ({ ...current, [employeeId]: { ...current[employeeId], [field]: typed } }));
   };
 
@@ -71,7 +58,6 @@ export function TimesheetPage() {
       async (done) => {
         await hrApi.timesheets.upsert({ employee_id: row.employee_id, year: period.year, month: period.month, ...numbers });
         done("Pontaj salvat.");
-        justSaved.current = row.employee_id;
         await queryClient.invalidateQueries({ queryKey: ["hr-timesheets", companyId] });
       },
       "Salvare eșuată.",
@@ -81,8 +67,6 @@ export function TimesheetPage() {
   };
 
   const changePeriod = (year: number, month: number) => {
-    dirty.current = new Set();
-    loadedFor.current = "";
     setPeriod({ year, month });
   };
 

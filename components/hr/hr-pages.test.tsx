@@ -160,6 +160,33 @@ describe("the labour registry settings", () => {
     expect(saved[1].password).toBe("nou");
     await waitFor(() => expect(password).toHaveValue(""));
   });
+
+  it("keeps the typed user name when the settings are read again under it, and follows the rest", async () => {
+    const saved: unknown[] = [];
+    const stored = { username: "api", author_id: "", token_url: "", environment: "test", configured: false, has_password: false };
+    service.use(
+      http.get(`${BROWSER_API}/hr/revisal`, () => HttpResponse.json([])),
+      http.get(`${BROWSER_API}/hr/reges/config`, () => HttpResponse.json(stored)),
+      http.post(`${BROWSER_API}/hr/reges/config`, async ({ request }) => {
+        saved.push(await request.json());
+        return HttpResponse.json(stored);
+      }),
+    );
+    renderPage(<RevisalPage />);
+    await userEvent.click(await screen.findByRole("button", { name: /Conectare REGES-ONLINE/ }));
+    const user = screen.getByLabelText("User API");
+    await waitFor(() => expect(user).toHaveValue("api"));
+    await userEvent.clear(user);
+    await userEvent.type(user, "ana.hr");
+    // Another user set the employer's id meanwhile; the window is focused again.
+    stored.author_id = "123e4567-e89b-12d3-a456-426614174000";
+    window.dispatchEvent(new Event("visibilitychange"));
+    await waitFor(() => expect(screen.getByLabelText("Author ID (UUID angajator)")).toHaveValue(stored.author_id));
+    expect(user).toHaveValue("ana.hr");
+    await userEvent.click(screen.getByRole("button", { name: "Salvează" }));
+    await waitFor(() => expect(saved).toHaveLength(1));
+    expect(saved[0]).toMatchObject({ username: "ana.hr", author_id: stored.author_id });
+  });
 });
 
 describe("the employee's own page", () => {

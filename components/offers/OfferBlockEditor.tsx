@@ -327,8 +327,9 @@ export function OfferBlockEditor({ content, onChange }: { content: OfferDocument
   };
   const insertAfter = (index: number, kind: OfferBlockKind) => commit([...blocks.slice(0, index + 1), newBlock(kind), ...blocks.slice(index + 1)]);
 
+  // Its inputs make one value of the form, the document: a read refills it whole or not at all.
   return (
-    <div className="space-y-2">
+    <div className="space-y-2" data-one-field="">
       {blocks.length === 0 ? <p className="text-sm text-slate-500">Niciun bloc. Click „+ Adaugă bloc&quot; mai jos.</p> : null}
       {blocks.map((block, i) => (
         <div key={block.id} data-testid="offer-block" className="rounded-lg border border-slate-200 bg-white p-3">

@@ -40,6 +40,7 @@ import { useUnsavedChanges } from "@/lib/ui/unsaved-changes";
 import { usePathSegment } from "@/lib/ui/use-path-segment";
 import { ReadFailure, failedRead, isMissingRecord } from "@/components/ui/read-gate";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 // The preview and the template dialog come with their first use.
 const OfferPreviewDialog = dynamic(() => import("./OfferPreviewDialog").then((m) => m.OfferPreviewDialog), { ssr: false });
@@ -149,8 +150,11 @@ export function OfferEditorPage() {
     retry: 1,
   });
 
-  const [fields, setFields] = useState<EditorFields | null>(null);
-  const [items, setItems] = useState<EditorItem[]>([]);
+  // Another offer starts afresh; a read that comes back (another user's change, a template) refills
+  // what the user has not changed, and the autosave then sends that beside the changes.
+  const opened = offer.data?.id ?? null;
+  const [fields, setFields, , markFieldsStored] = useReadForm(offer.data ?? null, (data): EditorFields | null => (data ? fieldsFromOffer(data) : null), opened);
+  const [items, setItems, , markItemsStored] = useReadForm(offer.data ?? null, (data): EditorItem[] => (data ? itemsFromOffer(data) : []), opened);
   const [itemsVersion, setItemsVersion] = useState(0);
   const [saveState, setSaveState] = useState<SaveState>("idle");
   const [savedAt, setSavedAt] = useState<Date | null>(null);
@@ -161,23 +165,9 @@ export function OfferEditorPage() {
   const latest = useRef({ fields, items, itemsVersion });
   latest.current = { fields, items, itemsVersion };
 
-  const filledFor = useRef<number | null>(null);
-  const refillNext = useRef(false);
   const autosave = useRef<OfferAutosave | null>(null);
 
   const token = offer.data?.public_token ?? null;
-
-  useEffect(() => {
-    const data = offer.data;
-    if (!data) return;
-    // Refilled only for another offer or after a template: never by the refetch after a save.
-    if (filledFor.current === data.id && !refillNext.current) return;
-    const keepItems = refillNext.current && autosave.current?.itemsPending(latest.current.itemsVersion);
-    refillNext.current = false;
-    filledFor.current = data.id;
-    setFields(fieldsFromOffer(data));
-    if (!keepItems) setItems(itemsFromOffer(data));
-  }, [offer.data]);
 
   const offerId = offer.data?.id ?? null;
   useEffect(() => {
@@ -242,7 +232,10 @@ export function OfferEditorPage() {
     try {
       await offerTemplatesApi.applyToOffer(offer.data.id, template.id);
       outcome.done("Șablon aplicat — refresh date.");
-      refillNext.current = true;
+      // The template overwrites what it sets: the read after it fills the text whole, and the
+      // lines too unless the user's changes to them are still on their way.
+      markFieldsStored();
+      if (!autosave.current?.itemsPending(latest.current.itemsVersion)) markItemsStored();
       await queryClient.invalidateQueries({ queryKey: offerQueryKey(offer.data.id) });
     } catch {
       toast.error("Aplicare șablon eșuată.");

@@ -58,8 +58,9 @@ function PositionImage({ item, onChange }: { item: EditorItem; onChange: (patch:
 
 export function OfferPositions({ items, onChange, currency }: { items: EditorItem[]; onChange: (items: EditorItem[]) => void; currency: string }) {
   const set = (key: string, patch: Partial<EditorItem>) => onChange(items.map((i) => (i.key === key ? { ...i, ...patch } : i)));
+  // Its inputs make one value of the form, the lines: a read refills them whole or not at all.
   return (
-    <div className="space-y-3">
+    <div className="space-y-3" data-one-field="">
       {items.length === 0 ? <p className="text-sm text-slate-500">Nicio poziție. Click „Adaugă poziție” mai jos.</p> : null}
       {items.map((item, n) => (
         <div key={item.key} data-testid="offer-position" className="space-y-2 rounded-lg border border-slate-200 bg-white p-3">

@@ -1,6 +1,5 @@
 "use client";
 
-import { useEffect } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -37,13 +36,9 @@ function formOf(t: OfferTemplate | null): OfferTemplateWrite {
 /** "Șablon nou" / "Editează șablon". `template` undefined = closed, null = new. */
 export function OfferTemplateDialog({ template, onClose }: { template: OfferTemplate | null | undefined; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [form, setForm] = useReadForm(template, (): OfferTemplateWrite => formOf(template ?? null));
-  const { saving, runSave: runSaving } = useSaveAction();
   const open = template !== undefined;
-
-  useEffect(() => {
-    if (open) setForm(formOf(template ?? null));
-  }, [open, template]);
+  const [form, setForm] = useReadForm(template, (): OfferTemplateWrite => formOf(template ?? null), open ? (template?.id ?? "new") : null);
+  const { saving, runSave: runSaving } = useSaveAction();
 
   const set = (patch: Partial<OfferTemplateWrite>) => setForm((f) => ({ ...f, ...patch }));
   const valid = form.name.trim().length >= 2;

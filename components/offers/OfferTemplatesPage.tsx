@@ -34,6 +34,8 @@ export function OfferTemplatesPage() {
   };
 
   const list = templates.data ?? [];
+  // The dialog follows the template as the list reads it again, not as it was when opened.
+  const shown = editing ? (list.find((t) => t.id === editing.id) ?? editing) : editing;
   return (
     <div className="space-y-4">
       <header className="flex flex-wrap items-end justify-between gap-3">
@@ -77,7 +79,7 @@ export function OfferTemplatesPage() {
           ))}
         </div>
       )}
-      {editing !== undefined ? <OfferTemplateDialog template={editing} onClose={() => setEditing(undefined)} /> : null}
+      {editing !== undefined ? <OfferTemplateDialog template={shown} onClose={() => setEditing(undefined)} /> : null}
     </div>
   );
 }

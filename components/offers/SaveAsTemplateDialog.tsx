@@ -7,12 +7,13 @@ import { inputClass, labelClass, primaryButton, secondaryButton } from "@/compon
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { offerTemplateCategoryLabels, offerTemplatesApi, offerTemplatesQueryKey, type OfferTemplateCategory } from "@/lib/api/offers";
 import { startSave } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const CATEGORIES = Object.keys(offerTemplateCategoryLabels) as OfferTemplateCategory[];
 
 export function SaveAsTemplateDialog({ open, offerId, title, onClose }: { open: boolean; offerId: number; title: string; onClose: () => void }) {
   const queryClient = useQueryClient();
-  const [name, setName] = useState("");
+  const [name, setName] = useReadForm(title, (read) => (read.trim() ? `${read.trim()} - șablon` : "Șablon nou"), open);
   const [category, setCategory] = useState<OfferTemplateCategory>("generic");
   const [description, setDescription] = useState("");
   const [isDefault, setIsDefault] = useState(false);
@@ -20,11 +21,10 @@ export function SaveAsTemplateDialog({ open, offerId, title, onClose }: { open: 
 
   useEffect(() => {
     if (!open) return;
-    setName(title.trim() ? `${title.trim()} - șablon` : "Șablon nou");
     setCategory("generic");
     setDescription("");
     setIsDefault(false);
-  }, [open, title]);
+  }, [open]);
 
   const valid = name.trim().length >= 2;
   const save = async () => {

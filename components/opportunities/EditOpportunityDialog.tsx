@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { toast } from "sonner";
 import { inputClass, labelClass, primaryButton, secondaryButton } from "@/components/documents/form-classes";
 import { PanelDialog } from "@/components/ui/panel-dialog";
@@ -20,11 +20,9 @@ export function EditOpportunityDialog({ opportunity, open, onClose, onSaved }: {
     description: o.description ?? "",
     notes: o.notes ?? "",
   });
-  const [form, setForm] = useReadForm([from, opportunity], () => from(opportunity));
+  // Drawn only while open, so each opening starts from the record.
+  const [form, setForm] = useReadForm(opportunity, from);
   const [saving, setSaving] = useState(false);
-  useEffect(() => {
-    if (open) setForm(from(opportunity));
-  }, [open, opportunity]);
   const set = (patch: Partial<ReturnType<typeof from>>) => setForm((f) => ({ ...f, ...patch }));
 
   const save = async () => {

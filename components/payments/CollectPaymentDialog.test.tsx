@@ -1,11 +1,14 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import { BROWSER_API, resetWorld, signIn, startTestService } from "@/lib/api/testing";
 import { navigationMock, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
+import { onWriteSent } from "@/lib/api/write-listeners";
 import { localToday } from "@/lib/invoices/display-dates";
+import { createAppQueryClient, refreshAfterWrite } from "@/lib/query/query-client";
+import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { CollectPaymentDialog } from "./CollectPaymentDialog";
 
 vi.mock("next/navigation", () => navigationMock());
@@ -133,5 +136,55 @@ describe("collecting an invoice", () => {
     await userEvent.clear(amount);
     await userEvent.type(amount, "5000");
     expect(save).toBeEnabled();
+  });
+
+  it("keeps the typed method, account and amount when cancelling an earlier collection reads everything again", async () => {
+    const seen = serve(["cash", "bank_transfer", "compensation"], "cash");
+    let cancelled = false;
+    service.use(
+      http.post(`${BROWSER_API}/plati/8/cancel`, () => {
+        cancelled = true;
+        return HttpResponse.json({ id: 8, status: "cancelled" });
+      }),
+      // The cancel moved money back: the accounts read comes back with other balances.
+      http.get(`${BROWSER_API}/conturi-casa`, () =>
+        HttpResponse.json({
+          items: [
+            { id: 1, name: "Casa Sediu", account_type: "cash", currency: "RON", is_active: true, is_default: false, balance: cancelled ? "0.00" : "500.00" },
+            { id: 2, name: "BCR", account_type: "bank", currency: "RON", is_active: true, is_default: true, balance: "100.00" },
+          ],
+          count: 2,
+        }),
+      ),
+    );
+    // The app's cache: every write the service took reads everything again.
+    const client = createAppQueryClient();
+    onTestFinished(onWriteSent(() => void refreshAfterWrite(client)));
+    render(
+      <QueryClientProvider client={client}>
+        <CollectPaymentDialog open invoice={invoice} onClose={() => {}} />
+      </QueryClientProvider>,
+    );
+    const method = await screen.findByLabelText("Metodă plată");
+    await waitFor(() => expect(method).toHaveValue("cash"));
+    await waitFor(() => expect(screen.getByLabelText("Cont casă / bancă")).toHaveValue("1"));
+    await userEvent.selectOptions(method, "compensation");
+    await waitFor(() => expect(screen.getByLabelText("Cont casă / bancă")).toHaveValue("2"));
+    await userEvent.selectOptions(screen.getByLabelText("Cont casă / bancă"), "1");
+    await userEvent.clear(screen.getByLabelText("Sumă încasată"));
+    await userEvent.type(screen.getByLabelText("Sumă încasată"), "7");
+
+    await userEvent.click(await screen.findByRole("button", { name: "Anulează" }));
+    await waitFor(() => expect(useDialogQueue.getState().queue.length).toBeGreaterThan(0));
+    act(() => useDialogQueue.getState().answer(useDialogQueue.getState().queue[0].id, true));
+    await waitFor(() => expect(toasts.success).toHaveBeenCalledWith("Plată anulată — status factură recalculat."));
+    await waitFor(() => expect(client.isFetching()).toBe(0));
+
+    expect(method).toHaveValue("compensation");
+    expect(screen.getByLabelText("Cont casă / bancă")).toHaveValue("1");
+    expect(screen.getByLabelText("Sumă încasată")).toHaveValue(7);
+    await userEvent.click(screen.getByRole("button", { name: "Înregistrează încasarea" }));
+    await waitFor(() => expect(seen.posted).toHaveLength(1));
+    expect(seen.posted[0]).toMatchObject({ method: "compensation", cash_account_id: 1, amount: "7.00" });
   });
 });

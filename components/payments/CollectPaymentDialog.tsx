@@ -1,7 +1,7 @@
 "use client";
 
 import { labelOf } from "@/lib/format/own-key";
-import { useEffect, useMemo, useState } from "react";
+import { useMemo } from "react";
 import Link from "next/link";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
@@ -46,7 +46,14 @@ function allocatedTo(payment: Payment, invoiceId: number): string {
 
 const methodLabel = (m: string) => labelOf(paymentMethodLabels, m);
 
-export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean; invoice: CollectPaymentInvoice | null; onClose: () => void }) {
+type CollectPaymentProps = { open: boolean; invoice: CollectPaymentInvoice | null; onClose: () => void };
+
+/** Each opening (and each invoice) is a form of its own, started afresh. */
+export function CollectPaymentDialog(props: CollectPaymentProps) {
+  return <CollectPaymentForm key={props.open && props.invoice ? props.invoice.id : "closed"} {...props} />;
+}
+
+function CollectPaymentForm({ open, invoice, onClose }: CollectPaymentProps) {
   const queryClient = useQueryClient();
   const settings = useQuery({ queryKey: companySettingsQueryKey, queryFn: () => companySettingsCalls.getSettings(), staleTime: COMPANY_SETTINGS_STALE_MS, enabled: open });
   const accountsQuery = useQuery({ queryKey: cashAccountsPickerQueryKey, queryFn: () => cashAccountsApi.list(true), staleTime: 60_000, enabled: open });
@@ -62,29 +69,20 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
 
   const rest = invoice ? restToCollect(invoice.total, invoice.paid_amount) : restToCollect(0, 0);
   const currency = invoice?.currency || "RON";
-  const [amount, setAmount] = useState("");
-  const [date, setDate] = useState("");
-  const [method, setMethod] = useReadForm(selected, (): string => selected);
-  const [accountId, setAccountId] = useState<number | null>(null);
-  const [reference, setReference] = useState("");
-  const [notes, setNotes] = useState("");
+  // The form starts from the rest, today, the first offered method and its account; what the user
+  // changes stays through the reads that come back meanwhile (a cancelled earlier collection).
+  const [form, setForm] = useReadForm({ rest: centsText(rest), selected, account: preselectedAccount(selected, accounts)?.id ?? null }, (read) => ({
+    amount: read.rest,
+    date: localToday(),
+    method: read.selected,
+    accountId: read.account,
+    reference: "",
+    notes: "",
+  }));
+  const { amount, date, method, accountId, reference, notes } = form;
+  const set = (patch: Partial<typeof form>) => setForm((f) => ({ ...f, ...patch }));
+  const setMethod = (next: string) => set({ method: next as typeof method, accountId: preselectedAccount(next, accounts)?.id ?? null });
   const { saving, runSave } = useSaveAction();
-
-  // Opening starts from the rest, today and the first offered method.
-  useEffect(() => {
-    if (!open || !invoice) return;
-    setAmount(centsText(restToCollect(invoice.total, invoice.paid_amount)));
-    setDate(localToday());
-    setReference("");
-    setNotes("");
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [open, invoice?.id]);
-  useEffect(() => {
-    if (open) setMethod(selected);
-  }, [open, selected]);
-  useEffect(() => {
-    if (open) setAccountId(preselectedAccount(method, accounts)?.id ?? null);
-  }, [open, method, accounts]);
 
   if (!invoice) return null;
   const offeredAccounts = accountsForMethod(method, accounts);
@@ -167,11 +165,11 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
         <div className="grid grid-cols-2 gap-3">
           <label>
             <span className={labelClass}>Sumă încasată</span>
-            <input type="number" step="0.01" className={inputClass} value={amount} onChange={(e) => setAmount(e.target.value)} />
+            <input type="number" step="0.01" className={inputClass} value={amount} onChange={(e) => set({ amount: e.target.value })} />
           </label>
           <label>
             <span className={labelClass}>Data plății</span>
-            <input type="date" className={inputClass} value={date} onChange={(e) => setDate(e.target.value)} />
+            <input type="date" className={inputClass} value={date} onChange={(e) => set({ date: e.target.value })} />
           </label>
           <label>
             <span className={labelClass}>Metodă plată</span>
@@ -189,7 +187,7 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
               className={inputClass}
               value={accountId ?? ""}
               disabled={accounts.length === 0}
-              onChange={(e) => setAccountId(e.target.value ? Number(e.target.value) : null)}
+              onChange={(e) => set({ accountId: e.target.value ? Number(e.target.value) : null })}
             >
               <option value="">— Fără cont —</option>
               {offeredAccounts.map((a) => (
@@ -223,11 +221,11 @@ export function CollectPaymentDialog({ open, invoice, onClose }: { open: boolean
         ) : null}
         <label className="block">
           <span className={labelClass}>Referință (OP, chitanță nr, txn ID)</span>
-          <input className={inputClass} placeholder="ex: OP 123/2026, CH-456" value={reference} onChange={(e) => setReference(e.target.value)} />
+          <input className={inputClass} placeholder="ex: OP 123/2026, CH-456" value={reference} onChange={(e) => set({ reference: e.target.value })} />
         </label>
         <label className="block">
           <span className={labelClass}>Note (opțional)</span>
-          <textarea rows={2} className={inputClass} value={notes} onChange={(e) => setNotes(e.target.value)} />
+          <textarea rows={2} className={inputClass} value={notes} onChange={(e) => set({ notes: e.target.value })} />
         </label>
         {previous.length > 0 ? (
           <div>

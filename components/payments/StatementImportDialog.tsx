@@ -8,6 +8,7 @@ import { hintClass, inputClass, labelClass, primaryButton, secondaryButton } fro
 import { cashAccountsApi, cashAccountsPickerQueryKey } from "@/lib/api/cash-accounts";
 import { openBankingApi, type StatementFormat } from "@/lib/api/open-banking";
 import { statementAccountLabel } from "@/lib/payments/bank";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const FORMATS: Record<StatementFormat, { label: string; hint: string; accept: string }> = {
   csv: { label: "CSV (Excel)", hint: "Export din internet banking (BT24, Home’Bank ING etc.) → fișier CSV.", accept: ".csv,text/csv" },
@@ -18,7 +19,6 @@ export function StatementImportDialog({ open, onClose }: { open: boolean; onClos
   const queryClient = useQueryClient();
   const accountsQuery = useQuery({ queryKey: cashAccountsPickerQueryKey, queryFn: () => cashAccountsApi.list(true), staleTime: 60_000, enabled: open });
   const accounts = accountsQuery.data?.items ?? [];
-  const [accountId, setAccountId] = useState<number | null>(null);
   const [fmt, setFmt] = useState<StatementFormat>("csv");
   const [file, setFile] = useState<File | null>(null);
   const fileInput = useRef<HTMLInputElement | null>(null);
@@ -26,12 +26,12 @@ export function StatementImportDialog({ open, onClose }: { open: boolean; onClos
 
   // Each opening starts without a file and on the default account.
   const defaultId = (accounts.find((a) => a.is_default) ?? accounts[0])?.id ?? null;
+  const [accountId, setAccountId] = useReadForm(defaultId, (read): number | null => read, open);
   useEffect(() => {
     if (!open) return;
     setFile(null);
     if (fileInput.current) fileInput.current.value = "";
-    setAccountId(defaultId);
-  }, [open, defaultId]);
+  }, [open]);
 
   const submit = () =>
     runSave(async (done) => {

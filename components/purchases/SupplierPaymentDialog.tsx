@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useMemo, useState } from "react";
+import { useMemo } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { useSaveAction } from "@/components/ui/use-save-action";
@@ -26,27 +26,19 @@ export function SupplierPaymentDialog({ invoice, onClose }: { invoice: SupplierI
   const rest = restToCollect(invoice?.total, invoice?.paid_amount);
   const currency = invoice?.currency || "RON";
 
-  const [amount, setAmount] = useState("");
-  const [date, setDate] = useState("");
-  const [method, setMethod] = useReadForm(offered, (): string => offered.selected);
-  const [accountId, setAccountId] = useState<number | null>(null);
-  const [reference, setReference] = useState("");
-  const [notes, setNotes] = useState("");
+  // Every opening starts over from the invoice's rest, the company's preferred method and its
+  // account; what the user changes stays through the reads that come back meanwhile.
+  const [form, setForm] = useReadForm(
+    { rest: centsText(rest), selected: offered.selected as string, account: preselectedAccount(offered.selected, accounts)?.id ?? null },
+    (read) => ({ amount: read.rest, date: localToday(), method: read.selected, accountId: read.account, reference: "", notes: "" }),
+    invoice?.id ?? null,
+  );
+  const { amount, date, method, accountId, reference, notes } = form;
+  const set = (patch: Partial<typeof form>) => setForm((f) => ({ ...f, ...patch }));
+  const [setAmount, setDate, setReference, setNotes] = (["amount", "date", "reference", "notes"] as const).map((key) => (value: string) => set({ [key]: value }));
+  const setMethod = (next: string) => set({ method: next, accountId: preselectedAccount(next, accounts)?.id ?? null });
+  const setAccountId = (next: number | null) => set({ accountId: next });
   const { saving, runSave } = useSaveAction();
-
-  // Every opening starts over from the invoice's rest and the company's preferred method.
-  useEffect(() => {
-    if (!invoice) return;
-    setAmount(centsText(restToCollect(invoice.total, invoice.paid_amount)));
-    setDate(localToday());
-    setReference("");
-    setNotes("");
-    setMethod(offered.selected);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [invoice?.id, invoice?.paid_amount, settings.data]);
-  useEffect(() => {
-    setAccountId(preselectedAccount(method, accounts)?.id ?? null);
-  }, [method, accounts]);
 
   if (!invoice) return null;
   const capped = exceedsCashCap(method, currency, amount || "0");

@@ -16,6 +16,7 @@ import { TemplateCard, useTemplateDemos } from "./TemplateCard";
 import { ReadFailure, failedRead } from "@/components/ui/read-gate";
 import { readState } from "@/lib/query/read-state";
 import { useCompanySettings } from "./use-company-settings";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const LOGO_TYPES = "image/png,image/jpeg,image/webp,image/svg+xml";
 
@@ -24,7 +25,6 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   const queryClient = useQueryClient();
   const settings = useCompanySettings();
   const templates = useQuery({ queryKey: invoiceTemplatesQueryKey, queryFn: () => invoicesApi.listTemplates(), staleTime: 1_800_000, enabled: open });
-  const [form, setForm] = useState<BrandingSettings>(defaultBrandingSettings);
   const [logo, setLogo] = useState<File | null>(null);
   const [logoUrl, setLogoUrl] = useState<string | null>(null);
   const { saving, runSave } = useSaveAction();
@@ -34,18 +34,14 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   // A model is chosen by its look: until every demo is read (or while one could not be), the choice is not saved blind.
   const failedDemos = demos.filter((demo) => failedRead(demo));
   const demosShown = readState(demos).kind === "ready";
-  const [touched, setTouched] = useState(false);
   const stored = settings.data?.branding;
+  // Each opening starts from the stored section (it may arrive after opening).
+  const [form, setForm] = useReadForm(stored, (read): BrandingSettings => read ?? defaultBrandingSettings, open);
 
   useEffect(() => {
     if (!open) return;
-    setTouched(false);
     setLogo(null);
   }, [open]);
-  // Until the user changes something, the dialog shows the stored section (it may arrive after opening).
-  useEffect(() => {
-    if (open && !touched) setForm(stored ?? defaultBrandingSettings);
-  }, [open, touched, stored]);
 
   useEffect(() => {
     if (!logo) {
@@ -58,7 +54,6 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
   }, [logo]);
 
   const set = (fields: Partial<BrandingSettings>) => {
-    setTouched(true);
     setForm((f) => ({ ...f, ...fields }));
   };
   const color = form.brand_color ?? defaultBrandingSettings.brand_color;
@@ -70,7 +65,6 @@ export function InvoiceBrandingDialog({ open, onClose }: { open: boolean; onClos
       if (fileRef.current) fileRef.current.value = "";
       return;
     }
-    setTouched(true);
     setLogo(file);
   };
 

@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useRef } from "react";
+import { useEffect } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { inputClass, labelClass, hintClass } from "@/components/documents/form-classes";
@@ -25,36 +25,15 @@ const optionalNumber = (text: string): number | null => (text.trim() === "" ? nu
 export function InvoicingSettingsDialog({ open, onClose }: { open: boolean; onClose: () => void }) {
   const queryClient = useQueryClient();
   const settings = useCompanySettings();
-  const [form, setForm] = useReadForm(settings.data?.invoicing, toForm);
+  // Each opening starts from the stored section, then the fresh copy it reloads (or a retry's
+  // answer) fills what the user has not changed.
+  const [form, setForm] = useReadForm(settings.data?.invoicing, toForm, open);
   const { saving, runSave } = useSaveAction();
   const { refetch } = settings;
-
-  const shown = settings.data?.invoicing;
-  const filled = useRef(false);
-  // Each opening starts from the stored section, then from the fresh copy it reloads.
   useEffect(() => {
-    if (!open) return;
-    setForm(toForm(shown));
-    filled.current = settings.data !== undefined;
-    let live = true;
-    void refetch().then((answer) => {
-      if (live && answer.data) {
-        setForm(toForm(answer.data.invoicing));
-        filled.current = true;
-      }
-    });
-    return () => {
-      live = false;
-    };
+    if (open) void refetch();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
-  // A read that failed and then answered on a retry fills the form too.
-  useEffect(() => {
-    if (open && !filled.current && settings.data !== undefined) {
-      setForm(toForm(settings.data.invoicing));
-      filled.current = true;
-    }
-  }, [open, settings.data]);
 
   const set = (fields: Partial<Form>) => setForm((f) => ({ ...f, ...fields }));
   const offered = offeredPaymentMethods(form.enabled_payment_methods);

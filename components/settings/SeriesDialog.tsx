@@ -22,12 +22,6 @@ function SeriesLine({ series, onSave, onDefault, onDelete }: { series: DocumentS
   const [prefix, setPrefix] = useReadForm(series, () => series.number_prefix ?? "");
   const [next, setNext] = useReadForm(series, () => String(series.next_number));
   const [padding, setPadding] = useReadForm(series, () => String(series.number_padding));
-  useEffect(() => {
-    setCode(series.code);
-    setPrefix(series.number_prefix ?? "");
-    setNext(String(series.next_number));
-    setPadding(String(series.number_padding));
-  }, [series]);
   const label = (what: string) => `${what} ${series.code}`;
   return (
     <li className="flex flex-wrap items-center gap-2 py-1.5">

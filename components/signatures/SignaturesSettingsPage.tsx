@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useRef, useState } from "react";
+import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { FileText, PenLine, Trash2, Upload, X } from "lucide-react";
 import { toast } from "sonner";
@@ -246,7 +246,6 @@ export function DefaultMethodCard() {
   const saved: DefaultSigningMethod = company.data?.default_signing_method ?? "ades";
   const [choice, setChoice] = useReadForm(saved, (): DefaultSigningMethod => saved);
   const { saving, runSave: runSaving } = useSaveAction();
-  useEffect(() => setChoice(saved), [saved]);
 
   const save = async () => {
     if (saving || choice === saved) return;

@@ -6,6 +6,7 @@ import type { GatedRead } from "@/components/ui/read-gate";
 import { teamApi, type TeamRole } from "@/lib/api/team";
 import { canInvite, defaultInviteRole, invitationBody } from "@/lib/settings/team";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 
@@ -16,16 +17,15 @@ export function InviteUserDialog({ open, roles: rolesRead, onClose, onInvited }:
   const answered = rolesRead.data;
   const [email, setEmail] = useState("");
   const [fullName, setFullName] = useState("");
-  const [role, setRole] = useState("");
+  const [role, setRole] = useReadForm(answered, (read) => defaultInviteRole(read ?? []), open);
   const { saving: sending, runSave: runSending } = useSaveAction();
 
   useEffect(() => {
     if (open) {
       setEmail("");
       setFullName("");
-      setRole(defaultInviteRole(answered ?? []));
     }
-  }, [open, answered]);
+  }, [open]);
   const roles = answered ?? [];
 
   const send = async () => {

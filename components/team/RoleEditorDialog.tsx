@@ -1,11 +1,12 @@
 "use client";
 
-import { useEffect, useMemo, useState } from "react";
+import { useMemo } from "react";
 import { useQuery, type UseQueryResult } from "@tanstack/react-query";
 import { PanelDialog } from "@/components/ui/panel-dialog";
 import { teamApi, teamQueryKeys, type TeamPermission, type TeamRole } from "@/lib/api/team";
 import { canSaveRole, groupFullySelected, groupPermissions, toggleGroup } from "@/lib/settings/team";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const input = "mt-1 w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none read-only:bg-slate-50";
 
@@ -24,9 +25,6 @@ export function RoleEditorDialog({
   onSaved: () => void;
 }) {
   const readOnly = role?.is_system === true;
-  const [name, setName] = useState("");
-  const [description, setDescription] = useState("");
-  const [selected, setSelected] = useState<string[]>([]);
   const { saving, runSave: runSaving } = useSaveAction();
   const detail = useQuery({
     queryKey: teamQueryKeys.roleDetail(role?.id),
@@ -35,15 +33,13 @@ export function RoleEditorDialog({
   });
   const groups = useMemo(() => groupPermissions(catalogue.data ?? []), [catalogue.data]);
 
-  useEffect(() => {
-    if (!open) return;
-    setName(role?.name ?? "");
-    setDescription(role?.description ?? "");
-    setSelected([]);
-  }, [open, role]);
-  useEffect(() => {
-    if (open && role && detail.data) setSelected([...(detail.data.permissions ?? [])]);
-  }, [open, role, detail.data]);
+  // Each opening starts from the role, its permissions once their read answers.
+  const permissions = role && detail.data ? detail.data.permissions ?? [] : [];
+  const [form, setForm] = useReadForm({ role, permissions }, (read) => ({ name: read.role?.name ?? "", description: read.role?.description ?? "", selected: [...read.permissions] }), open ? (role?.id ?? "new") : null);
+  const { name, description, selected } = form;
+  const setName = (value: string) => setForm((f) => ({ ...f, name: value }));
+  const setDescription = (value: string) => setForm((f) => ({ ...f, description: value }));
+  const setSelected = (next: string[] | ((now: string[]) => string[])) => setForm((f) => ({ ...f, selected: typeof next === "function" ? next(f.selected) : next }));
 
   const save = async () => {
     await runSaving(async (done) => {

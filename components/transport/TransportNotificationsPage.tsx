@@ -24,7 +24,7 @@ function SeverityIcon({ severity }: { severity: string }) {
 
 function SettingsForm({ saved }: { saved: TransportAlertSettings }) {
   const queryClient = useQueryClient();
-  const [values, setValues] = useReadForm(saved, () => ({ ...saved, emails: saved.email_recipients.join(", "), phones: saved.phone_recipients.join(", ") }));
+  const [values, setValues, , markStored] = useReadForm(saved, () => ({ ...saved, emails: saved.email_recipients.join(", "), phones: saved.phone_recipients.join(", ") }));
   const { saving, runSave } = useSaveAction();
   const save = () =>
     runSave(async (done) => {
@@ -35,6 +35,7 @@ function SettingsForm({ saved }: { saved: TransportAlertSettings }) {
         phone_recipients: splitRecipients(values.phones),
         compliance_days: values.compliance_days,
       });
+      markStored();
       done("Setări salvate.");
       await invalidateKeys(queryClient, ["notif-settings"]);
     }, "Eroare.");
@@ -70,8 +71,7 @@ function SettingsPanel() {
   return (
     <section className="rounded-xl border border-slate-200 bg-white p-4" aria-label="Setări notificări">
       <h2 className="mb-3 text-base font-semibold">Setări notificări</h2>
-      {/* Keyed by the saved record, so a reload replaces the edits with the service's values. */}
-      {gateReads([settings], { loading: <p className="text-sm text-slate-500">Se încarcă setările…</p> }) ?? (settings.data ? <SettingsForm key={JSON.stringify(settings.data)} saved={settings.data} /> : null)}
+      {gateReads([settings], { loading: <p className="text-sm text-slate-500">Se încarcă setările…</p> }) ?? (settings.data ? <SettingsForm saved={settings.data} /> : null)}
     </section>
   );
 }

@@ -39,7 +39,7 @@ export interface Opened {
 // - sending, syncing, saving and publishing (a trip "Pe bursă") write, which the walk refuses anyway;
 // - arming the order alarm rings at once, and its notice ends only when the order is taken;
 // - theme, density and menu switches change the device's look only.
-const SKIP = new RegExp(
+export const SKIP = new RegExp(
   [
     "^Încearcă din nou$",
     "^Pagina ",
@@ -54,14 +54,14 @@ const SKIP = new RegExp(
 /** A control that sends what its form holds: with a failed read behind it, it must not be offered. */
 export const SUBMIT = /^(Salvează|Înregistrează|Creează|Trimite|Adaugă|Aplică|Încarcă|Generează|Confirmă|Emite|Execută|Recepționează|Ajustează|Conectează|Invită|Importă|Publică)/;
 
-type Control = { role: string; name: string; nth: number; menu: boolean; row: boolean };
+export type Control = { role: string; name: string; nth: number; menu: boolean; row: boolean };
 
 /**
  * Runs in the page: every visible, usable control of the main area that might open something (or
  * of the open menu), with its name and place among its namesakes; given one of them, marks it
  * `data-walk-target` instead, so the test can press it.
  */
-function walkControls({ scope, target }: { scope: "main" | "menu"; target: { role: string; name: string; nth: number } | null }): Control[] | boolean {
+export function walkControls({ scope, target }: { scope: "main" | "menu"; target: { role: string; name: string; nth: number } | null }): Control[] | boolean {
   for (const el of document.querySelectorAll("[data-walk-target]")) el.removeAttribute("data-walk-target");
   const root = scope === "main" ? document.querySelector("main") : document.body;
   if (!root) return target ? false : [];
@@ -116,18 +116,18 @@ function markFields(): number {
 }
 
 /** Runs in the page: marks what is there now, so that what a press brings up can be told from it. */
-function markPresent(areas: string): void {
+export function markPresent(areas: string): void {
   for (const el of document.querySelectorAll("[data-walk-area]")) el.removeAttribute("data-walk-area");
   for (const el of document.querySelectorAll(areas)) el.setAttribute("data-walk-seen", "1");
 }
-const AREAS = '[role="dialog"], [role="alertdialog"], form, [role="region"], [role="form"], [role="tabpanel"], section, aside, [role="group"], table';
+export const AREAS = '[role="dialog"], [role="alertdialog"], form, [role="region"], [role="form"], [role="tabpanel"], section, aside, [role="group"], table';
 
 /**
  * Runs in the page: the outermost new dialog, else the outermost new form or panel, marked
  * `data-walk-area`; for a press that changes the page in place (a tab, a map view), its shown tab
  * panel or the main area; else null.
  */
-function markOpened({ areas, inPlace }: { areas: string; inPlace: boolean }): "dialog" | "inline" | null {
+export function markOpened({ areas, inPlace }: { areas: string; inPlace: boolean }): "dialog" | "inline" | null {
   for (const el of document.querySelectorAll("[data-walk-area]")) el.removeAttribute("data-walk-area");
   const shown = (el: Element) => {
     const box = el.getBoundingClientRect();
@@ -203,9 +203,13 @@ export interface Traffic {
   failed: Set<string>;
   /** Writes the walk refused since the page was opened. */
   writes: string[];
+  /** What those writes carried, in the same order (the body as sent, or "" for none). */
+  bodies: string[];
   mark: () => void;
   /** Picks the reads to fail from now on, and their answer. */
   failWith: (fails: (path: string) => boolean, answer: ReadAnswer) => void;
+  /** From now on every other read is answered with what the service answers, passed through `change` (null: as it is). */
+  changeWith: (change: ((path: string, body: unknown) => unknown) | null) => void;
   /** Waits until the page has done what the last press or key set off (see `rested`). */
   settle: () => Promise<void>;
   stop: () => Promise<void>;
@@ -283,6 +287,7 @@ const timedPages = new WeakSet<Page>();
 export async function watchTraffic(page: Page): Promise<Traffic> {
   let fails: (path: string) => boolean = () => false;
   let answer: ReadAnswer = { status: 500, body: "{}" };
+  let change: ((path: string, body: unknown) => unknown) | null = null;
   const inFlight = new Set<Request>();
   if (!timedPages.has(page)) {
     timedPages.add(page);
@@ -292,6 +297,7 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
     asked: new Set(),
     failed: new Set(),
     writes: [],
+    bodies: [],
     mark: () => {
       traffic.asked.clear();
       traffic.failed.clear();
@@ -299,6 +305,9 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
     failWith: (pick, given) => {
       fails = pick;
       answer = given;
+    },
+    changeWith: (given) => {
+      change = given;
     },
     settle: async () => undefined,
     stop: async () => undefined,
@@ -314,9 +323,25 @@ export async function watchTraffic(page: Page): Promise<Traffic> {
     if (request.method() !== "GET") {
       // The walk changes nothing the other visits see.
       traffic.writes.push(`${request.method()} ${path}`);
+      traffic.bodies.push(request.postData() ?? "");
       return route.fulfill({ status: 503, contentType: "application/json", headers, body: JSON.stringify({ detail: "Scriere refuzată de test." }) });
     }
     traffic.asked.add(path);
+    const changing = change;
+    if (!fails(path) && changing) {
+      // The service's own answer, asked from here with the page's headers (its session among them).
+      const asked = await fetch(request.url(), { headers: await request.allHeaders() }).catch(() => null);
+      if (!asked) return route.abort();
+      const text = await asked.text();
+      const answered = Object.fromEntries([...asked.headers].filter(([name]) => !/^(content-(length|encoding)|transfer-encoding|connection)$/i.test(name)));
+      let body: unknown;
+      try {
+        body = JSON.parse(text);
+      } catch {
+        return route.fulfill({ status: asked.status, headers: answered, body: text });
+      }
+      return route.fulfill({ status: asked.status, headers: answered, body: JSON.stringify(changing(path, body)) });
+    }
     if (!fails(path)) return route.fallback();
     traffic.failed.add(path);
     return route.fulfill({ status: answer.status, contentType: "application/json", headers, body: answer.body });
@@ -387,9 +412,9 @@ const own = (reads: Iterable<string>) => [...reads].filter((path) => !LAYOUT_REA
 
 // Deadlines, not waits: they pass only where the fault is (a dialog that stays, a control gone), so
 // they are long enough for a loaded machine.
-const GIVE_UP_MS = 15_000;
+export const GIVE_UP_MS = 15_000;
 
-async function press(page: Page, opener: Opener): Promise<boolean> {
+export async function press(page: Page, opener: Opener): Promise<boolean> {
   await page.evaluate(markPresent, AREAS);
   if (!(await page.evaluate(walkControls, { scope: "main" as const, target: { role: opener.role, name: opener.name, nth: opener.nth } }))) return false;
   const target = page.locator("[data-walk-target]");
@@ -434,29 +459,13 @@ export async function load(page: Page, url: string, ready = '[data-interactive="
 }
 
 // Openers in rows: the first of a kind stands for the rest ("Acțiuni FCT-0041" for every invoice's menu).
-const kindOf = (name: string) => name.split(/\s+/)[0];
+export const kindOf = (name: string) => name.split(/\s+/)[0];
 
 /**
- * With every read answered: the page's openers, what each one opens and reads, and the faults of
- * closing it. A press that navigates, opens nothing or only changes the page in place is left out.
+ * The presses the page offers, as it stands: every control of its main area the walk makes (the
+ * first of each kind in rows standing for the rest), and each item of the menus they open.
  */
-/** What a page opens, with the reads it makes as it loads. */
-export interface Walk {
-  opened: Opened[];
-  /** The names of every control that might open something: none of them sends a form. */
-  openers: string[];
-  pageReads: string[];
-  faults: string[];
-}
-
-export async function findOpened(page: Page, url: string, traffic: Traffic, ready?: string, limit = 8): Promise<Walk> {
-  const faults: string[] = [];
-  const opened: Opened[] = [];
-  traffic.failWith(() => false, { status: 200, body: "" });
-  traffic.mark();
-  if (!(await load(page, url, ready))) return { opened, openers: [], pageReads: [], faults: ['shows "Ceva nu a mers bine"'] };
-  await traffic.settle();
-  const pageReads = [...traffic.asked];
+export async function listOpeners(page: Page): Promise<Opener[]> {
   const controls = ((await page.evaluate(walkControls, { scope: "main" as const, target: null })) as Control[]).filter((c) => !SKIP.test(c.name));
   const kinds = new Set<string>();
   const picked = controls.filter((c) => {
@@ -479,6 +488,31 @@ export async function findOpened(page: Page, url: string, traffic: Traffic, read
     await page.keyboard.press("Escape");
     for (const item of items) if (!SKIP.test(item.name)) candidates.push({ role: c.role, name: c.name, nth: c.nth, item: { name: item.name, nth: item.nth } });
   }
+  return candidates;
+}
+
+/**
+ * With every read answered: the page's openers, what each one opens and reads, and the faults of
+ * closing it. A press that navigates, opens nothing or only changes the page in place is left out.
+ */
+/** What a page opens, with the reads it makes as it loads. */
+export interface Walk {
+  opened: Opened[];
+  /** The names of every control that might open something: none of them sends a form. */
+  openers: string[];
+  pageReads: string[];
+  faults: string[];
+}
+
+export async function findOpened(page: Page, url: string, traffic: Traffic, ready?: string, limit = 8): Promise<Walk> {
+  const faults: string[] = [];
+  const opened: Opened[] = [];
+  traffic.failWith(() => false, { status: 200, body: "" });
+  traffic.mark();
+  if (!(await load(page, url, ready))) return { opened, openers: [], pageReads: [], faults: ['shows "Ceva nu a mers bine"'] };
+  await traffic.settle();
+  const pageReads = [...traffic.asked];
+  const candidates = await listOpeners(page);
   let dirty = false;
   for (const opener of candidates) {
     if (opened.length >= limit) break;

@@ -1,6 +1,8 @@
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll } from "vitest";
 import { launchChromium } from "./chromium";
+import { builtPages } from "./page-checks";
+import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal, switchCompany } from "./session";
 
 const BLANK_TILE = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
 
@@ -69,4 +71,39 @@ export function spread<T>(...lists: T[][]): T[] {
     .flatMap((list) => list.map((item, i) => ({ item, at: (i + 0.5) / list.length })))
     .sort((a, b) => a.at - b.at)
     .map(({ item }) => item);
+}
+
+/** A page a walk visits, on a browser of the right user, and what shows when it is drawn. */
+export type Visit = { path: string; lend: Lend; ready?: string };
+
+/**
+ * Every page a walk visits, each lent a signed-in browser of its user: the company's pages as its
+ * owner (`owner` browsers), the farm's as the owner of the seed's farm, the operators' pages as an
+ * operator, the client portal as its customer. LOM_WALK_PAGES (a pattern of paths) keeps only
+ * those pages, for work on their screens. Call it in a describe block (it sets up the browsers).
+ */
+export function useWalkVisits(baseUrl: string, standinUrl: string, owner: number): { visits: Visit[]; only: RegExp | null } {
+  const built = builtPages();
+  const asOwner = usePagePool(owner, (page) => signInThroughService(page, baseUrl, standinUrl, DEMO_OWNER));
+  // The farm's pages with a farm's data (the seed's other company), and WebGL for its map.
+  const asFarmer = usePagePool(
+    2,
+    async (page) => {
+      await signInThroughService(page, baseUrl, standinUrl, DEMO_OWNER);
+      await switchCompany(page, baseUrl, "Agro Demo SRL");
+    },
+    WEBGL_ARGS,
+  );
+  const asOperator = usePagePool(2, (page) => signInThroughService(page, baseUrl, standinUrl, DEMO_OPERATOR));
+  const asCustomer = usePagePool(1, (page) => signInToPortal(page, baseUrl, standinUrl));
+  const only = process.env.LOM_WALK_PAGES ? new RegExp(process.env.LOM_WALK_PAGES) : null;
+  const visits = spread<Visit>(
+    [...built.filter((p) => !p.startsWith("/admin/") && !p.startsWith("/agricultura/")), ...RECORD_PAGES].map((path) => ({ path, lend: asOwner })),
+    built.filter((p) => p.startsWith("/agricultura/")).map((path) => ({ path, lend: asFarmer })),
+    built.filter((p) => p.startsWith("/admin/")).map((path) => ({ path, lend: asOperator })),
+    PORTAL_PAGES.map((path) => ({ path, lend: asCustomer, ready: "main h1" })),
+    // A form the address opens: the new contract on a template.
+    ["/contracte?template=7"].map((path) => ({ path, lend: asOwner })),
+  ).filter((visit) => !only || only.test(visit.path));
+  return { visits, only };
 }

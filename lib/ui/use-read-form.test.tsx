@@ -1,6 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { useReadForm } from "./use-read-form";
+import { mergeRead, useReadForm } from "./use-read-form";
 
 interface Project {
   hourly_rate: string;
@@ -21,11 +21,13 @@ describe("a form filled from a read", () => {
     expect(form.result.current[0]).toEqual({ hourly: "190", fixed: "0" });
   });
 
-  it("keeps what the user typed when the read changes under it", () => {
+  it("keeps what the user typed when the read changes under it, and the untouched fields follow the read", () => {
     const form = billing({ hourly_rate: "150.00", fixed_price: "0" });
     act(() => form.result.current[1]((f) => ({ ...f, hourly: "200" })));
     form.rerender({ project: { hourly_rate: "150.00", fixed_price: "900" } });
-    expect(form.result.current[0]).toEqual({ hourly: "200", fixed: "0" });
+    expect(form.result.current[0]).toEqual({ hourly: "200", fixed: "900" });
+    form.rerender({ project: { hourly_rate: "170", fixed_price: "950" } });
+    expect(form.result.current[0]).toEqual({ hourly: "200", fixed: "950" });
   });
 
   it("follows the read again once it says what the user saved", () => {
@@ -54,7 +56,54 @@ describe("what the read last gave the form", () => {
     expect(form.result.current[2]).toBe(form.result.current[0]);
     act(() => form.result.current[1]((f) => ({ ...f, fixed: "900" })));
     form.rerender({ project: { hourly_rate: "190", fixed_price: "0" } });
-    expect(form.result.current[0]).toEqual({ hourly: "180", fixed: "900" });
+    expect(form.result.current[0]).toEqual({ hourly: "190", fixed: "900" });
     expect(form.result.current[2]).toEqual({ hourly: "190", fixed: "0" });
+  });
+});
+
+describe("the rule of a read coming back under a form", () => {
+  // form: what the form holds; filled: what the last read gave it; fresh: what the new read gives.
+  it.each([
+    { name: "untouched: the form takes the read", form: { a: "1", b: "2" }, filled: { a: "1", b: "2" }, fresh: { a: "5", b: "6" }, want: { a: "5", b: "6" } },
+    { name: "one field typed: it stays, the other follows", form: { a: "x", b: "2" }, filled: { a: "1", b: "2" }, fresh: { a: "5", b: "6" }, want: { a: "x", b: "6" } },
+    { name: "every field typed: all stay", form: { a: "x", b: "y" }, filled: { a: "1", b: "2" }, fresh: { a: "5", b: "6" }, want: { a: "x", b: "y" } },
+    { name: "a typed field the read now agrees with", form: { a: "5", b: "2" }, filled: { a: "1", b: "2" }, fresh: { a: "5", b: "6" }, want: { a: "5", b: "6" } },
+    { name: "a choice and a flag typed", form: { kind: "bank", on: false, n: 3 }, filled: { kind: "cash", on: true, n: 3 }, fresh: { kind: "card", on: true, n: 4 }, want: { kind: "bank", on: false, n: 4 } },
+    { name: "a nested record field by field", form: { addr: { city: "Iași", zip: "1" } }, filled: { addr: { city: "Cluj", zip: "1" } }, fresh: { addr: { city: "Arad", zip: "2" } }, want: { addr: { city: "Iași", zip: "2" } } },
+    { name: "a list the user made longer is one field", form: { tags: ["a", "x"] }, filled: { tags: ["a"] }, fresh: { tags: ["b"] }, want: { tags: ["a", "x"] } },
+    { name: "a list the read made shorter is one field", form: { tags: ["x", "b"] }, filled: { tags: ["a", "b"] }, fresh: { tags: ["c"] }, want: { tags: ["x", "b"] } },
+    { name: "a list the user changed in place is one field", form: { lines: [{ q: "9" }, { q: "2" }] }, filled: { lines: [{ q: "1" }, { q: "2" }] }, fresh: { lines: [{ q: "1" }, { q: "3" }] }, want: { lines: [{ q: "9" }, { q: "2" }] } },
+    { name: "a field only the new read has", form: { a: "x" }, filled: { a: "1" }, fresh: { a: "1", c: "new" }, want: { a: "x", c: "new" } },
+    { name: "a field the new read dropped, untouched", form: { a: "x", b: "2" }, filled: { a: "1", b: "2" }, fresh: { a: "1" }, want: { a: "x" } },
+    { name: "a plain value typed", form: "typed", filled: "old", fresh: "new", want: "typed" },
+    { name: "a plain value untouched", form: "old", filled: "old", fresh: "new", want: "new" },
+  ])("$name", ({ form, filled, fresh, want }) => {
+    expect(mergeRead<unknown>(form, filled, fresh)).toEqual(want);
+  });
+
+  it("sends the typed values and the read's for the rest, through a refill in the same render", () => {
+    const form = billing({ hourly_rate: "150.00", fixed_price: "0" });
+    act(() => form.result.current[1]((f) => ({ ...f, hourly: "200" })));
+    form.rerender({ project: { hourly_rate: "160", fixed_price: "900" } });
+    // What a save built from this render sends.
+    const [now] = form.result.current;
+    expect({ hourly_rate: now.hourly, fixed_price: now.fixed }).toEqual({ hourly_rate: "200", fixed_price: "900" });
+  });
+
+  it("follows the read wholly once the form is marked stored, even in the service's own spelling", () => {
+    const form = billing({ hourly_rate: "150.00", fixed_price: "0" });
+    act(() => form.result.current[1]((f) => ({ ...f, hourly: "200" })));
+    act(() => form.result.current[3]());
+    form.rerender({ project: { hourly_rate: "200.00", fixed_price: "0" } });
+    expect(form.result.current[0]).toEqual({ hourly: "200.00", fixed: "0" });
+  });
+
+  it("keeps a value typed while the save was on its way, after the form is marked stored", () => {
+    const form = billing({ hourly_rate: "150.00", fixed_price: "0" });
+    act(() => form.result.current[1]((f) => ({ ...f, hourly: "200" })));
+    act(() => form.result.current[3]());
+    act(() => form.result.current[1]((f) => ({ ...f, fixed: "5" })));
+    form.rerender({ project: { hourly_rate: "200.00", fixed_price: "0" } });
+    expect(form.result.current[0]).toEqual({ hourly: "200.00", fixed: "5" });
   });
 });

@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ListTable } from "@/components/ui/list-table";
 import { accountingApi } from "@/lib/api/accounting";
@@ -8,10 +8,10 @@ import { cashAccountsApi } from "@/lib/api/cash-accounts";
 import { localIsoDate, localMonthStart } from "@/lib/sales/due-dates";
 import { Box, DateRangeFields, EmptyRow, Field, ServiceNote, cell, inputClass, numCell } from "../common";
 import { SummaryLine, WorksheetPage, useCompanyId } from "./shared";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export function CashBookPage() {
   const companyId = useCompanyId();
-  const [accountId, setAccountId] = useState("");
   const [from, setFrom] = useState(() => localMonthStart());
   const [to, setTo] = useState(() => localIsoDate());
   const accounts = useQuery({
@@ -22,9 +22,7 @@ export function CashBookPage() {
   });
   const items = accounts.data?.items ?? [];
   // Once the accounts arrive, the first one is chosen.
-  useEffect(() => {
-    if (accountId === "" && items.length > 0) setAccountId(String(items[0].id));
-  }, [accountId, items]);
+  const [accountId, setAccountId] = useReadForm(items[0]?.id, (first) => (first === undefined ? "" : String(first)));
   const book = useQuery({
     queryKey: ["cash-book", companyId, accountId, from, to],
     queryFn: () => accountingApi.cashBook(accountId, from, to),

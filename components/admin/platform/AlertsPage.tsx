@@ -45,7 +45,7 @@ const toForm = (c: AlertsConfig | undefined): AlertsConfigForm => ({
 function Alerts() {
   const queryClient = useQueryClient();
   const config = useQuery({ queryKey: CONFIG_KEY, queryFn: () => adminAlertsApi.getConfig() });
-  const [form, set] = useStatusForm(config, toForm);
+  const [form, set, markStored] = useStatusForm(config, toForm);
   const { saving, runSave } = useSaveAction();
   const [resolved, setResolved] = useState(false);
   const [testing, setTesting] = useState(false);
@@ -72,6 +72,7 @@ function Alerts() {
   const save = () =>
     runSave(async (done) => {
       await adminAlertsApi.saveConfig(alertsConfigPayload(form));
+      markStored();
       done("Configurare salvată.");
       await queryClient.invalidateQueries({ queryKey: CONFIG_KEY });
     }, "Salvare eșuată.");

@@ -1,9 +1,12 @@
-import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { QueryClientProvider } from "@tanstack/react-query";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { http, HttpResponse } from "msw";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import { navigationMock, renderPage, resetPageMocks, sonnerMock, toasts } from "@/components/auth/test-support";
 import { BROWSER_API, alice, resetWorld, signIn, startTestService } from "@/lib/api/testing";
+import { onWriteSent } from "@/lib/api/write-listeners";
 import { useAuthStore } from "@/lib/auth/store";
+import { createAppQueryClient, refreshAfterWrite } from "@/lib/query/query-client";
 import { useDialogQueue } from "@/lib/ui/dialog-queue";
 import { AlertsPage } from "./AlertsPage";
 import { BillingPage } from "./BillingPage";
@@ -208,6 +211,49 @@ describe("alerts", () => {
     await screen.findByText("Nicio alertă activă. Totul funcționează. ✓");
     fireEvent.click(screen.getByRole("button", { name: "Vezi rezolvate" }));
     await screen.findByRole("listitem", { name: "SMS eșuat" });
+  });
+});
+
+describe("a settings panel under a read that comes back", () => {
+  it("keeps the typed cooldown through a resolve and another user's change, follows the rest and saves both", async () => {
+    const config = { enabled: true, recipients: "a@x.ro", effective_recipients: ["a@x.ro"], sms_balance_threshold: 10, cooldown_minutes: 30, min_severity: "warning" };
+    const alert = { id: 9, severity: "error", category: "sms", title: "SMS eșuat", message: "x", count: 1, last_seen: "2026-12-18T10:00:00Z", company_name: null, user_email: null, last_notified_at: null, is_resolved: false, context: {} };
+    const saves: unknown[] = [];
+    service.use(
+      http.get(`${BROWSER_API}/admin/alerts/config`, () => HttpResponse.json(config)),
+      http.get(`${BROWSER_API}/admin/alerts`, () => HttpResponse.json({ items: alert.is_resolved ? [] : [alert] })),
+      http.post(`${BROWSER_API}/admin/alerts/9/resolve`, () => {
+        alert.is_resolved = true;
+        // Another operator changed the recipients and the threshold meanwhile.
+        Object.assign(config, { recipients: "b@x.ro", sms_balance_threshold: 25 });
+        return HttpResponse.json({});
+      }),
+      http.post(`${BROWSER_API}/admin/alerts/config`, async ({ request }) => {
+        saves.push(await request.json());
+        return HttpResponse.json({});
+      }),
+    );
+    // The app's cache: every write the service took reads everything again.
+    const client = createAppQueryClient();
+    const stop = onWriteSent(() => void refreshAfterWrite(client));
+    onTestFinished(stop);
+    render(
+      <QueryClientProvider client={client}>
+        <AlertsPage />
+      </QueryClientProvider>,
+    );
+    const cooldown = (await screen.findByLabelText("Cooldown (min)")) as HTMLInputElement;
+    await waitFor(() => expect(cooldown.value).toBe("30"));
+    fireEvent.change(cooldown, { target: { value: "45" } });
+    fireEvent.click(within(await screen.findByRole("listitem", { name: "SMS eșuat" })).getByRole("button", { name: "Rezolvă" }));
+    await screen.findByText("Nicio alertă activă. Totul funcționează. ✓");
+    const recipients = screen.getByLabelText("Destinatari (email-uri separate prin virgulă)") as HTMLInputElement;
+    await waitFor(() => expect(recipients.value).toBe("b@x.ro"));
+    expect(cooldown.value).toBe("45");
+    expect((screen.getByLabelText("Prag credit SMS") as HTMLInputElement).value).toBe("25");
+    fireEvent.click(screen.getByRole("button", { name: "Salvează configurarea" }));
+    await waitFor(() => expect(saves).toHaveLength(1));
+    expect(saves[0]).toEqual({ enabled: true, recipients: "b@x.ro", sms_balance_threshold: 25, cooldown_minutes: 45, min_severity: "warning" });
   });
 });
 

@@ -1,11 +1,12 @@
 "use client";
 
-import { useState, type ReactNode } from "react";
+import { useCallback, type ReactNode } from "react";
 import { useQuery, useQueryClient, type UseQueryResult } from "@tanstack/react-query";
 import { Lock } from "lucide-react";
 import { toast } from "sonner";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { useAuthStore } from "@/lib/auth/store";
+import { useReadForm, type MarkStored } from "@/lib/ui/use-read-form";
 
 export const DENIED = "Acces interzis. Pagină disponibilă doar pentru administratori platformă.";
 
@@ -101,19 +102,15 @@ export function SecretInput({
 }
 
 /**
- * The form of a settings panel: filled again from every fresh status answer,
- * so what the service stored is what the form shows after a save.
+ * The form of a settings panel, filled from its status read by the one rule of forms filled from
+ * reads: a new answer refills the fields the user left, in the same render that shows it (so no
+ * frame offers the save over the defaults), and keeps the ones the user changed. The third value
+ * marks the form stored after a save, so the status read next shows what the service stored.
  */
-export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void] {
-  const [form, setForm] = useState<F>(() => toForm(query.data));
-  // A new answer (marked by its time) refills the form in the same render that shows it, so no
-  // frame offers the save over the defaults; toForm is the panel's own fixed mapping.
-  const [stamp, setStamp] = useState(query.dataUpdatedAt);
-  if (stamp !== query.dataUpdatedAt) {
-    setStamp(query.dataUpdatedAt);
-    if (query.data !== undefined) setForm(toForm(query.data));
-  }
-  return [form, (change) => setForm((f) => ({ ...f, ...change }))];
+export function useStatusForm<S, F>(query: UseQueryResult<S>, toForm: (status: S | undefined) => F): [F, (change: Partial<F>) => void, MarkStored] {
+  const [form, setForm, , markStored] = useReadForm(query.data, toForm);
+  const set = useCallback((change: Partial<F>) => setForm((f) => ({ ...f, ...change })), [setForm]);
+  return [form, set, markStored];
 }
 
 export function formatDateTime(value: string | null | undefined): string {
@@ -146,13 +143,14 @@ export function useServiceCall(queryKey: readonly unknown[]) {
 export function useSettingsPanel<S, F>(queryKey: readonly unknown[], get: () => Promise<S>, toForm: (status: S | undefined) => F) {
   const queryClient = useQueryClient();
   const status = useQuery({ queryKey, queryFn: get });
-  const [form, set] = useStatusForm(status, toForm);
+  const [form, set, markStored] = useStatusForm(status, toForm);
   const { saving, runSave } = useSaveAction();
   const { busy, call } = useServiceCall(queryKey);
   const save = <A,>(write: () => Promise<A>, secrets: Partial<F>, success: string | ((answer: A) => string)) =>
     runSave(async (done) => {
       const answer = await write();
       set(secrets);
+      markStored();
       done(typeof success === "function" ? success(answer) : success);
       await queryClient.invalidateQueries({ queryKey });
     }, "Salvare eșuată.");

@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { LoaderCircle, Search } from "lucide-react";
 import { toast } from "sonner";
@@ -62,13 +62,9 @@ export function CompanyDialog({
   reads?: readonly GatedRead[];
 }) {
   const queryClient = useQueryClient();
-  const [form, setForm] = useReadForm(company, (): CompanyForm => toForm(company));
+  const [form, setForm] = useReadForm(company, (): CompanyForm => toForm(company), open);
   const [lookingUp, setLookingUp] = useState(false);
   const { saving, runSave } = useSaveAction();
-
-  useEffect(() => {
-    if (open) setForm(toForm(company));
-  }, [open, company]);
 
   const set = <K extends keyof CompanyForm>(key: K, value: CompanyForm[K]) => setForm((f) => ({ ...f, [key]: value }));
   const canLookUp = cuiDigits(form.cui) >= 2;

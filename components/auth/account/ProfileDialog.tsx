@@ -1,6 +1,5 @@
 "use client";
 
-import { useEffect, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { PhoneField } from "@/components/ui/phone-field";
 import { authApi } from "@/lib/api/auth";
@@ -15,23 +14,15 @@ import { joinFullName, splitFullName } from "./full-name";
 import { PasswordChange } from "./PasswordChange";
 import { PhoneVerification } from "./PhoneVerification";
 import type { GatedRead } from "@/components/ui/read-gate";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 export function ProfileDialog({ open, onClose, user, reads }: { open: boolean; onClose: () => void; user: User | null; reads?: readonly GatedRead[] }) {
   const queryClient = useQueryClient();
-  const [nume, setNume] = useState("");
-  const [prenume, setPrenume] = useState("");
-  const [phone, setPhone] = useState("");
-  const [address, setAddress] = useState("");
+  const [form, setForm] = useReadForm(user, () => ({ ...splitFullName(user?.full_name), phone: user?.phone ?? "", address: user?.address ?? "" }), open);
+  const { nume, prenume, phone, address } = form;
+  const setField = (key: keyof typeof form) => (value: string) => setForm((f) => ({ ...f, [key]: value }));
+  const [setNume, setPrenume, setPhone, setAddress] = [setField("nume"), setField("prenume"), setField("phone"), setField("address")];
   const { saving, runSave } = useSaveAction();
-
-  useEffect(() => {
-    if (!open) return;
-    const split = splitFullName(user?.full_name);
-    setNume(split.nume);
-    setPrenume(split.prenume);
-    setPhone(user?.phone ?? "");
-    setAddress(user?.address ?? "");
-  }, [open, user]);
 
   const refetchProfile = () => queryClient.invalidateQueries({ queryKey: profileQueryKey });
 

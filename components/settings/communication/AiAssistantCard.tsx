@@ -1,6 +1,5 @@
 "use client";
 
-import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Switch } from "@/components/documents/Switch";
 import { aiBillingQueryKey, aiPlatformApi, aiStatusQueryKey } from "@/lib/api/ai-platform";
@@ -9,6 +8,7 @@ import { errorText } from "@/lib/api/error-text";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { aiModelOptionLabel, centsAmount, selectableModels, thresholdCents, wholeUnits } from "@/lib/settings/usage-billing";
 import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const button =
   "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
@@ -26,14 +26,10 @@ function AiAssistantCardBody() {
   const enabled = status.data?.enabled === true;
   const billing = useQuery({ queryKey: aiBillingQueryKey, queryFn: () => aiPlatformApi.getBilling(), enabled });
   const { saving, runSave: runSaving } = useSaveAction();
-  const [allowed, setAllowed] = useState<string[]>([]);
-  const [threshold, setThreshold] = useState("");
   const storedAllowed = status.data?.allowed_model_ids;
   const storedThreshold = billing.data?.threshold_cents;
-  useEffect(() => setAllowed(storedAllowed ?? []), [storedAllowed]);
-  useEffect(() => {
-    if (storedThreshold !== undefined) setThreshold(wholeUnits(storedThreshold));
-  }, [storedThreshold]);
+  const [allowed, setAllowed] = useReadForm(storedAllowed, (stored): string[] => stored ?? []);
+  const [threshold, setThreshold] = useReadForm(storedThreshold, (stored) => (stored === undefined ? "" : wholeUnits(stored)));
 
   const run = async (action: SaveWrite, failure = "Eroare.") => {
     await runSaving(action, failure);

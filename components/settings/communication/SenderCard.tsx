@@ -1,6 +1,5 @@
 "use client";
 
-import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { emailSenderApi, emailSenderQueryKey } from "@/lib/api/email-sender";
 import { smsPlatformQueryKeys } from "@/lib/api/sms-platform";
@@ -8,6 +7,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { canSaveSender } from "@/lib/settings/communication";
 import { ReadGate } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button = "rounded-md bg-indigo-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-indigo-700 disabled:cursor-not-allowed disabled:opacity-50";
@@ -19,9 +19,8 @@ export function SenderCard() {
   const sender = useQuery({ queryKey: emailSenderQueryKey, queryFn: () => emailSenderApi.get(), staleTime: 60_000 });
   const stored = sender.data?.from_name ?? "";
   const company = sender.data?.company_name ?? "";
-  const [name, setName] = useState("");
+  const [name, setName] = useReadForm(stored, (read) => read);
   const { saving, runSave: runSaving } = useSaveAction();
-  useEffect(() => setName(stored), [stored]);
 
   const save = async () => {
     await runSaving(async (done) => {

@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { gateReads } from "@/components/ui/read-gate";
@@ -10,6 +10,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { useIsIosShell } from "@/lib/desktop/mobile-shell";
 import { formatCents, smsCapText, smsCostCell, smsDateCell, smsPurposeLabel, thresholdCents, wholeUnits } from "@/lib/settings/usage-billing";
 import { type SaveWrite, useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const button =
   "rounded-md border border-slate-300 bg-white px-3 py-1.5 text-sm font-medium text-slate-700 hover:bg-slate-50 disabled:cursor-not-allowed disabled:opacity-50";
@@ -31,12 +32,9 @@ function SmsPlatformCardBody() {
   const billing = useQuery({ queryKey: keys.billing(companyId), queryFn: () => smsPlatformApi.getBilling(), enabled: available });
   const [historyOpen, setHistoryOpen] = useState(false);
   const history = useQuery({ queryKey: keys.history(companyId), queryFn: () => smsPlatformApi.history(100), enabled: historyOpen });
-  const [threshold, setThreshold] = useState("");
   const { saving: busy, runSave: runBusyWrite } = useSaveAction();
   const storedThreshold = billing.data?.threshold_cents;
-  useEffect(() => {
-    if (storedThreshold !== undefined) setThreshold(wholeUnits(storedThreshold));
-  }, [storedThreshold]);
+  const [threshold, setThreshold] = useReadForm(storedThreshold, (stored) => (stored === undefined ? "" : wholeUnits(stored)));
 
   // A failed read is told as such, never as the service being unavailable.
   const unread = gateReads([status], { loading: <p className="py-3 text-sm text-slate-600">Se încarcă…</p> });

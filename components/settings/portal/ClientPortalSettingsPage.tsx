@@ -22,6 +22,7 @@ import { useSlugCheck } from "./use-slug-check";
 import { ReadFailure, gateReads } from "@/components/ui/read-gate";
 import { useSaveAction } from "@/components/ui/use-save-action";
 import { isQueuedAnswer } from "@/lib/offline/queued-write";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 
 const input = "w-full rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
@@ -32,11 +33,20 @@ const button =
 export function ClientPortalSettingsPage() {
   const settings = useCompanySettings();
   const queryClient = useQueryClient();
-  const [enabled, setEnabled] = useState(true);
-  const [slug, setSlug] = useState("");
-  const [displayName, setDisplayName] = useState("");
-  const [welcome, setWelcome] = useState("");
-  const [branding, setBranding] = useState<Required<BrandingSettings>>(defaultBrandingSettings);
+  const [form, setForm] = useReadForm(settings.data, (data) => ({
+    enabled: data?.portal?.enabled ?? true,
+    slug: data?.portal?.portal_slug ?? "",
+    displayName: data?.portal?.display_name ?? "",
+    welcome: data?.portal?.welcome_message ?? "",
+    branding: { ...defaultBrandingSettings, ...data?.branding } as Required<BrandingSettings>,
+  }));
+  const { enabled, slug, displayName, welcome, branding } = form;
+  const field =
+    <K extends keyof typeof form>(key: K) =>
+    (value: (typeof form)[K]) =>
+      setForm((f) => ({ ...f, [key]: value }));
+  const [setEnabled, setSlug, setDisplayName, setWelcome] = [field("enabled"), field("slug"), field("displayName"), field("welcome")];
+  const setBranding = (change: (b: Required<BrandingSettings>) => Required<BrandingSettings>) => setForm((f) => ({ ...f, branding: change(f.branding) }));
   const [logoFile, setLogoFile] = useState<File | null>(null);
   const { saving, runSave } = useSaveAction();
   const [copied, setCopied] = useState(false);
@@ -49,15 +59,6 @@ export function ClientPortalSettingsPage() {
   const qr = usePortalQr(link);
 
   useEffect(() => setOrigin(publicOrigin()), []);
-  useEffect(() => {
-    const data = settings.data;
-    if (!data) return;
-    setEnabled(data.portal?.enabled ?? true);
-    setSlug(data.portal?.portal_slug ?? "");
-    setDisplayName(data.portal?.display_name ?? "");
-    setWelcome(data.portal?.welcome_message ?? "");
-    setBranding({ ...defaultBrandingSettings, ...data.branding });
-  }, [settings.data]);
 
   const chosenPreview = useMemo(() => (logoFile ? URL.createObjectURL(logoFile) : null), [logoFile]);
   useEffect(() => () => void (chosenPreview && URL.revokeObjectURL(chosenPreview)), [chosenPreview]);

@@ -11,6 +11,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { reminderKinds, rulesFromSettings } from "@/lib/settings/reminders";
 import { ReminderOffsetsInput } from "./ReminderOffsetsInput";
 import { startSave, useSaveAction } from "@/components/ui/use-save-action";
+import { useReadForm } from "@/lib/ui/use-read-form";
 
 const input = "rounded-md border border-slate-300 px-3 py-1.5 text-sm focus:border-indigo-500 focus:outline-none";
 const button =
@@ -22,7 +23,8 @@ export function DocumentRemindersCard() {
   const queryClient = useQueryClient();
   const key = reminderSettingsQueryKey(companyId);
   const settings = useQuery({ queryKey: key, queryFn: () => reminderSettingsApi.get(), enabled: companyId !== null && companyId !== undefined });
-  const [rules, setRules] = useState<ReminderRules>(() => rulesFromSettings(undefined));
+  // A save's answer is laid on the cache, and the form shows what the service stored.
+  const [rules, setRules, , markStored] = useReadForm(settings.data, (read): ReminderRules => rulesFromSettings(read));
   const { saving, runSave: runSaving } = useSaveAction();
   const [testKind, setTestKind] = useState<ReminderKind>("invoice");
   const [testChannel, setTestChannel] = useState<"email" | "sms">("email");
@@ -30,10 +32,6 @@ export function DocumentRemindersCard() {
   const [testing, setTesting] = useState(false);
   const smsService = settings.data?.sms_feature_enabled === true;
 
-  // Refilled from every answer, so a save shows what the service stored.
-  useEffect(() => {
-    if (settings.data) setRules(rulesFromSettings(settings.data));
-  }, [settings.data]);
   useEffect(() => {
     if (!smsService) setTestChannel("email");
   }, [smsService]);
@@ -46,6 +44,7 @@ export function DocumentRemindersCard() {
   const save = async () => {
     await runSaving(async (done) => {
       const stored = await reminderSettingsApi.update(rules);
+      markStored();
       done("Setări memento salvate.");
       queryClient.setQueryData(key, stored);
     }, "Eroare la salvare.");

@@ -136,7 +136,7 @@ function Ai() {
         {catalog.isSuccess && models.length === 0 ? <p className="text-sm text-slate-500">Niciun model în catalog. Apasă „Sincronizează prețuri”.</p> : null}
         <ul className="divide-y divide-slate-100">
           {models.map((m) => (
-            <ModelRow key={`${m.model_id}:${catalog.dataUpdatedAt}`} model={m} markup={markup} currency={form.currency || "EUR"} />
+            <ModelRow key={m.model_id} model={m} markup={markup} currency={form.currency || "EUR"} />
           ))}
         </ul>
       </section>

@@ -47,6 +47,8 @@ function Tenants() {
   const [editing, setEditing] = useState<Tenant | null | "new">(null);
   const [usersOf, setUsersOf] = useState<Tenant | null>(null);
   const rows = list.data?.items ?? [];
+  // The dialog follows the company as the list reads it again, not as it was when opened.
+  const shown = editing && editing !== "new" ? (rows.find((t) => t.id === editing.id) ?? editing) : null;
 
   const run = async (work: () => Promise<string>) => {
     await saveAndTell(async (done) => done(await work()), "Operația a eșuat.");
@@ -158,7 +160,7 @@ function Tenants() {
         </>
       ) : null}
       <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
-      {editing ? <TenantDialog key={editing === "new" ? "new" : editing.id} tenant={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
+      {editing ? <TenantDialog key={editing === "new" ? "new" : editing.id} tenant={shown} onClose={() => setEditing(null)} /> : null}
       {usersOf ? <TenantUsersDialog tenantId={usersOf.id} name={usersOf.name} onClose={() => setUsersOf(null)} /> : null}
     </div>
   );
