@@ -1,4 +1,5 @@
-import { screen } from "@testing-library/react";
+import { screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { http, HttpResponse } from "msw";
 import type { ReactElement } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -6,7 +7,7 @@ import { navigationMock, renderPage, resetPageMocks, sonnerMock } from "@/compon
 import { portalApiBase } from "@/lib/api/portal";
 import { startTestService } from "@/lib/api/testing";
 import { PortalInvoicesPage } from "./PortalInvoicesPage";
-import { PortalContractsPage, PortalOffersPage, PortalPaymentsPage } from "./PortalPages";
+import { PortalContractsPage, PortalOffersPage, PortalPaymentsPage, PortalProfilePage } from "./PortalPages";
 
 vi.mock("next/navigation", () => navigationMock());
 vi.mock("sonner", () => sonnerMock());
@@ -69,5 +70,53 @@ describe("the portal's lists with their texts of another kind", () => {
       expect(await screen.findAllByRole("row")).toHaveLength(2);
       expect(screen.queryByText("[object Object]")).toBeNull();
     });
+  });
+});
+
+describe("the portal's records with their texts of another kind", () => {
+  const invoiceRow = lists[0][3];
+  const invoice = {
+    ...invoiceRow,
+    document_type: "invoice",
+    client_name: "Alfa",
+    client_cui: "RO2",
+    client_address: "Str. Unirii 1",
+    subtotal: "1000.00",
+    vat_total: "210.00",
+    notes: "Plată în 15 zile",
+    items: [{ name: "Ciment", description: "Sac 40 kg", unit: "buc", quantity: "1", unit_price: "1000.00", vat_rate: "21", total: "1210.00" }],
+    company: { name: "Demo Construct SRL", address: "Str. Mare 2", city: "Cluj", county: "Cluj", cui: "RO1", registration_number: "J12/1/2020", is_vat_payer: true },
+    bank_accounts: [{ id: 1, bank_name: "BCR", iban: "RO49AAAA1B31007593840000", currency: "RON", is_default: true }],
+  };
+  const me = {
+    name: "Alfa SRL",
+    cui: "RO2",
+    email: "alfa@firma.ro",
+    phone: "0722000000",
+    address: "Str. Unirii 1",
+    city: "Cluj",
+    county: "Cluj",
+    company: { name: "Demo Construct SRL", cui: "RO1" },
+    portal_last_login_at: "2026-12-01T10:00:00Z",
+  };
+
+  it.each(OTHER_KINDS)("an invoice opened from the list, as %s, shows", async (_kind, other) => {
+    service.use(
+      http.get(`${portalApiBase()}/portal-client/facturi`, () => HttpResponse.json([invoiceRow])),
+      http.get(`${portalApiBase()}/portal-client/facturi/1`, () => HttpResponse.json(textsAs(invoice, other) as never)),
+    );
+    renderPage(<PortalInvoicesPage />);
+    await userEvent.click(await screen.findByRole("button", { name: "Vezi" }));
+    const dialog = await screen.findByRole("dialog");
+    // Its one line and its supplier are drawn, with nothing of another kind.
+    expect(await within(dialog).findByText("Furnizor", { exact: false })).toBeInTheDocument();
+    expect(within(dialog).queryByText("[object Object]")).toBeNull();
+  });
+
+  it.each(OTHER_KINDS)("the profile, as %s, shows", async (_kind, other) => {
+    service.use(http.get(`${portalApiBase()}/portal-client/me`, () => HttpResponse.json(textsAs(me, other) as never)));
+    renderPage(<PortalProfilePage />);
+    expect(await screen.findByText("Nume firmă")).toBeInTheDocument();
+    expect(screen.queryByText("[object Object]")).toBeNull();
   });
 });

@@ -89,6 +89,12 @@ const portalDashboardShape: AnswerShape = {
   defaults: Object.fromEntries(Object.keys(PORTAL_COUNTERS).map((key) => [key, 0])),
 };
 
+// The supplier as the portal shows it; a field of another kind reads as missing, the rest stays.
+const portalCompanyShape: RecordShape = {
+  object: { name: "text", address: "text", city: "text", county: "text", cui: "text", registration_number: "text", is_vat_payer: "flag" },
+  optional: true,
+};
+
 const portalInvoiceShape: AnswerShape = {
   object: { id: "number", document_number: "text" },
   fields: {
@@ -105,9 +111,14 @@ const portalInvoiceShape: AnswerShape = {
     total: "number",
     paid_amount: "number",
     notes: "text",
-    items: "list",
-    company: "object",
-    bank_accounts: "list",
+    items: {
+      rows: {
+        object: { name: "text", quantity: "number", unit_price: "number", total: "number" },
+        fields: { description: "text", unit: "text", vat_rate: "number" },
+      },
+    },
+    company: portalCompanyShape,
+    bank_accounts: { rows: { object: { id: "number", iban: "text" }, fields: { bank_name: "text", currency: "text", is_default: "flag" } } },
   },
   defaults: { items: [], bank_accounts: [] },
 };
@@ -197,7 +208,7 @@ export const portalApi = {
   me: () =>
     portalRequest<PortalClient>("/portal-client/me", {
       expect: {
-        object: { name: "text", company: "object" },
+        object: { name: "text", company: portalCompanyShape },
         fields: { cui: "text", email: "text", phone: "text", address: "text", city: "text", county: "text", portal_last_login_at: "text" },
       },
     }),
