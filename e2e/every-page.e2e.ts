@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, inject, it } from "vitest";
 import { isJsonObject } from "@/lib/api/answer-shape";
-import { LAYOUT_READS, builtPages, failedReadFaults, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, ZERO_FIGURE, type FailedReadsView, type VisitOptions } from "./support/page-checks";
+import { LAYOUT_READS, builtPages, crashesWithReshapedReads, failedReadFaults, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, ZERO_FIGURE, type FailedReadsView, type VisitOptions } from "./support/page-checks";
 import { PORTAL_PAGES, RECORD_PAGES, USUAL, spread, usePagePool, type Lend } from "./support/page-pool";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal } from "./support/session";
 
@@ -39,6 +39,21 @@ const SHAPES: { name: string; shape: unknown }[] = [
   { name: '"x"', shape: "x" },
   { name: "{}", shape: {} },
 ];
+
+// Every text of the service's answers turned, by turns, into a number, a list or an object; each
+// pass starts the turns elsewhere, so every text is read as each of the three.
+const OTHER_KINDS: readonly unknown[] = [7, ["7"], { text: "7" }];
+function textsAsOtherKinds(start: number) {
+  return (answer: unknown) => {
+    let turn = start;
+    const reshape = (value: unknown): unknown => {
+      if (typeof value === "string") return OTHER_KINDS[turn++ % OTHER_KINDS.length];
+      if (Array.isArray(value)) return value.map(reshape);
+      return isJsonObject(value) ? Object.fromEntries(Object.entries(value).map(([key, field]) => [key, reshape(field)])) : value;
+    };
+    return reshape(answer);
+  };
+}
 
 // Reads whose service says "nothing" with `null`: the sales summary of a period with no invoices.
 const NULL_IS_NOTHING: readonly string[] = ["/rapoarte-firma/sinteza"];
@@ -155,6 +170,20 @@ describe.skipIf(!standinUrl)("every page", () => {
       async ({ path, lend, options, fails, shape }, { expect }) => {
         const view = await lend((page) => visitWith(page, path, fails ?? (() => true), { ...options, answer: shapedAnswer(shape) }));
         expect(shapeFaults(view, shape)).toEqual([]);
+      },
+    );
+  });
+
+  // A read's fields of another kind read as missing (a number where text belongs, as its text):
+  // what the page shows is its own business, but it stays up. The client portal's reads name
+  // every field their pages show; the company's list reads do not yet.
+  describe("answered with other kinds where text belongs", () => {
+    const portalVisits = visits.filter((visit) => visit.lend === asCustomer);
+    it.concurrent.for([0, 1, 2].flatMap((start) => portalVisits.map((visit) => ({ ...visit, start, name: OTHER_KINDS.map((_, i) => JSON.stringify(OTHER_KINDS[(start + i) % 3])).join(", ") }))))(
+      "$path with its texts as $name by turns stays up",
+      async ({ path, lend, options, start }, { expect }) => {
+        const crashed = await lend((page) => page.setViewportSize(USUAL).then(() => crashesWithReshapedReads(page, address(path), textsAsOtherKinds(start), options)));
+        expect(crashed).toBe(false);
       },
     );
   });

@@ -1,6 +1,6 @@
 import { readdirSync, readFileSync } from "node:fs";
 import { join, relative, sep } from "node:path";
-import type { ConsoleMessage, Page, Request, Response } from "playwright-core";
+import type { APIResponse, ConsoleMessage, Page, Request, Response, Route } from "playwright-core";
 import { REPO_ROOT } from "./servers";
 import { waitForSignedInPage } from "./session";
 
@@ -365,6 +365,60 @@ export async function visitWithFailedReads(
     page.off("requestfailed", ended);
     await page.unroute("**/api/**");
   }
+}
+
+/**
+ * Whether the page gives way to the error screen with every read of the service answered as the
+ * service answers it, its JSON reshaped: once its reads are answered and drawn, or earlier.
+ */
+export async function crashesWithReshapedReads(
+  page: Page,
+  url: string,
+  reshape: (body: unknown) => unknown,
+  { ready = '[data-interactive="true"]', then }: Pick<VisitOptions, "ready" | "then"> = {},
+): Promise<boolean> {
+  await page.route("**/api/**", (route) => {
+    const request = route.request();
+    const target = new URL(request.url());
+    const path = target.pathname.replace(/\/+$/, "").replace(/^\/api/, "");
+    if (!target.pathname.startsWith("/api/") || request.method() !== "GET" || SESSION_READS.includes(path)) return route.fallback();
+    return reshaped(route, reshape);
+  });
+  try {
+    const crash = page.getByText("Ceva nu a mers bine");
+    await page.goto(url);
+    await page.locator(ready).or(crash).first().waitFor({ state: "attached" });
+    // An opener the reshaped answers did not draw opens nothing: what is left to see is the page.
+    if (then && (await crash.count()) === 0) await then(page).catch(() => undefined);
+    // The error screen of the whole window has no mark of the reads to wait for.
+    await Promise.race([readsAnswered(page), crash.first().waitFor().catch(() => undefined)]);
+    return (await crash.count()) > 0;
+  } finally {
+    await page.unroute("**/api/**");
+  }
+}
+
+/** The service's answer to the route, its JSON reshaped; any other answer as it came. */
+async function reshaped(route: Route, reshape: (body: unknown) => unknown): Promise<void> {
+  let response: APIResponse;
+  try {
+    // By its address: the test's own fetch of "localhost" waits 30 s on the unanswered IPv6 one.
+    response = await route.fetch({ url: route.request().url().replace("//localhost:", "//127.0.0.1:") });
+  } catch {
+    // The page went on before the service answered.
+    return route.abort().catch(() => undefined);
+  }
+  const text = await response.text();
+  // The body goes out whole, decoded and of another length: the service's own framing would belie it.
+  const framing = ["content-length", "content-encoding", "transfer-encoding"];
+  const headers = Object.fromEntries(Object.entries(response.headers()).filter(([name]) => !framing.includes(name.toLowerCase())));
+  let body: unknown;
+  try {
+    body = JSON.parse(text);
+  } catch {
+    return route.fulfill({ response, headers, body: text });
+  }
+  return route.fulfill({ response, headers, body: JSON.stringify(reshape(body)) });
 }
 
 // Shorter than any read's poll (the bell's feed asks every 45 s, a board every 30 s) and far longer

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { readCachedGet } from "@/lib/offline/cached-get";
 import { shouldRetryQuery } from "@/lib/query/query-client";
 import { adminAlertsApi } from "./admin-alerts";
-import { fieldAs, type AnswerShape } from "./answer-shape";
+import { fieldAs, listEnvelope, readShape, type AnswerShape, type RecordShape } from "./answer-shape";
 import { ApiError, apiClient } from "./client";
 import { companiesApi } from "./companies";
 import { dashboardApi } from "./dashboard";
@@ -129,6 +129,53 @@ describe("a field read by its kind", () => {
     ["list", null, null],
   ] as const)("a %s field given %j reads as %j", (kind, value, read) => {
     expect(fieldAs(kind, value)).toEqual(read);
+  });
+});
+
+// A list's rows read by their record: a number where text belongs as its text, a list or an object
+// there as missing, at any depth; a row that is no record is left out; the list itself is never
+// refused for its rows.
+describe("a list's rows read by their record", () => {
+  const ROW: RecordShape = { object: { id: "number", number: "text" }, fields: { status: "text", total: "number", lines: { rows: { object: { name: "text" } } } } };
+  type Case = [what: string, shape: AnswerShape, answer: unknown, read: unknown, dropped: string[]];
+  const cases: Case[] = [
+    ["rows as they should be", { rows: ROW }, [{ id: 1, number: "F-1", status: "paid", total: "12.50" }], [{ id: 1, number: "F-1", status: "paid", total: "12.50" }], []],
+    ["a number where text belongs", { rows: ROW }, [{ id: 1, number: 7, status: 3 }], [{ id: 1, number: "7", status: "3" }], []],
+    [
+      "a list and an object where text belongs",
+      { rows: ROW },
+      [{ id: 1, number: ["7"], status: { text: "7" } }, { id: 2, number: { text: "7" } }],
+      [{ id: 1 }, { id: 2 }],
+      ["[].number", "[].status"],
+    ],
+    ["a row holding none of its fields", { rows: ROW }, [{ other: "x" }], [{ other: "x" }], []],
+    ["rows that are no record", { rows: ROW }, [null, "F-1", 7, ["F-1"], { id: 3 }], [{ id: 3 }], []],
+    [
+      "a row's own rows",
+      { rows: ROW },
+      [{ id: 1, lines: [{ name: { text: "Ciment" } }, { name: 5 }, null] }],
+      [{ id: 1, lines: [{}, { name: "5" }] }],
+      ["[].lines[].name"],
+    ],
+    ["a row's own rows of another kind", { rows: ROW }, [{ id: 1, lines: "Ciment" }], [{ id: 1 }], ["[].lines"]],
+    [
+      "an envelope's rows",
+      listEnvelope(ROW),
+      { items: [{ id: 1, number: { text: "7" }, status: 7 }], count: 1 },
+      { items: [{ id: 1, status: "7" }], count: 1 },
+      ["items[].number"],
+    ],
+    ["an envelope with no row shape", listEnvelope(), { items: [{ id: 1, number: { text: "7" } }], count: 1 }, { items: [{ id: 1, number: { text: "7" } }], count: 1 }, []],
+  ];
+  it.each(cases)("%s", (_what, shape, answer, read, dropped) => {
+    expect(readShape(answer, shape)).toEqual({ fault: null, value: read, dropped });
+  });
+
+  it.each([
+    ["a record", { rows: ROW }, { id: 1, number: "F-1" }, "not a list"],
+    ["an envelope whose rows are no list", listEnvelope(ROW), { items: { id: 1 }, count: "multe" }, "none of its fields"],
+  ] as const)("refuses %s where rows belong", (_what, shape, answer, fault) => {
+    expect(readShape(answer, shape).fault).toBe(fault);
   });
 });
 

@@ -22,8 +22,18 @@ export function isJsonObject(value: unknown): value is Record<string, unknown> {
  */
 export type FieldKind = "text" | "number" | "integer" | "flag" | "list" | "object";
 
-/** A field's kind, or for a section of settings the record it holds, read the same way. */
-export type FieldShape = FieldKind | RecordShape;
+/**
+ * A list of records, each row read by its record shape: a row's field of another kind reads as
+ * missing (a number where text belongs, as its text), so no list screen draws an object as a cell.
+ * A row that is not an object is left out: it is no record to show. A row need not hold any of
+ * the shape's fields.
+ */
+export interface RowsShape {
+  rows: RecordShape;
+}
+
+/** A field's kind, or for a section of settings the record it holds, or for a list of records its rows' shape. */
+export type FieldShape = FieldKind | RecordShape | RowsShape;
 
 /**
  * One record or settings object. `object` names the fields that make it that record, with their
@@ -41,8 +51,13 @@ export interface RecordShape {
   defaults?: Readonly<Record<string, unknown>>;
 }
 
-/** What a read promises: `"list"`, a JSON list; `"object"`, a JSON object of any keys (a map by code); or a record. */
-export type AnswerShape = "list" | "object" | RecordShape;
+/** What a read promises: `"list"`, a JSON list; `"object"`, a JSON object of any keys (a map by code); a record; or a list of records. */
+export type AnswerShape = "list" | "object" | RecordShape | RowsShape;
+
+/** The list envelope (`items`, `count`), its rows read by `row` when given. */
+export function listEnvelope(row?: RecordShape): RecordShape {
+  return { object: { items: row ? { rows: row } : "list", count: "number" } };
+}
 
 const own = (value: object, key: string) => Object.prototype.hasOwnProperty.call(value, key);
 
@@ -50,12 +65,25 @@ function isDecimalText(value: string): boolean {
   return value.trim() !== "" && Number.isFinite(Number(value));
 }
 
+const isRows = (shape: FieldShape | AnswerShape): shape is RowsShape => typeof shape === "object" && own(shape, "rows");
+
+/** Each record of the list read by its shape; `dropped` gets each row field of another kind once, as `[].field`. */
+function normalisedRows(list: unknown[], shape: RecordShape, dropped: string[]): Record<string, unknown>[] {
+  const inRows: string[] = [];
+  const rows = list.filter(isJsonObject).map((row) => normalisedRecord(row, shape, inRows));
+  for (const key of new Set(inRows)) dropped.push(`[].${key}`);
+  return rows;
+}
+
 /** The field as its kind reads it, or `undefined` when it is of another kind. Null stays null: the service's "not set". */
-export function fieldAs(kind: FieldShape, value: unknown): unknown {
+export function fieldAs(kind: FieldShape, value: unknown, dropped: string[] = []): unknown {
   if (value === null) return null;
+  if (isRows(kind)) return Array.isArray(value) ? normalisedRows(value, kind.rows, dropped) : undefined;
   if (typeof kind === "object") {
     const section = readShape(value, kind);
-    return section.fault ? undefined : section.value;
+    if (section.fault) return undefined;
+    dropped.push(...section.dropped);
+    return section.value;
   }
   switch (kind) {
     case "text":
@@ -84,7 +112,9 @@ function normalisedRecord(answer: Record<string, unknown>, shape: RecordShape, d
   for (const key of Object.keys(answer)) {
     if (key === "__proto__") continue;
     const kind = own(shape.object, key) ? shape.object[key] : shape.fields && own(shape.fields, key) ? shape.fields[key] : undefined;
-    const value = kind ? fieldAs(kind, answer[key]) : answer[key];
+    const inField: string[] = [];
+    const value = kind ? fieldAs(kind, answer[key], inField) : answer[key];
+    for (const inner of inField) dropped.push(`${key}${inner.startsWith("[") ? "" : "."}${inner}`);
     if (value !== undefined) out[key] = value;
     else if (answer[key] !== undefined) dropped.push(key);
   }
@@ -106,6 +136,7 @@ export interface ShapeOutcome {
 export function readShape(answer: unknown, shape: AnswerShape): ShapeOutcome {
   const dropped: string[] = [];
   if (shape === "list") return { fault: Array.isArray(answer) ? null : "not a list", value: answer, dropped };
+  if (isRows(shape)) return Array.isArray(answer) ? { fault: null, value: normalisedRows(answer, shape.rows, dropped), dropped } : { fault: "not a list", value: answer, dropped };
   if (shape !== "object" && shape.orNull && answer === null) return { fault: null, value: null, dropped };
   if (!isJsonObject(answer)) return { fault: "not an object", value: answer, dropped };
   if (shape === "object") return { fault: null, value: answer, dropped };

@@ -2,7 +2,7 @@
 // mode. Staff sessions and their bearer never go through here.
 import { builtFileName } from "@/lib/documents/file-name";
 import { isDesktopShell } from "@/lib/desktop/bridge";
-import { checkedAnswer, type AnswerShape } from "./answer-shape";
+import { checkedAnswer, type AnswerShape, type RecordShape } from "./answer-shape";
 import { serviceOrigin } from "./api-base";
 import { saveFile } from "./downloads";
 import { apiPath } from "./url";
@@ -89,6 +89,12 @@ const portalDashboardShape: AnswerShape = {
   defaults: Object.fromEntries(Object.keys(PORTAL_COUNTERS).map((key) => [key, 0])),
 };
 
+// The supplier as the portal shows it; a field of another kind reads as missing, the rest stays.
+const portalCompanyShape: RecordShape = {
+  object: { name: "text", address: "text", city: "text", county: "text", cui: "text", registration_number: "text", is_vat_payer: "flag" },
+  optional: true,
+};
+
 const portalInvoiceShape: AnswerShape = {
   object: { id: "number", document_number: "text" },
   fields: {
@@ -105,11 +111,41 @@ const portalInvoiceShape: AnswerShape = {
     total: "number",
     paid_amount: "number",
     notes: "text",
-    items: "list",
-    company: "object",
-    bank_accounts: "list",
+    items: {
+      rows: {
+        object: { name: "text", quantity: "number", unit_price: "number", total: "number" },
+        fields: { description: "text", unit: "text", vat_rate: "number" },
+      },
+    },
+    company: portalCompanyShape,
+    bank_accounts: { rows: { object: { id: "number", iban: "text" }, fields: { bank_name: "text", currency: "text", is_default: "flag" } } },
   },
   defaults: { items: [], bank_accounts: [] },
+};
+
+// The rows of the portal's lists, as their pages show them.
+const portalInvoiceRow: RecordShape = {
+  object: { id: "number", document_number: "text" },
+  fields: { issue_date: "text", due_date: "text", total: "number", paid_amount: "number", remaining: "number", currency: "text", status: "text" },
+};
+const portalContractRow: RecordShape = {
+  object: { id: "number", number: "text" },
+  fields: { kind: "text", parent_number: "text", name: "text", issue_date: "text", valid_until: "text", total_value: "number", currency: "text", status: "text", client_portal_token: "text" },
+};
+const portalOfferRow: RecordShape = {
+  object: { id: "number", number: "text" },
+  fields: { issue_date: "text", valid_until: "text", total: "number", currency: "text", status: "text" },
+};
+const portalPaymentRow: RecordShape = {
+  object: { id: "number", amount: "number" },
+  fields: {
+    payment_date: "text",
+    method: "text",
+    reference: "text",
+    allocations: { rows: { object: { invoice_number: "text" } } },
+    currency: "text",
+    status: "text",
+  },
 };
 
 /** The full page load to the sign-in page (replaced in tests). */
@@ -172,19 +208,19 @@ export const portalApi = {
   me: () =>
     portalRequest<PortalClient>("/portal-client/me", {
       expect: {
-        object: { name: "text", company: "object" },
+        object: { name: "text", company: portalCompanyShape },
         fields: { cui: "text", email: "text", phone: "text", address: "text", city: "text", county: "text", portal_last_login_at: "text" },
       },
     }),
   dashboard: () => portalRequest<PortalDashboard>("/portal-client/dashboard", { expect: portalDashboardShape }),
   listInvoices: (status?: string) =>
-    portalRequest<unknown>(`/portal-client/facturi${status ? `?status=${encodeURIComponent(status)}` : ""}`, { expect: "list" }),
+    portalRequest<unknown>(`/portal-client/facturi${status ? `?status=${encodeURIComponent(status)}` : ""}`, { expect: { rows: portalInvoiceRow } }),
   getInvoiceDetail: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}`, { expect: portalInvoiceShape }),
   createInvoicePayIntent: (id: number | string) =>
     portalRequest<{ client_secret: string; publishable_key: string }>(apiPath`/portal-client/facturi/${id}/pay-intent`, { method: "POST" }),
   createInvoiceCheckout: (id: number | string) => portalRequest<unknown>(apiPath`/portal-client/facturi/${id}/checkout`, { method: "POST" }),
   downloadInvoicePdf: (id: number | string, number: string) => downloadPortalFile(apiPath`/portal-client/facturi/${id}/pdf`, builtFileName`Factura_${number}.pdf`),
-  listContracts: () => portalRequest<unknown>("/portal-client/contracte", { expect: "list" }),
-  listOffers: () => portalRequest<unknown>("/portal-client/oferte", { expect: "list" }),
-  listPayments: () => portalRequest<unknown>("/portal-client/plati", { expect: "list" }),
+  listContracts: () => portalRequest<unknown>("/portal-client/contracte", { expect: { rows: portalContractRow } }),
+  listOffers: () => portalRequest<unknown>("/portal-client/oferte", { expect: { rows: portalOfferRow } }),
+  listPayments: () => portalRequest<unknown>("/portal-client/plati", { expect: { rows: portalPaymentRow } }),
 };
