@@ -168,7 +168,9 @@ describe("the customer dialog on a customer read again", () => {
     await u.type(iban, "RO66BACX0000001234567890");
     readAgain(edited);
     expect(screen.getByLabelText("IBAN")).toHaveValue("RO66BACX0000001234567890");
-    expect(screen.getByLabelText("Localitate")).toHaveValue("Cluj-Napoca");
+    // The fields the user left follow the new read.
+    expect(screen.getByLabelText("Localitate")).toHaveValue("Turda");
+    expect(screen.getByLabelText("Telefon")).toHaveValue("+40722000111");
     await u.click(screen.getByRole("button", { name: "Renunță" }));
     expect(await screen.findByRole("dialog", { name: "Modificări nesalvate" })).toBeInTheDocument();
     expect(onClose).not.toHaveBeenCalled();

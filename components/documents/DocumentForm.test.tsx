@@ -288,7 +288,8 @@ describe("an opened document read again", () => {
     await u.type(screen.getByLabelText("Articol rândul 1"), " alb");
     readAgain(edited);
     expect(screen.getByLabelText("Articol rândul 1")).toHaveValue("A alb");
-    expect(screen.getByLabelText("Scadență")).toHaveValue("2026-12-16");
+    // The due date was not touched: it follows the new read.
+    expect(screen.getByLabelText("Scadență")).toHaveValue("2026-12-20");
     await u.click(screen.getByRole("button", { name: "Închide formularul" }));
     expect(await screen.findByRole("dialog", { name: "Modificări nesalvate" })).toBeInTheDocument();
     expect(onClose).not.toHaveBeenCalled();
