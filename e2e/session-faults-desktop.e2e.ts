@@ -72,6 +72,15 @@ async function contractText(id: number): Promise<string> {
   return JSON.stringify(((await answer.json()) as { content: unknown }).content);
 }
 
+/**
+ * The renewals a maintenance spell asked for count against the program's pace (six starts a
+ * minute), so the page loads that follow one could wait up to a minute for their session: this
+ * test is not about the pace, and its next page starts with the pace cleared.
+ */
+async function forgetRenewalPace(win: DesktopWindow): Promise<void> {
+  await win.run<boolean>(`sessionStorage.removeItem("lomerp_renewal_starts"); return true;`);
+}
+
 async function editableContract(win: DesktopWindow) {
   return win.waitUntil(
     async () => (await win.driver.findElements({ css: '[aria-label="Conținut contract"][contenteditable="true"]' }))[0],
@@ -162,9 +171,11 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a passing service fault insi
       expect(new URL(await win.driver.getCurrentUrl()).pathname).toMatch(/^\/dashboard\/?$/);
 
       // Device storage on, and the contract once seen, so that the editor opens without the service.
+      await forgetRenewalPace(win);
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/setari/aplicatie`);
       await win.click(await win.byRole("switch", "Stocare pe dispozitiv (offline)"));
       await win.waitUntil(async () => (await stored(win, "lomerp-offline-pref"))?.includes('"storeOnDevice":true'), "the choice to be stored");
+      await forgetRenewalPace(win);
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/contracte/101/edit`);
       await editableContract(win);
     } finally {
@@ -177,6 +188,7 @@ describe.skipIf(!standinUrl || !canRunWindowTests)("a passing service fault insi
     win = await openDesktopWindow(display.name, { home });
     try {
       await win.byText(SNAPSHOT_LINE);
+      await forgetRenewalPace(win);
       await win.driver.get(`http://localhost:${DESKTOP_PORT}/contracte/101/edit`);
       await win.byText(SNAPSHOT_LINE);
       const editor = await editableContract(win);
