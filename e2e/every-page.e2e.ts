@@ -174,12 +174,10 @@ describe.skipIf(!standinUrl)("every page", () => {
     );
   });
 
-  // A read's fields of another kind read as missing (a number where text belongs, as its text):
-  // what the page shows is its own business, but it stays up. The client portal's reads name
-  // every field their pages show; the company's list reads do not yet.
+  // A read's texts are read as its answer type says (a number where text belongs, as its text;
+  // a list or an object, as missing): what the page shows is its own business, but it stays up.
   describe("answered with other kinds where text belongs", () => {
-    const portalVisits = visits.filter((visit) => visit.lend === asCustomer);
-    it.concurrent.for([0, 1, 2].flatMap((start) => portalVisits.map((visit) => ({ ...visit, start, name: OTHER_KINDS.map((_, i) => JSON.stringify(OTHER_KINDS[(start + i) % 3])).join(", ") }))))(
+    it.concurrent.for([0, 1, 2].flatMap((start) => visits.map((visit) => ({ ...visit, start, name: OTHER_KINDS.map((_, i) => JSON.stringify(OTHER_KINDS[(start + i) % 3])).join(", ") }))))(
       "$path with its texts as $name by turns stays up",
       async ({ path, lend, options, start }, { expect }) => {
         const crashed = await lend((page) => page.setViewportSize(USUAL).then(() => crashesWithReshapedReads(page, address(path), textsAsOtherKinds(start), options)));

@@ -34,7 +34,7 @@ describe("answers of an unexpected shape on the integrations page", () => {
     expect(toasts.error).not.toHaveBeenCalled();
   });
 
-  it("the open-banking card shows a connection without accounts and fields of another shape", async () => {
+  it("the open-banking card shows a connection without accounts, and one whose texts are of another kind by its code", async () => {
     service.use(
       http.get(`${BROWSER_API}/integrations/open-banking/status`, () =>
         HttpResponse.json({
@@ -51,8 +51,9 @@ describe("answers of an unexpected shape on the integrations page", () => {
     const rows = await screen.findAllByTestId("bank-connection");
     expect(rows).toHaveLength(3);
     expect(within(rows[0]).getByText("Banca Transilvania")).toBeInTheDocument();
-    expect(within(rows[1]).getByText('{"ro":"ING"}')).toBeInTheDocument();
-    expect(within(rows[1]).getByText('{"code":7}')).toBeInTheDocument();
+    // A name of another kind reads as missing: the bank goes by its code, and no object is drawn.
+    expect(within(rows[1]).getByText("ING")).toBeInTheDocument();
+    expect(rows[1]).not.toHaveTextContent("code");
     expect(within(rows[2]).getByText('RO49RNCB (RON) → cont „Cont BCR"')).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Deconectează BCR" })).toBeInTheDocument();
   });

@@ -57,7 +57,9 @@ describe("the migration import page", () => {
     expect(asked.filter((a) => a === "/api/gestiuni")).toEqual([]);
     await userEvent.click(screen.getByRole("radio", { name: "Stoc inițial" }));
     expect(screen.getByRole("button", { name: "Importă" })).toBeDisabled();
-    await userEvent.selectOptions(await screen.findByLabelText("Gestiune destinație"), "Magazin Centru");
+    // The warehouses come with the choice of the stock: the pick waits for them.
+    await screen.findByRole("option", { name: "Magazin Centru" });
+    await userEvent.selectOptions(screen.getByLabelText("Gestiune destinație"), "Magazin Centru");
     await userEvent.click(screen.getByRole("button", { name: "Importă" }));
     await waitFor(() => expect(asked).toContain("/api/import/stoc-initial?warehouse_id=2"));
     expect(asked[0]).toBe("/api/import/furnizori");

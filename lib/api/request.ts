@@ -153,6 +153,9 @@ async function answerOffline(
   return copy.data;
 }
 
+// Fetched with the first read: the table of the reads is no first load's weight.
+const readTypes = () => import("./read-types");
+
 /**
  * The one request function of the signed-in client. Answers the parsed body
  * (JSON or text), or nothing for 204.
@@ -222,7 +225,9 @@ export async function apiRequest<T = unknown>(
   if (WRITE_METHODS.has(method) && !options.__replay && !options.skipAuth && options.changesData !== false) {
     notifyWriteSent({ method, path });
   }
-  const answer = options.expect ? checkedAnswer(await readAnswer(response), options.expect, pathOnly(path)) : await readAnswer(response);
+  const read = options.expect ? checkedAnswer(await readAnswer(response), options.expect, pathOnly(path)) : await readAnswer(response);
+  // A read's texts as its type says, whatever the service put in their place.
+  const answer = method === "GET" && read !== null && typeof read === "object" ? await (await readTypes()).typedAnswer(pathOnly(path), read) : read;
   if (route?.read && response.status !== 204 && (response.headers.get("content-type") ?? "").includes("application/json")) {
     await writeCachedGet(path, answer, route.key);
     // Until the outbox delivers them, the service's answer lacks the writes held here.
