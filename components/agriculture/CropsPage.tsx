@@ -13,7 +13,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, RowActions, SaveFooter, useCompanyId, useDeactivate, useParcelPicker } from "./kit";
 import { ReadFailureRow, failedRead, gateReads } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { useReadForm } from "@/lib/ui/use-read-form";
+import { useReadForm, asReadNow } from "@/lib/ui/use-read-form";
 
 const TABS = ["Campanii", "Rotație", "Catalog culturi"] as const;
 const CYCLE_KEYS = ["agri-cycles", "agri-cycles-all", "agri-cycle-detail", "agri-cycles-picker", "agri-cycle-costs", "agri-dashboard"];
@@ -235,7 +235,7 @@ function CampaignsTab() {
           ))
         )}
       </ListTable>
-      {editing ? <CycleDialog cycle={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
+      {editing ? <CycleDialog cycle={editing === "new" ? null : asReadNow(editing, rows)} onClose={() => setEditing(null)} /> : null}
       {detail !== null ? <CycleDetailPanel id={detail} onClose={() => setDetail(null)} /> : null}
     </div>
   );
@@ -372,7 +372,7 @@ function CatalogueTab() {
           })
         )}
       </ListTable>
-      {editing ? <CropDialog crop={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
+      {editing ? <CropDialog crop={editing === "new" ? null : asReadNow(editing, rows)} onClose={() => setEditing(null)} /> : null}
     </div>
   );
 }

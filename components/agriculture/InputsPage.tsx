@@ -16,6 +16,7 @@ import { AgriPageHeader, AgriSearchBox, buttonClass, cellClass, EmptyRow, refetc
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
 import { INPUT_KEYS } from "./query-keys";
+import { asReadNow } from "@/lib/ui/use-read-form";
 
 // The input, receipt and journal dialogs follow the list.
 const inputDialogs = onDemand(() => import("./InputDialogs"));
@@ -148,9 +149,9 @@ export function InputsPage() {
         })}
       </ul>
       <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
-      {editing && dialogs ? <dialogs.InputDialog input={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
-      {receiving && dialogs ? <dialogs.ReceiptDialog input={receiving} onClose={() => setReceiving(null)} /> : null}
-      {journal && dialogs ? <dialogs.JournalDialog input={journal} onClose={() => setJournal(null)} /> : null}
+      {editing && dialogs ? <dialogs.InputDialog input={editing === "new" ? null : asReadNow(editing, rows)} onClose={() => setEditing(null)} /> : null}
+      {receiving && dialogs ? <dialogs.ReceiptDialog input={asReadNow(receiving, rows)} onClose={() => setReceiving(null)} /> : null}
+      {journal && dialogs ? <dialogs.JournalDialog input={asReadNow(journal, rows)} onClose={() => setJournal(null)} /> : null}
     </div>
   );
 }

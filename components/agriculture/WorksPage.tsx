@@ -11,7 +11,7 @@ import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { AgriField, AgriModal, AgriPageHeader, asText, buttonClass, cellClass, EmptyRow, inputClass, Options, pickedId, PickerOptions, refetch, SaveFooter, useCompanyId, useParcelPicker } from "./kit";
 import { awaitsLaterReads, LaterReadFailure, ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { useReadForm } from "@/lib/ui/use-read-form";
+import { useReadForm, asReadNow } from "@/lib/ui/use-read-form";
 
 const WORK_KEYS = ["agri-operations", "agri-operation", "agri-ops-recent", "agri-dashboard", "agri-cycle-detail", "agri-cycle-costs"];
 const FIELDS = ["parcel_id", "crop_cycle_id", "operation_type", "status", "planned_date", "done_date", "area_ha", "equipment_id", "operator_name", "labor_cost", "fuel_cost"] as const;
@@ -247,7 +247,7 @@ export function WorksPage() {
           })
         )}
       </ListTable>
-      {editing ? <WorkDialog work={editing === "new" ? null : editing} onClose={() => setEditing(null)} /> : null}
+      {editing ? <WorkDialog work={editing === "new" ? null : asReadNow(editing, rows)} onClose={() => setEditing(null)} /> : null}
       {consumed ? <ConsumedInputs work={consumed} onClose={() => setConsumed(null)} /> : null}
     </div>
   );

@@ -15,6 +15,7 @@ import { useAuthStore } from "@/lib/auth/store";
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { usePagination } from "@/lib/ui/use-pagination";
 import { saveAndTell, startSave } from "@/components/ui/use-save-action";
+import { asReadNow } from "@/lib/ui/use-read-form";
 
 // The dialogs come with their first use, not with the list.
 const ClientFormModal = dynamic(() => import("./ClientFormModal").then((m) => m.ClientFormModal), { ssr: false });
@@ -48,7 +49,7 @@ export function ClientsPage() {
   const rows = useMemo(() => list.data?.items ?? [], [list.data]);
   const ids = rows.map((r) => r.id);
   // The customer as the list reads it now: a new read refills the dialog while it is untouched.
-  const shownEditing = editing ? (rows.find((r) => r.id === editing.id) ?? editing) : undefined;
+  const shownEditing = editing ? asReadNow(editing, rows) : undefined;
 
   // A deactivated customer also leaves the document forms' pickers.
   const refetch = () => Promise.all([queryClient.invalidateQueries({ queryKey: clientsQueryKey }), queryClient.invalidateQueries({ queryKey: clientsPickerQueryKey })]);

@@ -12,6 +12,7 @@ import { offerTemplateCategoryLabels, offerTemplatesApi, offerTemplatesQueryKey,
 import { confirmDialog } from "@/lib/ui/dialog-queue";
 import { ownEntry } from "@/lib/format/own-key";
 import { startSave } from "@/components/ui/use-save-action";
+import { asReadNow } from "@/lib/ui/use-read-form";
 
 // The dialog and its block editor come with the first template opened.
 const OfferTemplateDialog = dynamic(() => import("./OfferTemplateDialog").then((m) => m.OfferTemplateDialog), { ssr: false });
@@ -35,7 +36,7 @@ export function OfferTemplatesPage() {
 
   const list = templates.data ?? [];
   // The dialog follows the template as the list reads it again, not as it was when opened.
-  const shown = editing ? (list.find((t) => t.id === editing.id) ?? editing) : editing;
+  const shown = editing ? asReadNow(editing, list) : editing;
   return (
     <div className="space-y-4">
       <header className="flex flex-wrap items-end justify-between gap-3">

@@ -20,6 +20,7 @@ import { buttonClass, cellClass, EmptyRow, PageHeader, LoadError } from "./page-
 import { failedRead } from "@/components/ui/read-gate";
 import { labelOf, ownEntry } from "@/lib/format/own-key";
 import { saveAndTell } from "@/components/ui/use-save-action";
+import { asReadNow } from "@/lib/ui/use-read-form";
 
 // The dialogs come with their first use, not with the page.
 const ExpenseFormDialog = dynamic(() => import("./ExpenseDialogs").then((m) => m.ExpenseFormDialog), { ssr: false });
@@ -207,7 +208,7 @@ export function ExpensesPage() {
           <Pagination page={page} perPage={perPage} total={list.data?.count} onPageChange={setPage} onPerPageChange={setPerPage} />
         </>
       )}
-      {form !== null ? <ExpenseFormDialog key={form === "new" ? "new" : form.id} expense={form === "new" ? null : form} onClose={() => setForm(null)} /> : null}
+      {form !== null ? <ExpenseFormDialog key={form === "new" ? "new" : form.id} expense={form === "new" ? null : asReadNow(form, rows)} onClose={() => setForm(null)} /> : null}
       {photo ? <ReceiptPhotoDialog onClose={() => setPhoto(false)} /> : null}
       {paying ? <MarkPaidDialog expense={paying} onClose={() => setPaying(null)} /> : null}
     </div>

@@ -3,10 +3,11 @@ import { AREAS, GIVE_UP_MS, SUBMIT, describe, listOpeners, load, markOpened, pre
 
 /**
  * The walk over what a user types: on every form of a page and in everything its presses open,
- * every text, number and choice field is typed into (every other one; the rest are left as the
- * read filled them), then every read of the page comes back with other values, as after another
- * user's change and the window focused again. What was typed must stay, what was left must show
- * the new values, and the save must send what was typed. The walk finds the forms itself.
+ * every text, number and choice field is typed into (every other one, the rest left as the read
+ * filled them; then the form again with the halves swapped), then every read of the page comes
+ * back with other values, as after another user's change and the window focused again. What was
+ * typed must stay, what was left must show the new values, and the save must send what was typed.
+ * The walk finds the forms itself.
  */
 
 /** One field of the form, as the walk typed into it or left it. */
@@ -231,7 +232,7 @@ function carries(body: string, kind: Field["kind"], typed: string): boolean {
  * The form now marked: types into it, lets every read come back changed, and looks. Answers the
  * faults, and what it saw of the form.
  */
-async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boolean, walked: Set<string>): Promise<{ seen: FormSeen | null; faults: string[] }> {
+async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boolean, walked: Set<string>, half: number): Promise<{ seen: FormSeen | null; faults: string[] }> {
   const infos = await page.evaluate(markTypeable, onPage);
   // The same form opened by another press (each series' "Serie: …") is walked once.
   const shape = infos.map((info) => `${info.kind} ${info.name}`).join("\n");
@@ -239,8 +240,8 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
   walked.add(shape);
   const fields: Field[] = [];
   for (const [at, info] of infos.entries()) {
-    // Every other field is left as the read filled it.
-    const typed = at % 2 === 0 ? typedFor(at, info) : null;
+    // Every other field is left as the read filled it: the first round types the even ones, the second the odd ones.
+    const typed = at % 2 === half ? typedFor(at, info) : null;
     const field: Field = { at, kind: info.kind, typed, before: info.value, name: info.name, nth: infos.slice(0, at).filter((other) => matchName(other.name) === matchName(info.name)).length };
     fields.push(field);
     if (typed === null) continue;
@@ -255,7 +256,8 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
   for (const field of fields) {
     const info = find(typedShown, field, infos.length);
     if (!info) field.typed = null;
-    else if (field.typed !== null) field.typed = info.value;
+    // Typing the field refused (a number beyond its bounds) left it as the read filled it.
+    else if (field.typed !== null) field.typed = info.value === field.before ? null : info.value;
   }
   // Another user changes the records, and every read of the page comes back: the window focused again.
   const seen = new Map<string, string | null>();
@@ -271,6 +273,7 @@ async function walkForm(page: Page, traffic: Traffic, label: string, onPage: boo
   const faults: string[] = [];
   const after = await page.evaluate(markTypeable, onPage);
   const now = (field: Field) => find(after, field, typedShown.length);
+  if (process.env.WALK_DEBUG) console.log(`form walk: ${label}: ${JSON.stringify(fields.map((f) => ({ n: f.name, t: f.typed, b: f.before, now: now(f)?.value })))}`);
   const untouched: Field[] = [];
   // A field that is part of one value with a typed field (a document's other blocks) was changed with it.
   const changedWholes = new Set(fields.filter((f) => f.typed !== null).map((f) => infos[f.at].whole).filter((w) => w >= 0));
@@ -323,40 +326,47 @@ export async function walkForms(page: Page, url: string, ready?: string, limit =
   const faults: string[] = [];
   try {
     traffic.failWith(() => false, { status: 200, body: "" });
-    if (!(await load(page, url, ready))) return { forms, faults: ['shows "Ceva nu a mers bine"'] };
-    await traffic.settle();
-    // A tab shows the page's own lists, which its own fields are walked with.
-    const openers = (await listOpeners(page)).filter((o) => o.role !== "tab");
-    await page.evaluate(markMain);
-    const walked = new Set<string>();
-    const own = await walkForm(page, traffic, "the page's own fields", true, walked);
-    if (own.seen) forms.push(own.seen);
-    faults.push(...own.faults);
-    let dirty = true;
-    for (const opener of openers) {
-      if (forms.length > limit) break;
-      if (dirty) {
-        await load(page, url, ready);
-        await traffic.settle();
-      }
-      dirty = true;
-      const before = page.url();
-      if (!(await press(page, opener))) continue;
+    // Each form is walked twice, so that every field is typed into once and left once.
+    for (const half of [0, 1]) {
+      if (!(await load(page, url, ready))) return { forms, faults: ['shows "Ceva nu a mers bine"'] };
       await traffic.settle();
-      if (page.url() !== before) continue;
-      const label = describe(opener);
-      let kind: string | null = await page.evaluate(markOpened, { areas: AREAS, inPlace: false });
-      // A section unfolded in place (its fields inside a panel already there) is walked with the
-      // page's fields; a press that only lengthens the page's own form (a new line) opened nothing.
-      const unfolded = (await page.locator('[data-walk-target][aria-expanded="true"]').count()) > 0;
-      if (!kind && unfolded && (await page.evaluate(markMain)) && (await page.evaluate(markTypeable, true)).length > (own.seen?.fields ?? 0)) kind = "inline";
-      if (!kind) {
-        dirty = false;
-        continue;
+      // A tab shows the page's own lists, which its own fields are walked with.
+      const openers = (await listOpeners(page)).filter((o) => o.role !== "tab");
+      await page.evaluate(markMain);
+      const walked = new Set<string>();
+      const own = await walkForm(page, traffic, "the page's own fields", true, walked, half);
+      if (own.seen) forms.push(own.seen);
+      faults.push(...own.faults);
+      let opened = 0;
+      let dirty = true;
+      for (const opener of openers) {
+        if (opened + (own.seen ? 1 : 0) > limit) break;
+        if (dirty) {
+          await load(page, url, ready);
+          await traffic.settle();
+        }
+        dirty = true;
+        const before = page.url();
+        if (!(await press(page, opener))) continue;
+        await traffic.settle();
+        if (page.url() !== before) continue;
+        const label = describe(opener);
+        let kind: string | null = await page.evaluate(markOpened, { areas: AREAS, inPlace: false });
+        // A section unfolded in place (its fields inside a panel already there) is walked with the
+        // page's fields; a press that only lengthens the page's own form (a new line) opened nothing.
+        const unfolded = (await page.locator('[data-walk-target][aria-expanded="true"]').count()) > 0;
+        if (!kind && unfolded && (await page.evaluate(markMain)) && (await page.evaluate(markTypeable, true)).length > (own.seen?.fields ?? 0)) kind = "inline";
+        if (!kind) {
+          dirty = false;
+          continue;
+        }
+        const form = await walkForm(page, traffic, label, (await page.locator("main[data-walk-area]").count()) > 0, walked, half);
+        if (form.seen) {
+          forms.push(form.seen);
+          opened += 1;
+        }
+        faults.push(...form.faults);
       }
-      const form = await walkForm(page, traffic, label, (await page.locator("main[data-walk-area]").count()) > 0, walked);
-      if (form.seen) forms.push(form.seen);
-      faults.push(...form.faults);
     }
     return { forms, faults };
   } finally {

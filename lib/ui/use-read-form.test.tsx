@@ -1,6 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { mergeRead, useReadForm } from "./use-read-form";
+import { asReadNow, mergeRead, useReadForm } from "./use-read-form";
 
 interface Project {
   hourly_rate: string;
@@ -105,5 +105,14 @@ describe("the rule of a read coming back under a form", () => {
     act(() => form.result.current[1]((f) => ({ ...f, fixed: "5" })));
     form.rerender({ project: { hourly_rate: "200.00", fixed_price: "0" } });
     expect(form.result.current[0]).toEqual({ hourly: "200.00", fixed: "5" });
+  });
+});
+
+describe("the record a dialog was opened on", () => {
+  it("is the list's row as read now, or as it was opened once the list no longer holds it", () => {
+    const opened = { id: 2, name: "Alfa" };
+    expect(asReadNow(opened, [{ id: 1, name: "Beta" }, { id: 2, name: "Alfa (nou)" }])).toEqual({ id: 2, name: "Alfa (nou)" });
+    expect(asReadNow(opened, [{ id: 1, name: "Beta" }])).toBe(opened);
+    expect(asReadNow(opened, undefined)).toBe(opened);
   });
 });

@@ -90,3 +90,12 @@ export function useReadForm<R, F>(read: R, toForm: (read: R) => F, opening?: unk
   const markStored = useCallback<MarkStored>(() => setState((s) => ({ ...s, filled: s.form })), []);
   return [current.form, setForm, current.filled, markStored];
 }
+
+/**
+ * The record a dialog was opened on, as the page's read holds it now: handed the row it was opened
+ * on, a dialog would keep that row's values when the list is read again, and its untouched fields
+ * could not follow the read. A row the read no longer holds stays as it was opened.
+ */
+export function asReadNow<R extends { id: unknown }>(opened: R, rows: readonly R[] | undefined): R {
+  return rows?.find((row) => row.id === opened.id) ?? opened;
+}

@@ -18,7 +18,7 @@ import { PartsEditor, usePartsReads } from "./PartsEditor";
 import { TabStrip } from "../tab-strip";
 import { ReadFailureRow, failedRead } from "@/components/ui/read-gate";
 import { ownEntry } from "@/lib/format/own-key";
-import { useReadForm } from "@/lib/ui/use-read-form";
+import { useReadForm, asReadNow } from "@/lib/ui/use-read-form";
 
 type CompanyId = string | number;
 
@@ -365,7 +365,7 @@ export function FleetMaintenancePage() {
         <HistoryTab companyId={companyId} />
       ) : null}
       {companyId !== null && dialog?.kind === "plan" ? <NewPlanDialog companyId={companyId} onClose={() => setDialog(null)} /> : null}
-      {companyId !== null && dialog?.kind === "complete" ? <CompletePlanDialog companyId={companyId} plan={dialog.plan} onClose={() => setDialog(null)} /> : null}
+      {companyId !== null && dialog?.kind === "complete" ? <CompletePlanDialog companyId={companyId} plan={asReadNow(dialog.plan, rows)} onClose={() => setDialog(null)} /> : null}
       {companyId !== null && dialog?.kind === "adhoc" ? (
         <AdHocDialog
           companyId={companyId}

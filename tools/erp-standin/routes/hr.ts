@@ -663,7 +663,8 @@ function payslipPdf(db: HrDb, p: PayrollRecord, name: string): Reply {
 function regesOf(db: HrDb, company: number): RegesConfig {
   let config = db.reges.get(company);
   if (!config) {
-    config = { username: "", author_id: "", token_url: "", environment: "test", password: "" };
+    // The demo company has begun its setup: a user name, no password yet.
+    config = { username: "Resurse Umane Alfa", author_id: "", token_url: "", environment: "test", password: "" };
     db.reges.set(company, config);
   }
   return config;

@@ -28,7 +28,7 @@ const template = (id: number, fields: Partial<OfferTemplateRecord> & Pick<OfferT
   title: "",
   subtitle: "",
   header_brand: "",
-  footer_text: "Document comercial confidențial - valabil conform termenilor din ofertă",
+  footer_text: "Ofertă valabilă 30 de zile de la emitere.",
   content: { type: "doc", content: [{ type: "paragraph" }] },
   is_default: false,
   is_active: true,

@@ -15,6 +15,7 @@ import { usePagination } from "@/lib/ui/use-pagination";
 import { AdminGate, Check, PageHeader, inputClass, primaryButton } from "../shared";
 import { deleteTenantForGood } from "./delete-tenant";
 import { saveAndTell } from "@/components/ui/use-save-action";
+import { asReadNow } from "@/lib/ui/use-read-form";
 
 // Opened only from their buttons: fetched on first use.
 const TenantDialog = dynamic(() => import("./TenantDialog").then((m) => m.TenantDialog), { ssr: false });
@@ -48,7 +49,7 @@ function Tenants() {
   const [usersOf, setUsersOf] = useState<Tenant | null>(null);
   const rows = list.data?.items ?? [];
   // The dialog follows the company as the list reads it again, not as it was when opened.
-  const shown = editing && editing !== "new" ? (rows.find((t) => t.id === editing.id) ?? editing) : null;
+  const shown = editing && editing !== "new" ? asReadNow(editing, rows) : null;
 
   const run = async (work: () => Promise<string>) => {
     await saveAndTell(async (done) => done(await work()), "Operația a eșuat.");
