@@ -28,6 +28,7 @@ import { invoiceActionsDropdown } from "./InvoiceActionsMenu";
 import { InvoiceRows } from "./InvoiceRows";
 import type { InvoiceActionContext } from "./run-invoice-action";
 import { startSave } from "@/components/ui/use-save-action";
+import { asReadNow } from "@/lib/ui/use-read-form";
 
 // Drawn again only when a row's own props change, not on every change of the page around them.
 const ShownRows = memo(InvoiceRows);
@@ -418,7 +419,7 @@ export function InvoicesPage() {
         />
       ) : null}
       {InvoiceHistoryDialog ? <InvoiceHistoryDialog invoice={history} onClose={() => setHistory(null)} /> : null}
-      {CollectPaymentDialog ? <CollectPaymentDialog open={collecting !== null} invoice={collecting} onClose={() => setCollecting(null)} /> : null}
+      {CollectPaymentDialog ? <CollectPaymentDialog open={collecting !== null} invoice={collecting && asReadNow(collecting, rows)} onClose={() => setCollecting(null)} /> : null}
     </div>
   );
 }
