@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, inject, it } from "vitest";
 import { isJsonObject } from "@/lib/api/answer-shape";
-import { LAYOUT_READS, builtPages, crashesWithReshapedReads, failedReadFaults, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, ZERO_FIGURE, type FailedReadsView, type VisitOptions } from "./support/page-checks";
+import { LAYOUT_READS, RESHAPED_DEADLINE_MS, builtPages, crashesWithReshapedReads, failedReadFaults, resizedFaults, shapedAnswer, visitFaults, visitWithFailedReads, ZERO_FIGURE, type FailedReadsView, type VisitOptions } from "./support/page-checks";
 import { PORTAL_PAGES, RECORD_PAGES, USUAL, spread, usePagePool, type Lend } from "./support/page-pool";
 import { DEMO_OPERATOR, DEMO_OWNER, signInThroughService, signInToPortal } from "./support/session";
 
@@ -179,6 +179,7 @@ describe.skipIf(!standinUrl)("every page", () => {
   describe("answered with other kinds where text belongs", () => {
     it.concurrent.for([0, 1, 2].flatMap((start) => visits.map((visit) => ({ ...visit, start, name: OTHER_KINDS.map((_, i) => JSON.stringify(OTHER_KINDS[(start + i) % 3])).join(", ") }))))(
       "$path with its texts as $name by turns stays up",
+      { timeout: 3 * RESHAPED_DEADLINE_MS },
       async ({ path, lend, options, start }, { expect }) => {
         const crashed = await lend((page) => page.setViewportSize(USUAL).then(() => crashesWithReshapedReads(page, address(path), textsAsOtherKinds(start), options)));
         expect(crashed).toBe(false);

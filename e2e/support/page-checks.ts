@@ -371,6 +371,9 @@ export async function visitWithFailedReads(
  * Whether the page gives way to the error screen with every read of the service answered as the
  * service answers it, its JSON reshaped: once its reads are answered and drawn, or earlier.
  */
+/** How long a page whose reads are all reshaped here may take to draw, at most. */
+export const RESHAPED_DEADLINE_MS = 90_000;
+
 export async function crashesWithReshapedReads(
   page: Page,
   url: string,
@@ -387,7 +390,9 @@ export async function crashesWithReshapedReads(
   try {
     const crash = page.getByText("Ceva nu a mers bine");
     await page.goto(url);
-    await page.locator(ready).or(crash).first().waitFor({ state: "attached" });
+    // Every read of the page goes through this process and back: on a loaded machine the page
+    // takes its time, which a deadline only bounds.
+    await page.locator(ready).or(crash).first().waitFor({ state: "attached", timeout: RESHAPED_DEADLINE_MS });
     // An opener the reshaped answers did not draw opens nothing: what is left to see is the page.
     if (then && (await crash.count()) === 0) await then(page).catch(() => undefined);
     // The error screen of the whole window has no mark of the reads to wait for.
