@@ -156,7 +156,7 @@ export function surveyReads(): ReadCall[] {
     return !!(type.flags & ts.TypeFlags.Object) && checker.getTypeArguments(type as ts.TypeReference).some((argument) => holdsTypeParameter(argument, depth + 1));
   };
 
-  /** The function whose parameter the path names, with the function's name for its calls. */
+  /** The function that declares the parameter the path names. */
   const factoryOf = (node: ts.Node, parameter: string): ts.SignatureDeclaration | null => {
     for (let at: ts.Node | undefined = node.parent; at; at = at.parent) {
       if (ts.isFunctionLike(at) && at.parameters.some((p) => ts.isIdentifier(p.name) && p.name.text === parameter)) return at;
@@ -175,13 +175,14 @@ export function surveyReads(): ReadCall[] {
     const answerType = checker.getTypeFromTypeNode(node.typeArguments![0]);
     const parameters = [...written.matchAll(PARAMETER)].map((match) => match[1]);
     const generic = holdsTypeParameter(answerType);
+    const own = generic ? null : shapeOf([answerType], node, 0, false);
     if (parameters.length === 0 && !generic) {
-      calls.push({ where, pattern: withoutQuery(written), shape: shapeOf([answerType], node, 0, false) });
+      calls.push({ where, pattern: withoutQuery(written), shape: own });
       continue;
     }
     // A factory's read ("crud<Farm>('/agricultura/ferme')"): each call gives its path and its type,
     // where every call names the path's parts in literal text. Elsewhere a parameter is an id.
-    const factory = factoryOf(node, parameters[0] ?? "") ?? (generic ? factoryOf(node, "") : null);
+    const factory = parameters.length > 0 ? factoryOf(node, parameters[0]) : null;
     const method = node.parent;
     // Its type is that of the method made: only where the method answers the read itself.
     const name = ts.isArrowFunction(method) && method.body === node && ts.isPropertyAssignment(method.parent) ? method.parent.name.getText(file) : null;
@@ -197,11 +198,11 @@ export function surveyReads(): ReadCall[] {
     });
     const instantiated = made.length > 0 && made.every(({ pattern }) => !pattern.includes("\u0001")) && (!generic || name !== null);
     if (!instantiated) {
-      calls.push({ where, pattern: withoutQuery(written.replace(PARAMETER, HOLE)), shape: generic ? null : shapeOf([answerType], node, 0, false) });
+      calls.push({ where, pattern: withoutQuery(written.replace(PARAMETER, HOLE)), shape: own });
       continue;
     }
     for (const { call, pattern } of made) {
-      let shape = generic ? null : shapeOf([answerType], node, 0, false);
+      let shape = own;
       if (generic) {
         const property = checker.getTypeAtLocation(call).getProperty(name!);
         const signature = property ? checker.getTypeOfSymbolAtLocation(property, call).getCallSignatures()[0] : undefined;
